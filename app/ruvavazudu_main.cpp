@@ -1,0 +1,50 @@
+#include "masterdata/RegisterOpening.h"
+#include "core/RegisterCoreWindows.h"
+#include "bills/RegisterBills.h"
+#include "masterdata/RegisterMasterDataLists.h"
+#include "core/UntStartup.h"
+#include "masterdata/RegisterMasterData.h"
+#include "printing/UntPrint.h"
+
+#include "platform/app/Application.h"
+#include "platform/system/MachineInfo.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+
+namespace {
+
+// Each subsystem registers its windows here, with one call to its own
+// register function, before the start-up runs.
+void registerSubsystems()
+{
+    RegisterOpeningWindows();
+    RegisterBills();
+    RegisterCoreWindows();
+    RegisterMasterDataLists();
+    RegisterPrintingWindows();
+}
+
+bool hasOption(int argc, char **argv, const char *option)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], option) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Run by the installer without a screen: no windows, no display needed.
+    if (hasOption(argc, argv, "--prepare-embedded")) {
+        QCoreApplication app(argc, argv);
+        return PrepareEmbeddedServer(platform::programFolder());
+    }
+    platform::Application app(argc, argv);
+    registerSubsystems();
+    return RunRuvavazudu(platform::programFolder());
+}

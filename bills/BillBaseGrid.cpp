@@ -1,0 +1,262 @@
+#include "bills/UntBillBase.h"
+
+#include "bills/BillGridDelegate.h"
+#include "bills/BillHandlers.h"
+#include "bills/CodeNamePair.h"
+#include "core/BillEngine.h"
+#include "core/FormHelpers.h"
+#include "core/KvPanel.h"
+#include "core/Sound.h"
+#include "core/UntDate.h"
+#include "core/UntMsgBox.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetModel.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+
+using platform::DataSet;
+using platform::DataSetModel;
+
+namespace {
+
+bool isInside(const QWidget *widget, const QWidget *container)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w == container)
+            return true;
+    }
+    return false;
+}
+
+bool isCalculatorField(const QString &field, const QString &sign)
+{
+    static const QStringList always { QStringLiteral("Numb"), QStringLiteral("AgioRate"), QStringLiteral("AgioSum"),
+        QStringLiteral("TaxRate") };
+    if (always.contains(field, Qt::CaseInsensitive))
+        return true;
+    if (sign == QLatin1String("4"))
+        return field.compare(QLatin1String("PaymentAndTax"), Qt::CaseInsensitive) == 0;
+    return field.compare(QLatin1String("IncTaxPrice"), Qt::CaseInsensitive) == 0
+        || field.compare(QLatin1String("ExTaxPrice"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void TFrmBillBase::DbgridShow()
+{
+    if (!m_gridModel) {
+        m_gridModel = new DataSetModel(&Lines(), this);
+        m_gridModel->bindView(DBGrid1);
+        auto *delegate = new TBillGridDelegate(DBGrid1);
+        DBGrid1->setItemDelegate(delegate);
+        connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                gridCurrentChanged(previous.row(), previous.column(), current.row(), current.column());
+            });
+    }
+    const auto columns = BillGridColumns(Db(), GridMark(), BillSign);
+    QList<DataSetModel::Column> shown;
+    QSet<int> readOnly;
+    QSet<int> money;
+    for (const BillGridColumn &column : columns) {
+        if (column.readOnly)
+            readOnly.insert(shown.size());
+        if (TBillGridDelegate::isMoneyField(column.fieldName))
+            money.insert(shown.size());
+        shown.append({ column.fieldName, column.title, BillGridColumnWidth, column.readOnly });
+    }
+    m_gridModel->setColumns(shown);
+    auto *delegate = static_cast<TBillGridDelegate *>(DBGrid1->itemDelegate());
+    delegate->setReadOnlyColumns(readOnly);
+    delegate->setMoneyColumns(money);
+    QFont titleFont(QStringLiteral("宋体"), 9);
+    DBGrid1->horizontalHeader()->setFont(titleFont);
+    for (int i = 0; i < shown.size(); ++i)
+        DBGrid1->setColumnWidth(i, BillGridColumnWidth);
+}
+
+QString TFrmBillBase::SelectedGridField() const
+{
+    if (!m_exitingField.isEmpty())
+        return m_exitingField;
+    if (!m_gridModel)
+        return {};
+    const int column = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().column() : 0;
+    const auto columns = m_gridModel->columns();
+    return column >= 0 && column < columns.size() ? columns.at(column).fieldName : QString();
+}
+
+void TFrmBillBase::SelectFirstGridColumn()
+{
+    m_exitingField.clear();
+    if (!m_gridModel || m_gridModel->columns().isEmpty())
+        return;
+    const QModelIndex current = DBGrid1->currentIndex();
+    const int row = current.isValid() ? current.row() : Lines().recNo();
+    if (row >= 0)
+        DBGrid1->selectionModel()->setCurrentIndex(m_gridModel->index(row, 0), QItemSelectionModel::NoUpdate);
+    m_exitingField = m_gridModel->columns().first().fieldName;
+}
+
+void TFrmBillBase::gridCurrentChanged(int previousRow, int previousColumn, int row, int column)
+{
+    if (previousRow < 0 || previousColumn < 0 || previousRow != row || previousColumn == column || !m_gridModel)
+        return;
+    const auto columns = m_gridModel->columns();
+    if (previousColumn >= columns.size())
+        return;
+    m_exitingField = columns.at(previousColumn).fieldName;
+    RunGuarded([this] { DBGrid1ColExit(DBGrid1); });
+    m_exitingField.clear();
+}
+
+void TFrmBillBase::DBGrid1ColExit(QObject *)
+{
+    if (IsViewMode())
+        return;
+    DataSet &lines = Lines();
+    if (!lines.isActive() || (!lines.isEditing() && !CheckingLines))
+        return;
+    if (SelectedGridField().compare(QLatin1String("WareCode"), Qt::CaseInsensitive) == 0)
+        CompleteWareLine();
+    NumbCheck();
+}
+
+void TFrmBillBase::focusChanged(QWidget *old, QWidget *now)
+{
+    if (!isVisible() || !now || now->window() != this)
+        return;
+    const bool nowInside = isInside(now, DBGrid1);
+    if (nowInside && !m_insideGrid) {
+        m_insideGrid = true;
+        RunGuarded([this] { DBGrid1Enter(); });
+    } else if (!nowInside && m_insideGrid && old) {
+        m_insideGrid = false;
+        RunGuarded([this] { DBGrid1Exit(); });
+    }
+}
+
+void TFrmBillBase::DBGrid1Enter()
+{
+    if (BillOpenMode != BillModeNew && BillOpenMode != BillModeFromRegistration)
+        return;
+    if (NeedsStoreRoom() && Edit_Storage->text().trimmed().isEmpty()) {
+        PlayActionSound(5);
+        ShowMsgBox(
+            QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("仓库不能为空！"), QStringLiteral("退出"));
+        m_insideGrid = false;
+        StoragePair->showCode();
+        Edit_Storage->setFocus();
+        return;
+    }
+    DataSet &lines = Lines();
+    if (!lines.isActive() || lines.state() == platform::DataSetState::Insert)
+        return;
+    if (lines.isEmpty() || lines.fieldByName(QStringLiteral("WareCode")).asString().trimmed().isEmpty())
+        lines.append();
+}
+
+void TFrmBillBase::DBGrid1Exit()
+{
+    DBGrid1ColExit(DBGrid1);
+    if (IsViewMode())
+        return;
+    ShowTotals();
+    if (HasMoneyFields())
+        Edit_MoneySum->setText(Edit_SumMoney->text());
+}
+
+void TFrmBillBase::F41Click()
+{
+    if (IsViewMode() || !F41->isEnabled() || !Lines().isActive())
+        return;
+    Lines().append();
+}
+
+void TFrmBillBase::F31Click()
+{
+    DataSet &lines = Lines();
+    if (IsViewMode() || !lines.isActive() || lines.isEmpty())
+        return;
+    if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("Q"), QStringLiteral("真的删除吗？"), QStringLiteral("确定"),
+            QStringLiteral("退出"))
+        != 1)
+        return;
+    lines.remove();
+}
+
+void TFrmBillBase::DBGrid1EditButtonClick()
+{
+    if (IsViewMode())
+        return;
+    DataSet &lines = Lines();
+    if (!lines.isActive())
+        return;
+    const QString field = SelectedGridField();
+    if (field.compare(QLatin1String("WareCode"), Qt::CaseInsensitive) == 0) {
+        OpenWareLookup();
+        return;
+    }
+    if (lines.isEmpty())
+        return;
+    if (field.compare(QLatin1String("CameDate"), Qt::CaseInsensitive) == 0
+        || field.compare(QLatin1String("ValidDate"), Qt::CaseInsensitive) == 0) {
+        QString picked;
+        SelectDate(lines.fieldByName(field).asDateText(), picked);
+        lines.setValue(field, picked);
+        return;
+    }
+    if (isCalculatorField(field, BillSign))
+        lines.setValue(field, ShowCalculator(lines.fieldByName(field).asFloat()));
+}
+
+bool TFrmBillBase::DBGrid1KeyDown(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (event->modifiers() == Qt::ControlModifier && key == Qt::Key_Delete)
+        return true;
+    if (event->modifiers() != Qt::NoModifier)
+        return false;
+    switch (key) {
+    case Qt::Key_F4:
+        if (!IsViewMode())
+            RunGuarded([this] { F41Click(); });
+        return true;
+    case Qt::Key_F3:
+        if (!IsViewMode())
+            RunGuarded([this] { F31Click(); });
+        return true;
+    case Qt::Key_F5:
+        RunGuarded([this] { DBGrid1EditButtonClick(); });
+        return true;
+    case Qt::Key_Home:
+        if (SpeedButton8->isVisible()) {
+            InoutPair->showCode();
+            Edit_InoutCode->setFocus();
+        } else {
+            for (TKvPanel *button : { Panel8, Pane80, Panel9 }) {
+                if (button->isVisible() && button->isEnabled()) {
+                    button->setFocus();
+                    break;
+                }
+            }
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFrmBillBase::showGridMenu(const QPoint &position)
+{
+    if (DBGrid1->contextMenuPolicy() != Qt::CustomContextMenu)
+        return;
+    F31->setEnabled(Lines().isActive() && !Lines().isEmpty());
+    PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(position));
+}

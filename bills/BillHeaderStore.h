@@ -1,0 +1,39 @@
+#pragma once
+
+// The head of a stored bill: every row of the bill repeats it, so it is read
+// from the first row and written onto all of them.
+
+#include "core/BillEngine.h"
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// A stored bill: its shop, kind and number.
+struct OwnBill
+{
+    int unitSign = 0;
+    QString kind;
+    int number = 0;
+};
+
+using HeaderAssignments = std::vector<std::pair<QString, QVariant>>;
+
+// The head as the engine writes it with the lines: "Column = ?" pairs and
+// their bound values.
+BillHeader BillHeaderOf(const HeaderAssignments &columns);
+
+// The given columns of the bill's first row; none when it has no row.
+std::optional<platform::db::Row> ReadBillHeader(platform::db::Connection &db, const QString &table,
+    const QString &columns, int unitSign, const QString &kind, int number);
+
+// The largest number of the kind stored at the shop; 0 without a bill.
+int ReadBillMaxNo(platform::db::Connection &db, const QString &table, int unitSign, const QString &kind);
+
+// The grid format of a stored Sign: the digit after a draft's "D", else the
+// first character.
+QString SignFormat(const QString &sign);

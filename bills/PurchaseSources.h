@@ -1,0 +1,41 @@
+#pragma once
+
+// The source bills of the purchase-side kinds: which table and kind a bill
+// is made from, what its head copies and which line fields it takes over.
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+struct PurchaseSource
+{
+    QString table; // "Indent", "StockFade", "BorrowLoan"
+    QString kind; // "CGDD", "XJD", "JHD", "JRD"
+    QString copyFields; // the fields CopySourceBillLines takes over
+    QString headColumns; // what the head copies from it
+};
+
+inline const QString InquiryCaption = QStringLiteral("询价单");
+inline const QString OrderCaption = QStringLiteral("订货单");
+
+// The source of a kind; sourceKindCaption is the source-kind panel's text
+// ("订货单" or "询价单"). None for a kind without a source bill.
+std::optional<PurchaseSource> PurchaseSourceOf(const QString &kind, const QString &sourceKindCaption);
+
+// Only formal bills that were not reversed serve as source bills.
+QString FormalBillCondition(const QString &alias = {});
+
+// The head of a stored source bill of the shop; none when there is none.
+std::optional<platform::db::Row> SourceBillHead(
+    platform::db::Connection &db, const PurchaseSource &source, int unitSign, int number);
+
+// The ware is a record that is not stopped and, with a source bill, one of
+// its wares.
+bool WareAllowedOnLine(platform::db::Connection &db, const QString &wareCode,
+    const std::optional<PurchaseSource> &source, int unitSign, int sourceNo);
+
+// The receiving store room of a borrowing.
+QString BorrowingStoreRoom(platform::db::Connection &db, int unitSign, int number);

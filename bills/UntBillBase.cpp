@@ -1,0 +1,451 @@
+#include "bills/UntBillBase.h"
+
+#include "bills/BillGridDelegate.h"
+#include "bills/BillHandlers.h"
+#include "bills/CodeNamePair.h"
+#include "core/AccountSettings.h"
+#include "core/BillEngine.h"
+#include "core/BillLineDatasets.h"
+#include "core/FormHelpers.h"
+#include "core/GlobalSettings.h"
+#include "core/Keys.h"
+#include "core/KeysDate.h"
+#include "core/KvPanel.h"
+#include "core/LoginState.h"
+#include "core/OperationLog.h"
+#include "core/PrintRequest.h"
+#include "core/Sound.h"
+#include "core/TextHelpers.h"
+#include "core/UntColor.h"
+#include "core/UntDm.h"
+#include "core/UntHelp.h"
+#include "core/UntMsgBox.h"
+#include "core/WindowRegistry.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+
+using platform::DataSet;
+
+namespace {
+
+constexpr int WindowColor = 1;
+constexpr int ButtonColumnColor = 28;
+constexpr int HeadColor = 19;
+constexpr int TopBandColor = 21;
+constexpr int CaptionColor = 29;
+constexpr int DisabledButtonFont = 32;
+
+void fillBackground(QWidget *widget, int paletteIndex)
+{
+    if (!ColorPalette[paletteIndex].isValid())
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, ColorPalette[paletteIndex]);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+TFrmBillBase::TFrmBillBase(QWidget *parent)
+    : QDialog(parent)
+{
+    buildUi();
+    connectHandlers();
+    InstallFormKeyDown(this, [this](QKeyEvent *event) { return FormKeyDown(event); });
+}
+
+TFrmBillBase::~TFrmBillBase()
+{
+    disconnect(qApp, nullptr, this, nullptr);
+    // Hiding the window moves the focus out of its edits: no exit handler
+    // may run on a window that is half gone.
+    for (TCodeNamePair *pair : { UnitPair, DeptPair, ClerkPair, MoneyTypePair, StoragePair, InoutPair })
+        delete pair;
+    Edit_SourceNo->removeEventFilter(this);
+}
+
+platform::db::Connection &TFrmBillBase::Db() const
+{
+    return DM->accountSet();
+}
+
+DataSet &TFrmBillBase::Lines() const
+{
+    return BillLineDatasets().lines(LineKind());
+}
+
+QString TFrmBillBase::storeRoomText() const
+{
+    return Edit_Storage->text();
+}
+
+QString TFrmBillBase::sourceNoText() const
+{
+    return Edit_SourceNo->text();
+}
+
+QString TFrmBillBase::sourceKindCaption() const
+{
+    return PnlSType->text();
+}
+
+void TFrmBillBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    RunGuarded([this] { FormShow(); });
+}
+
+void TFrmBillBase::readMaxNo()
+{
+    const int shop
+        = (m_openedInMode == BillModeView || m_openedInMode == BillModeModify) ? BillUnitSign : CurrentUnitSign;
+    BillMaxNo = ReadBillMaxNo(Db(), BillLinesTable(LineKind()), shop, BillListType);
+}
+
+bool TFrmBillBase::IsNewBillSlot()
+{
+    readMaxNo();
+    return BillListNo == BillMaxNo + 1;
+}
+
+std::optional<OwnBill> TFrmBillBase::ShownStoredBill() const
+{
+    if (BillOpenMode != BillModeModify && BillPostDraft != 1)
+        return std::nullopt;
+    return OwnBill { CurrentUnitSign, BillListType, BillListNo };
+}
+
+void TFrmBillBase::showNumber()
+{
+    QString padded;
+    PadNumber10(QString::number(BillListNo), padded);
+    Edit_ListNo->setText(BillDocPre + padded);
+}
+
+void TFrmBillBase::FormShow()
+{
+    m_openedInMode = BillOpenMode;
+    readMaxNo();
+    applyColors();
+    Edit_SumNum->setText(QStringLiteral("0"));
+    Edit_SumMoney->setText(QStringLiteral("0"));
+    reopenLookupTable();
+
+    const auto kind = KindLayout(BillListType);
+    if (!kind) {
+        ShowMsgBox(
+            QStringLiteral("提示"), QStringLiteral("W"), QStringLiteral("单据类型不正确！"), QStringLiteral("退出"));
+        platform::abortSilently();
+    }
+    m_kind = *kind;
+    Label1->setText(m_kind.caption);
+    setWindowTitle(m_kind.caption);
+    BillDocPre = DocPre[m_kind.docSetId];
+    BillDocSetId = m_kind.docSetId;
+    ApplyKindLayout();
+    if (BillOpenMode == BillModeFromRegistration) {
+        SetSourceBlockVisible(false);
+        SetButtonEnabled(Panel8, false);
+        SetButtonEnabled(Panel7, false);
+        SetButtonEnabled(Panel10, false);
+    }
+    const QString modeWord = BillOpenMode == BillModeView ? QStringLiteral("查询")
+        : BillOpenMode == BillModeModify                  ? QStringLiteral("修改")
+                                                          : QStringLiteral("输入");
+    LogContent = m_kind.logGroup + m_kind.caption + modeWord;
+    BillLogId = BeginOperationLog();
+
+    PnlSType->setText(QStringLiteral("订货单"));
+    DataSet &lines = Lines();
+    OpenBillLines(QStringLiteral("ListNo = -1"), lines);
+    CheckBox_Sign->setVisible(SysOption[1]);
+    SetButtonEnabled(Panel13, WindowRegistry::isRegistered(QStringLiteral("TFrmPrint")));
+
+    if (BillOpenMode == BillModeView || BillOpenMode == BillModeModify) {
+        EditGetData();
+        EditNameUpdate();
+        SetButtonEnabled(Panel8, false);
+        SetButtonEnabled(Panel7, false);
+        SetButtonEnabled(Panel10, false);
+        if (BillOpenMode == BillModeView) {
+            setWindowTitle(QStringLiteral("查询") + windowTitle());
+            SetButtonEnabled(Pane80, false);
+        } else {
+            setWindowTitle(QStringLiteral("修改") + windowTitle());
+        }
+        SignEnable();
+        const int shop = BillOpenMode == BillModeView ? BillUnitSign : CurrentUnitSign;
+        OpenBillLines(
+            QStringLiteral("UnitSign = ? And ListType = ? And ListNo = ?"), lines, { shop, BillListType, BillListNo });
+    } else {
+        BillListNo = BillMaxNo + 1;
+        Edit_Date->setText(LoginDate);
+        Edit_Lister->setText(CurrentUserName);
+        ReopenUnsavedLines();
+        SignEnable();
+    }
+    showNumber();
+    ShowTotals();
+    LoadBillSign(Db(), BillLinesTable(LineKind()), BillListType, BillListNo);
+    DbgridShow();
+    if (BillOpenMode == BillModeFromRegistration) {
+        CopySourceBillLines(QStringLiteral("WareCode,Address,Numb"), QStringLiteral("BorrowLoan"), lines, BillListType,
+            QStringLiteral("QHDJD"), BillListNo, BillSourceNo, BillOpenMode, CurrentUnitSign);
+        lines.first();
+        DBGrid1Exit();
+    }
+}
+
+void TFrmBillBase::ReopenUnsavedLines()
+{
+    OpenBillLines(
+        QStringLiteral("UnitSign = ? And Lsbz = 0 And ListType = ?"), Lines(), { CurrentUnitSign, BillListType });
+}
+
+void TFrmBillBase::reopenLookupTable()
+{
+    DataSet &lookup = BillLineDatasets().TblLookup;
+    lookup.close();
+    lookup.open();
+}
+
+QString TFrmBillBase::HeaderReadColumns() const
+{
+    return QStringLiteral("Poundage,InOutCode,MoneySum,SourceNo,StorageCode,HappenDate,Unit,Dept,Clerk,MoneyType,"
+                          "Rate,Docket,AddSay,Lister,Checker,Sign,PLSign,RedNo,ListDocPre");
+}
+
+void TFrmBillBase::EditGetData()
+{
+    const int shop = m_openedInMode == BillModeView ? BillUnitSign : CurrentUnitSign;
+    const auto header
+        = ReadBillHeader(Db(), BillLinesTable(LineKind()), HeaderReadColumns(), shop, BillListType, BillListNo);
+    QPalette palette = this->palette();
+    if (!header) {
+        for (QLineEdit *edit :
+            { Edit_Unit, Edit_UnitName, Edit_Dept, Edit_DeptName, Edit_Clerk, Edit_ClerkName, Edit_MoneyType,
+                Edit_MoneyTypeName, Edit_Rate, Edit_Docket, Edit_AddSay, Edit_Storage, Edit_StorageName, Edit_InoutCode,
+                Edit_InoutName, Edit_MoneySum, Edit_Poundage, Edit_SourceNo, Edit_Checker })
+            edit->clear();
+        Edit_Date->setText(LoginDate);
+        CheckBox_Sign->setChecked(false);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        setPalette(palette);
+        ClearStoredHeader();
+        return;
+    }
+    const auto text = [&](const char *column) {
+        const int index = header->indexOf(QString::fromLatin1(column));
+        return index < 0 ? QString() : header->value(index).toString().trimmed();
+    };
+    const auto number = [&](const char *column) {
+        const int index = header->indexOf(QString::fromLatin1(column));
+        return index < 0 || header->value(index).isNull() ? QString()
+                                                          : GeneralNumberText(header->value(index).toDouble());
+    };
+    const auto money = [&](const char *column) {
+        const int index = header->indexOf(QString::fromLatin1(column));
+        if (index < 0 || header->value(index).isNull())
+            return QString();
+        return platform::Currency::fromVariant(header->value(index)).toString(MoneyLen);
+    };
+    palette.setColor(QPalette::WindowText, text("RedNo").toInt() != 0 ? Qt::red : Qt::black);
+    setPalette(palette);
+    BillDocPre = text("ListDocPre");
+    const QString date = text("HappenDate");
+    Edit_Date->setText(date.isEmpty() ? LoginDate : date.left(10));
+    Edit_Unit->setText(text("Unit"));
+    Edit_Dept->setText(text("Dept"));
+    Edit_Clerk->setText(text("Clerk"));
+    Edit_MoneyType->setText(text("MoneyType"));
+    Edit_Rate->setText(number("Rate"));
+    Edit_Docket->setText(text("Docket"));
+    Edit_AddSay->setText(text("AddSay"));
+    Edit_Storage->setText(text("StorageCode"));
+    Edit_Lister->setText(text("Lister"));
+    Edit_Checker->setText(text("Checker"));
+    Edit_InoutCode->setText(text("InOutCode"));
+    Edit_MoneySum->setText(money("MoneySum"));
+    Edit_Poundage->setText(money("Poundage"));
+    const QString sign = text("Sign");
+    PrintFormat = SignFormat(sign);
+    const int sourceNo = text("SourceNo").toInt();
+    QString padded;
+    if (sourceNo != 0)
+        PadNumber10(QString::number(sourceNo), padded);
+    Edit_SourceNo->setText(padded);
+    LastSourceNo = padded;
+    CheckBox_Sign->setChecked(sign.contains(QLatin1Char('D')));
+    ShowStoredHeader(*header);
+}
+
+void TFrmBillBase::EditNameUpdate()
+{
+    for (TCodeNamePair *pair : { UnitPair, ClerkPair, DeptPair, MoneyTypePair, StoragePair, InoutPair }) {
+        pair->exit();
+        pair->showName();
+    }
+}
+
+void TFrmBillBase::SignEnable()
+{
+    const bool slot = IsNewBillSlot();
+    CheckBox_Sign->setEnabled(slot);
+    const bool editable = slot || BillOpenMode == BillModeModify;
+    SetBillReadOnly(this, editable ? 2 : 1);
+    DBGrid1->setContextMenuPolicy(editable ? Qt::CustomContextMenu : Qt::NoContextMenu);
+}
+
+void TFrmBillBase::ShowTotals()
+{
+    DataSet &lines = Lines();
+    if (!lines.isActive()) {
+        Edit_SumNum->setText(QStringLiteral("0"));
+        Edit_SumMoney->setText(QStringLiteral("0"));
+        return;
+    }
+    const int row = lines.recNo();
+    const double quantity = SumBillColumns(lines, QStringLiteral("Numb"), QStringLiteral("PaymentAndTax"));
+    if (row >= 0 && row < lines.recordCount())
+        lines.moveTo(row);
+    Edit_SumNum->setText(GeneralNumberText(quantity));
+    Edit_SumMoney->setText(BillMoneyTotal.toString(MoneyLen));
+}
+
+void TFrmBillBase::SetButtonEnabled(TKvPanel *button, bool enabled)
+{
+    button->setEnabled(enabled);
+    QPalette palette = button->palette();
+    if (!enabled && ColorPalette[DisabledButtonFont].isValid())
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, ColorPalette[DisabledButtonFont]);
+    button->setPalette(palette);
+}
+
+void TFrmBillBase::SetSourceBlockVisible(bool visible)
+{
+    for (QWidget *widget :
+        std::initializer_list<QWidget *> { PnlSource, PnlSType, LblSNo, Edit_SourceNo, SpeedButton2 })
+        widget->setVisible(visible);
+}
+
+void TFrmBillBase::applyColors()
+{
+    ApplyWindowColors(this, WindowFamily::Large);
+    fillBackground(this, WindowColor);
+    fillBackground(Panel16, WindowColor);
+    fillBackground(Panel15, WindowColor);
+    fillBackground(Panel4, ButtonColumnColor);
+    fillBackground(Panel1, TopBandColor);
+    fillBackground(Panel5, CaptionColor);
+    fillBackground(Panel6, CaptionColor);
+    fillBackground(PnlSource, CaptionColor);
+    if (ColorPalette[HeadColor].isValid()) {
+        for (QLineEdit *edit : Panel1->findChildren<QLineEdit *>()) {
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Base, ColorPalette[HeadColor]);
+            edit->setPalette(palette);
+        }
+    }
+    for (TKvPanel *button : findChildren<TKvPanel *>())
+        button->refreshColors();
+}
+
+void TFrmBillBase::Panel9Click()
+{
+    close();
+}
+
+void TFrmBillBase::Panel12Click()
+{
+    HelpContext(m_kind.helpContext);
+}
+
+void TFrmBillBase::Panel13Click()
+{
+    PrintListType = BillListType;
+    PrintGrid = DBGrid1;
+    WindowRegistry::openWindow(QStringLiteral("TFrmPrint"));
+}
+
+bool TFrmBillBase::FormClose()
+{
+    if (!m_savedClose && BillOpenMode != BillModeView && !Edit_SumNum->text().isEmpty()) {
+        PlayActionSound(5);
+        if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("数据未存盘，是否退出！"),
+                QStringLiteral("确定"), QStringLiteral("返回"))
+            != 1)
+            return false;
+        BillSaveResult = 2;
+    }
+    if (BillLogId != 0)
+        EndOperationLog(BillLogId);
+    BillLogId = 0;
+    DM->QryGlobal.close();
+    Lines().close();
+    return true;
+}
+
+void TFrmBillBase::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeApproved) {
+        bool approved = false;
+        RunGuarded([&] { approved = FormClose(); });
+        if (!approved) {
+            event->ignore();
+            return;
+        }
+        m_closeApproved = true;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TFrmBillBase::reject()
+{
+    if (m_closeApproved) {
+        QDialog::reject();
+        return;
+    }
+    close();
+}
+
+bool TFrmBillBase::FormKeyDown(QKeyEvent *event)
+{
+    QChar typed = event->text().isEmpty() ? QChar() : event->text().at(0);
+    if (!typed.isNull()) {
+        FilterIllegalChar(this, typed);
+        if (typed.isNull())
+            return true;
+    }
+    if (event->modifiers() != Qt::AltModifier && event->modifiers() != (Qt::AltModifier | Qt::KeypadModifier))
+        return false;
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    const int key = event->key();
+    if ((key == Qt::Key_PageUp || (keypad && key == Qt::Key_Minus)) && Panel7->isEnabled()) {
+        Panel7->click();
+        return true;
+    }
+    if ((key == Qt::Key_PageDown || (keypad && key == Qt::Key_Plus)) && Panel7->isEnabled()) {
+        Panel10->click();
+        return true;
+    }
+    return false;
+}
+
+int ShowBillWindow(TFrmBillBase &window)
+{
+    return window.exec();
+}

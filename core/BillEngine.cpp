@@ -1,0 +1,228 @@
+#include "core/BillEngine.h"
+
+#include "core/BillLineDatasets.h"
+#include "core/BillWindow.h"
+#include "core/QueryHelpers.h"
+#include "core/StockPosting.h"
+#include "core/TextHelpers.h"
+#include "platform/app/AppError.h"
+#include "platform/dataset/DataSet.h"
+
+#include <QCheckBox>
+
+#include <algorithm>
+#include <vector>
+
+int NewBillNo = 0;
+bool PostSkipFlag = false;
+int PostForceFlag = 0;
+bool CheckingLines = false;
+int SaveAbortA = 0;
+int SaveAbortB = 0;
+bool Reposting = false;
+platform::Currency BillMoneyTotal;
+QString BillSign;
+int BillSaveResult = 0;
+
+using platform::DataSet;
+using platform::db::Connection;
+
+namespace {
+
+// The draft state set by the window belongs to one save alone.
+struct PostSkipReset
+{
+    ~PostSkipReset() { PostSkipFlag = false; }
+};
+
+struct CheckingLinesScope
+{
+    CheckingLinesScope() { CheckingLines = true; }
+    ~CheckingLinesScope() { CheckingLines = false; }
+};
+
+// The money, order and plan bills have no line check of their window.
+bool hasLineCheck(BillLines which)
+{
+    return which != BillLines::Getpayment && which != BillLines::Indent && which != BillLines::IncomeCost
+           && which != BillLines::Plan;
+}
+
+void runLineCheck(BillLines which)
+{
+    IBillWindow *window = OwnerWindow(which);
+    if (!window)
+        return;
+    switch (which) {
+    case BillLines::StockFade:
+    case BillLines::SellFade:
+    case BillLines::Trust:
+    case BillLines::BorrowLoan:
+        window->NumbCheck();
+        break;
+    case BillLines::JoinA:
+        window->NumbcheckA();
+        break;
+    case BillLines::JoinB:
+        window->NumbcheckB();
+        break;
+    default:
+        break;
+    }
+}
+
+QString tableOf(const DataSet &lines, const QString &tableName)
+{
+    const auto which = BillLinesOf(lines);
+    return which ? BillLinesTable(*which) : tableName;
+}
+
+// The stored rows that copied source lines replace, less the rows the
+// dataset itself holds.
+void removeReplacedRows(Connection &db, DataSet &lines, const QString &table)
+{
+    const auto replaced = ReplacedBillOf(lines);
+    if (!replaced)
+        return;
+    QStringList held;
+    QVariantList params{replaced->unitSign, replaced->kind, replaced->number};
+    for (lines.first(); !lines.eof(); lines.next()) {
+        const QVariant key = lines.fieldByName(QStringLiteral("ANo")).oldValue();
+        if (!key.isNull()) {
+            held << QStringLiteral("?");
+            params << key;
+        }
+    }
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE UnitSign = ? AND ListType = ? AND ListNo = ?").arg(table);
+    if (!held.isEmpty())
+        sql += QStringLiteral(" AND ANo NOT IN (%1)").arg(held.join(QLatin1Char(',')));
+    db.exec(sql, params);
+}
+
+struct BillIdentity
+{
+    int unitSign;
+    QString kind;
+    bool operator==(const BillIdentity &other) const = default;
+};
+
+// Marks the lines saved before they are written, so no row of the bill is
+// ever stored unmarked; returns the shops and kinds the lines belong to (one,
+// or the halves of a bill of two parts).
+std::vector<BillIdentity> markSaved(DataSet &lines)
+{
+    std::vector<BillIdentity> bills;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        if (lines.fieldByName(QStringLiteral("Lsbz")).asInteger() != 1)
+            lines.setValue(QStringLiteral("Lsbz"), 1);
+        const BillIdentity bill{lines.fieldByName(QStringLiteral("UnitSign")).asInteger(),
+                                lines.fieldByName(QStringLiteral("ListType")).asString()};
+        if (std::find(bills.begin(), bills.end(), bill) == bills.end())
+            bills.push_back(bill);
+    }
+    if (lines.isEditing())
+        lines.post();
+    return bills;
+}
+
+} // namespace
+
+LineRounding LoginRounding()
+{
+    return {NumberLen, MoneyLen};
+}
+
+int TakeBillNumber(Connection &db, int docSetId)
+{
+    platform::db::Transaction transaction(db);
+    if (db.execAffected(QStringLiteral("UPDATE DocSet SET MaxNo = MaxNo + 1 WHERE Id = ?"), {docSetId}) != 1)
+        throw platform::DatabaseError(QStringLiteral("no number counter for bill kind %1").arg(docSetId));
+    const int number = db.scalar(QStringLiteral("SELECT MaxNo FROM DocSet WHERE Id = ?"), {docSetId}).toInt();
+    transaction.commit();
+    return number;
+}
+
+void CheckBillLines(DataSet &lines)
+{
+    const CheckingLinesScope scope;
+    const auto which = BillLinesOf(lines);
+    for (lines.first(); !lines.eof(); lines.next()) {
+        if (which)
+            runLineCheck(*which);
+    }
+}
+
+bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QCheckBox *draftBox, int postDraftFlag,
+              int openMode, int shownNumber, const BillHeader &header)
+{
+    const PostSkipReset reset;
+    SaveAbortA = 0;
+    SaveAbortB = 0;
+    if (!lines.isActive())
+        return false;
+    // An untouched new line is no line; a typed one meets its check here.
+    if (lines.isEditing())
+        lines.first();
+    if (lines.isEmpty())
+        return false;
+    const auto which = BillLinesOf(lines);
+    Connection &db = *lines.connection();
+    // The lower half of a split or assembly bill is saved under the number
+    // its upper half took just before.
+    if (which != BillLines::JoinB) {
+        // The checks only read; they run before the counter is touched, so
+        // no lock is held while a refusal shows its message.
+        if (!which || hasLineCheck(*which))
+            CheckBillLines(lines);
+        if (postDraftFlag == 1 || openMode == 2) {
+            NewBillNo = shownNumber;
+        } else {
+            if (SaveAbortA != 0 || SaveAbortB != 0)
+                platform::abortSilently();
+            NewBillNo = TakeBillNumber(db, docSetId);
+        }
+    }
+    if (SaveAbortA != 0 || SaveAbortB != 0)
+        return false;
+    const bool newBillSlot = draftBox && draftBox->isEnabled();
+    if (!newBillSlot && postDraftFlag != 1 && openMode != 2)
+        return false;
+    // Lines, posting, marks and header land together or not at all.
+    const QString table = tableOf(lines, tableName);
+    platform::db::Transaction transaction(db);
+    removeReplacedRows(db, lines, table);
+    PostStockLedger(lines, postDraftFlag);
+    const std::vector<BillIdentity> bills = markSaved(lines);
+    lines.updateBatch();
+    if (!header.assignments.trimmed().isEmpty()) {
+        for (const BillIdentity &bill : bills) {
+            QueryUpdate(db, header.assignments, table, QStringLiteral("ListNo = ? AND UnitSign = ? AND ListType = ?"),
+                        header.params + QVariantList{NewBillNo, bill.unitSign, bill.kind});
+        }
+    }
+    transaction.commit();
+    ForgetReplacedBill(lines);
+    return true;
+}
+
+void UpdateBatchAll(DataSet &dataset)
+{
+    if (dataset.isEditing())
+        dataset.post();
+    dataset.updateBatch();
+}
+
+QString BillSignText(bool draft, const QString &format)
+{
+    return draft ? QStringLiteral("D") + format : format;
+}
+
+bool IsPositive(int value)
+{
+    return value >= 1;
+}
+
+int IsTrue(bool value)
+{
+    return value ? 1 : 0;
+}

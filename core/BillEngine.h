@@ -1,0 +1,108 @@
+#pragma once
+
+// The bill engine: numbering and saving a bill's lines, the line checks of
+// the open bill window, and the small services every bill window uses.
+
+#include "core/LineArithmetic.h"
+#include "platform/db/Connection.h"
+#include "platform/money/Currency.h"
+
+#include <QString>
+#include <QVariantList>
+
+class QCheckBox;
+class QWidget;
+
+namespace platform {
+class DataSet;
+}
+
+// State of the save in progress; it lives until the program ends.
+extern int NewBillNo;      // the number the last save took or kept
+extern bool PostSkipFlag;  // the window's draft box: the lines are draft lines
+extern int PostForceFlag;  // 1 posts the lines even when PostSkipFlag is set
+extern bool CheckingLines; // set while CheckBillLines walks the lines
+extern int SaveAbortA;     // a window's line check refused a line
+extern int SaveAbortB;     // a line dataset's before-post check refused a line
+extern bool Reposting;     // set while RepostBillStock runs
+extern platform::Currency BillMoneyTotal; // the money total of SumBillColumns
+extern QString BillSign;   // grid format of the shown bill, "1" to "4"
+extern int BillSaveResult; // 1 saved with the save button, 2 closed unsaved
+
+// The quantity and money decimals of the account set.
+LineRounding LoginRounding();
+
+// The next number of a bill kind: the counter row of its DocSet id is
+// advanced and read back in one transaction, so workstations saving at once
+// get distinct, consecutive numbers. Throws DatabaseError for an unknown id.
+int TakeBillNumber(platform::db::Connection &db, int docSetId);
+
+// The header columns a bill window writes to every row of the bill it saves:
+// assignments such as "HappenDate = ?, Unit = ?, Sign = ?" with their values.
+struct BillHeader
+{
+    QString assignments;
+    QVariantList params;
+};
+
+// The Sign of a saved bill: its grid format ("1" to "4", or empty for the
+// bills without one), preceded by "D" on a draft.
+QString BillSignText(bool draft, const QString &format);
+
+// Saves the lines of one bill. SaveAbortA and SaveAbortB are cleared first.
+// An empty grid takes no number and changes nothing. The window's line checks run on every line (not for the money,
+// order and plan bills, not for the lower half of a split or assembly bill);
+// a refusal raises the silent abort with nothing numbered or written. The
+// bill takes a new number from its counter, or keeps shownNumber when a
+// draft is posted (postDraftFlag 1) or a bill is modified (openMode 2). Then
+// the lines are posted into the stock ledger (draft lines are not), written
+// and marked saved, and the header is written to every row of the bill, as
+// one transaction: a failure there leaves nothing behind but the consumed
+// number. Only the rows of this bill are touched. Returns true when the bill
+// was stored under NewBillNo; false when nothing was.
+bool SaveBill(int docSetId, platform::DataSet &lines, const QString &tableName, const QCheckBox *draftBox,
+              int postDraftFlag, int openMode, int shownNumber, const BillHeader &header = {});
+
+// Runs the owning window's line check on every line while CheckingLines is
+// set; a dataset without a check is only walked.
+void CheckBillLines(platform::DataSet &lines);
+
+// The rounded total of a quantity field; the rounded total of a money field
+// goes to BillMoneyTotal. An empty name skips that total.
+double SumBillColumns(platform::DataSet &lines, const QString &quantityField, const QString &moneyField);
+
+// BillSign from the stored bill: its format digit (a draft's "D" dropped), or
+// the workstation's default format of order bills ("Indent") or other bills.
+void LoadBillSign(platform::db::Connection &db, const QString &table, const QString &kind, int number);
+void LoadBillSign(const QString &table, const QString &kind, int number);
+
+// Mode 1 makes the window's edit boxes (but the six summary boxes), tool
+// buttons and grids read-only; any other mode undoes exactly that.
+void SetBillReadOnly(QWidget *window, int mode);
+
+// The next (direction 1) or previous number of column in table among the rows
+// that meet condition (" And ..." with "?" for its values); at either end it
+// says so and returns the current number.
+int GetAdjacentId(platform::db::Connection &db, int direction, int currentNumber, const QString &table,
+                  const QString &column, const QString &condition, const QVariantList &params = {});
+int GetAdjacentId(int direction, int currentNumber, const QString &table, const QString &column,
+                  const QString &condition, const QVariantList &params = {});
+
+// Reopens a line dataset on the rows of its table that meet condition; an
+// error leaves it closed. Lines typed into it are dropped.
+void OpenBillLines(const QString &condition, platform::DataSet &lines, const QVariantList &params = {});
+
+// Sends every pending change of a batch dataset.
+void UpdateBatchAll(platform::DataSet &dataset);
+
+// Fills the window's grid with the lines of a source bill: the target kind's
+// unsaved lines of the shop are reopened, one line is appended per source
+// row, completed from its ware, and given the source's quantity and prices.
+// In open mode 2 the copied lines replace the current bill's stored lines
+// when the bill is saved; closing the window unsaved keeps them.
+void CopySourceBillLines(const QString &fieldList, const QString &sourceTable, platform::DataSet &target,
+                         const QString &targetKind, const QString &sourceKind, int currentNumber, int sourceNumber,
+                         int openMode, int sourceShop);
+
+bool IsPositive(int value);
+int IsTrue(bool value);

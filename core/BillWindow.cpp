@@ -1,0 +1,11 @@
+#include "core/BillWindow.h"
+
+IBillWindow *FrmStockFade = nullptr;
+IBillWindow *FrmSellFade = nullptr;
+IBillWindow *FrmTrust = nullptr;
+IBillWindow *FrmBorrowLoan = nullptr;
+IBillWindow *FrmJoin = nullptr;
+IBillWindow *FrmIndent = nullptr;
+IBillWindow *FrmPlan = nullptr;
+IBillWindow *FrmGetpayment = nullptr;
+IBillWindow *FrmIncomeCost = nullptr;

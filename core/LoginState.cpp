@@ -1,0 +1,110 @@
+#include "core/LoginState.h"
+
+#include "core/AccountSetPeriods.h"
+#include "platform/security/PasswordHash.h"
+
+#include <QDate>
+
+using platform::db::Connection;
+
+QString AccountSetName;
+int CurrentUnitSign = 0;
+QString ShopFullName;
+QString ShopAddress;
+QString ShopPhone;
+QString ShopTaxNumber;
+QString ShopBank;
+QString ShopAccountNumber;
+QString SystemStartDate;
+QString CurrentUserCode;
+QString CurrentUserName;
+QString LoginDate;
+int PeriodYear = 0;
+int PeriodNumber = 0;
+int PeriodCount = 0;
+
+namespace {
+
+const QString OperatorCondition =
+    QStringLiteral("UserFlag = 1 AND StopFlag <> 1 AND EnterpriseID = ?");
+
+} // namespace
+
+void ReadHeadStoreAndStartDate(Connection &db)
+{
+    const auto shops = db.select(QStringLiteral("SELECT EnterpriseID, FullName, Address, Phone, TaxNumber, Bank, "
+                                                "AccountNumber FROM EnterpriseShop WHERE EnterpriseID = 0"));
+    if (!shops.empty()) {
+        const auto &shop = shops.front();
+        CurrentUnitSign = shop.value(0).toInt();
+        ShopFullName = shop.value(1).toString();
+        ShopAddress = shop.value(2).toString();
+        ShopPhone = shop.value(3).toString();
+        ShopTaxNumber = shop.value(4).toString();
+        ShopBank = shop.value(5).toString();
+        ShopAccountNumber = shop.value(6).toString();
+    }
+    SystemStartDate = db.scalar(QStringLiteral("SELECT FirstDate FROM SysData ORDER BY Id LIMIT 1")).toString().left(10);
+}
+
+QList<OperatorEntry> ReadOperators(Connection &db, int unitSign)
+{
+    QList<OperatorEntry> operators;
+    for (const auto &row : db.select(QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE ")
+                                         + OperatorCondition + QStringLiteral(" ORDER BY PersonnelCode"),
+                                     {unitSign}))
+        operators.append({row.value(0).toString(), row.value(1).toString()});
+    return operators;
+}
+
+LoginCheckResult CheckLoginValues(Connection &db, const LoginInput &input, const QString &startDate, int unitSign)
+{
+    LoginCheckResult result;
+    if (input.date.trimmed().isEmpty()) {
+        result.message = QStringLiteral("登陆日期不能为空！");
+        return result;
+    }
+    // A date that is no date would be stored on every bill of the session.
+    if (!QDate::fromString(input.date, Qt::ISODate).isValid() || input.date.size() != 10) {
+        result.message = QStringLiteral("输入日期不合法！");
+        return result;
+    }
+    if (input.date < startDate) {
+        result.message = QStringLiteral("登陆日期不能小于启用日期！");
+        return result;
+    }
+    const QString code = input.operatorCode.trimmed();
+    if (code.isEmpty()) {
+        result.message = QStringLiteral("操作员不能为空！");
+        return result;
+    }
+    const auto rows = db.select(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = ? AND ")
+                                    + OperatorCondition,
+                                {code, unitSign});
+    if (rows.empty()) {
+        result.message = QStringLiteral("操作员名称错误，请重新输入！");
+        return result;
+    }
+    if (!platform::security::verifyPassword(input.password, rows.front().value(0).toString())) {
+        result.message = QStringLiteral("操作员口令错误，请重新输入！");
+        return result;
+    }
+    result.passed = true;
+    result.periodMissing = CountYearPeriods(db, input.date.left(4).toInt()) == 0;
+    return result;
+}
+
+void ApplyLogin(Connection &db, const LoginInput &input, const QString &operatorName)
+{
+    const int year = input.date.left(4).toInt();
+    const auto period = FindPeriodNumber(db, input.date);
+    const int count = CountYearPeriods(db, year);
+    LoginDate = input.date;
+    CurrentUserCode = input.operatorCode.trimmed();
+    CurrentUserName = operatorName;
+    PeriodYear = year;
+    if (period)
+        PeriodNumber = *period;
+    PeriodCount = count;
+    LoginOk = 1;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/GlobalSettings.h"
+#include "platform/db/Connection.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// Who works, for which shop, on which business date and accounting period:
+// set by a successful login and read by every window (LoginOk is declared
+// with the start-up's globals).
+extern QString AccountSetName;
+extern int CurrentUnitSign; // read from the head-store row, so always 0
+extern QString ShopFullName;
+extern QString ShopAddress;
+extern QString ShopPhone;
+extern QString ShopTaxNumber;
+extern QString ShopBank;
+extern QString ShopAccountNumber;
+extern QString SystemStartDate;
+extern QString CurrentUserCode;
+extern QString CurrentUserName;
+extern QString LoginDate;
+extern int PeriodYear;
+extern int PeriodNumber;
+extern int PeriodCount;
+
+struct OperatorEntry
+{
+    QString code;
+    QString name;
+};
+
+// The head store's row of EnterpriseShop into CurrentUnitSign and the Shop*
+// globals, SysData.FirstDate into SystemStartDate.
+void ReadHeadStoreAndStartDate(platform::db::Connection &db);
+// The operators of a shop: UserFlag 1, not stopped, in code order.
+QList<OperatorEntry> ReadOperators(platform::db::Connection &db, int unitSign);
+
+struct LoginInput
+{
+    QString date;
+    QString operatorCode;
+    QString password;
+};
+
+struct LoginCheckResult
+{
+    bool passed = false;
+    QString message;        // the refusal, or empty
+    bool periodMissing = false; // passed, but the year has no periods: warn
+};
+
+// The login checks in their order; the first that fails gives its message.
+// Reads nothing but the account set and changes no global.
+LoginCheckResult CheckLoginValues(platform::db::Connection &db, const LoginInput &input, const QString &startDate,
+                                  int unitSign);
+
+// Sets the login state after the checks passed: LoginDate, the operator,
+// PeriodYear, PeriodNumber (kept when no period holds the date), PeriodCount.
+// AccountSetName is left to the caller.
+void ApplyLogin(platform::db::Connection &db, const LoginInput &input, const QString &operatorName);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/LineArithmetic.h"
+#include "platform/db/Connection.h"
+
+// Fills the costs that postings of first-in-first-out and last-in-first-out
+// wares leave open, over the whole account set: every outgoing line without
+// a cost is priced from the earlier parcels of its room in the ware's order
+// (consuming them), every returned line takes the unit cost of the line it
+// returns, and every lent-goods sale without a cost takes the cost of its
+// lending bill. The repair runs as one transaction that no second repair can
+// overlap, so two workstations never draw the same parcels twice.
+void RecalcReturnCosts(platform::db::Connection &db, const LineRounding &rounding);
+// The repair on the logged-in account set with its decimals.
+void RecalcReturnCosts();

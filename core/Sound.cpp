@@ -1,0 +1,35 @@
+#include "core/Sound.h"
+
+#include "core/GlobalSettings.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSoundEffect>
+#include <QUrl>
+
+std::array<bool, 7> SoundFlag {};
+std::array<int, 7> SoundType {};
+
+QString ActionSoundFile(int event)
+{
+    if (event < 1 || event > 6 || !SoundFlag[event])
+        return {};
+    const QString path = SoundDir + QStringLiteral("sound%1.wav").arg(SoundType[event]);
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+void PlayActionSound(int event)
+{
+    const QString path = ActionSoundFile(event);
+    if (path.isEmpty())
+        return;
+    // One effect per file, kept for the run: loading a wave each click would
+    // lag behind the click. Playing does not block the window.
+    static QHash<QString, QSoundEffect *> effects;
+    QSoundEffect *&effect = effects[path];
+    if (!effect) {
+        effect = new QSoundEffect;
+        effect->setSource(QUrl::fromLocalFile(path));
+    }
+    effect->play();
+}

@@ -1,0 +1,131 @@
+#include "core/StockPosting.h"
+
+#include "core/AccountSettings.h"
+#include "core/BillEngine.h"
+#include "core/BillKinds.h"
+#include "core/StockPostingLedger.h"
+#include "core/UntDm.h"
+#include "core/UntMsgBox.h"
+#include "platform/app/AppError.h"
+#include "platform/dataset/DataSet.h"
+
+#include <vector>
+
+using platform::DataSet;
+using platform::db::Connection;
+
+namespace {
+
+struct RepostingScope
+{
+    RepostingScope() { Reposting = true; }
+    ~RepostingScope() { Reposting = false; }
+};
+
+void repostRows(LedgerPosting &posting, Connection &db, const QString &table, const QString &condition,
+                const QVariantList &params)
+{
+    const auto rows = db.select(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY ANo").arg(table, condition), params);
+    std::vector<LedgerLine> lines;
+    QStringList wares;
+    for (const auto &row : rows) {
+        lines.push_back(LedgerLineFrom(table, [&](const QString &name) { return row.value(name); }));
+        wares << lines.back().wareCode;
+    }
+    const auto methods = WarePriceMethods(db, wares);
+    for (const LedgerLine &line : lines)
+        posting.add(line, methods.value(line.wareCode));
+}
+
+} // namespace
+
+void PostStockLedger(DataSet &lines, int postDraftFlag)
+{
+    Connection &db = *lines.connection();
+    if (lines.tableName().compare(QLatin1String("InitWareBatch"), Qt::CaseInsensitive) == 0) {
+        platform::db::Transaction transaction(db);
+        RebuildLedgerFromOpeningBalances(db);
+        transaction.commit();
+        return;
+    }
+    const QString table = StockTableName(lines.tableName());
+    const bool stock = !table.isEmpty();
+    const bool draft = PostSkipFlag && PostForceFlag != 1;
+    platform::db::Transaction transaction(db);
+    int posted = 0;
+    if (stock && !draft) {
+        std::vector<LedgerLine> ledgerLines;
+        QStringList wares;
+        for (lines.first(); !lines.eof(); lines.next()) {
+            ledgerLines.push_back(LedgerLineFrom(table, [&](const QString &name) { return lines.value(name); }));
+            wares << ledgerLines.back().wareCode;
+        }
+        const auto methods = WarePriceMethods(db, wares);
+        LedgerPosting posting(db, LoginRounding());
+        for (const LedgerLine &line : ledgerLines)
+            posting.add(line, methods.value(line.wareCode));
+        posting.apply();
+        posted = int(ledgerLines.size());
+    }
+    // Posted lines take consecutive ids, in line order.
+    int nextId = posted > 0 ? TakeLineIds(db, posted) : 0;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        if (posted > 0) {
+            lines.setValue(QStringLiteral("OutNumber"), 0.0);
+            lines.setValue(QStringLiteral("Id"), nextId++);
+        }
+        if (postDraftFlag != 1)
+            lines.setValue(QStringLiteral("ListNo"), NewBillNo);
+    }
+    if (lines.isEditing())
+        lines.post();
+    transaction.commit();
+}
+
+void RepostBillStock(Connection &db, const QString &table, const QString &kind, int number)
+{
+    const RepostingScope scope;
+    if (kind == QLatin1String("SPTJD") || kind == QLatin1String("JRZJHD") || kind == QLatin1String("JCZXSD")
+        || kind == QLatin1String("WTJSD") || kind == QLatin1String("STJSD"))
+        return;
+    platform::db::Transaction transaction(db);
+    LedgerPosting posting(db, LoginRounding());
+    const QString bill = QStringLiteral("ListNo = ? AND ListType = ?");
+    if (kind == QLatin1String("SPCFD") || kind == QLatin1String("SPZZD")) {
+        // Each half only where it names the room its goods leave or enter.
+        const bool split = kind == QLatin1String("SPCFD");
+        const QString outRoom = QStringLiteral(" AND COALESCE(OutStorageCode, '') <> ''");
+        const QString inRoom = QStringLiteral(" AND COALESCE(ComeStorageCode, '') <> ''");
+        repostRows(posting, db, QStringLiteral("BorrowLoan"), bill + (split ? outRoom : inRoom),
+                   {number, kind + QLatin1Char('A')});
+        repostRows(posting, db, QStringLiteral("BorrowLoan"), bill + (split ? inRoom : outRoom),
+                   {number, kind + QLatin1Char('B')});
+    } else if (const QString stockTable = StockTableName(table); !stockTable.isEmpty()) {
+        repostRows(posting, db, stockTable, bill, {number, kind});
+    }
+    posting.apply();
+    transaction.commit();
+}
+
+void RepostBillStock(const QString &table, const QString &kind, int number)
+{
+    RepostBillStock(DM->accountSet(), table, kind, number);
+}
+
+void ConfirmFirstPosting()
+{
+    ConfirmFirstPosting(DM->accountSet());
+}
+
+void ConfirmFirstPosting(Connection &db)
+{
+    // The stored flag, not the login's: another workstation may have posted
+    // bills since, and a second rebuild would wipe them from the ledger.
+    if (ReadSystemActivated(db))
+        return;
+    if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("单据过帐后，期初数据不允许修改！继续吗？"),
+                   QStringLiteral("确定"), QStringLiteral("退出"))
+        != 1)
+        platform::abortSilently();
+    ActivateAccountSet(db);
+}

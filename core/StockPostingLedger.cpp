@@ -1,0 +1,310 @@
+#include "core/StockPostingLedger.h"
+
+#include "core/BillKinds.h"
+#include "platform/app/AppError.h"
+
+#include <algorithm>
+#include <vector>
+
+using platform::Currency;
+using platform::db::Connection;
+
+namespace {
+
+// Ledger keys are never null: a line without room, batch or date meets the
+// row of the empty text.
+QString keyText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QStringLiteral("") : value.toString();
+}
+
+double numberOf(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+Currency amountOf(const LedgerLine &line, StockAmount basis, const LineRounding &r)
+{
+    switch (basis) {
+    case StockAmount::PaymentLessAgio:
+        return RoundMoney(line.paymentAndTax, r) - RoundMoney(line.agioSum, r);
+    case StockAmount::Payment:
+        return RoundMoney(line.paymentAndTax, r);
+    case StockAmount::Cost:
+        return RoundMoney(line.cost, r);
+    case StockAmount::None:
+        break;
+    }
+    return {};
+}
+
+// Rows per multi-row statement: beyond a few dozen, binding the values of a
+// long statement costs more than the statements it saves.
+constexpr int RowsPerStatement = 20;
+
+QString rowMarks(int count, const QString &row)
+{
+    QStringList rows;
+    for (int i = 0; i < count; ++i)
+        rows << row;
+    return rows.join(QLatin1Char(','));
+}
+
+QString checkedParcelTable(const QString &name)
+{
+    // The table name comes from the line: only the four bill tables are
+    // accepted, so it can be written into the statement.
+    const QString table = StockTableName(name.trimmed());
+    if (table.isEmpty())
+        throw platform::DatabaseError(QStringLiteral("unknown parcel table '%1'").arg(name));
+    return table;
+}
+
+struct RoomMove
+{
+    QString ware;
+    QString room;
+    double quantity = 0;
+    Currency amount;
+};
+
+struct BatchMove
+{
+    QString ware;
+    QString room;
+    QString batchNo;
+    QString productDate;
+    double quantity = 0;
+    double usefulLife = 0;
+};
+
+} // namespace
+
+LedgerLine LedgerLineFrom(const QString &table, const std::function<QVariant(const QString &)> &value)
+{
+    LedgerLine line;
+    line.table = StockTableName(table);
+    const bool movement = line.table == QLatin1String("BorrowLoan");
+    line.listType = textOf(value(QStringLiteral("ListType")));
+    line.wareCode = textOf(value(QStringLiteral("WareCode")));
+    line.numb = numberOf(value(QStringLiteral("Numb")));
+    line.paymentAndTax = Currency::fromVariant(value(QStringLiteral("PaymentAndTax")));
+    if (!movement)
+        line.agioSum = Currency::fromVariant(value(QStringLiteral("AgioSum")));
+    line.cost = Currency::fromVariant(value(QStringLiteral("Cost")));
+    line.batchNo = value(QStringLiteral("BatchNo")).toInt();
+    line.pTblName = textOf(value(QStringLiteral("PTblName")));
+    line.batchNumb = textOf(value(QStringLiteral("BatchNumb")));
+    line.validDate = textOf(value(QStringLiteral("ValidDate")));
+    line.usefulLife = numberOf(value(QStringLiteral("UsefulLife")));
+    if (movement) {
+        line.comeStorageCode = textOf(value(QStringLiteral("ComeStorageCode")));
+        line.outStorageCode = textOf(value(QStringLiteral("OutStorageCode")));
+    } else {
+        line.storageCode = textOf(value(QStringLiteral("StorageCode")));
+    }
+    return line;
+}
+
+QString WarePriceMethod(Connection &db, const QString &wareCode)
+{
+    const QVariant method = db.scalar(QStringLiteral("SELECT PriceMethod FROM WareFile WHERE WareCode = ?"), {wareCode});
+    return method.isNull() ? QString() : method.toString();
+}
+
+struct LedgerPosting::Private
+{
+    Connection &db;
+    LineRounding rounding;
+    // Keys in the order the lines first named them.
+    std::vector<RoomMove> rooms;
+    QHash<QString, int> roomIndex;
+    std::vector<BatchMove> batches;
+    QHash<QString, int> batchIndex;
+    std::vector<std::pair<QString, int>> parcels; // table, parcel id
+    std::vector<double> parcelQuantities;
+    QStringList averagedWares;
+
+    void moveRoom(const LedgerLine &line, const QString &room, double quantity, Currency amount)
+    {
+        const QString roomKey = line.wareCode + QChar(0) + keyText(room);
+        auto it = roomIndex.find(roomKey);
+        if (it == roomIndex.end()) {
+            it = roomIndex.insert(roomKey, int(rooms.size()));
+            rooms.push_back({line.wareCode, keyText(room), 0, {}});
+        }
+        rooms[*it].quantity += quantity;
+        rooms[*it].amount += amount;
+        const QString batchKey = roomKey + QChar(0) + keyText(line.batchNumb) + QChar(0) + keyText(line.validDate);
+        auto bt = batchIndex.find(batchKey);
+        if (bt == batchIndex.end()) {
+            bt = batchIndex.insert(batchKey, int(batches.size()));
+            batches.push_back({line.wareCode, keyText(room), keyText(line.batchNumb), keyText(line.validDate), 0, 0});
+        }
+        batches[*bt].quantity += quantity;
+        // The batch row takes the shelf life of the line that moved it last.
+        batches[*bt].usefulLife = line.usefulLife;
+    }
+
+    void drawParcel(const LedgerLine &line, double quantity)
+    {
+        if (line.batchNo == 0 || line.pTblName.trimmed().isEmpty())
+            return; // no parcel was chosen for the line
+        parcels.emplace_back(checkedParcelTable(line.pTblName), line.batchNo);
+        parcelQuantities.push_back(quantity);
+    }
+
+    void applyRooms()
+    {
+        for (size_t from = 0; from < rooms.size(); from += RowsPerStatement) {
+            const size_t to = std::min(rooms.size(), from + RowsPerStatement);
+            QVariantList params;
+            for (size_t i = from; i < to; ++i)
+                params << rooms[i].ware << rooms[i].room << rooms[i].quantity << rooms[i].amount.toVariant();
+            db.exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) VALUES %1 "
+                                   "ON CONFLICT (WareCode, StorageCode) DO UPDATE SET "
+                                   "Numb = TblNearCost.Numb + excluded.Numb, Cost = TblNearCost.Cost + excluded.Cost")
+                        .arg(rowMarks(int(to - from), QStringLiteral("(?, ?, ?, 0, ?)"))),
+                    params);
+        }
+    }
+
+    void applyBatches()
+    {
+        for (size_t from = 0; from < batches.size(); from += RowsPerStatement) {
+            const size_t to = std::min(batches.size(), from + RowsPerStatement);
+            QVariantList params;
+            for (size_t i = from; i < to; ++i) {
+                const BatchMove &b = batches[i];
+                params << b.ware << b.room << b.batchNo << b.productDate << b.quantity << b.usefulLife;
+            }
+            db.exec(QStringLiteral("INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb, "
+                                   "UsefulLife) VALUES %1 "
+                                   "ON CONFLICT (WareCode, StorageCode, BatchNo, ProductDate) DO UPDATE SET "
+                                   "Numb = StorageBatchTbl.Numb + excluded.Numb, UsefulLife = excluded.UsefulLife")
+                        .arg(rowMarks(int(to - from), QStringLiteral("(?, ?, ?, ?, ?, ?)"))),
+                    params);
+        }
+    }
+
+    void applyAverages()
+    {
+        // The average of every room of the ware; a row whose quantity or cost
+        // is 0 keeps its last unit cost.
+        for (qsizetype from = 0; from < averagedWares.size(); from += RowsPerStatement) {
+            const QStringList wares = averagedWares.mid(from, RowsPerStatement);
+            QVariantList params;
+            for (const QString &ware : wares)
+                params << ware;
+            db.exec(QStringLiteral("UPDATE TblNearCost SET CostPrice = ROUND(CAST(Cost * 1.0 / Numb AS NUMERIC), 4) "
+                                   "WHERE WareCode IN (%1) AND Numb <> 0 AND Cost <> 0")
+                        .arg(rowMarks(int(wares.size()), QStringLiteral("?"))),
+                    params);
+        }
+    }
+};
+
+LedgerPosting::LedgerPosting(Connection &db, const LineRounding &rounding)
+    : d(new Private{db, rounding, {}, {}, {}, {}, {}, {}, {}})
+{
+}
+
+LedgerPosting::~LedgerPosting() = default;
+
+void LedgerPosting::add(const LedgerLine &line, const QString &priceMethod)
+{
+    const LineRounding &r = d->rounding;
+    const QString &kind = line.listType;
+    const StockEffect effect = StockEffectOfKind(kind);
+    const double q = RoundQty(line.numb, r);
+    if (priceMethod == QLatin1String("3") && DrawsFromParcel(kind))
+        d->drawParcel(line, q);
+    if (effect != StockEffect::None) {
+        const bool movement = line.table == QLatin1String("BorrowLoan");
+        const QString inRoom = movement ? line.comeStorageCode : line.storageCode;
+        const QString outRoom = movement ? line.outStorageCode : line.storageCode;
+        // A transfer leaves the issuing room and enters the receiving one; a
+        // cost adjustment takes the old cost out of the room and puts the new
+        // amount in, so its quantity stays.
+        if (effect == StockEffect::Out || effect == StockEffect::OutThenIn)
+            d->moveRoom(line, outRoom, -q, -amountOf(line, OutAmountOfKind(kind), r));
+        if (effect == StockEffect::In || effect == StockEffect::OutThenIn)
+            d->moveRoom(line, inRoom, q, amountOf(line, InAmountOfKind(kind), r));
+    }
+    if (priceMethod == QLatin1String("0") && !d->averagedWares.contains(line.wareCode))
+        d->averagedWares << line.wareCode;
+}
+
+void LedgerPosting::apply()
+{
+    for (size_t i = 0; i < d->parcels.size(); ++i) {
+        d->db.exec(QStringLiteral("UPDATE %1 SET OutNumber = COALESCE(OutNumber, 0) + ? WHERE Id = ?").arg(d->parcels[i].first),
+                   {d->parcelQuantities[i], d->parcels[i].second});
+    }
+    d->applyRooms();
+    d->applyBatches();
+    d->applyAverages();
+    d->parcels.clear();
+    d->parcelQuantities.clear();
+    d->rooms.clear();
+    d->roomIndex.clear();
+    d->batches.clear();
+    d->batchIndex.clear();
+    d->averagedWares.clear();
+}
+
+void PostLedgerLine(Connection &db, const LedgerLine &line, const QString &priceMethod, const LineRounding &r)
+{
+    LedgerPosting posting(db, r);
+    posting.add(line, priceMethod);
+    posting.apply();
+}
+
+QHash<QString, QString> WarePriceMethods(Connection &db, const QStringList &wareCodes)
+{
+    QHash<QString, QString> methods;
+    QStringList codes = wareCodes;
+    codes.removeDuplicates();
+    for (qsizetype from = 0; from < codes.size(); from += RowsPerStatement) {
+        const QStringList part = codes.mid(from, RowsPerStatement);
+        QVariantList params;
+        for (const QString &code : part)
+            params << code;
+        for (const auto &row : db.select(QStringLiteral("SELECT WareCode, PriceMethod FROM WareFile WHERE WareCode IN (%1)")
+                                             .arg(rowMarks(int(part.size()), QStringLiteral("?"))),
+                                         params))
+            methods.insert(row.value(0).toString(), row.value(1).isNull() ? QString() : row.value(1).toString());
+    }
+    return methods;
+}
+
+int TakeLineId(Connection &db)
+{
+    return TakeLineIds(db, 1);
+}
+
+int TakeLineIds(Connection &db, int count)
+{
+    db.exec(QStringLiteral("UPDATE TBLpm SET MaxId = MaxId + ?"), {count});
+    return db.scalar(QStringLiteral("SELECT MaxId FROM TBLpm")).toInt() - count + 1;
+}
+
+void RebuildLedgerFromOpeningBalances(Connection &db)
+{
+    db.exec(QStringLiteral("DELETE FROM TblNearCost"));
+    db.exec(QStringLiteral("DELETE FROM StorageBatchTbl"));
+    db.exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                           "SELECT Code, COALESCE(StoreRoomCode, ''), SUM(COALESCE(Num, 0)), MAX(COALESCE(Price, 0)), "
+                           "SUM(COALESCE(Qian, 0)) FROM Initializtion WHERE Type = 'StorageWare' "
+                           "GROUP BY Code, COALESCE(StoreRoomCode, '')"));
+    db.exec(QStringLiteral("INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb, UsefulLife) "
+                           "SELECT WareCode, COALESCE(StoreRoomCode, ''), COALESCE(BatchNumber, ''), COALESCE(Valid, ''), "
+                           "SUM(COALESCE(InitNumber, 0)), COALESCE(MAX(UsefulLife), 0) FROM InitWareBatch "
+                           "WHERE Type = 'StorageWare' "
+                           "GROUP BY WareCode, COALESCE(StoreRoomCode, ''), COALESCE(BatchNumber, ''), COALESCE(Valid, '')"));
+}

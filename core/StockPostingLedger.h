@@ -1,0 +1,87 @@
+#pragma once
+
+// Moving one bill line through the stock ledger (TblNearCost, StorageBatchTbl
+// and the parcel rows), the line-id counter and the rebuild of the ledger
+// from the opening stock. The callers hold the transaction.
+
+#include "core/LineArithmetic.h"
+#include "platform/db/Connection.h"
+#include "platform/money/Currency.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// What the posting reads of a line of StockFade, SellFade, Trust or
+// BorrowLoan.
+struct LedgerLine
+{
+    QString table; // the bill table of the line
+    QString listType;
+    QString wareCode;
+    double numb = 0;
+    platform::Currency paymentAndTax;
+    platform::Currency agioSum;
+    platform::Currency cost;
+    int batchNo = 0;  // parcel line id of an individually costed outgoing line
+    QString pTblName; // table of that parcel
+    QString batchNumb;
+    QString validDate;
+    double usefulLife = 0;
+    QString storageCode;     // trade tables
+    QString comeStorageCode; // BorrowLoan
+    QString outStorageCode;  // BorrowLoan
+};
+
+// Reads a line from any row source by field name (a data set's current row,
+// a record read from the table).
+LedgerLine LedgerLineFrom(const QString &table, const std::function<QVariant(const QString &)> &value);
+
+// The ware's cost method ("0" to "3"); empty when the ware is unknown.
+QString WarePriceMethod(platform::db::Connection &db, const QString &wareCode);
+
+// The ledger movements of the lines of one posting, applied together: the
+// parcel draws of individually costed outgoing lines, the quantity and amount
+// of each room's TblNearCost row and each batch's StorageBatchTbl row (a
+// missing row is created in the same statement that adds to an existing one,
+// so two postings never make two rows of one key), then the unit cost of
+// every room of the moving-average wares. Lines of one key are added up
+// first, so a bill costs a few statements whatever its length. Quantities
+// and amounts may go below zero: the stock checks belong to the bill windows.
+class LedgerPosting
+{
+public:
+    LedgerPosting(platform::db::Connection &db, const LineRounding &rounding);
+    ~LedgerPosting();
+    LedgerPosting(const LedgerPosting &) = delete;
+    LedgerPosting &operator=(const LedgerPosting &) = delete;
+
+    void add(const LedgerLine &line, const QString &priceMethod);
+    void apply();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// Applies one line to the ledger by its kind.
+void PostLedgerLine(platform::db::Connection &db, const LedgerLine &line, const QString &priceMethod,
+                    const LineRounding &rounding);
+
+// The cost methods of wares, read at once; a ware not in the file is left out.
+QHash<QString, QString> WarePriceMethods(platform::db::Connection &db, const QStringList &wareCodes);
+
+// The next line id from TBLpm; the increment and the read are one step
+// inside the caller's transaction.
+int TakeLineId(platform::db::Connection &db);
+// The first of count consecutive line ids, taken in one step.
+int TakeLineIds(platform::db::Connection &db, int count);
+
+// Empties the ledger and fills it from the opening stock (Initializtion) and
+// the opening batches (InitWareBatch).
+void RebuildLedgerFromOpeningBalances(platform::db::Connection &db);

@@ -1,0 +1,123 @@
+#include "core/UntChooseAccount.h"
+
+#include "core/AccountSetSession.h"
+#include "core/GlobalSettings.h"
+#include "core/Keys.h"
+#include "core/KvPanel.h"
+#include "core/UntColor.h"
+#include "core/UntDm.h"
+#include "core/UntLogin.h"
+#include "core/UntMsgBox.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+
+TFrmChooseAccount *FrmChooseAccount = nullptr;
+
+void FillAccountSetList(QListWidget *list, TKvPanel *okButton)
+{
+    list->clear();
+    list->addItems(ReadAccountSetNames(*DM->DBAccinfo));
+    okButton->setEnabled(list->count() > 0);
+    QPalette text = okButton->palette();
+    text.setColor(QPalette::ButtonText, ColorPalette[list->count() > 0 ? 31 : 32]);
+    okButton->setPalette(text);
+}
+
+TFrmChooseAccount::TFrmChooseAccount(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmChooseAccount"));
+    FrmChooseAccount = this;
+    buildUi();
+    FormCreate();
+}
+
+TFrmChooseAccount::~TFrmChooseAccount()
+{
+    if (FrmChooseAccount == this)
+        FrmChooseAccount = nullptr;
+}
+
+void TFrmChooseAccount::buildUi()
+{
+    setWindowTitle(QStringLiteral("选择帐套"));
+    setFixedSize(320, 300);
+    auto *caption = new QLabel(QStringLiteral("请选择要进入的帐套："), this);
+    caption->setGeometry(24, 14, 272, 22);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(24, 40, 272, 190);
+    PanOk = new TKvPanel(QStringLiteral("确定(&O)"), this);
+    PanOk->setObjectName(QStringLiteral("PanOk"));
+    PanOk->setGeometry(60, 248, 90, 28);
+    PanExit = new TKvPanel(QStringLiteral("退出系统(&Q)"), this);
+    PanExit->setObjectName(QStringLiteral("PanExit"));
+    PanExit->setGeometry(170, 248, 90, 28);
+    connect(PanOk, &QAbstractButton::clicked, this, &TFrmChooseAccount::PanOkClick);
+    connect(PanExit, &QAbstractButton::clicked, this, &TFrmChooseAccount::PanExitClick);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, PanOk, &QAbstractButton::click);
+    InstallFormKeyDown(this, [this](QKeyEvent *event) { return FormKeyDown(event); });
+}
+
+void TFrmChooseAccount::FormCreate()
+{
+    FillAccountSetList(ListBox1, PanOk);
+}
+
+void TFrmChooseAccount::showEvent(QShowEvent *event)
+{
+    ApplyWindowColors(this, WindowFamily::Large);
+    FillAccountSetList(ListBox1, PanOk);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+    ListBox1->setFocus();
+    if (ListBox1->count() > 0)
+        ListBox1->setCurrentRow(ListBox1->count() - 1);
+}
+
+bool TFrmChooseAccount::FormKeyDown(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() == ListBox1) {
+        PanOk->click();
+        return true;
+    }
+    if (event->modifiers() == Qt::AltModifier && event->key() == Qt::Key_O) {
+        PanOk->click();
+        return true;
+    }
+    if (event->modifiers() == Qt::AltModifier && event->key() == Qt::Key_Q) {
+        PanExit->click();
+        return true;
+    }
+    return false;
+}
+
+QString TFrmChooseAccount::SelectedName() const
+{
+    const QListWidgetItem *item = ListBox1->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void TFrmChooseAccount::PanOkClick()
+{
+    const QString name = SelectedName();
+    if (name.isEmpty()) {
+        ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("请选择帐套！"), QStringLiteral("确定"));
+        return;
+    }
+    ConnectAccountSet(name);
+    TFrmLogin login;
+    login.ChangeMode = 0;
+    RunLogin(login);
+}
+
+void TFrmChooseAccount::PanExitClick()
+{
+    LoginOk = 0;
+    close();
+}

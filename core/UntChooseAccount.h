@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+class TKvPanel;
+
+// The account-set choice after the start-up: the sets of Accinfo; choosing one
+// connects it and opens the login, whose success closes this window.
+class TFrmChooseAccount : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmChooseAccount(QWidget *parent = nullptr);
+    ~TFrmChooseAccount() override;
+
+    QListWidget *ListBox1 = nullptr;
+    TKvPanel *PanOk = nullptr;
+    TKvPanel *PanExit = nullptr;
+
+    QString SelectedName() const;
+
+    void PanOkClick();
+    void PanExitClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildUi();
+    void FormCreate();
+    bool FormKeyDown(QKeyEvent *event);
+};
+
+extern TFrmChooseAccount *FrmChooseAccount;
+
+// Fills a list with the account sets and gives "确定(&O)" its state: enabled
+// with text colour 31 when there is an entry, disabled with colour 32 when not.
+void FillAccountSetList(QListWidget *list, TKvPanel *okButton);

@@ -1,0 +1,68 @@
+#include "core/UntDm.h"
+
+#include "core/PriceBatchEvents.h"
+
+TDM *DM = nullptr;
+
+TDM::TDM(QObject *parent)
+    : QObject(parent)
+{
+    TblCorpCode.setSql(QStringLiteral("SELECT * FROM CorpFile"));
+    TblCorpCode.setTableName(QStringLiteral("CorpFile"));
+    TblCorpCode.setKeyFields({QStringLiteral("CorpCode")});
+    TblPersonnel.setSql(QStringLiteral("SELECT * FROM PersonnelFile"));
+    TblDeptCode.setSql(QStringLiteral("SELECT * FROM DeptFile"));
+    QryLookupIncome.setSql(QStringLiteral(
+        "SELECT InOutType, InOutCode, InOutName, SubjectCode, UsedFlag, StopFlag, ReMark FROM InOutFile"));
+    TblLookup.setSql(QStringLiteral("SELECT * FROM WareFile"));
+    InstallPriceBatchEvents(*this);
+}
+
+TDM::~TDM()
+{
+    closeConnections();
+}
+
+QList<platform::DataSet *> TDM::accountSetDataSets()
+{
+    return QList<platform::DataSet *>{ &QryGlobal, &QryPublic, &QryTurnPage, &QryAny, &QryGeneral, &QryReport,
+        &QryWagesjs, &QryFixedList, &QryLog, &QryWagesItem, &QryWare, &QryStoreRoom, &QryCorp, &QrySubject,
+        &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
+        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial } + lineDataSets();
+}
+
+platform::db::Connection &TDM::accountSet()
+{
+    if (!DbSource)
+        throw platform::db::DbError(
+            platform::db::DbError::Kind::NotConnected, QStringLiteral("no account set is connected"));
+    return DbSource->connection();
+}
+
+void TDM::bindAccountSet()
+{
+    platform::db::Connection *connection = DbSource ? &DbSource->connection() : nullptr;
+    for (platform::DataSet *dataSet : accountSetDataSets()) {
+        dataSet->close();
+        dataSet->setConnection(connection);
+    }
+}
+
+void TDM::bindMaster()
+{
+    QryAccinfo.close();
+    QryAccinfo.setConnection(DBAccinfo.get());
+}
+
+void TDM::closeConnections()
+{
+    // No dataset may keep a connection that is about to go.
+    for (platform::DataSet *dataSet : accountSetDataSets()) {
+        dataSet->close();
+        dataSet->setConnection(nullptr);
+    }
+    QryAccinfo.close();
+    QryAccinfo.setConnection(nullptr);
+    DbSource.reset();
+    DBAccinfo.reset();
+}

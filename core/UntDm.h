@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/AccountSetConnection.h"
+#include "core/BillLineDatasets.h"
+
+#include "platform/dataset/DataSet.h"
+#include "platform/db/Connection.h"
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+
+// The data module: the two connections of the program and the datasets that
+// more than one window shares. Created once at start-up, it lives until the
+// program ends; windows never open connections of their own.
+//
+// A shared work query holds the result of its latest user only: a user sets
+// its own statement (which closes the query) and opens it, and relies on no
+// earlier result surviving a call into other code.
+class TDM : public QObject, public TBillLineDatasets
+{
+    Q_OBJECT
+public:
+    explicit TDM(QObject *parent = nullptr);
+    ~TDM() override;
+
+    // The account set chosen at login (set by ConnectAccountSet; then call
+    // bindAccountSet so the datasets below work on it).
+    std::unique_ptr<AccountSetConnection> DbSource;
+    // The server's master database: the account-set list and the log.
+    std::unique_ptr<platform::db::Connection> DBAccinfo;
+
+    // Shared work queries on DbSource.
+    platform::DataSet QryGlobal { QStringLiteral("QryGlobal") };
+    platform::DataSet QryPublic { QStringLiteral("QryPublic") };
+    platform::DataSet QryTurnPage { QStringLiteral("QryTurnPage") };
+    platform::DataSet QryAny { QStringLiteral("QryAny") };
+    platform::DataSet QryGeneral { QStringLiteral("QryGeneral") };
+    platform::DataSet QryReport { QStringLiteral("QryReport") };
+    platform::DataSet QryWagesjs { QStringLiteral("QryWagesjs") };
+    platform::DataSet QryFixedList { QStringLiteral("QryFixedList") };
+    platform::DataSet QryLog { QStringLiteral("QryLog") };
+    platform::DataSet QryWagesItem { QStringLiteral("QryWagesItem") };
+
+    // On DBAccinfo: the account-set list and the operation log.
+    platform::DataSet QryAccinfo { QStringLiteral("QryAccinfo") };
+
+    // Master data: the lists of the category-tree browser and the partner
+    // file that other datasets look partner names up in.
+    platform::DataSet QryWare{QStringLiteral("QryWare")};
+    platform::DataSet QryStoreRoom{QStringLiteral("QryStoreRoom")};
+    platform::DataSet QryCorp{QStringLiteral("QryCorp")};
+    platform::DataSet QrySubject{QStringLiteral("QrySubject")};
+    platform::DataSet TblCorpCode{QStringLiteral("TblCorpCode")};
+
+    // Master data: the eight flat lists of TFrmDept (QryDept serves the
+    // departments, currencies, summaries, expense and income codes), the
+    // staff and department tables other datasets look names up in, and the
+    // income, expense and payment codes for lookups.
+    platform::DataSet QryDept { QStringLiteral("QryDept") };
+    platform::DataSet QryPersonnel { QStringLiteral("QryPersonnel") };
+    platform::DataSet QryInOutMode { QStringLiteral("QryInOutMode") };
+    platform::DataSet QryVoucherType { QStringLiteral("QryVoucherType") };
+    platform::DataSet TblPersonnel { QStringLiteral("TblPersonnel") };
+    platform::DataSet TblDeptCode { QStringLiteral("TblDeptCode") };
+    platform::DataSet QryLookupIncome { QStringLiteral("QryLookupIncome") };
+    // The price-adjustment work list and the opening-stock parcels (their
+    // events are in core/PriceBatchEvents).
+    platform::DataSet QryChangePrice { QStringLiteral("QryChangePrice") };
+    platform::DataSet QryInitWareBatch { QStringLiteral("QryInitWareBatch") };
+    // The opening-balance hub's lists: the opening stock, the wares borrowed
+    // and lent, and the code-and-amount entries. DsGeneral points at the list
+    // a window shows, which the list print dialog prints.
+    platform::DataSet QryStorageWare { QStringLiteral("QryStorageWare") };
+    platform::DataSet QryCorpWare { QStringLiteral("QryCorpWare") };
+    platform::DataSet QryInitial { QStringLiteral("QryInitial") };
+    platform::DataSet *DsGeneral = nullptr;
+    // TblLookup, the ware table the lookups read, comes with the bill lines.
+
+    // The datasets of the bill lines, the retail counter, master data,
+    // queries, printing, vouchers, GSP records, wages and administration are
+    // added here by their subsystems, each in its own group, and listed by
+    // accountSetDataSets().
+
+    // The account set's connection; throws DbError when none is open.
+    platform::db::Connection &accountSet();
+    // Points every account-set dataset at DbSource (closing it first).
+    void bindAccountSet();
+    // Points QryAccinfo at DBAccinfo.
+    void bindMaster();
+    // Closes every dataset, then DbSource and then DBAccinfo.
+    void closeConnections();
+
+    // Every dataset that works on DbSource.
+    QList<platform::DataSet *> accountSetDataSets();
+};
+
+extern TDM *DM;

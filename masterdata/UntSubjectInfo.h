@@ -1,0 +1,44 @@
+#pragma once
+
+#include "masterdata/RecordDialog.h"
+#include "masterdata/SubjectRecord.h"
+
+class QCheckBox;
+class QGroupBox;
+
+// The record dialog of an accounting subject.
+class TFrmSubjectInfo : public TRecordDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmSubjectInfo(QWidget *parent = nullptr);
+
+    QGroupBox *GroupCode = nullptr;
+    QGroupBox *GroupName = nullptr;
+    QLineEdit *EditSubjectName = nullptr;
+    QLineEdit *EditGradeName = nullptr;
+    masterdata::MirrorCombo Kind;
+    masterdata::MirrorCombo Propertiy;
+    masterdata::MirrorCombo Direction;
+    masterdata::MirrorCombo Money;
+    QCheckBox *CheckBoxMoney = nullptr;
+
+protected:
+    QString noneText() const override;
+    void showMode() override;
+    masterdata::CheckResult check() override;
+    void save() override;
+    QWidget *fieldFor(const QString &column) override;
+    platform::DataSet *browserList() override;
+    bool closesWithOk() const override { return false; }
+
+private:
+    void buildUi();
+    masterdata::SubjectRecord record() const;
+    void fillCurrencies();
+    void selectCurrency(const QString &code);
+
+    bool m_firstNew = true;
+};
+
+extern TFrmSubjectInfo *FrmSubjectInfo;

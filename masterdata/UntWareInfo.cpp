@@ -1,0 +1,551 @@
+#include "masterdata/UntWareInfo.h"
+
+#include "masterdata/PictureFit.h"
+#include "core/UntGlobal.h"
+#include "core/UntDm.h"
+#include "core/MiniCalc.h"
+#include "core/MiniCalcDlg.h"
+#include "core/AccountSettings.h"
+#include "core/LoginState.h"
+#include "platform/app/AppError.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/image/JpegImage.h"
+#include "platform/prompt/PromptSeam.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace masterdata;
+using platform::Currency;
+
+TFrmWareInfo *FrmWareInfo = nullptr;
+
+namespace {
+
+enum class Number { Quantity, Money };
+
+QString formatted(const QString &text, Number kind)
+{
+    QString result;
+    try {
+        FormatDecimalText(text, kind == Number::Quantity ? 1 : 2, result);
+    } catch (const platform::ConvertError &) {
+        FormatDecimalText(QStringLiteral("0"), kind == Number::Quantity ? 1 : 2, result);
+    }
+    return result;
+}
+
+double numberOf(const QLineEdit *edit)
+{
+    return edit->text().trimmed().toDouble();
+}
+
+Currency moneyOf(const QLineEdit *edit)
+{
+    try {
+        return Currency::fromString(edit->text().trimmed().isEmpty() ? QStringLiteral("0") : edit->text().trimmed());
+    } catch (const platform::ConvertError &) {
+        return {};
+    }
+}
+
+const QStringList costMethods = {QStringLiteral("移动加权"), QStringLiteral("先进先出"), QStringLiteral("后进先出"),
+                                 QStringLiteral("个别计价")};
+
+} // namespace
+
+TFrmWareInfo::TFrmWareInfo(QWidget *parent)
+    : TRecordDialog(CodedFile::Ware, parent)
+{
+    setObjectName(QStringLiteral("FrmWareInfo"));
+    m_withPictures = SysOption[13];
+    MiniCalc = new TMiniCalc(this);
+    buildUi();
+}
+
+void TFrmWareInfo::buildUi()
+{
+    setWindowTitle(QStringLiteral("货品信息"));
+    auto *outer = new QVBoxLayout(this);
+    auto *tabs = new QHBoxLayout;
+    PanPage1 = new TKvPanel(QStringLiteral("编码名称(&W)"), this);
+    PanPage1->setObjectName(QStringLiteral("PanPage1"));
+    PanPage2 = new TKvPanel(QStringLiteral("计价存货(&P)"), this);
+    PanPage2->setObjectName(QStringLiteral("PanPage2"));
+    tabs->addWidget(PanPage1);
+    tabs->addWidget(PanPage2);
+    tabs->addStretch();
+    outer->addLayout(tabs);
+
+    auto *body = new QHBoxLayout;
+    Pages = new QStackedWidget(this);
+    body->addWidget(Pages, 1);
+    outer->addLayout(body, 1);
+
+    auto edit = [this](QWidget *parent, const char *name) {
+        auto *field = new QLineEdit(parent);
+        field->setObjectName(QLatin1String(name));
+        return field;
+    };
+    auto *page1 = new QWidget(Pages);
+    auto *page1Layout = new QVBoxLayout(page1);
+    GroupCode = new QGroupBox(QStringLiteral(" 编码名称 "), page1);
+    auto *codeForm = new QFormLayout(GroupCode);
+    ParentCode.container->setParent(GroupCode);
+    EditCode->setParent(GroupCode);
+    EditWareName = edit(GroupCode, "EditWareName");
+    EditShortName = edit(GroupCode, "EditShortName");
+    codeForm->addRow(QStringLiteral("类别编码"), ParentCode.container);
+    codeForm->addRow(QStringLiteral("货品编码 *"), EditCode);
+    codeForm->addRow(QStringLiteral("货品全名 *"), EditWareName);
+    codeForm->addRow(QStringLiteral("货品简称 *"), EditShortName);
+    GroupBasic = new QGroupBox(QStringLiteral(" 基本信息 "), page1);
+    auto *basicForm = new QFormLayout(GroupBasic);
+    EditAuthorizeCode = edit(GroupBasic, "EditAuthorizeCode");
+    EditBarCode = edit(GroupBasic, "EditBarCode");
+    EditTrademark = edit(GroupBasic, "EditTrademark");
+    EditValidTicket = edit(GroupBasic, "EditValidTicket");
+    EditStandard = edit(GroupBasic, "EditStandard");
+    EditHome = edit(GroupBasic, "EditHome");
+    EditUnit = edit(GroupBasic, "EditUnit");
+    EditType = edit(GroupBasic, "EditType");
+    EditUsefulLife = edit(GroupBasic, "EditUsefulLife");
+    EditSingleMax = edit(GroupBasic, "EditSingleMax");
+    basicForm->addRow(QStringLiteral("批准文号"), EditAuthorizeCode);
+    basicForm->addRow(QStringLiteral("条 形 码"), EditBarCode);
+    basicForm->addRow(QStringLiteral("商    标"), EditTrademark);
+    basicForm->addRow(QStringLiteral("合 格 证"), EditValidTicket);
+    basicForm->addRow(QStringLiteral("货品规格"), EditStandard);
+    basicForm->addRow(QStringLiteral("生产厂家"), EditHome);
+    basicForm->addRow(QStringLiteral("单位"), EditUnit);
+    basicForm->addRow(QStringLiteral("剂型"), EditType);
+    basicForm->addRow(QStringLiteral("有 效 期 * (个月)"), EditUsefulLife);
+    basicForm->addRow(QStringLiteral("单方最大剂量"), EditSingleMax);
+    page1Layout->addWidget(GroupCode);
+    page1Layout->addWidget(GroupBasic);
+    Pages->addWidget(page1);
+
+    auto *page2 = new QWidget(Pages);
+    auto *page2Layout = new QVBoxLayout(page2);
+    GroupPrice = new QGroupBox(QStringLiteral(" 计价资料 "), page2);
+    auto *priceForm = new QFormLayout(GroupPrice);
+    PriceMethod = MakeMirrorCombo(GroupPrice, QStringLiteral("PriceMethod"));
+    PriceMethod.combo->addItems(costMethods);
+    auto rateRow = [this, &edit](QGroupBox *group, const char *name, QLineEdit *&field) {
+        auto *row = new QWidget(group);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        field = edit(row, name);
+        layout->addWidget(field, 1);
+        for (const int step : {1, -1}) {
+            auto *arrow = new QToolButton(row);
+            arrow->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
+            arrow->setFocusPolicy(Qt::NoFocus);
+            QLineEdit *target = field;
+            connect(arrow, &QToolButton::clicked, this, [this, target, step] { stepRate(target, step); });
+            layout->addWidget(arrow);
+        }
+        layout->addWidget(new QLabel(QStringLiteral("%"), row));
+        return row;
+    };
+    priceForm->addRow(QStringLiteral("计价方法"), PriceMethod.container);
+    priceForm->addRow(QStringLiteral("税    率"), rateRow(GroupPrice, "EditCess", EditCess));
+    priceForm->addRow(QStringLiteral("折 扣 率"), rateRow(GroupPrice, "EditAgioRate", EditAgioRate));
+    EditBuyPrice = edit(GroupPrice, "EditBuyPrice");
+    EditRetailPrice = edit(GroupPrice, "EditRetailPrice");
+    EditTradePrice = edit(GroupPrice, "EditTradePrice");
+    EditPrice1 = edit(GroupPrice, "EditPrice1");
+    EditPrice2 = edit(GroupPrice, "EditPrice2");
+    EditPrice3 = edit(GroupPrice, "EditPrice3");
+    EditPrice4 = edit(GroupPrice, "EditPrice4");
+    priceForm->addRow(QStringLiteral("买 入 价 * (元)"), EditBuyPrice);
+    priceForm->addRow(QStringLiteral("零 售 价 * (元)"), EditRetailPrice);
+    priceForm->addRow(QStringLiteral("标准批发价 * (元)"), EditTradePrice);
+    priceForm->addRow(QStringLiteral("一级销售价 (元)"), EditPrice1);
+    priceForm->addRow(QStringLiteral("二级销售价 (元)"), EditPrice2);
+    priceForm->addRow(QStringLiteral("三级销售价 (元)"), EditPrice3);
+    priceForm->addRow(QStringLiteral("四级销售价 (元)"), EditPrice4);
+    GroupStock = new QGroupBox(QStringLiteral(" 存货信息 "), page2);
+    auto *stockForm = new QFormLayout(GroupStock);
+    EditMaxNumber = edit(GroupStock, "EditMaxNumber");
+    EditMinNumber = edit(GroupStock, "EditMinNumber");
+    LabMaxNumber = new QLabel(QStringLiteral("所有仓库最高储备量"), GroupStock);
+    LabMinNumber = new QLabel(QStringLiteral("所有仓库最低储备量"), GroupStock);
+    stockForm->addRow(LabMaxNumber, EditMaxNumber);
+    stockForm->addRow(LabMinNumber, EditMinNumber);
+    EditReMark = edit(page2, "EditReMark");
+    page2Layout->addWidget(GroupPrice);
+    page2Layout->addWidget(GroupStock);
+    auto *remarkRow = new QFormLayout;
+    remarkRow->addRow(QStringLiteral("备    注"), EditReMark);
+    page2Layout->addLayout(remarkRow);
+    Pages->addWidget(page2);
+
+    if (m_withPictures) {
+        auto *pictureBox = new QGroupBox(QStringLiteral("商标图案或货品图样"), this);
+        auto *pictureLayout = new QVBoxLayout(pictureBox);
+        PicturePane = new QWidget(pictureBox);
+        PicturePane->setObjectName(QStringLiteral("PicturePane"));
+        PicturePane->setMinimumSize(150, 150);
+        PicturePanel = new QLabel(PicturePane);
+        PicturePanel->setObjectName(QStringLiteral("PicturePanel"));
+        PicturePanel->setAlignment(Qt::AlignCenter);
+        PicturePanel->setScaledContents(true);
+        PicturePanel->setWordWrap(true);
+        pictureLayout->addWidget(PicturePane, 1);
+        pictureLayout->addWidget(new QLabel(QStringLiteral("双击图片区可以输入或更换图片"), pictureBox));
+        pictureLayout->addWidget(new QLabel(QStringLiteral("按 Ctrl+D 可删除图片"), pictureBox));
+        PicturePane->installEventFilter(this);
+        PicturePanel->installEventFilter(this);
+        body->addWidget(pictureBox);
+    }
+    placeButtons(outer);
+
+    SetUpTextEdit(EditWareName, 100, QStringLiteral(" ,"));
+    SetUpTextEdit(EditShortName, WareShortNameBytes);
+    const std::pair<QLineEdit *, int> texts[] = {
+        {EditAuthorizeCode, 100}, {EditBarCode, 20}, {EditTrademark, 20}, {EditValidTicket, 30},
+        {EditStandard, 20},       {EditHome, 60},    {EditUnit, 10},      {EditType, 10},
+        {EditReMark, 100},
+    };
+    for (const auto &[field, bytes] : texts) {
+        SetUpTextEdit(field, bytes);
+        connect(field, &QLineEdit::editingFinished, this, [field] { TrimEdit(field); });
+    }
+    connect(EditShortName, &QLineEdit::editingFinished, this, [this] { TrimEdit(EditShortName); });
+    connect(EditWareName, &QLineEdit::editingFinished, this, &TFrmWareInfo::EditWareNameExit);
+
+    const std::pair<QLineEdit *, Number> numbers[] = {
+        {EditUsefulLife, Number::Quantity}, {EditSingleMax, Number::Quantity}, {EditMaxNumber, Number::Quantity},
+        {EditMinNumber, Number::Quantity},  {EditBuyPrice, Number::Money},     {EditRetailPrice, Number::Money},
+        {EditTradePrice, Number::Money},    {EditPrice1, Number::Money},       {EditPrice2, Number::Money},
+        {EditPrice3, Number::Money},        {EditPrice4, Number::Money},
+    };
+    for (const auto &[field, kind] : numbers) {
+        field->setMaxLength(field == EditMaxNumber ? 12 : 10);
+        InstallEditKeyFilter(field, 1);
+        SetUpPlainKeys(field);
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, [field](const QString &text) {
+            if (text.isEmpty())
+                field->setText(QStringLiteral("0"));
+        });
+        const Number shownAs = kind;
+        connect(field, &QLineEdit::editingFinished, this,
+                [field, shownAs] { field->setText(formatted(field->text(), shownAs)); });
+    }
+    for (QLineEdit *rate : {EditCess, EditAgioRate}) {
+        rate->setMaxLength(10);
+        InstallEditKeyFilter(rate, 1);
+        SetUpPlainKeys(rate);
+        rate->installEventFilter(this);
+        const bool resetToZero = rate == EditCess;
+        connect(rate, &QLineEdit::textEdited, this, [this, rate, resetToZero] { rateChanged(rate, resetToZero); });
+    }
+    EditCode->installEventFilter(this);
+
+    InterceptKeys(EditSingleMax, [this](QKeyEvent *event) {
+        const int key = event->key();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab) || event->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        EditSingleMax->setText(formatted(EditSingleMax->text(), Number::Quantity));
+        ShowPage(1);
+        EditBuyPrice->setFocus();
+        return true;
+    });
+    connect(PanPage1, &TKvPanel::clicked, this, [this] { ShowPage(0); });
+    connect(PanPage2, &TKvPanel::clicked, this, [this] { ShowPage(1); });
+    connect(PriceMethod.combo, &QComboBox::activated, this, [this] { PriceMethod.showSelected(); });
+
+    // A new dialog starts these empty or at 0.
+    EditUsefulLife->setText(QStringLiteral("0"));
+    EditSingleMax->setText(QStringLiteral("0"));
+    if (!m_withPictures) {
+        resize(width() - 160, height());
+        move(x() + 80, y());
+    }
+}
+
+QString TFrmWareInfo::noneText() const
+{
+    return QStringLiteral("不分类特殊货品");
+}
+
+void TFrmWareInfo::ShowPage(int page)
+{
+    PlayActionSound(4);
+    Pages->setCurrentIndex(page);
+    PanPage1->setEnabled(page != 0);
+    PanPage2->setEnabled(page != 1);
+}
+
+void TFrmWareInfo::showMode()
+{
+    PriceMethod.setEnabled(true);
+    const bool head = !atBranch();
+    if (m_mode == SaveMode::New) {
+        setWindowTitle(QStringLiteral("新建货品"));
+        ParentCode.setEnabled(true);
+        EditCode->setEnabled(true);
+        for (QLineEdit *field : {EditCode, EditWareName, EditShortName, EditReMark})
+            field->clear();
+        setPicture({});
+        if (m_firstNew) {
+            m_firstNew = false;
+            EditCess->setText(GeneralNumberText(DefaultTaxRate.toDouble() * 100));
+            EditAgioRate->setText(GeneralNumberText(DefaultRebate.toDouble() * 100));
+            for (QLineEdit *field : {EditType, EditStandard, EditUnit, EditHome})
+                field->clear();
+            for (QLineEdit *price :
+                 {EditBuyPrice, EditRetailPrice, EditTradePrice, EditPrice1, EditPrice2, EditPrice3, EditPrice4})
+                price->setText(formatted(QStringLiteral("0"), Number::Money));
+            EditMaxNumber->setText(formatted(QStringLiteral("9999"), Number::Quantity));
+            EditMinNumber->setText(formatted(QStringLiteral("100"), Number::Quantity));
+            PriceMethod.combo->setCurrentIndex(qBound(0, CostMethod.toInt(), 3));
+        }
+        if (m_key.isEmpty())
+            setSegmentLength(levels().levelLength(1), false);
+    } else {
+        setWindowTitle(QStringLiteral("修改货品信息"));
+        if (const auto ware = loadWare(DM->accountSet(), m_key)) {
+            showRecord(*ware);
+            for (QGroupBox *group : {GroupCode, GroupBasic, GroupPrice, GroupStock})
+                group->setEnabled(head);
+            EditReMark->setEnabled(head);
+            PanelNew->setEnabled(head);
+            PanelOK->setEnabled(head);
+            if (PicturePane)
+                PicturePane->setEnabled(head);
+            if (lockCodeWhenUsed(ware->used, QStringLiteral("该货品已经被使用，\r不能改变货品编码和计价方法！")))
+                PriceMethod.setEnabled(false);
+        }
+    }
+    ShowPage(0);
+    PriceMethod.showSelected();
+}
+
+void TFrmWareInfo::showRecord(const WareRecord &ware)
+{
+    EditCode->setText(ware.segment);
+    EditWareName->setText(ware.wareName);
+    EditShortName->setText(ware.shortName);
+    EditStandard->setText(ware.standard);
+    EditType->setText(ware.type);
+    EditUnit->setText(ware.unit);
+    EditTrademark->setText(ware.trademark);
+    EditHome->setText(ware.home);
+    EditBarCode->setText(ware.barCode);
+    EditAuthorizeCode->setText(ware.authorizeCode);
+    EditValidTicket->setText(ware.validTicket);
+    EditReMark->setText(ware.reMark);
+    EditUsefulLife->setText(formatted(GeneralNumberText(ware.usefulLife), Number::Quantity));
+    EditSingleMax->setText(formatted(GeneralNumberText(ware.singleMax), Number::Quantity));
+    EditMaxNumber->setText(formatted(GeneralNumberText(ware.maxNumber), Number::Quantity));
+    EditMinNumber->setText(formatted(GeneralNumberText(ware.minNumber), Number::Quantity));
+    const std::pair<QLineEdit *, Currency> prices[] = {
+        {EditBuyPrice, ware.buyPrice}, {EditRetailPrice, ware.retailPrice}, {EditTradePrice, ware.tradePrice},
+        {EditPrice1, ware.price1},     {EditPrice2, ware.price2},           {EditPrice3, ware.price3},
+        {EditPrice4, ware.price4},
+    };
+    for (const auto &[field, price] : prices)
+        field->setText(formatted(price.toString(), Number::Money));
+    EditCess->setText(GeneralNumberText(platform::roundDecimal(ware.cess * 100, 6)));
+    EditAgioRate->setText(GeneralNumberText(platform::roundDecimal(ware.agioRate * 100, 6)));
+    PriceMethod.combo->setCurrentIndex(qBound(0, ware.priceMethod.toInt(), 3));
+    for (QWidget *limit : {static_cast<QWidget *>(LabMaxNumber), static_cast<QWidget *>(LabMinNumber),
+                           static_cast<QWidget *>(EditMaxNumber), static_cast<QWidget *>(EditMinNumber)})
+        limit->setEnabled(!ware.maxMinAlert);
+    setPicture(ware.imagePath);
+}
+
+WareRecord TFrmWareInfo::record() const
+{
+    WareRecord ware;
+    ware.category = category();
+    ware.segment = EditCode->text().trimmed();
+    ware.wareName = EditWareName->text();
+    ware.shortName = EditShortName->text();
+    ware.standard = EditStandard->text();
+    ware.type = EditType->text();
+    ware.unit = EditUnit->text();
+    ware.trademark = EditTrademark->text();
+    ware.home = EditHome->text();
+    ware.barCode = EditBarCode->text();
+    ware.authorizeCode = EditAuthorizeCode->text();
+    ware.validTicket = EditValidTicket->text();
+    ware.reMark = EditReMark->text();
+    ware.imagePath = m_imagePath;
+    ware.usefulLife = numberOf(EditUsefulLife);
+    ware.singleMax = numberOf(EditSingleMax);
+    ware.priceMethod = QString::number(qMax(0, PriceMethod.combo->currentIndex()));
+    ware.buyPrice = moneyOf(EditBuyPrice);
+    ware.retailPrice = moneyOf(EditRetailPrice);
+    ware.tradePrice = moneyOf(EditTradePrice);
+    ware.price1 = moneyOf(EditPrice1);
+    ware.price2 = moneyOf(EditPrice2);
+    ware.price3 = moneyOf(EditPrice3);
+    ware.price4 = moneyOf(EditPrice4);
+    ware.cess = platform::roundDecimal(numberOf(EditCess) / 100, 6);
+    ware.agioRate = platform::roundDecimal(numberOf(EditAgioRate) / 100, 6);
+    ware.maxNumber = numberOf(EditMaxNumber);
+    ware.minNumber = numberOf(EditMinNumber);
+    return ware;
+}
+
+CheckResult TFrmWareInfo::check()
+{
+    // A rate outside 0..100 would store a fraction above 1.
+    for (QLineEdit *rate : {EditCess, EditAgioRate}) {
+        const QString text = rate->text().trimmed();
+        if (text.isEmpty() || numberOf(rate) > 100)
+            return RecordCheck{QStringLiteral("该数值范围【 0％ ～ 100％ 】，请重新填写！"), rate->objectName()};
+    }
+    return checkWare(DM->accountSet(), record(), segmentLength(), m_mode, m_key);
+}
+
+void TFrmWareInfo::save()
+{
+    saveWare(DM->accountSet(), record(), m_mode, m_key);
+}
+
+QWidget *TFrmWareInfo::fieldFor(const QString &column)
+{
+    QLineEdit *field = column == QLatin1String("WareCode") ? EditCode
+                                                           : findChild<QLineEdit *>(QStringLiteral("Edit") + column);
+    if (!field)
+        field = findChild<QLineEdit *>(column);
+    if (field) {
+        const bool second = GroupPrice->isAncestorOf(field) || GroupStock->isAncestorOf(field) || field == EditReMark;
+        ShowPage(second ? 1 : 0);
+    }
+    return field;
+}
+
+platform::DataSet *TFrmWareInfo::browserList()
+{
+    return &DM->QryWare;
+}
+
+void TFrmWareInfo::afterSaveAndNew()
+{
+    ShowPage(0);
+}
+
+void TFrmWareInfo::EditWareNameExit()
+{
+    TrimEdit(EditWareName);
+    if (EditShortName->text().trimmed().isEmpty())
+        EditShortName->setText(defaultShortName(EditWareName->text()));
+}
+
+void TFrmWareInfo::rateChanged(QLineEdit *edit, bool resetToZero)
+{
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty()) {
+        if (resetToZero)
+            edit->setText(QStringLiteral("0"));
+        return;
+    }
+    if (text.toDouble() <= 100)
+        return;
+    Refuse(QStringLiteral("I"), QStringLiteral("该数值范围【 0％ ～ 100％ 】，请重新填写！"), edit);
+    if (resetToZero)
+        edit->setText(QStringLiteral("0"));
+}
+
+void TFrmWareInfo::stepRate(QLineEdit *edit, int step)
+{
+    const double next = numberOf(edit) + step;
+    if (next < 0 || next > 100)
+        return;
+    edit->setText(formatted(GeneralNumberText(next), Number::Quantity));
+}
+
+void TFrmWareInfo::setPicture(const QString &path)
+{
+    m_imagePath = path;
+    if (!m_withPictures)
+        return;
+    m_picture = QPixmap::fromImage(platform::image::loadPicture(path));
+    PicturePanel->setToolTip({});
+    PicturePanel->setPixmap(m_picture);
+    if (m_picture.isNull()) {
+        PicturePanel->setText(path.isEmpty() ? QStringLiteral("该货品没有图片。") : QStringLiteral("图片丢失或损坏！"));
+        if (!path.isEmpty())
+            PicturePanel->setToolTip(QStringLiteral("原图片路径：") + path);
+    }
+    fitPicture();
+}
+
+void TFrmWareInfo::fitPicture()
+{
+    if (m_withPictures)
+        PicturePanel->setGeometry(FitPicture(PicturePane->size(), m_picture.size()));
+}
+
+void TFrmWareInfo::resizeEvent(QResizeEvent *event)
+{
+    TRecordDialog::resizeEvent(event);
+    fitPicture();
+}
+
+void TFrmWareInfo::ChoosePicture()
+{
+    if (!m_withPictures || atBranch())
+        return;
+    const QString filters = QStringLiteral("所有可读取图片 (*.jpg *.jpeg *.bmp *.emf *.wmf);;JPEG图片 (*.jpg *.jpeg);;"
+                                           "BMP图片 (*.bmp);;EMF图片 (*.emf);;WMF图片 (*.wmf)");
+    QString path;
+    if (const auto answer = platform::PromptSeam::take(QStringLiteral("file"), filters))
+        path = answer->toString();
+    else
+        path = QFileDialog::getOpenFileName(this, QString(), m_imagePath, filters);
+    if (!path.isEmpty())
+        setPicture(path);
+}
+
+void TFrmWareInfo::RemovePicture()
+{
+    if (m_withPictures && !atBranch())
+        setPicture({});
+}
+
+bool TFrmWareInfo::FormKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F6 && event->modifiers() == Qt::NoModifier) {
+        ChoosePicture();
+        return true;
+    }
+    if (event->key() == Qt::Key_D && event->modifiers() == Qt::ControlModifier) {
+        RemovePicture();
+        return true;
+    }
+    return false;
+}
+
+bool TFrmWareInfo::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == PicturePane || watched == PicturePanel) && event->type() == QEvent::MouseButtonDblClick) {
+        ChoosePicture();
+        return true;
+    }
+    if (auto *field = qobject_cast<QLineEdit *>(watched)) {
+        const bool f5 = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5;
+        const bool doubleClick = event->type() == QEvent::MouseButtonDblClick && field != EditCode;
+        if ((f5 || doubleClick) && field->isEnabled()) {
+            MiniCalc->Popup(field, QStringLiteral("Edit"));
+            return true;
+        }
+    }
+    return TRecordDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "masterdata/RecordDialog.h"
+#include "masterdata/WareRecord.h"
+
+#include <QPixmap>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class TMiniCalc;
+
+// The record dialog of a ware: code, names and basic data on the first page,
+// cost method, rates, the seven prices and stock limits on the second, and
+// the ware's picture beside them while pictures are switched on.
+class TFrmWareInfo : public TRecordDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmWareInfo(QWidget *parent = nullptr);
+
+    TKvPanel *PanPage1 = nullptr;
+    TKvPanel *PanPage2 = nullptr;
+    QStackedWidget *Pages = nullptr;
+    QGroupBox *GroupCode = nullptr;
+    QGroupBox *GroupBasic = nullptr;
+    QGroupBox *GroupPrice = nullptr;
+    QGroupBox *GroupStock = nullptr;
+    QLineEdit *EditWareName = nullptr;
+    QLineEdit *EditShortName = nullptr;
+    QLineEdit *EditAuthorizeCode = nullptr;
+    QLineEdit *EditBarCode = nullptr;
+    QLineEdit *EditTrademark = nullptr;
+    QLineEdit *EditValidTicket = nullptr;
+    QLineEdit *EditStandard = nullptr;
+    QLineEdit *EditHome = nullptr;
+    QLineEdit *EditUnit = nullptr;
+    QLineEdit *EditType = nullptr;
+    QLineEdit *EditUsefulLife = nullptr;
+    QLineEdit *EditSingleMax = nullptr;
+    masterdata::MirrorCombo PriceMethod;
+    QLineEdit *EditCess = nullptr;
+    QLineEdit *EditAgioRate = nullptr;
+    QLineEdit *EditBuyPrice = nullptr;
+    QLineEdit *EditRetailPrice = nullptr;
+    QLineEdit *EditTradePrice = nullptr;
+    QLineEdit *EditPrice1 = nullptr;
+    QLineEdit *EditPrice2 = nullptr;
+    QLineEdit *EditPrice3 = nullptr;
+    QLineEdit *EditPrice4 = nullptr;
+    QLabel *LabMaxNumber = nullptr;
+    QLabel *LabMinNumber = nullptr;
+    QLineEdit *EditMaxNumber = nullptr;
+    QLineEdit *EditMinNumber = nullptr;
+    QLineEdit *EditReMark = nullptr;
+    QWidget *PicturePane = nullptr;
+    QLabel *PicturePanel = nullptr;
+    TMiniCalc *MiniCalc = nullptr;
+
+    void ShowPage(int page);
+    // Picture commands (the pane's double click or F6, Ctrl+D).
+    void ChoosePicture();
+    void RemovePicture();
+    QString imagePath() const { return m_imagePath; }
+    bool pictureShown() const { return !m_picture.isNull(); }
+
+protected:
+    QString noneText() const override;
+    void showMode() override;
+    masterdata::CheckResult check() override;
+    void save() override;
+    QWidget *fieldFor(const QString &column) override;
+    platform::DataSet *browserList() override;
+    void afterSaveAndNew() override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool FormKeyDown(QKeyEvent *event) override;
+
+private:
+    void buildUi();
+    masterdata::WareRecord record() const;
+    void showRecord(const masterdata::WareRecord &ware);
+    void setPicture(const QString &path);
+    void fitPicture();
+    void EditWareNameExit();
+    void rateChanged(QLineEdit *edit, bool resetToZero);
+    void stepRate(QLineEdit *edit, int step);
+
+    bool m_firstNew = true;
+    bool m_withPictures = false;
+    QString m_imagePath;
+    QPixmap m_picture;
+};
+
+extern TFrmWareInfo *FrmWareInfo;

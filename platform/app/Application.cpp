@@ -1,0 +1,53 @@
+#include "platform/app/Application.h"
+
+#include "platform/app/AppError.h"
+
+namespace platform {
+
+namespace {
+Application::ErrorHandler &errorHandler()
+{
+    static Application::ErrorHandler handler;
+    return handler;
+}
+} // namespace
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    bool handled = false;
+    runGuarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+void Application::setErrorHandler(ErrorHandler handler)
+{
+    errorHandler() = std::move(handler);
+}
+
+bool Application::runGuarded(const std::function<void()> &fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const SilentAbort &) {
+        return false;
+    } catch (const std::exception &error) {
+        reportError(error);
+        return false;
+    }
+}
+
+void Application::reportError(const std::exception &error)
+{
+    if (dynamic_cast<const SilentAbort *>(&error))
+        return;
+    if (errorHandler())
+        errorHandler()(error);
+}
+
+} // namespace platform

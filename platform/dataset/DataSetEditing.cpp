@@ -1,0 +1,508 @@
+#include "platform/dataset/DataSetPrivate.h"
+#include "platform/dataset/FieldValues.h"
+
+#include "platform/app/AppError.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace platform {
+
+using namespace fieldvalues;
+using tablewriter::ColumnValue;
+
+// ---- writing to the table --------------------------------------------------
+
+bool DataSet::Private::writesToTable(const DataSet &owner) const
+{
+    // A data set filled by code without a table keeps its rows in memory.
+    if (!owner.m_connection)
+        return false;
+    return !owner.m_tableName.isEmpty() || !owner.m_sql.trimmed().isEmpty();
+}
+
+const tablewriter::TableInfo &DataSet::Private::tableInfo(DataSet &owner)
+{
+    const QString name = owner.tableName();
+    if (name.isEmpty())
+        throw DatabaseError(QStringLiteral("%1: no table to write the rows to").arg(owner.m_name));
+    if (!table || table->name.compare(name, Qt::CaseInsensitive) != 0)
+        table = tablewriter::readTableInfo(*owner.m_connection, name);
+    return *table;
+}
+
+QSet<QString> DataSet::Private::autoColumns(DataSet &owner)
+{
+    const QStringList names = owner.m_autoFields.isEmpty() ? tableInfo(owner).identity : owner.m_autoFields;
+    QSet<QString> columns;
+    for (const QString &name : names)
+        columns.insert(name.toLower());
+    return columns;
+}
+
+QList<ColumnValue> DataSet::Private::keyTerms(DataSet &owner, const RowData &row)
+{
+    const tablewriter::TableInfo &info = tableInfo(owner);
+    QList<const Field *> keys;
+    if (!owner.m_keyFields.isEmpty()) {
+        for (const QString &name : owner.m_keyFields) {
+            const Field *field = find(name);
+            if (!field || field->m_kind != FieldKind::Data || field->m_column < 0 || info.column(name).isEmpty())
+                throw DatabaseError(QStringLiteral("%1: key field '%2' is not a column of %3")
+                                        .arg(owner.m_name, name, info.name));
+            keys << field;
+        }
+    } else {
+        for (const QString &column : info.primaryKey) {
+            const Field *field = find(column);
+            if (!field || field->m_kind != FieldKind::Data || field->m_column < 0) {
+                keys.clear();
+                break;
+            }
+            keys << field;
+        }
+        if (keys.isEmpty()) {
+            for (const Field *field : active) {
+                if (field->m_kind == FieldKind::Data && field->m_column >= 0 && !info.column(field->m_name).isEmpty()
+                    && classOf(field->m_type) != ValueClass::Bytes)
+                    keys << field;
+            }
+        }
+    }
+    QList<ColumnValue> terms;
+    for (const Field *field : keys)
+        terms << ColumnValue {info.column(field->m_name), row.original.value(field->m_column)};
+    return terms;
+}
+
+void DataSet::Private::writeInsert(DataSet &owner, RowData &row)
+{
+    const tablewriter::TableInfo &info = tableInfo(owner);
+    const QSet<QString> autos = autoColumns(owner);
+    QList<ColumnValue> values;
+    QStringList returning;
+    QList<const Field *> returnedFields;
+    for (const Field *field : active) {
+        if (field->m_kind != FieldKind::Data || field->m_column < 0)
+            continue;
+        const QString column = info.column(field->m_name);
+        if (column.isEmpty())
+            continue;
+        returning << column;
+        returnedFields << field;
+        const QVariant &value = row.values[field->m_column];
+        if (autos.contains(column.toLower()) || isNullValue(value))
+            continue;
+        values << ColumnValue {column, value};
+    }
+    const QVariantList stored = tablewriter::insertRow(*owner.m_connection, info.name, values, returning);
+    for (int i = 0; i < stored.size() && i < returnedFields.size(); ++i)
+        row.values[returnedFields[i]->m_column] = stored[i];
+}
+
+void DataSet::Private::writeUpdate(DataSet &owner, const RowData &row)
+{
+    const tablewriter::TableInfo &info = tableInfo(owner);
+    const QSet<QString> autos = autoColumns(owner);
+    QList<ColumnValue> changed;
+    for (const Field *field : active) {
+        if (field->m_kind != FieldKind::Data || field->m_column < 0)
+            continue;
+        const QString column = info.column(field->m_name);
+        if (column.isEmpty() || autos.contains(column.toLower()))
+            continue;
+        const QVariant &value = row.values[field->m_column];
+        if (!sameValue(value, row.original.value(field->m_column), field->m_type))
+            changed << ColumnValue {column, value};
+    }
+    if (changed.isEmpty())
+        return;
+    tablewriter::updateRow(*owner.m_connection, info.name, changed, keyTerms(owner, row));
+}
+
+void DataSet::Private::writeDelete(DataSet &owner, const RowData &row)
+{
+    const tablewriter::TableInfo &info = tableInfo(owner);
+    tablewriter::deleteRow(*owner.m_connection, info.name, keyTerms(owner, row));
+}
+
+// ---- edit cycle --------------------------------------------------------------
+
+void DataSet::checkBrowseMode()
+{
+    if (!isEditing())
+        return;
+    if (d->modified)
+        post();
+    else
+        cancel();
+}
+
+void DataSet::beginNewRow(bool appendAtEnd)
+{
+    checkActive();
+    checkBrowseMode();
+    if (beforeInsert)
+        beforeInsert(*this);
+    auto row = std::make_shared<RowData>(d->emptyRow());
+    row->status = RowStatus::Inserted;
+    d->rowBeforeInsert = d->currentRow();
+    const int position = appendAtEnd || d->cur < 0 ? int(d->visible.size()) : d->cur;
+    d->visible.insert(d->visible.begin() + position, row);
+    d->newRow = row;
+    d->appendNewRow = appendAtEnd;
+    d->cur = position;
+    d->buffer = *row;
+    d->modified = false;
+    d->bof = d->eof = false;
+    setState(DataSetState::Insert);
+    notifyRowInserted(position);
+    notifyCurrentRow();
+    try {
+        d->calculate(*this, d->buffer);
+        if (onNewRecord)
+            onNewRecord(*this);
+    } catch (...) {
+        if (m_state == DataSetState::Insert)
+            dropNewRow();
+        throw;
+    }
+    // Defaults of the new-record event do not count as the user's changes.
+    d->modified = false;
+    notifyRowChanged(d->cur);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void DataSet::dropNewRow()
+{
+    const int index = d->indexOf(d->newRow.get());
+    d->newRow.reset();
+    d->buffer = RowData();
+    d->modified = false;
+    setState(DataSetState::Browse);
+    if (index >= 0) {
+        d->visible.erase(d->visible.begin() + index);
+        notifyRowRemoved(index);
+    }
+    const int back = d->rowBeforeInsert ? d->indexOf(d->rowBeforeInsert.get()) : -1;
+    d->rowBeforeInsert.reset();
+    d->cur = back >= 0 ? back : std::min(index, int(d->visible.size()) - 1);
+    d->bof = d->cur <= 0;
+    d->eof = d->visible.empty();
+    notifyCurrentRow();
+}
+
+void DataSet::append()
+{
+    beginNewRow(true);
+}
+
+void DataSet::insert()
+{
+    beginNewRow(false);
+}
+
+void DataSet::edit()
+{
+    checkActive();
+    if (isEditing())
+        return;
+    if (d->visible.empty()) {
+        insert();
+        return;
+    }
+    if (beforeEdit)
+        beforeEdit(*this);
+    d->buffer = *d->visible[d->cur];
+    d->modified = false;
+    setState(DataSetState::Edit);
+}
+
+void DataSet::post()
+{
+    checkActive();
+    if (!isEditing())
+        return;
+    if (beforePost)
+        beforePost(*this);
+    if (!isEditing())
+        return;
+    for (const Field *field : d->active) {
+        if (field->m_kind == FieldKind::Data && field->required && field->m_column >= 0
+            && isNullValue(d->buffer.values[field->m_column]))
+            throw DatabaseError(QStringLiteral("Field '%1' must have a value").arg(field->displayName()));
+    }
+    writePost();
+    setState(DataSetState::Browse);
+    notifyRowChanged(d->cur);
+    if (afterPost)
+        afterPost(*this);
+}
+
+void DataSet::writePost()
+{
+    const bool inserting = m_state == DataSetState::Insert;
+    const RowPtr row = d->currentRow();
+    RowData posted = d->buffer;
+    posted.original = row->original;
+    posted.status = row->status;
+    posted.seq = row->seq;
+    posted.deleted = false;
+    if (!m_batchMode && d->writesToTable(*this)) {
+        // Written first: a refusal by the database leaves the row being
+        // edited. The transaction undoes a statement that found more than
+        // one row.
+        db::Transaction transaction(*m_connection);
+        if (inserting)
+            d->writeInsert(*this, posted);
+        else
+            d->writeUpdate(*this, posted);
+        transaction.commit();
+        posted.original = posted.values;
+        posted.status = RowStatus::Unchanged;
+    } else if (m_batchMode) {
+        if (inserting) {
+            posted.status = RowStatus::Inserted;
+            posted.seq = d->nextSeq++;
+        } else if (posted.status == RowStatus::Unchanged) {
+            bool differs = false;
+            for (const Field *field : d->active) {
+                if (field->m_kind == FieldKind::Data && field->m_column >= 0
+                    && !sameValue(posted.values[field->m_column], posted.original.value(field->m_column), field->m_type))
+                    differs = true;
+            }
+            if (differs) {
+                posted.status = RowStatus::Modified;
+                posted.seq = d->nextSeq++;
+            }
+        }
+    } else {
+        posted.original = posted.values;
+        posted.status = RowStatus::Unchanged;
+    }
+    d->calculate(*this, posted);
+    *row = std::move(posted);
+    if (inserting) {
+        if (d->appendNewRow) {
+            d->rows.push_back(row);
+        } else {
+            const int index = d->indexOf(row.get());
+            const RowPtr following = index + 1 < int(d->visible.size()) ? d->visible[index + 1] : RowPtr();
+            d->rows.insert(following ? std::find(d->rows.begin(), d->rows.end(), following) : d->rows.end(), row);
+        }
+        d->newRow.reset();
+        d->rowBeforeInsert.reset();
+    }
+    d->buffer = RowData();
+    d->modified = false;
+    ++d->version;
+}
+
+void DataSet::cancel()
+{
+    checkActive();
+    if (!isEditing())
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
+    if (m_state == DataSetState::Insert) {
+        dropNewRow();
+        return;
+    }
+    d->buffer = RowData();
+    d->modified = false;
+    setState(DataSetState::Browse);
+    notifyRowChanged(d->cur);
+}
+
+void DataSet::remove()
+{
+    checkActive();
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    const RowPtr row = d->currentRow();
+    if (!row)
+        throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_name));
+    if (beforeDelete)
+        beforeDelete(*this);
+    const auto eraseStored = [this, &row] { d->rows.erase(std::find(d->rows.begin(), d->rows.end(), row)); };
+    if (m_batchMode) {
+        if (row->status == RowStatus::Inserted) {
+            eraseStored();
+        } else {
+            row->deleted = true;
+            row->seq = d->nextSeq++;
+        }
+    } else {
+        if (d->writesToTable(*this)) {
+            db::Transaction transaction(*m_connection);
+            d->writeDelete(*this, *row);
+            transaction.commit();
+        }
+        eraseStored();
+    }
+    const int index = d->cur;
+    d->visible.erase(d->visible.begin() + index);
+    d->buffer = RowData();
+    d->modified = false;
+    setState(DataSetState::Browse);
+    const int count = int(d->visible.size());
+    d->cur = count == 0 ? -1 : std::min(index, count - 1);
+    d->bof = d->cur <= 0;
+    d->eof = index >= count;
+    ++d->version;
+    notifyRowRemoved(index);
+    notifyCurrentRow();
+    if (afterDelete)
+        afterDelete(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+bool DataSet::modified() const
+{
+    return isEditing() && d->modified;
+}
+
+// ---- batch -------------------------------------------------------------------
+
+void DataSet::updateBatch()
+{
+    checkActive();
+    checkBrowseMode();
+    std::vector<RowPtr> pending;
+    for (const RowPtr &row : d->rows) {
+        if (row->deleted || row->status != RowStatus::Unchanged)
+            pending.push_back(row);
+    }
+    if (pending.empty())
+        return;
+    std::stable_sort(pending.begin(), pending.end(), [](const RowPtr &a, const RowPtr &b) { return a->seq < b->seq; });
+    // Rows take their stored values only once every statement went through.
+    std::vector<std::pair<RowPtr, QVariantList>> inserted;
+    const bool joined = d->writesToTable(*this) && m_connection->inTransaction();
+    BatchSnapshot snapshot;
+    if (joined) {
+        snapshot.rows = d->rows;
+        for (const RowPtr &row : pending)
+            snapshot.written.emplace_back(row, *row);
+    }
+    if (d->writesToTable(*this)) {
+        db::Transaction transaction(*m_connection);
+        for (const RowPtr &row : pending) {
+            if (row->deleted) {
+                d->writeDelete(*this, *row);
+            } else if (row->status == RowStatus::Inserted) {
+                RowData written = *row;
+                d->writeInsert(*this, written);
+                inserted.emplace_back(row, written.values);
+            } else {
+                d->writeUpdate(*this, *row);
+            }
+        }
+        transaction.commit();
+    }
+    for (auto &[row, values] : inserted)
+        row->values = values;
+    for (const RowPtr &row : pending) {
+        if (row->deleted)
+            continue;
+        row->original = row->values;
+        row->status = RowStatus::Unchanged;
+        row->seq = 0;
+        d->calculate(*this, *row);
+    }
+    d->rows.erase(std::remove_if(d->rows.begin(), d->rows.end(), [](const RowPtr &row) { return row->deleted; }),
+                  d->rows.end());
+    ++d->version;
+    if (joined) {
+        // Written inside the caller's transaction: should it roll back, the
+        // rows are pending again and a second updateBatch() sends them anew.
+        QPointer<DataSet> self(this);
+        const quint64 generation = d->generation;
+        m_connection->onTransactionEnd([self, generation, snapshot = std::move(snapshot)](bool committed) {
+            if (committed || !self || !self->isActive() || self->d->generation != generation)
+                return;
+            try {
+                self->d->restoreBatch(*self, snapshot);
+            } catch (...) {
+                // Runs while the transaction unwinds; a failing event must not end the program.
+            }
+        });
+    }
+    notifyRowsChanged();
+    notifyCurrentRow();
+}
+
+void DataSet::Private::restoreBatch(DataSet &owner, const BatchSnapshot &snapshot)
+{
+    std::vector<RowPtr> restored = snapshot.rows;
+    for (const RowPtr &row : rows) {
+        if (std::find(restored.begin(), restored.end(), row) == restored.end())
+            restored.push_back(row); // added after the batch
+    }
+    for (const auto &[row, before] : snapshot.written) {
+        const bool changedSince = !before.deleted && (row->deleted || row->status != RowStatus::Unchanged);
+        if (!changedSince) {
+            *row = before;
+            continue;
+        }
+        row->original = before.original;
+        row->seq = before.seq;
+        if (before.status == RowStatus::Inserted)
+            row->status = RowStatus::Inserted;
+        else if (!row->deleted)
+            row->status = RowStatus::Modified;
+    }
+    rows = std::move(restored);
+    const RowPtr current = currentRow();
+    const int newRowIndex = newRow ? indexOf(newRow.get()) : -1;
+    rebuildVisible(owner);
+    if (newRow)
+        visible.insert(visible.begin() + std::clamp(newRowIndex, 0, int(visible.size())), newRow);
+    const int index = current ? indexOf(current.get()) : -1;
+    cur = index >= 0 ? index : (visible.empty() ? -1 : 0);
+    bof = cur <= 0;
+    eof = visible.empty();
+    owner.notifyRowsChanged();
+    owner.notifyCurrentRow();
+}
+
+void DataSet::cancelBatch()
+{
+    checkActive();
+    if (isEditing())
+        cancel();
+    const RowPtr before = d->currentRow();
+    d->rows.erase(std::remove_if(d->rows.begin(), d->rows.end(),
+                                 [](const RowPtr &row) { return row->status == RowStatus::Inserted; }),
+                  d->rows.end());
+    for (const RowPtr &row : d->rows) {
+        if (row->status == RowStatus::Unchanged && !row->deleted)
+            continue;
+        row->values = row->original;
+        row->status = RowStatus::Unchanged;
+        row->deleted = false;
+        row->seq = 0;
+        d->calculate(*this, *row);
+    }
+    d->rebuildVisible(*this);
+    const int index = before ? d->indexOf(before.get()) : -1;
+    d->cur = index >= 0 ? index : (d->visible.empty() ? -1 : 0);
+    d->bof = d->cur <= 0;
+    d->eof = d->visible.empty();
+    notifyRowsChanged();
+    notifyCurrentRow();
+}
+
+bool DataSet::hasPendingChanges() const
+{
+    return std::any_of(d->rows.begin(), d->rows.end(),
+                       [](const RowPtr &row) { return row->deleted || row->status != RowStatus::Unchanged; });
+}
+
+} // namespace platform

@@ -1,0 +1,217 @@
+#include "platform/dataset/TableWriter.h"
+
+#include "platform/app/AppError.h"
+#include "platform/money/Currency.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace platform::tablewriter {
+
+namespace {
+
+QString checkedIdentifier(const QString &name)
+{
+    if (!isPlainIdentifier(name))
+        throw DatabaseError(QStringLiteral("'%1' is not a plain table or column name").arg(name));
+    return name;
+}
+
+// PostgreSQL gets numbers as their exact decimal text, so no driver
+// formatting of a double can shorten them.
+QVariant bindable(const QVariant &value, bool postgres)
+{
+    if (!value.isValid() || value.isNull())
+        return value;
+    if (value.typeId() == qMetaTypeId<Currency>())
+        return value.value<Currency>().toString();
+    if (postgres && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float))
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return value;
+}
+
+QString whereClause(const QList<ColumnValue> &where, bool postgres, QVariantList &params)
+{
+    if (where.isEmpty())
+        throw DatabaseError(QStringLiteral("no columns to find the row by"));
+    QStringList terms;
+    for (const ColumnValue &term : where) {
+        const QString column = checkedIdentifier(term.column);
+        if (!term.value.isValid() || term.value.isNull()) {
+            terms << column + QStringLiteral(" IS NULL");
+        } else {
+            terms << column + QStringLiteral(" = ?");
+            params << bindable(term.value, postgres);
+        }
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
+void requireOneRow(int affected, const QString &table)
+{
+    if (affected == 1)
+        return;
+    if (affected == 0)
+        throw DatabaseError(QStringLiteral("Row cannot be located for updating. Some values may have been "
+                                           "changed since it was last read. (%1)")
+                                .arg(table));
+    throw DatabaseError(QStringLiteral("More than one row of %1 matches the row to be changed").arg(table));
+}
+
+QStringList namesOf(db::Connection &connection, const QString &sql, const QString &table)
+{
+    QStringList names;
+    for (const auto &row : connection.select(sql, {table}))
+        names << row.value(0).toString();
+    return names;
+}
+
+} // namespace
+
+QString TableInfo::column(const QString &name) const
+{
+    for (const QString &candidate : columns) {
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0)
+            return candidate;
+    }
+    return QString();
+}
+
+bool isPlainIdentifier(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return pattern.match(name).hasMatch();
+}
+
+QString firstFromTable(const QString &sql)
+{
+    int depth = 0;
+    bool inQuote = false;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'')) {
+            inQuote = !inQuote;
+            continue;
+        }
+        if (inQuote)
+            continue;
+        if (c == QLatin1Char('(')) {
+            ++depth;
+            continue;
+        }
+        if (c == QLatin1Char(')')) {
+            --depth;
+            continue;
+        }
+        if (depth != 0 || sql.mid(i, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) != 0)
+            continue;
+        const bool startsWord = i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == QLatin1Char('_'));
+        const bool endsWord = i + 4 < sql.size() && sql.at(i + 4).isSpace();
+        if (!startsWord || !endsWord)
+            continue;
+        static const QRegularExpression name(QStringLiteral("^\\s+([A-Za-z_][A-Za-z0-9_]*)"));
+        const auto match = name.match(sql.mid(i + 4));
+        return match.hasMatch() ? match.captured(1) : QString();
+    }
+    return QString();
+}
+
+TableInfo readTableInfo(db::Connection &connection, const QString &table)
+{
+    TableInfo info;
+    info.name = checkedIdentifier(table);
+    if (connection.isPostgres()) {
+        info.columns = namesOf(connection,
+                               QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                              "current_schema() AND table_name = LOWER(?) ORDER BY ordinal_position"),
+                               table);
+        info.primaryKey = namesOf(connection,
+                                  QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = "
+                                                 "i.indrelid AND a.attnum = ANY(i.indkey) WHERE i.indisprimary AND "
+                                                 "i.indrelid = to_regclass(LOWER(?)) "
+                                                 "ORDER BY array_position(i.indkey::int2[], a.attnum)"),
+                                  table);
+        info.identity = namesOf(connection,
+                                QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                               "current_schema() AND table_name = LOWER(?) AND (is_identity = 'YES' "
+                                               "OR column_default LIKE 'nextval(%') ORDER BY ordinal_position"),
+                                table);
+    } else {
+        info.columns = namesOf(connection, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), table);
+        info.primaryKey
+            = namesOf(connection, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), table);
+        // Only AUTOINCREMENT keys are filled by the database on purpose; a
+        // plain INTEGER PRIMARY KEY may be numbered by the program itself.
+        const QString definition = connection
+                                       .scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND "
+                                                              "LOWER(name) = LOWER(?)"),
+                                               {table})
+                                       .toString();
+        if (info.primaryKey.size() == 1 && definition.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive))
+            info.identity = info.primaryKey;
+    }
+    if (info.columns.isEmpty())
+        throw DatabaseError(QStringLiteral("Table %1 not found or has no columns").arg(table));
+    return info;
+}
+
+QVariantList insertRow(db::Connection &connection, const QString &table, const QList<ColumnValue> &values,
+                       const QStringList &returnColumns)
+{
+    const bool postgres = connection.isPostgres();
+    QStringList columns;
+    QStringList marks;
+    QVariantList params;
+    for (const ColumnValue &value : values) {
+        columns << checkedIdentifier(value.column);
+        marks << QStringLiteral("?");
+        params << bindable(value.value, postgres);
+    }
+    QString sql = QStringLiteral("INSERT INTO %1").arg(checkedIdentifier(table));
+    sql += columns.isEmpty()
+        ? QStringLiteral(" DEFAULT VALUES")
+        : QStringLiteral(" (%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    QStringList returning;
+    for (const QString &column : returnColumns)
+        returning << checkedIdentifier(column);
+    if (!returning.isEmpty())
+        sql += QStringLiteral(" RETURNING ") + returning.join(QStringLiteral(", "));
+    QSqlQuery query = connection.exec(sql, params);
+    QVariantList stored;
+    if (!returning.isEmpty() && query.next()) {
+        for (int i = 0; i < returning.size(); ++i)
+            stored << query.value(i);
+    }
+    // SQLite cannot commit while a statement is still open.
+    query.finish();
+    return stored;
+}
+
+void updateRow(db::Connection &connection, const QString &table, const QList<ColumnValue> &set,
+               const QList<ColumnValue> &where)
+{
+    if (set.isEmpty())
+        return;
+    const bool postgres = connection.isPostgres();
+    QStringList assignments;
+    QVariantList params;
+    for (const ColumnValue &value : set) {
+        assignments << checkedIdentifier(value.column) + QStringLiteral(" = ?");
+        params << bindable(value.value, postgres);
+    }
+    const QString condition = whereClause(where, postgres, params);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(checkedIdentifier(table), assignments.join(QStringLiteral(", ")), condition);
+    requireOneRow(connection.execAffected(sql, params), table);
+}
+
+void deleteRow(db::Connection &connection, const QString &table, const QList<ColumnValue> &where)
+{
+    QVariantList params;
+    const QString condition = whereClause(where, connection.isPostgres(), params);
+    requireOneRow(connection.execAffected(QStringLiteral("DELETE FROM %1 WHERE %2").arg(checkedIdentifier(table), condition),
+                                          params),
+                  table);
+}
+
+} // namespace platform::tablewriter

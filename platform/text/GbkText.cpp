@@ -1,0 +1,82 @@
+#include "platform/text/GbkText.h"
+
+#include <QList>
+#include <QStringConverter>
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace platform::text {
+
+namespace {
+
+int characterBytes(char32_t codePoint)
+{
+    return codePoint < 0x80 ? 1 : 2;
+}
+
+QByteArray convert(const QByteArray &input, const char *to, const char *from)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    QByteArray output(input.size() * 2 + 16, '\0');
+    char *in = const_cast<char *>(input.constData());
+    size_t inLeft = static_cast<size_t>(input.size());
+    char *out = output.data();
+    size_t outLeft = static_cast<size_t>(output.size());
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1))
+            continue;
+        if (errno == EILSEQ || errno == EINVAL) {
+            // A character the target cannot hold becomes "?".
+            ++in;
+            --inLeft;
+            if (outLeft > 0) {
+                *out++ = '?';
+                --outLeft;
+            }
+            continue;
+        }
+        break;
+    }
+    output.truncate(static_cast<int>(out - output.data()));
+    iconv_close(cd);
+    return output;
+}
+
+} // namespace
+
+int gbkLength(const QString &text)
+{
+    int bytes = 0;
+    for (const char32_t c : text.toUcs4())
+        bytes += characterBytes(c);
+    return bytes;
+}
+
+QString gbkLeft(const QString &text, int maxBytes)
+{
+    QString result;
+    int bytes = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const int size = characterBytes(c);
+        if (bytes + size > maxBytes)
+            break;
+        bytes += size;
+        result += QString::fromUcs4(&c, 1);
+    }
+    return result;
+}
+
+QByteArray toGbk(const QString &text)
+{
+    return convert(text.toUtf8(), "GBK", "UTF-8");
+}
+
+QString fromGbk(const QByteArray &bytes)
+{
+    return QString::fromUtf8(convert(bytes, "UTF-8", "GBK"));
+}
+
+} // namespace platform::text

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace platform::text {
+
+// Lengths and cuts that count bytes of the GBK code page: a Chinese (or any
+// non-ASCII) character counts two, an ASCII character one.
+int gbkLength(const QString &text);
+// The longest beginning of text that fits maxBytes, never splitting a character.
+QString gbkLeft(const QString &text, int maxBytes);
+// Converts to and from GBK bytes (for byte streams such as receipts).
+QByteArray toGbk(const QString &text);
+QString fromGbk(const QByteArray &bytes);
+
+} // namespace platform::text

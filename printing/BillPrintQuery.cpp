@@ -1,0 +1,106 @@
+#include "printing/BillPrintQuery.h"
+
+#include "printing/BillPrintKinds.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+QString selectText(PrintGroup group)
+{
+    const PrintGroupInfo &info = PrintGroupInfoOf(group);
+    const bool hasWares = group != PrintGroup::ReceiptsPayments && group != PrintGroup::IncomeExpense;
+    if (!hasWares)
+        return QStringLiteral("SELECT b.* FROM %1 b").arg(info.table);
+    return QStringLiteral("SELECT b.*, w.WareName, w.Standard, w.Type, w.Unit AS CountUnit FROM %1 b "
+                          "LEFT JOIN WareFile w ON w.WareCode = b.WareCode")
+        .arg(info.table);
+}
+
+QString listTypeOf(const BillPrintRange &range, const QString &half)
+{
+    return range.kind + half;
+}
+
+} // namespace
+
+PeriodDates BillPrintPeriod(platform::db::Connection &db, int year, int month)
+{
+    const platform::db::Rows rows =
+        db.select(QStringLiteral("SELECT FirstDate, EndDate FROM PeriodSet WHERE PeriodYear = ? AND PeriodNumber = ?"),
+                  {year, month});
+    PeriodDates dates;
+    if (rows.empty())
+        return dates;
+    const QVariant first = rows.front().value(0);
+    const QVariant last = rows.front().value(1);
+    if (!first.isNull() && !first.toString().isEmpty())
+        dates.first = first.toString().left(10);
+    if (!last.isNull() && !last.toString().isEmpty())
+        dates.last = last.toString().left(10);
+    return dates;
+}
+
+QString BillPrintCondition(const BillPrintRange &range, const QString &listType, QVariantList &params)
+{
+    const std::optional<PrintGroup> group = PrintGroupOfKind(range.kind);
+    QString condition = QStringLiteral("b.ListType = ? AND b.HappenDate >= ? AND b.HappenDate <= ?");
+    params << listType << range.firstDate << range.lastDate;
+    if (!range.allBills) {
+        condition += QStringLiteral(" AND b.ListNo >= ? AND b.ListNo <= ? AND b.UnitSign = ?");
+        params << range.fromNo << range.toNo << range.unitSign;
+    }
+    if (group && PrintGroupInfoOf(*group).formatBearing) {
+        if (range.allBills) {
+            condition += QStringLiteral(" AND b.Sign LIKE ?");
+            params << QStringLiteral("%") + range.formatDigit + QStringLiteral("%");
+        } else {
+            condition += QStringLiteral(" AND (b.Sign = ? OR b.Sign = ? OR b.Sign = ?)");
+            params << range.formatDigit << QStringLiteral("D") + range.formatDigit
+                   << range.formatDigit + QStringLiteral("D");
+        }
+    }
+    return condition;
+}
+
+bool BillPrintRowsExist(platform::db::Connection &db, const BillPrintRange &range)
+{
+    const std::optional<PrintGroup> group = PrintGroupOfKind(range.kind);
+    if (!group)
+        return false;
+    const QString half = *group == PrintGroup::SplitAssembly ? QStringLiteral("A") : QString();
+    QVariantList params;
+    const QString condition = BillPrintCondition(range, listTypeOf(range, half), params);
+    const platform::db::Rows rows = db.select(
+        QStringLiteral("SELECT b.ListNo FROM %1 b WHERE %2 ORDER BY b.ListNo LIMIT 1")
+            .arg(PrintGroupInfoOf(*group).table, condition),
+        params);
+    return !rows.empty();
+}
+
+void OpenBillPrintLines(platform::DataSet &lines, platform::db::Connection &db, const BillPrintRange &range,
+                        const QString &half)
+{
+    const std::optional<PrintGroup> group = PrintGroupOfKind(range.kind);
+    lines.close();
+    if (!group)
+        return;
+    QVariantList params;
+    const QString condition = BillPrintCondition(range, listTypeOf(range, half), params);
+    lines.setConnection(&db);
+    lines.setSql(selectText(*group) + QStringLiteral(" WHERE ") + condition
+                     + QStringLiteral(" ORDER BY b.UnitSign, b.ListNo, b.ANo"),
+                 params);
+    lines.open();
+}
+
+void OpenBillPrintFields(platform::DataSet &lines, platform::db::Connection &db, const QString &kind)
+{
+    const std::optional<PrintGroup> group = PrintGroupOfKind(kind);
+    lines.close();
+    if (!group)
+        return;
+    lines.setConnection(&db);
+    lines.setSql(selectText(*group) + QStringLiteral(" WHERE 1 = 0"));
+    lines.open();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// Which bills the bill print dialog prints and the rows it prints them from:
+// a query of its own on the bill table, so the calling window's lines are
+// never reopened or touched.
+
+#include "platform/dataset/DataSet.h"
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+struct BillPrintRange
+{
+    QString kind;
+    bool allBills = false;   // every bill of the period; otherwise the number range
+    int fromNo = 0;
+    int toNo = 0;
+    QString firstDate;       // the period, "YYYY-MM-DD"
+    QString lastDate;
+    QString formatDigit = QStringLiteral("1");
+    int unitSign = 0;        // the number range is that of this shop's bills
+};
+
+// The first and last date of an accounting period; none when the period is
+// not set up.
+struct PeriodDates
+{
+    std::optional<QString> first;
+    std::optional<QString> last;
+};
+PeriodDates BillPrintPeriod(platform::db::Connection &db, int year, int month);
+
+// The condition on the rows of listType (the kind, or a half of a split or
+// assembly bill), on the table's alias "b", with its values.
+QString BillPrintCondition(const BillPrintRange &range, const QString &listType, QVariantList &params);
+
+// Whether any bill matches (for split and assembly bills, any first half).
+bool BillPrintRowsExist(platform::db::Connection &db, const BillPrintRange &range);
+
+// Opens the lines to print: the bill table's rows with the ware's name,
+// specification, type and unit (CountUnit), ordered by shop, number and
+// entry. half is "A" or "B" for split and assembly bills.
+void OpenBillPrintLines(platform::DataSet &lines, platform::db::Connection &db, const BillPrintRange &range,
+                        const QString &half = {});
+// The same statement with no rows, for the fields a template can name.
+void OpenBillPrintFields(platform::DataSet &lines, platform::db::Connection &db, const QString &kind);

@@ -1,0 +1,1 @@
+// The SQL files are attached to this library as Qt resources.

@@ -1,0 +1,394 @@
+#include "core/StockPosting.h"
+#include "platform/app/AppError.h"
+#include "tests/core/tst_BillTestData.h"
+
+#include <QCheckBox>
+#include <QThread>
+
+#include <set>
+
+using namespace billtest;
+using platform::DataSet;
+
+namespace {
+
+constexpr int SaleCounter = 6; // DocSet id of "XSD"
+
+class BillEngineTest : public BillEngineTestBase
+{
+protected:
+    QCheckBox draftBox; // enabled: the window shows a new bill
+
+    void SetUp() override
+    {
+        BillEngineTestBase::SetUp();
+        insertWare(db(), {QStringLiteral("A"), QStringLiteral("0"), "6", "7.5"});
+        insertWare(db(), {QStringLiteral("L"), QStringLiteral("3"), "6", "7.5"});
+        window.room = QStringLiteral("01");
+    }
+
+    // A typed sale line: the ware code fills the price, the quantity the amounts.
+    void typeLine(DataSet &lines, const char *ware, double numb, const char *costPrice = "5")
+    {
+        lines.append();
+        lines.setValue(QStringLiteral("WareCode"), QString::fromLatin1(ware));
+        lines.setValue(QStringLiteral("CostPrice"), money(costPrice));
+        lines.setValue(QStringLiteral("Numb"), numb);
+    }
+
+    bool save(DataSet &lines, int docSetId = SaleCounter, int postDraftFlag = 0, int openMode = 0, int shown = 0,
+              const BillHeader &header = {})
+    {
+        return SaveBill(docSetId, lines, lines.tableName(), &draftBox, postDraftFlag, openMode, shown, header);
+    }
+
+    double ledgerQuantity(const char *ware)
+    {
+        return db().scalar(QStringLiteral("SELECT COALESCE(SUM(Numb), 0) FROM TblNearCost WHERE WareCode = ?"),
+                           {QString::fromLatin1(ware)})
+            .toDouble();
+    }
+};
+
+} // namespace
+
+TEST_P(BillEngineTest, EmptyGridTakesNoNumber)
+{
+    NewBillNo = 17;
+    SaveAbortA = 1; // left by an earlier refusal
+    SaveAbortB = 1;
+    DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+    lines.append(); // a new line the user never touched
+    EXPECT_FALSE(save(lines));
+    EXPECT_EQ(maxNo(SaleCounter), 0);
+    EXPECT_EQ(NewBillNo, 17);
+    EXPECT_EQ(SaveAbortA, 0);
+    EXPECT_EQ(SaveAbortB, 0);
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade")), 0);
+}
+
+TEST_P(BillEngineTest, SavedSaleIsNumberedPostedAndMarked)
+{
+    DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+    typeLine(lines, "A", 3);
+    typeLine(lines, "A", 1);
+    // Another bill whose rows the header must not reach.
+    insertRow(db(), QStringLiteral("SellFade"),
+              {{QStringLiteral("ListType"), QStringLiteral("XSD")}, {QStringLiteral("ListNo"), 1},
+               {QStringLiteral("UnitSign"), 3}, {QStringLiteral("Lsbz"), 0}, {QStringLiteral("Sign"), QStringLiteral("1")}});
+    const BillHeader header{QStringLiteral("HappenDate = ?, Docket = ?, Sign = ?"),
+                            {QStringLiteral("2024-05-06"), QStringLiteral("it's \"quoted\""),
+                             BillSignText(false, QStringLiteral("1"))}};
+    ASSERT_TRUE(save(lines, SaleCounter, 0, 0, 0, header));
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("UnitSign = 0 AND HappenDate = '2024-05-06' AND Sign = '1'")), 2);
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("UnitSign = 3 AND Lsbz = 0 AND HappenDate IS NULL")), 1);
+    db().exec(QStringLiteral("DELETE FROM SellFade WHERE UnitSign = 3"));
+    EXPECT_EQ(NewBillNo, 1);
+    EXPECT_EQ(maxNo(SaleCounter), 1);
+    EXPECT_EQ(window.checks, 2);
+    const auto rows = db().select(QStringLiteral("SELECT ListNo, Lsbz, Id, PaymentAndTax, Cost, StorageCode, Lister "
+                                                 "FROM SellFade ORDER BY ANo"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].value(0).toInt(), 1);
+    EXPECT_EQ(rows[0].value(1).toInt(), 1);
+    EXPECT_EQ(rows[0].value(2).toInt(), 1);
+    EXPECT_EQ(rows[1].value(2).toInt(), 2);
+    EXPECT_EQ(Currency::fromVariant(rows[0].value(3)), money("22.5"));
+    EXPECT_EQ(Currency::fromVariant(rows[0].value(4)), money("15"));
+    EXPECT_EQ(rows[0].value(5).toString(), QLatin1String("01"));
+    EXPECT_EQ(rows[0].value(6).toString(), QLatin1String("tester"));
+    EXPECT_DOUBLE_EQ(ledgerQuantity("A"), -4);
+    EXPECT_FALSE(lines.hasPendingChanges());
+
+    // The next new bill of the kind starts empty, and takes the next number.
+    DataSet &next = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+    EXPECT_TRUE(next.isEmpty());
+    typeLine(next, "A", 2);
+    ASSERT_TRUE(save(next));
+    EXPECT_EQ(NewBillNo, 2);
+}
+
+// Another shop saving the kind continues the same sequence.
+TEST_P(BillEngineTest, ShopsShareTheKindsSequence)
+{
+    db().exec(QStringLiteral("UPDATE DocSet SET MaxNo = 4 WHERE Id = ?"), {SaleCounter});
+    CurrentUnitSign = 2;
+    DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+    typeLine(lines, "A", 1);
+    ASSERT_TRUE(save(lines));
+    EXPECT_EQ(NewBillNo, 5);
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("UnitSign = 2 AND ListNo = 5")), 1);
+}
+
+TEST_P(BillEngineTest, RefusedLineCheckWritesNothingAndTakesNoNumber)
+{
+    DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+    typeLine(lines, "A", 3);
+    typeLine(lines, "A", 9);
+    window.check = [](DataSet &ds) {
+        if (ds.fieldByName(QStringLiteral("Numb")).asFloat() > 5) {
+            ds.setValue(QStringLiteral("Numb"), 0.0);
+            platform::abortSilently();
+        }
+    };
+    EXPECT_THROW(save(lines), platform::SilentAbort);
+    EXPECT_EQ(maxNo(SaleCounter), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade")), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("TblNearCost")), 0);
+    EXPECT_TRUE(lines.isEditing());
+    EXPECT_DOUBLE_EQ(lines.fieldByName(QStringLiteral("Numb")).asFloat(), 0);
+    EXPECT_FALSE(CheckingLines);
+}
+
+TEST_P(BillEngineTest, LineWithoutWareIsRefusedBeforeAnyNumber)
+{
+    DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+    typeLine(lines, "A", 2);
+    lines.append();
+    lines.setValue(QStringLiteral("Numb"), 4.0);
+    platform::PromptSeam::queueAnswer(1);
+    EXPECT_THROW(save(lines), platform::SilentAbort);
+    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList{QStringLiteral("货品编码或数量不能为空！")});
+    EXPECT_EQ(SaveAbortB, 1);
+    EXPECT_EQ(maxNo(SaleCounter), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade")), 0);
+}
+
+// The number is committed before the lines are posted: a failing posting
+// leaves nothing but the consumed number.
+TEST_P(BillEngineTest, FailedPostingLeavesOnlyTheConsumedNumber)
+{
+    DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+    typeLine(lines, "A", 2);
+    typeLine(lines, "L", 1);
+    lines.setValue(QStringLiteral("BatchNo"), 5);
+    lines.setValue(QStringLiteral("PTblName"), QStringLiteral("NoSuchTable"));
+    EXPECT_THROW(save(lines), platform::DatabaseError);
+    EXPECT_EQ(maxNo(SaleCounter), 1);
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade")), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("TblNearCost")), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MaxId FROM TBLpm")).toInt(), 0);
+    EXPECT_FALSE(PostSkipFlag);
+}
+
+TEST_P(BillEngineTest, FailedHeaderWriteTakesTheLinesAndThePostingBack)
+{
+    DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+    typeLine(lines, "A", 2);
+    EXPECT_THROW(save(lines, SaleCounter, 0, 0, 0, {QStringLiteral("NoSuchColumn = ?"), {1}}), platform::db::DbError);
+    EXPECT_EQ(maxNo(SaleCounter), 1);
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade")), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("TblNearCost")), 0);
+}
+
+TEST_P(BillEngineTest, DraftIsStoredUnpostedAndPostedLaterUnderItsNumber)
+{
+    DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+    typeLine(lines, "A", 3);
+    PostSkipFlag = true;
+    ASSERT_TRUE(save(lines));
+    EXPECT_FALSE(PostSkipFlag);
+    EXPECT_EQ(NewBillNo, 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Id FROM SellFade WHERE ListNo = 1")).toInt(), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("TblNearCost")), 0);
+
+    // Modifying the draft keeps its number and posts nothing.
+    draftBox.setEnabled(false);
+    window.BillOpenMode = 2;
+    OpenBillLines(QStringLiteral("UnitSign = 0 And ListNo = 1 And ListType = 'XSD'"), lines);
+    typeLine(lines, "A", 2);
+    PostSkipFlag = true;
+    ASSERT_TRUE(save(lines, SaleCounter, 0, 2, 1));
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("ListNo = 1 AND Lsbz = 1 AND Id = 0")), 2);
+    EXPECT_EQ(rowCount(QStringLiteral("TblNearCost")), 0);
+    EXPECT_TRUE(newBill(BillLines::SellFade, QStringLiteral("XSD")).isEmpty());
+
+    // Posting it: the number stays, the lines get ids and move the stock.
+    OpenBillLines(QStringLiteral("UnitSign = 0 And ListNo = 1 And ListType = 'XSD'"), lines);
+    PostSkipFlag = true;
+    PostForceFlag = 1;
+    ASSERT_TRUE(save(lines, SaleCounter, 1, 2, 1));
+    EXPECT_EQ(maxNo(SaleCounter), 1);
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("ListNo = 1 AND Id > 0")), 2);
+    EXPECT_DOUBLE_EQ(ledgerQuantity("A"), -5);
+}
+
+TEST_P(BillEngineTest, SplitBillGivesBothHalvesOneNumberAndChecksOnlyTheUpper)
+{
+    window.BillListType = QStringLiteral("SPCFD");
+    DataSet &upper = BillLineDatasets().QryJoinA;
+    DataSet &lower = BillLineDatasets().QryJoinB;
+    OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = 'SPCFDA'"), upper);
+    OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = 'SPCFDB'"), lower);
+    window.lines = &upper;
+    for (DataSet *half : {&upper, &lower}) {
+        half->append();
+        half->setValue(QStringLiteral("WareCode"), QStringLiteral("A"));
+        half->setValue(QString::fromLatin1(half == &upper ? "OutStorageCode" : "ComeStorageCode"), QStringLiteral("01"));
+        half->setValue(QStringLiteral("Numb"), 2.0);
+    }
+    ASSERT_TRUE(save(upper, 14));
+    ASSERT_TRUE(save(lower, 14));
+    EXPECT_EQ(maxNo(14), 1);
+    EXPECT_EQ(window.checks, 1);
+    EXPECT_EQ(window.checksB, 0);
+    EXPECT_EQ(rowCount(QStringLiteral("BorrowLoan"), QStringLiteral("ListNo = 1 AND ListType LIKE 'SPCFD%'")), 2);
+    EXPECT_DOUBLE_EQ(ledgerQuantity("A"), 0);
+}
+
+TEST_P(BillEngineTest, BillMadeFromARegistrationLeavesNothingUnmarked)
+{
+    insertRow(db(), QStringLiteral("BorrowLoan"),
+              {{QStringLiteral("ListType"), QStringLiteral("TJDBD")}, {QStringLiteral("WareCode"), QStringLiteral("A")},
+               {QStringLiteral("Numb"), 1.0}, {QStringLiteral("Lsbz"), 0}, {QStringLiteral("UnitSign"), 0},
+               {QStringLiteral("OutStorageCode"), QStringLiteral("01")},
+               {QStringLiteral("ComeStorageCode"), QStringLiteral("02")}});
+    DataSet &lines = newBill(BillLines::BorrowLoan, QStringLiteral("TJDBD"));
+    EXPECT_EQ(lines.recordCount(), 1); // the written but unconfirmed line comes back
+    window.cameRoom = QStringLiteral("02");
+    typeLine(lines, "A", 2);
+    ASSERT_TRUE(save(lines, 11, 0, 5));
+    EXPECT_EQ(rowCount(QStringLiteral("BorrowLoan"), QStringLiteral("Lsbz = 0")), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("BorrowLoan"), QStringLiteral("ListNo = 1")), 2);
+    EXPECT_TRUE(newBill(BillLines::BorrowLoan, QStringLiteral("TJDBD")).isEmpty());
+}
+
+TEST_P(BillEngineTest, MoneyBillIsNotCheckedAndKeepsItsNumberWhenEdited)
+{
+    DataSet &lines = newBill(BillLines::Getpayment, QStringLiteral("SKD"));
+    lines.append();
+    lines.setValue(QStringLiteral("InOutMode"), QStringLiteral("1001"));
+    lines.setValue(QStringLiteral("PaymentAndTax"), money("100"));
+    ASSERT_TRUE(save(lines, 31));
+    EXPECT_EQ(window.checks, 0);
+    EXPECT_EQ(NewBillNo, 1);
+    EXPECT_EQ(rowCount(QStringLiteral("TblNearCost")), 0);
+
+    draftBox.setEnabled(false);
+    OpenBillLines(QStringLiteral("UnitSign = 0 And ListNo = 1 And ListType = 'SKD'"), lines);
+    lines.setValue(QStringLiteral("PaymentAndTax"), money("120"));
+    ASSERT_TRUE(save(lines, 31, 1, 2, 1));
+    EXPECT_EQ(maxNo(31), 1);
+    EXPECT_EQ(moneyAt(db(), QStringLiteral("SELECT PaymentAndTax FROM Getpayment WHERE ListNo = 1")), money("120"));
+}
+
+// Two workstations saving bills of one kind at the same moment get distinct,
+// consecutive numbers.
+TEST_P(BillEngineTest, ConcurrentSavesGetDistinctNumbers)
+{
+    constexpr int Threads = 4;
+    constexpr int PerThread = 20;
+    std::vector<std::vector<int>> numbers(Threads);
+    std::vector<std::string> errors(Threads);
+    std::vector<QThread *> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.push_back(QThread::create([&, t] {
+            try {
+                auto connection = testDb().openAnotherConnection();
+                for (int i = 0; i < PerThread; ++i)
+                    numbers[t].push_back(TakeBillNumber(*connection, SaleCounter));
+            } catch (const std::exception &error) {
+                errors[t] = error.what();
+            }
+        }));
+        threads.back()->start();
+    }
+    for (QThread *thread : threads) {
+        thread->wait();
+        delete thread;
+    }
+    std::set<int> all;
+    for (int t = 0; t < Threads; ++t) {
+        EXPECT_EQ(errors[t], "");
+        all.insert(numbers[t].begin(), numbers[t].end());
+    }
+    EXPECT_EQ(all.size(), size_t(Threads * PerThread));
+    EXPECT_EQ(*all.rbegin(), Threads * PerThread);
+    EXPECT_EQ(maxNo(SaleCounter), Threads * PerThread);
+    EXPECT_THROW(TakeBillNumber(db(), 999), platform::DatabaseError);
+}
+
+TEST_P(BillEngineTest, CopiedLinesReplaceTheModifiedDraftOnlyWhenSaved)
+{
+    // Sale 3 (formal) is the source; return 1 is a stored draft of one line.
+    insertRow(db(), QStringLiteral("SellFade"),
+              {{QStringLiteral("ListType"), QStringLiteral("XSD")}, {QStringLiteral("ListNo"), 3},
+               {QStringLiteral("WareCode"), QStringLiteral("A")}, {QStringLiteral("Numb"), 4.0},
+               {QStringLiteral("ExTaxPrice"), QStringLiteral("8.5")}, {QStringLiteral("Sign"), QStringLiteral("1")},
+               {QStringLiteral("Lsbz"), 1}, {QStringLiteral("Id"), 7}});
+    insertRow(db(), QStringLiteral("SellFade"),
+              {{QStringLiteral("ListType"), QStringLiteral("XSTHD")}, {QStringLiteral("ListNo"), 1},
+               {QStringLiteral("WareCode"), QStringLiteral("L")}, {QStringLiteral("Numb"), 1.0},
+               {QStringLiteral("Sign"), QStringLiteral("D1")}, {QStringLiteral("Lsbz"), 1}});
+    window.BillListType = QStringLiteral("XSTHD");
+    window.sourceNo = QStringLiteral("3");
+    DataSet &lines = BillLineDatasets().TblSellFade;
+    const QString fields = QStringLiteral("WareCode,Address,Numb,AgioRate,ValidDate,UsefulLife,BatchNumb,ExTaxPrice");
+    CopySourceBillLines(fields, QStringLiteral("SellFade"), lines, QStringLiteral("XSTHD"), QStringLiteral("XSD"), 1, 3, 2, 0);
+    EXPECT_EQ(lines.recordCount() + (lines.isEditing() ? 1 : 0), 1);
+    EXPECT_EQ(window.columnExits, 1);
+    EXPECT_DOUBLE_EQ(lines.fieldByName(QStringLiteral("Numb")).asFloat(), 4);
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("ExTaxPrice")).asCurrency(), money("8.5"));
+    // Closing without saving leaves the draft as it was.
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("ListType = 'XSTHD' AND WareCode = 'L'")), 1);
+
+    draftBox.setEnabled(false);
+    PostSkipFlag = true;
+    ASSERT_TRUE(save(lines, 8, 0, 2, 1));
+    const auto rows = db().select(QStringLiteral("SELECT WareCode, Numb FROM SellFade WHERE ListType = 'XSTHD' AND ListNo = 1"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value(0).toString(), QLatin1String("A"));
+    EXPECT_DOUBLE_EQ(rows[0].value(1).toDouble(), 4);
+}
+
+TEST_P(BillEngineTest, RepostOfARedCopyGivesTheParcelBack)
+{
+    insertRow(db(), QStringLiteral("StockFade"),
+              {{QStringLiteral("Id"), 40}, {QStringLiteral("ListType"), QStringLiteral("JHD")},
+               {QStringLiteral("WareCode"), QStringLiteral("L")}, {QStringLiteral("Numb"), 8.0},
+               {QStringLiteral("OutNumber"), 3.0}});
+    insertRow(db(), QStringLiteral("SellFade"),
+              {{QStringLiteral("Id"), 41}, {QStringLiteral("ListType"), QStringLiteral("XSD")},
+               {QStringLiteral("ListNo"), 9}, {QStringLiteral("WareCode"), QStringLiteral("L")},
+               {QStringLiteral("StorageCode"), QStringLiteral("01")}, {QStringLiteral("Numb"), -3.0},
+               {QStringLiteral("Cost"), QStringLiteral("-18")}, {QStringLiteral("BatchNo"), 40},
+               {QStringLiteral("PTblName"), QStringLiteral("StockFade")}, {QStringLiteral("UnitSign"), 3}});
+    RepostBillStock(db(), QStringLiteral("SellFade"), QStringLiteral("XSD"), 9);
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT OutNumber FROM StockFade WHERE Id = 40")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(ledgerQuantity("L"), 3);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Id FROM SellFade WHERE ListNo = 9")).toInt(), 41);
+    EXPECT_FALSE(Reposting);
+
+    RepostBillStock(db(), QStringLiteral("SellFade"), QStringLiteral("JCZXSD"), 9);
+    EXPECT_DOUBLE_EQ(ledgerQuantity("L"), 3);
+}
+
+TEST_P(BillEngineTest, RepostOfASplitBillPostsEachHalfByItsRoom)
+{
+    for (const auto &[kind, out, come] : {std::tuple{"SPCFDA", "01", ""}, std::tuple{"SPCFDA", "", ""},
+                                          std::tuple{"SPCFDB", "", "02"}, std::tuple{"SPCFDB", "01", ""}}) {
+        insertRow(db(), QStringLiteral("BorrowLoan"),
+                  {{QStringLiteral("ListType"), QString::fromLatin1(kind)}, {QStringLiteral("ListNo"), 4},
+                   {QStringLiteral("WareCode"), QStringLiteral("A")}, {QStringLiteral("Numb"), 2.0},
+                   {QStringLiteral("OutStorageCode"), QString::fromLatin1(out)},
+                   {QStringLiteral("ComeStorageCode"), QString::fromLatin1(come)}});
+    }
+    RepostBillStock(db(), QStringLiteral("BorrowLoan"), QStringLiteral("SPCFD"), 4);
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT Numb FROM TblNearCost WHERE StorageCode = '01'")).toDouble(), -2);
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT Numb FROM TblNearCost WHERE StorageCode = '02'")).toDouble(), 2);
+    EXPECT_EQ(rowCount(QStringLiteral("TblNearCost")), 2);
+}
+
+TEST_P(BillEngineTest, DecliningTheFirstPostingEndsTheSave)
+{
+    SystemActivated = false;
+    platform::PromptSeam::queueAnswer(2);
+    EXPECT_THROW(ConfirmFirstPosting(db()), platform::SilentAbort);
+    EXPECT_FALSE(SystemActivated);
+    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList{QStringLiteral("单据过帐后，期初数据不允许修改！继续吗？")});
+    db().exec(QStringLiteral("UPDATE SysData SET SysActived = 1"));
+    ConfirmFirstPosting(db()); // asks nothing once the stored flag is set
+    EXPECT_TRUE(SystemActivated);
+}
+
+INSTANTIATE_ON_BOTH_BACKENDS(BillEngineTest);

@@ -1,0 +1,397 @@
+#include "core/AccountSetConnection.h"
+#include "core/KvLookUp.h"
+#include "core/KvLookUpDialog.h"
+#include "core/KvQueryDialog.h"
+#include "core/MainMenuParameters.h"
+#include "core/RecordDialogMode.h"
+#include "core/UntDm.h"
+#include "core/WindowRegistry.h"
+
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetModel.h"
+#include "platform/prompt/PromptSeam.h"
+#include "tests/fixtures/TestDatabase.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+using platform::PromptSeam;
+using namespace testing_support;
+
+namespace {
+
+using Step = std::function<int(TFormLookUpDialog &)>;
+
+class KvLookUpTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        PromptSeam::reset();
+        PromptSeam::setScripted(true);
+        DM = new TDM;
+        ConnectAccountSet(DM->DbSource, testDb().settings(), master(), testDb().accountSetName());
+        struct Ware { const char *code; const char *name; int detail; const char *spell; };
+        const Ware wares[] = {
+            {"01", "中成药", 0, "ZCY"},          {"0101", "阿莫西林", 1, "AMXL"},
+            {"0102", "板蓝根颗粒", 1, "BLGKL"},  {"0103", "O'Neil 50%强效", 1, "ONQX"},
+            {"0104", "50强效", 1, "QX"},
+        };
+        for (const Ware &w : wares)
+            addWare(QString::fromLatin1(w.code), QString::fromUtf8(w.name), w.detail, QString::fromLatin1(w.spell));
+
+        lookUp.AssignField = QStringLiteral("WareCode");
+        lookUp.FormName = QStringLiteral("Ware");
+        lookUp.Caption = QStringLiteral("货品编码表");
+        lookUp.FieldNames = QStringLiteral("WareCode,WareName,ToSpell");
+        lookUp.FieldCaptions = QStringLiteral("货品编码,货品名称,拼音编码");
+        lookUp.FieldTypes = QStringLiteral("ftChar,ftChar,ftChar");
+        lookUp.SearchFieldNames = QStringLiteral("WareCode,ToSpell,WareName");
+        lookUp.SearchFieldCaptions = QStringLiteral("货品编码,拼音编码,货品名称");
+        lookUp.ExistWhere = true;
+        lookUp.FlagFieldName = QStringLiteral("DetailFlag");
+        lookUp.KeyFieldName = QStringLiteral("WareCode");
+        lookUp.BtnAll = QStringLiteral("查找全部");
+        lookUp.BtnOften = QStringLiteral("查找常用");
+        lookUp.BtnGood = QStringLiteral("条件查询");
+        lookUp.BtnAdd = QStringLiteral("新增");
+        lookUp.BtnEdit = QStringLiteral("修改");
+        lookUp.BtnConfirm = QStringLiteral("确定");
+        lookUp.BtnExit = QStringLiteral("退出");
+
+        SetKvModalRunner([this](QDialog &dialog) {
+            EXPECT_FALSE(steps.isEmpty()) << "a dialog opened that the test did not expect";
+            if (steps.isEmpty())
+                return int(QDialog::Rejected);
+            dialog.show();
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            const auto step = steps.takeFirst();
+            const int result = step(dialog);
+            return result;
+        });
+    }
+
+    void TearDown() override
+    {
+        SetKvModalRunner({});
+        // The stand-in record dialog captured this test's locals.
+        WindowRegistry::registerWindow(QStringLiteral("TFrmWareInfo"), [] {});
+        delete DM;
+        DM = nullptr;
+        PromptSeam::reset();
+        PromptSeam::setScripted(true);
+        DatabaseTest::TearDown();
+    }
+
+    void addWare(const QString &code, const QString &name, int detail, const QString &spell)
+    {
+        db().exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, ToSpell) VALUES (?, ?, ?, ?)"),
+                  {code, name, detail, spell});
+    }
+
+    // Steps run in order, one per modal dialog the lookup opens.
+    void expectLookUp(std::function<int(TFormLookUpDialog &)> step)
+    {
+        steps.append([step](QDialog &dialog) { return step(dynamic_cast<TFormLookUpDialog &>(dialog)); });
+    }
+    void expectQuery(std::function<int(TFrmQueryDialog &)> step)
+    {
+        steps.append([step](QDialog &dialog) { return step(dynamic_cast<TFrmQueryDialog &>(dialog)); });
+    }
+
+    QString run(const QString &initial = QStringLiteral("initial"), const QString &often = {},
+                const QVariantList &oftenParams = {}, const QString &recordDialog = {})
+    {
+        QString result;
+        lookUp.Execute(initial, Base, often, recordDialog, result, {}, oftenParams);
+        EXPECT_TRUE(steps.isEmpty()) << "an expected dialog never opened";
+        return result;
+    }
+
+    static void searchFor(TFormLookUpDialog &dialog, const QString &caption, const QString &value)
+    {
+        dialog.ComboBoxItem->setCurrentIndex(dialog.ComboBoxItem->findText(caption));
+        dialog.EdtValue->clear();
+        QTest::keyClicks(dialog.EdtValue, value);
+        QTest::keyClick(dialog.EdtValue, Qt::Key_Return);
+    }
+
+    static QStringList listedCodes(TFormLookUpDialog &dialog)
+    {
+        QStringList codes;
+        for (int row = 0; row < dialog.DsLookUp->rowCount(); ++row)
+            codes << dialog.CellText(row, 0);
+        return codes;
+    }
+
+    static void moveToCode(TFormLookUpDialog &dialog, const QString &code)
+    {
+        const int row = listedCodes(dialog).indexOf(code);
+        ASSERT_GE(row, 0) << code.toStdString();
+        dialog.DBGridLookUp->setCurrentIndex(dialog.DsLookUp->index(row, 0));
+    }
+
+    const QString Base = QStringLiteral("Select WareCode,WareName,ToSpell,DetailFlag From WareFile Where StopFlag = 0");
+    TKvLookUp lookUp;
+    QList<std::function<int(QDialog &)>> steps;
+};
+
+} // namespace
+
+TEST_P(KvLookUpTest, SearchByCodeAndByPinyinInitialsThenPick)
+{
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("货品编码表"));
+        EXPECT_EQ(dialog.PanAll->text(), QStringLiteral("查找全部(&F)"));
+        EXPECT_FALSE(dialog.PanChecktAll->isVisible()) << "an empty caption hides its button";
+        EXPECT_FALSE(dialog.EdtValue->isEnabled());
+        EXPECT_EQ(listedCodes(dialog), (QStringList{"01", "0101", "0102", "0103", "0104"}));
+        searchFor(dialog, QStringLiteral("拼音编码"), QStringLiteral("blg"));
+        EXPECT_EQ(listedCodes(dialog), QStringList{"0102"});
+        QTest::mouseClick(dialog.PanConfirm, Qt::LeftButton);
+        return dialog.result();
+    });
+    EXPECT_EQ(run(), QStringLiteral("0102"));
+
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        searchFor(dialog, QStringLiteral("货品编码"), QStringLiteral("0101"));
+        EXPECT_EQ(listedCodes(dialog), QStringList{"0101"});
+        QTest::keyClick(dialog.DBGridLookUp, Qt::Key_Return);
+        return dialog.result();
+    });
+    EXPECT_EQ(run(), QStringLiteral("0101"));
+}
+
+TEST_P(KvLookUpTest, CancelKeepsTheInitialValue)
+{
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        QTest::keyClick(dialog.DBGridLookUp, Qt::Key_Escape);
+        return dialog.result();
+    });
+    EXPECT_EQ(run(QStringLiteral("0104")), QStringLiteral("0104"));
+}
+
+TEST_P(KvLookUpTest, SearchTextIsMatchedLiterallyAndNeverBecomesSql)
+{
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        struct Case { const char *text; QStringList codes; };
+        const Case cases[] = {
+            {"50%", {"0103"}},            {"o'neil", {"0103"}},        {"50", {"0103", "0104"}},
+            {"x' OR '1'='1", {}},         {"_", {}},                   {"\\", {}},
+        };
+        for (const Case &c : cases) {
+            searchFor(dialog, QStringLiteral("货品名称"), QString::fromUtf8(c.text));
+            EXPECT_EQ(listedCodes(dialog), c.codes) << c.text;
+        }
+        dialog.EdtValue->clear();
+        QTest::keyClicks(dialog.EdtValue, QStringLiteral("a b\"c|d"));
+        EXPECT_EQ(dialog.EdtValue->text(), QStringLiteral("abcd")) << "blank, double quote and bar refused";
+        return int(QDialog::Rejected);
+    });
+    run();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM WareFile")).toInt(), 5);
+}
+
+TEST_P(KvLookUpTest, SearchWithoutValueAsksForOne)
+{
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        dialog.ComboBoxItem->setCurrentIndex(1);
+        PromptSeam::queueAnswer(1);
+        dialog.PanAllClick();
+        EXPECT_EQ(PromptSeam::shownTexts(), QStringList{QStringLiteral("请先定义查找内容！")});
+        EXPECT_EQ(listedCodes(dialog).size(), 5);
+        dialog.ComboBoxItem->setCurrentIndex(0);
+        EXPECT_FALSE(dialog.EdtValue->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    run();
+}
+
+TEST_P(KvLookUpTest, CategoriesCannotBePickedOrChanged)
+{
+    WindowRegistry::registerWindow(QStringLiteral("TFrmWareInfo"), [] { ADD_FAILURE() << "no dialog for a category"; });
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        EXPECT_EQ(dialog.CellColorEntry(0, 1), 17) << "a category row is drawn in entry 17";
+        moveToCode(dialog, QStringLiteral("01"));
+        PromptSeam::queueAnswer(1);
+        dialog.PanConfirmClick();
+        PromptSeam::queueAnswer(1);
+        dialog.PanEditClick();
+        searchFor(dialog, QStringLiteral("货品编码"), QStringLiteral("zz"));
+        PromptSeam::queueAnswer(1);
+        dialog.PanConfirmClick();
+        EXPECT_EQ(PromptSeam::shownTexts(),
+                  (QStringList{QStringLiteral("此字段的值不是最明细！"), QStringLiteral("此字段的值不是最明细,不允许修改！"),
+                               QStringLiteral("此字段的值不是最明细！")}));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(run(QStringLiteral("initial"), {}, {}, QStringLiteral("TFrmWareInfo")), QStringLiteral("initial"));
+}
+
+TEST_P(KvLookUpTest, RecordDialogAddsAMissingWareAndFormKindComesBack)
+{
+    FormKind = QStringLiteral("Before");
+    int opened = 0;
+    WindowRegistry::registerWindow(QStringLiteral("TFrmWareInfo"), [&] {
+        ++opened;
+        EXPECT_EQ(FormKind, QStringLiteral("Ware"));
+        if (EditMode == QLatin1String("New")) {
+            EXPECT_EQ(EditKeyValue, QString());
+            addWare(QStringLiteral("0109"), QStringLiteral("新加的药"), 1, QStringLiteral("XJDY"));
+            EditKeyValue = QStringLiteral("0109");
+        } else {
+            EXPECT_EQ(EditMode, QStringLiteral("Edit"));
+            EXPECT_EQ(EditKeyValue, QStringLiteral("0101"));
+            db().exec(QStringLiteral("UPDATE WareFile SET WareName = ? WHERE WareCode = ?"),
+                      {QStringLiteral("阿莫西林胶囊"), QStringLiteral("0101")});
+        }
+    });
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        QTest::mouseClick(dialog.PanAdd, Qt::LeftButton);
+        EXPECT_EQ(FormKind, QStringLiteral("Before"));
+        EXPECT_TRUE(listedCodes(dialog).contains(QStringLiteral("0109")));
+        moveToCode(dialog, QStringLiteral("0101"));
+        QTest::mouseClick(dialog.PanEdit, Qt::LeftButton);
+        EXPECT_EQ(FormKind, QStringLiteral("Before"));
+        moveToCode(dialog, QStringLiteral("0101"));
+        EXPECT_EQ(dialog.CellText(dialog.DBGridLookUp->currentIndex().row(), 1), QStringLiteral("阿莫西林胶囊"));
+        moveToCode(dialog, QStringLiteral("0109"));
+        const QPoint cell = dialog.DBGridLookUp->visualRect(dialog.DBGridLookUp->currentIndex()).center();
+        QTest::mouseClick(dialog.DBGridLookUp->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(dialog.DBGridLookUp->viewport(), Qt::LeftButton, {}, cell);
+        return dialog.result();
+    });
+    EXPECT_EQ(run(QString(), {}, {}, QStringLiteral("TFrmWareInfo")), QStringLiteral("0109"));
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(FormKind, QStringLiteral("Before"));
+}
+
+TEST_P(KvLookUpTest, OftenConditionFiltersUntilAllIsAsked)
+{
+    db().exec(QStringLiteral("INSERT INTO SellFade (ListType, ListNo, WareCode, UnitSign) VALUES ('XSD', 1, '0102', 0)"));
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        EXPECT_TRUE(dialog.OftenMode());
+        EXPECT_EQ(listedCodes(dialog), QStringList{"0102"});
+        QTest::mouseClick(dialog.PanAll, Qt::LeftButton);
+        EXPECT_FALSE(dialog.OftenMode());
+        EXPECT_EQ(listedCodes(dialog).size(), 5);
+        searchFor(dialog, QStringLiteral("货品编码"), QStringLiteral("010"));
+        EXPECT_EQ(listedCodes(dialog).size(), 4);
+        QTest::mouseClick(dialog.PanOften, Qt::LeftButton);
+        EXPECT_EQ(listedCodes(dialog), QStringList{"0102"}) << "often mode keeps the search condition too";
+        return int(QDialog::Rejected);
+    });
+    run(QString(), QStringLiteral("And WareCode In (Select WareCode From SellFade Where UnitSign = ?)"), {0});
+}
+
+TEST_P(KvLookUpTest, TwoAssignFieldsComeBackJoined)
+{
+    lookUp.AssignField = QStringLiteral("WareCode,WareName");
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        moveToCode(dialog, QStringLiteral("0101"));
+        dialog.PanConfirmClick();
+        return dialog.result();
+    });
+    EXPECT_EQ(run(), QStringLiteral("0101,阿莫西林"));
+}
+
+TEST_P(KvLookUpTest, StatementWithoutWhereGetsOneForTheConditionDialogAndTheSearch)
+{
+    lookUp.ExistWhere = false;
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        dialog.PanGoodClick();
+        EXPECT_TRUE(dialog.QryLookUp->sql().contains(QStringLiteral(" where LOWER(WareName) like LOWER(?)")))
+            << dialog.QryLookUp->sql().toStdString();
+        EXPECT_EQ(listedCodes(dialog), QStringList{"0102"});
+        searchFor(dialog, QStringLiteral("货品编码"), QStringLiteral("0101"));
+        EXPECT_TRUE(dialog.QryLookUp->sql().contains(QStringLiteral(" where LOWER(")))
+            << dialog.QryLookUp->sql().toStdString();
+        EXPECT_EQ(listedCodes(dialog), QStringList{"0101"});
+        return int(QDialog::Rejected);
+    });
+    expectQuery([](TFrmQueryDialog &query) {
+        query.SGrdQuerySelectCell(0, 0);
+        query.CBxFields->setCurrentIndex(query.CBxFields->findText(QStringLiteral("货品名称")));
+        query.SGrdQuery->setFocus();
+        query.SGrdQuerySelectCell(0, 1);
+        query.CBxOperator->setCurrentIndex(query.CBxOperator->findText(QStringLiteral("相似")));
+        query.SGrdQuery->setFocus();
+        query.SGrdQuery->item(0, 2)->setText(QStringLiteral("板蓝"));
+        query.BtnOkClick();
+        return query.result();
+    });
+    QString result;
+    lookUp.Execute(QString(), QStringLiteral("Select WareCode,WareName,ToSpell,DetailFlag From WareFile"), QString(),
+                   QString(), result);
+    EXPECT_TRUE(steps.isEmpty());
+}
+
+TEST_P(KvLookUpTest, MultiPickAddsSelectedRowsInListOrder)
+{
+    lookUp.ExistMulti = true;
+    lookUp.FlagFieldName.clear();
+    lookUp.BtnCheckAll = QStringLiteral("全部选定");
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        auto *selection = dialog.DBGridLookUp->selectionModel();
+        EXPECT_TRUE(selection->isRowSelected(0, QModelIndex())) << "the current row starts selected";
+        EXPECT_EQ(dialog.CellColorEntry(0, 0), 18);
+        EXPECT_EQ(dialog.CellColorEntry(2, 0), 10);
+        EXPECT_EQ(dialog.CellColorEntry(1, 0), 11);
+        selection->clearSelection();
+        dialog.PanConfirmClick();
+        EXPECT_TRUE(dialog.isVisible()) << "nothing selected: the dialog stays";
+        const auto rowSelection = QItemSelectionModel::Select | QItemSelectionModel::Rows;
+        selection->select(dialog.DsLookUp->index(4, 0), rowSelection);
+        selection->select(dialog.DsLookUp->index(2, 0), rowSelection);
+        dialog.PanConfirmClick();
+        return dialog.result();
+    });
+    QStringList picked{QStringLiteral("kept")};
+    lookUp.ExecuteMulti(picked, Base, QString(), QString());
+    EXPECT_EQ(picked, (QStringList{"kept", "0102", "0104"}));
+
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        QTest::mouseClick(dialog.PanChecktAll, Qt::LeftButton);
+        dialog.PanConfirmClick();
+        return dialog.result();
+    });
+    picked.clear();
+    lookUp.ExecuteMulti(picked, Base, QString(), QString());
+    EXPECT_EQ(picked.size(), 5);
+}
+
+TEST_P(KvLookUpTest, DisplayMapAndAdministratorMask)
+{
+    lookUp.AssignField = QStringLiteral("PersonnelCode");
+    lookUp.FieldNames = QStringLiteral("PersonnelCode,PersonnelName,UserFlag");
+    lookUp.FieldCaptions = QStringLiteral("人员编码,人员名称,操作员");
+    lookUp.FlagFieldName.clear();
+    lookUp.ExistDisplay = true;
+    lookUp.CountIndex = 2;
+    lookUp.FactText = QStringLiteral("0,1");
+    lookUp.DisplayText = QStringLiteral("否,是");
+    lookUp.ExistSize = true;
+    db().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, UserFlag) VALUES ('p1', '张三', 0)"));
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        EXPECT_EQ(dialog.size(), QSize(670, 394));
+        EXPECT_FALSE(dialog.EdtValue->isVisible());
+        EXPECT_EQ(dialog.CellText(0, 0), QStringLiteral("***********"));
+        EXPECT_EQ(dialog.CellText(0, 2), QStringLiteral("是"));
+        EXPECT_EQ(dialog.CellText(1, 0), QStringLiteral("p1"));
+        EXPECT_EQ(dialog.CellText(1, 2), QStringLiteral("否"));
+        return int(QDialog::Rejected);
+    });
+    QString result;
+    lookUp.Execute(QString(), QStringLiteral("Select PersonnelCode,PersonnelName,UserFlag From PersonnelFile"), QString(),
+                   QString(), result);
+}
+
+INSTANTIATE_ON_BOTH_BACKENDS(KvLookUpTest);

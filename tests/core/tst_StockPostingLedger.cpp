@@ -1,0 +1,269 @@
+#include "core/StockPostingLedger.h"
+#include "platform/app/AppError.h"
+#include "tests/core/tst_BillTestData.h"
+#include "tests/fixtures/TestDatabase.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+using namespace testing_support;
+using namespace billtest;
+
+namespace {
+
+struct LedgerRow
+{
+    double numb;
+    Currency costPrice;
+    Currency cost;
+};
+
+class StockPostingLedgerTest : public DatabaseTest
+{
+protected:
+    const LineRounding rounding{2, 2};
+
+    std::optional<LedgerRow> ledger(const QString &ware, const QString &room)
+    {
+        const auto rows = db().select(QStringLiteral("SELECT Numb, CostPrice, Cost FROM TblNearCost "
+                                                     "WHERE WareCode = ? AND StorageCode = ?"),
+                                      {ware, room});
+        if (rows.empty())
+            return std::nullopt;
+        return LedgerRow{rows[0].value(0).toDouble(), Currency::fromVariant(rows[0].value(1)),
+                         Currency::fromVariant(rows[0].value(2))};
+    }
+
+    std::optional<double> batch(const QString &ware, const QString &room, const QString &batchNo = QStringLiteral("B1"))
+    {
+        const auto rows = db().select(QStringLiteral("SELECT Numb FROM StorageBatchTbl WHERE WareCode = ? AND "
+                                                     "StorageCode = ? AND BatchNo = ? AND ProductDate = ?"),
+                                      {ware, room, batchNo, QStringLiteral("2024-01-10")});
+        if (rows.empty())
+            return std::nullopt;
+        return rows[0].value(0).toDouble();
+    }
+
+    int count(const QString &table)
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    }
+
+    static LedgerLine trade(const char *table, const char *kind, const char *room, double numb, const char *amount,
+                            const char *cost = "0", const char *agio = "0")
+    {
+        LedgerLine line;
+        line.table = QString::fromLatin1(table);
+        line.listType = QString::fromLatin1(kind);
+        line.wareCode = QStringLiteral("W1");
+        line.numb = numb;
+        line.paymentAndTax = money(amount);
+        line.agioSum = money(agio);
+        line.cost = money(cost);
+        line.batchNumb = QStringLiteral("B1");
+        line.validDate = QStringLiteral("2024-01-10");
+        line.usefulLife = 24;
+        line.storageCode = QString::fromLatin1(room);
+        return line;
+    }
+
+    static LedgerLine movement(const char *kind, const char *out, const char *come, double numb, const char *amount,
+                               const char *cost)
+    {
+        LedgerLine line = trade("BorrowLoan", kind, "", numb, amount, cost);
+        line.storageCode.clear();
+        line.outStorageCode = QString::fromLatin1(out);
+        line.comeStorageCode = QString::fromLatin1(come);
+        return line;
+    }
+
+    void post(const LedgerLine &line, const char *method = "0")
+    {
+        PostLedgerLine(db(), line, QString::fromLatin1(method), rounding);
+    }
+};
+
+} // namespace
+
+TEST_P(StockPostingLedgerTest, PurchaseIntoAnEmptyRoomCreatesItsRowsAndTheAverage)
+{
+    post(trade("StockFade", "JHD", "01", 10, "105", "0", "5"));
+    const auto row = ledger(QStringLiteral("W1"), QStringLiteral("01"));
+    ASSERT_TRUE(row);
+    EXPECT_DOUBLE_EQ(row->numb, 10);
+    EXPECT_EQ(row->cost, money("100"));
+    EXPECT_EQ(row->costPrice, money("10"));
+    EXPECT_EQ(batch(QStringLiteral("W1"), QStringLiteral("01")), 10.0);
+
+    post(trade("StockFade", "JHD", "01", 5, "65"));
+    EXPECT_EQ(ledger(QStringLiteral("W1"), QStringLiteral("01"))->costPrice, money("11"));
+    EXPECT_EQ(batch(QStringLiteral("W1"), QStringLiteral("01")), 15.0);
+    EXPECT_EQ(count(QStringLiteral("TblNearCost")), 1);
+}
+
+TEST_P(StockPostingLedgerTest, SaleWithoutLedgerRowGoesBelowZero)
+{
+    post(trade("SellFade", "XSD", "01", 3, "99", "30"));
+    const auto row = ledger(QStringLiteral("W1"), QStringLiteral("01"));
+    ASSERT_TRUE(row);
+    EXPECT_DOUBLE_EQ(row->numb, -3);
+    EXPECT_EQ(row->cost, money("-30"));
+    EXPECT_EQ(row->costPrice, money("10"));
+    EXPECT_EQ(batch(QStringLiteral("W1"), QStringLiteral("01")), -3.0);
+}
+
+TEST_P(StockPostingLedgerTest, TransferMovesTheCostOutAndTheAmountIn)
+{
+    post(trade("StockFade", "JHD", "A", 10, "100"), "1");
+    post(movement("TJDBD", "A", "B", 4, "44", "40"), "1");
+    const auto a = ledger(QStringLiteral("W1"), QStringLiteral("A"));
+    const auto b = ledger(QStringLiteral("W1"), QStringLiteral("B"));
+    ASSERT_TRUE(a && b);
+    EXPECT_DOUBLE_EQ(a->numb + b->numb, 10);
+    EXPECT_EQ(a->cost, money("60"));
+    EXPECT_EQ(b->cost, money("44"));
+    EXPECT_EQ(batch(QStringLiteral("W1"), QStringLiteral("B")), 4.0);
+    // Only moving-average wares keep their unit cost current.
+    EXPECT_EQ(a->costPrice, money("0"));
+}
+
+TEST_P(StockPostingLedgerTest, CostAdjustmentInAnEmptyRoomMakesOneRowOfTheDifference)
+{
+    post(movement("SPTJD", "01", "01", 5, "70", "50"), "0");
+    EXPECT_EQ(count(QStringLiteral("TblNearCost")), 1);
+    EXPECT_EQ(count(QStringLiteral("StorageBatchTbl")), 1);
+    const auto row = ledger(QStringLiteral("W1"), QStringLiteral("01"));
+    EXPECT_DOUBLE_EQ(row->numb, 0);
+    EXPECT_EQ(row->cost, money("20"));
+    EXPECT_EQ(batch(QStringLiteral("W1"), QStringLiteral("01")), 0.0);
+}
+
+TEST_P(StockPostingLedgerTest, HalvesOfSplitAndAssemblyMoveOppositeWays)
+{
+    struct Row
+    {
+        const char *kind;
+        double expected;
+    } rows[] = {{"SPCFDA", -2}, {"SPCFDB", 2}, {"SPZZDA", 2}, {"SPZZDB", -2}};
+    for (const Row &row : rows) {
+        db().exec(QStringLiteral("DELETE FROM TblNearCost"));
+        post(movement(row.kind, "01", "01", 2, "20", "20"), "1");
+        EXPECT_DOUBLE_EQ(ledger(QStringLiteral("W1"), QStringLiteral("01"))->numb, row.expected) << row.kind;
+    }
+}
+
+TEST_P(StockPostingLedgerTest, DirectShipmentMovesTheRowOfTheEmptyRoom)
+{
+    LedgerLine line = trade("StockFade", "ZYJHD", "", 2, "20");
+    line.storageCode = QString();
+    line.batchNumb = QString();
+    post(line);
+    ASSERT_TRUE(ledger(QStringLiteral("W1"), QString::fromLatin1("")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM StorageBatchTbl WHERE StorageCode = '' AND BatchNo = ''"))
+                  .toInt(),
+              1);
+}
+
+TEST_P(StockPostingLedgerTest, ParcelDrawOfAnIndividuallyCostedWareAndItsRedCopy)
+{
+    insertRow(db(), QStringLiteral("StockFade"),
+              {{QStringLiteral("Id"), 41}, {QStringLiteral("ListType"), QStringLiteral("JHD")},
+               {QStringLiteral("WareCode"), QStringLiteral("W1")}, {QStringLiteral("Numb"), 8.0},
+               {QStringLiteral("OutNumber"), 0.0}});
+    LedgerLine sale = trade("SellFade", "XSD", "01", 3, "36", "24");
+    sale.batchNo = 41;
+    sale.pTblName = QStringLiteral("stockfade");
+    post(sale, "3");
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT OutNumber FROM StockFade WHERE Id = 41")).toDouble(), 3);
+    LedgerLine red = sale;
+    red.numb = -3;
+    red.cost = money("-24");
+    post(red, "3");
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT OutNumber FROM StockFade WHERE Id = 41")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(ledger(QStringLiteral("W1"), QStringLiteral("01"))->numb, 0);
+
+    // A moving-average ware on the same line draws nothing.
+    post(sale, "0");
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT OutNumber FROM StockFade WHERE Id = 41")).toDouble(), 0);
+}
+
+TEST_P(StockPostingLedgerTest, ParcelTableOtherThanABillTableIsRefused)
+{
+    LedgerLine sale = trade("SellFade", "XSD", "01", 3, "36", "24");
+    sale.batchNo = 41;
+    sale.pTblName = QStringLiteral("WareFile SET WareName = 'x' --");
+    EXPECT_THROW(post(sale, "3"), platform::DatabaseError);
+}
+
+TEST_P(StockPostingLedgerTest, KindsWithoutStockEffectLeaveTheLedgerAlone)
+{
+    for (const char *kind : {"JRZJHD", "JCZXSD", "WTJSD", "QHDJD"})
+        post(trade("StockFade", kind, "01", 3, "30", "30"));
+    EXPECT_EQ(count(QStringLiteral("TblNearCost")), 0);
+    EXPECT_EQ(count(QStringLiteral("StorageBatchTbl")), 0);
+}
+
+TEST_P(StockPostingLedgerTest, ReadsALineFromItsRow)
+{
+    const QVariantMap row{{QStringLiteral("ListType"), QStringLiteral("TJDBD")},
+                          {QStringLiteral("WareCode"), QStringLiteral("W9")},
+                          {QStringLiteral("Numb"), 2.5},
+                          {QStringLiteral("PaymentAndTax"), QStringLiteral("12.3456")},
+                          {QStringLiteral("Cost"), QStringLiteral("7")},
+                          {QStringLiteral("BatchNo"), 17},
+                          {QStringLiteral("PTblName"), QStringLiteral("StockFade")},
+                          {QStringLiteral("ComeStorageCode"), QStringLiteral("B")},
+                          {QStringLiteral("OutStorageCode"), QStringLiteral("A")},
+                          {QStringLiteral("UsefulLife"), 12}};
+    const LedgerLine line = LedgerLineFrom(QStringLiteral("borrowloan"), [&](const QString &name) { return row.value(name); });
+    EXPECT_EQ(line.table, QLatin1String("BorrowLoan"));
+    EXPECT_EQ(line.listType, QLatin1String("TJDBD"));
+    EXPECT_DOUBLE_EQ(line.numb, 2.5);
+    EXPECT_EQ(line.paymentAndTax, money("12.3456"));
+    EXPECT_EQ(line.batchNo, 17);
+    EXPECT_EQ(line.outStorageCode, QLatin1String("A"));
+    EXPECT_EQ(line.comeStorageCode, QLatin1String("B"));
+    EXPECT_FALSE(line.batchNumb.isNull());
+}
+
+// Workstations taking line ids at the same time never get the same one.
+TEST_P(StockPostingLedgerTest, ConcurrentLineIdsAreDistinct)
+{
+    constexpr int Threads = 4;
+    constexpr int PerThread = 25;
+    std::vector<std::vector<int>> taken(Threads);
+    std::vector<std::string> errors(Threads);
+    std::vector<QThread *> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.push_back(QThread::create([&, t] {
+            try {
+                auto connection = testDb().openAnotherConnection();
+                for (int i = 0; i < PerThread; ++i) {
+                    platform::db::Transaction transaction(*connection);
+                    taken[t].push_back(TakeLineId(*connection));
+                    transaction.commit();
+                }
+            } catch (const std::exception &error) {
+                errors[t] = error.what();
+            }
+        }));
+        threads.back()->start();
+    }
+    for (QThread *thread : threads) {
+        thread->wait();
+        delete thread;
+    }
+    std::set<int> all;
+    for (int t = 0; t < Threads; ++t) {
+        EXPECT_EQ(errors[t], "");
+        all.insert(taken[t].begin(), taken[t].end());
+    }
+    EXPECT_EQ(all.size(), size_t(Threads * PerThread));
+    EXPECT_EQ(*all.begin(), 1);
+    EXPECT_EQ(*all.rbegin(), Threads * PerThread);
+}
+
+INSTANTIATE_ON_BOTH_BACKENDS(StockPostingLedgerTest);

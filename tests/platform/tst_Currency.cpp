@@ -1,0 +1,77 @@
+#include "platform/app/AppError.h"
+#include "platform/money/Currency.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+using platform::Currency;
+
+TEST(Currency, RoundsHalfAwayFromZeroInDecimal)
+{
+    struct Case { const char *input; int decimals; const char *expected; };
+    const Case cases[] = {
+        {"2.675", 2, "2.68"},   {"1.005", 2, "1.01"},   {"-2.675", 2, "-2.68"},
+        {"2.665", 2, "2.67"},   {"0.125", 2, "0.13"},   {"10.4999", 0, "10"},
+        {"10.5", 0, "11"},      {"-0.5", 0, "-1"},      {"3.14159", 4, "3.1416"},
+        {"1234567.89", 2, "1234567.89"}, {"0", 2, "0.00"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Currency::fromString(QString::fromLatin1(c.input)).toString(c.decimals), QLatin1String(c.expected))
+            << c.input << " to " << c.decimals;
+}
+
+TEST(Currency, DoublesAreReadAtTheirDecimalText)
+{
+    EXPECT_EQ(Currency::fromDouble(2.675).toString(2), QLatin1String("2.68"));
+    EXPECT_EQ(Currency::fromDouble(1.005).toString(2), QLatin1String("1.01"));
+    EXPECT_EQ(Currency::fromDouble(0.1 + 0.2).toString(4), QLatin1String("0.3000"));
+    EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("12.3456"))).raw(), 123456);
+    EXPECT_EQ(Currency::fromVariant(QVariant(7)).raw(), 70000);
+    EXPECT_TRUE(Currency::fromVariant(QVariant()).isZero());
+}
+
+TEST(Currency, ArithmeticIsExact)
+{
+    const Currency a = Currency::fromString(QStringLiteral("0.1"));
+    Currency sum;
+    for (int i = 0; i < 10; ++i)
+        sum += a;
+    EXPECT_EQ(sum, Currency::fromInt(1));
+    EXPECT_EQ((Currency::fromString(QStringLiteral("2.50")) * Currency::fromInt(10)).toString(2), QLatin1String("25.00"));
+    EXPECT_EQ(Currency::fromString(QStringLiteral("130")).dividedBy(40).toString(4), QLatin1String("3.2500"));
+    EXPECT_EQ(Currency::fromString(QStringLiteral("3.50")).multipliedBy(30).toString(2), QLatin1String("105.00"));
+    EXPECT_EQ(Currency::fromInt(10).dividedBy(3).toString(4), QLatin1String("3.3333"));
+}
+
+TEST(Currency, RefusesTextThatIsNoNumberAndDivisionByZero)
+{
+    for (const char *bad : {"abc", "", "1.2.3", "12a", "-"})
+        EXPECT_THROW(Currency::fromString(QString::fromLatin1(bad)), platform::ConvertError) << bad;
+    EXPECT_THROW(Currency::fromInt(1).dividedBy(0), platform::DivByZeroError);
+    EXPECT_THROW(Currency::fromInt(1) / Currency(), platform::DivByZeroError);
+}
+
+TEST(Currency, RoundDecimalForQuantities)
+{
+    EXPECT_DOUBLE_EQ(platform::roundDecimal(2.675, 2), 2.68);
+    EXPECT_DOUBLE_EQ(platform::roundDecimal(1.005, 2), 1.01);
+    EXPECT_DOUBLE_EQ(platform::roundDecimal(-1.005, 2), -1.01);
+    EXPECT_DOUBLE_EQ(platform::roundDecimal(3.3333333, 3), 3.333);
+}
+
+TEST(Currency, IgnoresTheProcessLocaleAndReadsExponents)
+{
+    const char *previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    // A locale with a decimal comma, when the machine has one.
+    const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+    EXPECT_EQ(Currency::fromDouble(2.675).toString(2), QLatin1String("2.68"));
+    EXPECT_DOUBLE_EQ(platform::roundDecimal(1.005, 2), 1.01);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    (void)switched;
+    EXPECT_EQ(Currency::fromString(QStringLiteral("1.5e3")).toString(0), QLatin1String("1500"));
+    EXPECT_EQ(Currency::fromString(QStringLiteral("2.5e-4")).toString(4), QLatin1String("0.0003"));
+    EXPECT_EQ(Currency::fromDouble(1e-7).toString(4), QLatin1String("0.0000"));
+}
