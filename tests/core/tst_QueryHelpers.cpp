@@ -150,6 +150,12 @@ TEST_P(QueryHelpersTest, MarkCodeUsedSetsTheFlagOnlyForCodesThatDocumentsUse)
          "INSERT INTO Indent (ListType, ListNo, WareCode, MoneyType) VALUES ('CGDD', 1, 'x', ?)"},
         {"VerifyMoney", "MoneyFile", "MoneyCode", "INSERT INTO MoneyFile (MoneyCode, MoneyName) VALUES (?, 'm')",
          "INSERT INTO SubjectFile (SubjectCode, SubjectName, MoneyCode) VALUES ('1002', 'bank', ?)"},
+        {"VerifySubject", "SubjectFile", "SubjectCode",
+         "INSERT INTO SubjectFile (SubjectCode, SubjectName) VALUES (?, 's')",
+         "INSERT INTO InOutFile (InOutType, InOutCode, InOutName, SubjectCode) VALUES ('Cost', '09', 'fee', ?)"},
+        {"VerifySubject", "SubjectFile", "SubjectCode",
+         "INSERT INTO SubjectFile (SubjectCode, SubjectName) VALUES (?, 's')",
+         "INSERT INTO Initializtion (Type, Code, Qian) VALUES ('CashBank', ?, 100)"},
     };
     int caseNo = 0;
     for (const Case &c : cases) {
