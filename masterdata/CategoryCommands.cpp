@@ -1,5 +1,6 @@
 #include "masterdata/CategoryCommands.h"
 
+#include "masterdata/CodeRules.h"
 #include "core/UntGlobal.h"
 #include "platform/db/Connection.h"
 
@@ -7,6 +8,19 @@ namespace masterdata {
 
 using platform::db::Connection;
 using platform::db::Transaction;
+
+CategoryEntryProblem checkCategoryEntry(const QString &segment, const QString &name, int codeLength,
+                                        bool storeRoomCodes)
+{
+    const QString code = segment.trimmed();
+    if (code.length() != codeLength)
+        return CategoryEntryProblem::CodeLength;
+    if (storeRoomCodes && containsShopMark(code))
+        return CategoryEntryProblem::ShopMark;
+    if (name.trimmed().isEmpty())
+        return CategoryEntryProblem::NoName;
+    return CategoryEntryProblem::None;
+}
 
 // Table and column names below come from CodedFileInfo, never from input.
 

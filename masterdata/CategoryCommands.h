@@ -18,6 +18,14 @@ enum class CategoryResult {
     Used,       // a document names the row itself
 };
 
+enum class CategoryEntryProblem { None, CodeLength, ShopMark, NoName };
+
+// The checks of a category's own segment and name as typed, in their order:
+// the segment is exactly codeLength characters, a store-room category's has
+// no shop mark, the name is not empty. Both are read trimmed.
+CategoryEntryProblem checkCategoryEntry(const QString &segment, const QString &name, int codeLength,
+                                        bool storeRoomCodes);
+
 // Rows of a file whose code begins with prefix (the shops' counter store
 // rooms never count as filed under a category).
 QString codePrefixCondition(const CodedFileInfo &info);

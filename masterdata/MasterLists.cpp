@@ -1,6 +1,9 @@
 #include "masterdata/MasterLists.h"
 
 #include "masterdata/CodedFiles.h"
+#include "platform/db/Connection.h"
+
+#include <array>
 
 #include <QHash>
 
@@ -61,6 +64,19 @@ QString ListBaseSql(CodedFile file, bool atBranch)
     return {};
 }
 
+QString ListSql(CodedFile file, int unitSign, const QString &category, const QString &order, QVariantList &params)
+{
+    params.clear();
+    QString sql = ListBaseSql(file, unitSign != 0);
+    if (file == CodedFile::StoreRoom && unitSign != 0)
+        params << unitSign;
+    if (category != CodeLevels::AllCategory) {
+        sql += QStringLiteral(" AND SUBSTR(%1, 1, ?) = ?").arg(codedFileInfo(file).codeColumn);
+        params << int(category.length()) << category;
+    }
+    return sql + order;
+}
+
 QString CategorySql(CodedFile file)
 {
     const CodedFileInfo &info = codedFileInfo(file);
@@ -69,6 +85,30 @@ QString CategorySql(CodedFile file)
     if (file == CodedFile::StoreRoom)
         sql += QStringLiteral(" AND %1 NOT LIKE '%Shop%'").arg(info.codeColumn);
     return sql + QStringLiteral(" ORDER BY %1").arg(info.codeColumn);
+}
+
+QList<CategoryNode> CategoryTree(platform::db::Connection &db, CodedFile file, const CodeLevels &levels)
+{
+    QList<CategoryNode> nodes;
+    if (levels.count() <= 0)
+        return nodes;
+    constexpr int None = -2;
+    constexpr int Root = -1;
+    // The last node met at each level; only the root at first.
+    std::array<int, CodeLevels::MaxLevels + 1> lastAt;
+    lastAt.fill(None);
+    lastAt[0] = Root;
+    for (const auto &row : db.select(CategorySql(file))) {
+        const QString code = row.value(0).toString().trimmed();
+        const int k = levels.levelOf(code);
+        if (k < 1 || lastAt[k - 1] == None)
+            continue;
+        nodes.append({code, row.value(1).toString().trimmed(), lastAt[k - 1]});
+        lastAt[k] = int(nodes.size()) - 1;
+        for (int deeper = k + 1; deeper <= CodeLevels::MaxLevels; ++deeper)
+            lastAt[deeper] = None;
+    }
+    return nodes;
 }
 
 int CodeColumnWidth(const CodeLevels &levels)

@@ -80,6 +80,21 @@ void clearScratchParcels(Connection &db, const QString &computer)
     db.exec(QStringLiteral("DELETE FROM InitWareBatchFz WHERE ComputerName = ?"), {computer});
 }
 
+OpeningEntryNames openingEntryNames(Connection &db, const QString &type, const OpeningKey &key)
+{
+    const auto rows = db.select(
+        QStringLiteral("SELECT w.WareName, s.StoreRoomName, c.CorpShortName FROM Initializtion i "
+                       "LEFT JOIN WareFile w ON w.WareCode = i.Code "
+                       "LEFT JOIN StoreRoomFile s ON s.StoreRoomCode = i.StoreRoomCode "
+                       "LEFT JOIN CorpFile c ON c.CorpCode = i.CorpCode "
+                       "WHERE i.Type = ? AND i.Code = ? AND i.StoreRoomCode = ? AND i.CorpCode = ?"),
+        {type, codeText(key.code), codeText(key.storeRoomCode), codeText(key.corpCode)});
+    if (rows.empty())
+        return {};
+    const auto &row = rows.front();
+    return {row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
+}
+
 void loadScratchParcels(Connection &db, const QString &computer, const OpeningCategory &category,
                         const OpeningKey &given)
 {

@@ -21,6 +21,17 @@ enum class OpeningCodeKind { Ware, StoreRoom, Partner, Subject, CashBankSubject 
 // of these.
 QString acceptedCodeName(platform::db::Connection &db, OpeningCodeKind kind, const QString &code);
 
+// What the code fields of a stored entry show: its ware's name, store
+// room's name and partner's short name; empty where the entry or the record
+// is missing.
+struct OpeningEntryNames
+{
+    QString ware;
+    QString storeRoom;
+    QString partner;
+};
+OpeningEntryNames openingEntryNames(platform::db::Connection &db, const QString &type, const OpeningKey &key);
+
 // Empties this workstation's scratch rows, then copies the parcels of the
 // entry into them (none for an empty ware code). Rows an earlier run left
 // behind never mix with the entry.

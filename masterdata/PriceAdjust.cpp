@@ -50,6 +50,23 @@ QString ChangePriceSql(const QString &scratchName)
         + scratchName;
 }
 
+QString PriceListPickerSql(const QString &scratchName)
+{
+    return QStringLiteral("SELECT WareCode,WareName,Unit,DetailFlag FROM WareFile WHERE DetailFlag=1 AND StopFlag=0 "
+                          "AND WareCode NOT IN (SELECT WareCode FROM %1)")
+        .arg(scratchName);
+}
+
+void RemoveFromPriceList(platform::db::Connection &db, const QString &scratchName, const QString &wareCode)
+{
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE WareCode = ?").arg(scratchName), { wareCode });
+}
+
+void ClearPriceList(platform::db::Connection &db, const QString &scratchName)
+{
+    db.exec(QStringLiteral("DELETE FROM %1").arg(scratchName));
+}
+
 std::optional<QString> PriceFormulaRefusal(const PriceFormula &formula, int chosenRows)
 {
     if (chosenRows <= 0)

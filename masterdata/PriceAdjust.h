@@ -32,6 +32,12 @@ const QStringList &PriceOperationCaptions(); // 加, 减, 乘, 除
 // a work list made from it.
 QString ChangePriceTemplate();
 QString ChangePriceSql(const QString &scratchName);
+// The wares the picker offers for the work list: usable ones (a record, not
+// stopped) that the list does not hold yet.
+QString PriceListPickerSql(const QString &scratchName);
+// Takes one ware off the work list, or every ware.
+void RemoveFromPriceList(platform::db::Connection &db, const QString &scratchName, const QString &wareCode);
+void ClearPriceList(platform::db::Connection &db, const QString &scratchName);
 
 // target := base sign value.
 struct PriceFormula

@@ -2,6 +2,7 @@
 
 #include "masterdata/NameCopies.h"
 #include "masterdata/RecordChecks.h"
+#include "core/LoginState.h"
 #include "core/UntGlobal.h"
 #include "platform/db/Connection.h"
 
@@ -44,6 +45,27 @@ static ShopRecord shopFromRow(const platform::db::Row &r)
 static const QString shopColumns = QStringLiteral(
     "EnterpriseID,ParentID,FullName,EasyName,LegalPerson,Bank,AccountNumber,TaxNumber,TaxPayer,Phone,ZipCode,"
     "Address,SRoomList");
+
+bool shopDataPresent(Connection &db)
+{
+    return db.exists(QStringLiteral("SELECT 1 FROM EnterpriseShop"));
+}
+
+void readShopGlobals(Connection &db, int shopId)
+{
+    const auto rows = db.select(QStringLiteral("SELECT FullName,Address,Phone,TaxNumber,Bank,AccountNumber "
+                                               "FROM EnterpriseShop WHERE EnterpriseID = ?"),
+                                {shopId});
+    if (rows.empty())
+        return;
+    const auto &r = rows.front();
+    ShopFullName = r.value(0).toString().trimmed();
+    ShopAddress = r.value(1).toString().trimmed();
+    ShopPhone = r.value(2).toString().trimmed();
+    ShopTaxNumber = r.value(3).toString().trimmed();
+    ShopBank = r.value(4).toString().trimmed();
+    ShopAccountNumber = r.value(5).toString().trimmed();
+}
 
 QList<ShopRecord> loadShops(Connection &db)
 {

@@ -36,6 +36,12 @@ struct ShopRecord
 QString counterStoreRoomCode(int shopId);
 QString counterStoreRoomName(const QString &fullName);
 
+// The shop table holds its rows: without them no shop can be set up.
+bool shopDataPresent(platform::db::Connection &db);
+// Reads the shop's name, address, phone, tax number, bank and account into
+// the Shop* globals the bills print; a shop without a row leaves them.
+void readShopGlobals(platform::db::Connection &db, int shopId);
+
 // The shops not deleted, in id order.
 QList<ShopRecord> loadShops(platform::db::Connection &db);
 std::optional<ShopRecord> loadShop(platform::db::Connection &db, int shopId);

@@ -5,6 +5,18 @@
 
 namespace masterdata {
 
+QStringList subjectCurrencyEntries(platform::db::Connection &db)
+{
+    QStringList entries;
+    for (const auto &row : db.select(QStringLiteral("SELECT MoneyCode,MoneyName FROM MoneyFile WHERE "
+                                                    "(StopFlag=?) and (MoneyCode<>'benweibi') ORDER BY "
+                                                    "MoneyCode"),
+                                     {0}))
+        entries << QStringLiteral(" ") + row.value(0).toString().trimmed() + QStringLiteral(" : ")
+                       + row.value(1).toString().trimmed();
+    return entries;
+}
+
 std::optional<SubjectRecord> loadSubject(platform::db::Connection &db, const QString &subjectCode)
 {
     const auto rows = db.select(QStringLiteral("SELECT SubjectName,SubjectGradeName,Kind,Propertiy,DirectionFlag,"

@@ -3,6 +3,7 @@
 #include "masterdata/RecordChecks.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -25,6 +26,10 @@ struct SubjectRecord
 
     QString fullCode() const { return CodeLevels::fullCode(category, segment); }
 };
+
+// The currencies a subject may be kept in, as its dialog lists them
+// (" code : name"): those not stopped, the home currency aside, in code order.
+QStringList subjectCurrencyEntries(platform::db::Connection &db);
 
 std::optional<SubjectRecord> loadSubject(platform::db::Connection &db, const QString &subjectCode);
 CheckResult checkSubject(platform::db::Connection &db, const SubjectRecord &subject, int segmentLength,

@@ -297,11 +297,7 @@ QList<int> TFrmChangePrice::ChosenRows() const
 void TFrmChangePrice::AddWares()
 {
     QStringList codes;
-    m_wareLookUp->ExecuteMulti(codes,
-        QStringLiteral("SELECT WareCode,WareName,Unit,DetailFlag FROM WareFile WHERE DetailFlag=1 AND StopFlag=0 "
-                       "AND WareCode NOT IN (SELECT WareCode FROM %1)")
-            .arg(m_tempTable),
-        QString(), QString());
+    m_wareLookUp->ExecuteMulti(codes, PriceListPickerSql(m_tempTable), QString(), QString());
     if (codes.isEmpty())
         return;
     TWaitNotice wait(this, QStringLiteral("正在插入数据，请稍等..."));
@@ -358,7 +354,7 @@ void TFrmChangePrice::DeleteRow()
         });
     }
     prices().cancel();
-    DM->accountSet().exec(QStringLiteral("DELETE FROM %1 WHERE WareCode = ?").arg(m_tempTable), { code });
+    RemoveFromPriceList(DM->accountSet(), m_tempTable, code);
     ReopenList(previous);
 }
 
@@ -371,7 +367,7 @@ void TFrmChangePrice::PanSelectAllClick()
 void TFrmChangePrice::PanClearClick()
 {
     prices().cancel();
-    DM->accountSet().exec(QStringLiteral("DELETE FROM %1").arg(m_tempTable));
+    ClearPriceList(DM->accountSet(), m_tempTable);
     ReopenList(QString());
 }
 

@@ -208,17 +208,10 @@ void TFrmInitWareInfo::FormShow()
         setWindowTitle((m_readOnly ? QStringLiteral("查看") : QStringLiteral("修改")) + categoryName);
         FormerKey = {codeText(EntryCode), codeText(EntryStoreRoomCode),
                      codeText(m_category->partner ? EntryCorpCode : QString())};
-        const auto rows = db.select(
-            QStringLiteral("SELECT w.WareName, s.StoreRoomName, c.CorpShortName FROM Initializtion i "
-                           "LEFT JOIN WareFile w ON w.WareCode = i.Code "
-                           "LEFT JOIN StoreRoomFile s ON s.StoreRoomCode = i.StoreRoomCode "
-                           "LEFT JOIN CorpFile c ON c.CorpCode = i.CorpCode "
-                           "WHERE i.Type = ? AND i.Code = ? AND i.StoreRoomCode = ? AND i.CorpCode = ?"),
-            {m_category->type, FormerKey.code, FormerKey.storeRoomCode, FormerKey.corpCode});
-        const auto shown = [&](int column) { return rows.empty() ? QString() : rows.front().value(column).toString(); };
-        m_ware->setChosen(FormerKey.code, shown(0));
-        m_storeRoom->setChosen(FormerKey.storeRoomCode, shown(1));
-        m_corp->setChosen(FormerKey.corpCode, shown(2));
+        const OpeningEntryNames names = openingEntryNames(db, m_category->type, FormerKey);
+        m_ware->setChosen(FormerKey.code, names.ware);
+        m_storeRoom->setChosen(FormerKey.storeRoomCode, names.storeRoom);
+        m_corp->setChosen(FormerKey.corpCode, names.partner);
         InitBatchWareCode = FormerKey.code;
         loadScratchParcels(db, InitBatchComputerName, *m_category, FormerKey);
         openParcels(0);

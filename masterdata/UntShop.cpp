@@ -27,7 +27,7 @@ TFrmShop::TFrmShop(QWidget *parent)
     setObjectName(QStringLiteral("FrmShop"));
     buildUi();
     InstallFormKeyDown(this, [this](QKeyEvent *event) { return FormKeyDown(event); });
-    if (!DM->accountSet().exists(QStringLiteral("SELECT 1 FROM EnterpriseShop"))) {
+    if (!shopDataPresent(DM->accountSet())) {
         m_canOpen = false;
         Refuse(QStringLiteral("W"), QStringLiteral("总店分店数据丢失，\r请与软件供应商联系！"));
         return;
@@ -411,18 +411,7 @@ bool TFrmShop::PanelSaveClick(bool byButton)
 
 void TFrmShop::reloadShopGlobals()
 {
-    const auto rows = DM->accountSet().select(QStringLiteral("SELECT FullName,Address,Phone,TaxNumber,Bank,AccountNumber "
-                                                             "FROM EnterpriseShop WHERE EnterpriseID = ?"),
-                                              {CurrentUnitSign});
-    if (rows.empty())
-        return;
-    const auto &r = rows.front();
-    ShopFullName = r.value(0).toString().trimmed();
-    ShopAddress = r.value(1).toString().trimmed();
-    ShopPhone = r.value(2).toString().trimmed();
-    ShopTaxNumber = r.value(3).toString().trimmed();
-    ShopBank = r.value(4).toString().trimmed();
-    ShopAccountNumber = r.value(5).toString().trimmed();
+    readShopGlobals(DM->accountSet(), CurrentUnitSign);
 }
 
 void TFrmShop::PanelDelClick()

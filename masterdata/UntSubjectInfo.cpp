@@ -71,12 +71,7 @@ void TFrmSubjectInfo::fillCurrencies()
 {
     if (Money.combo->count() > 0)
         return;
-    for (const auto &row : DM->accountSet().select(QStringLiteral("SELECT MoneyCode,MoneyName FROM MoneyFile WHERE "
-                                                                  "(StopFlag=?) and (MoneyCode<>'benweibi') ORDER BY "
-                                                                  "MoneyCode"),
-                                                   {0}))
-        Money.combo->addItem(QStringLiteral(" ") + row.value(0).toString().trimmed() + QStringLiteral(" : ")
-                             + row.value(1).toString().trimmed());
+    Money.combo->addItems(subjectCurrencyEntries(DM->accountSet()));
     Money.combo->setCurrentIndex(Money.combo->count() > 0 ? 0 : -1);
     Money.showSelected();
 }

@@ -415,20 +415,10 @@ void TFrmWare::BuildCategoryTree()
     m_treeReady = false;
     TreeView->clear();
     auto *root = new QTreeWidgetItem(TreeView, {CodeLevels::AllCategory + QStringLiteral(":所有") + m_info->kindWord});
-    std::array<QTreeWidgetItem *, CodeLevels::MaxLevels + 1> lastAt{};
-    lastAt[0] = root;
-    if (m_levels.count() > 0) {
-        for (const auto &row : DM->accountSet().select(CategorySql(m_info->file))) {
-            const QString code = row.value(0).toString().trimmed();
-            const int k = m_levels.levelOf(code);
-            if (k < 1 || !lastAt[k - 1])
-                continue;
-            auto *node = new QTreeWidgetItem(lastAt[k - 1], {code + QLatin1Char(':') + row.value(1).toString().trimmed()});
-            lastAt[k] = node;
-            for (int deeper = k + 1; deeper <= CodeLevels::MaxLevels; ++deeper)
-                lastAt[deeper] = nullptr;
-        }
-    }
+    QList<QTreeWidgetItem *> items;
+    for (const CategoryNode &node : CategoryTree(DM->accountSet(), m_info->file, m_levels))
+        items << new QTreeWidgetItem(node.parent < 0 ? root : items[node.parent],
+                                     {node.code + QLatin1Char(':') + node.name});
     TreeView->expandAll();
     m_treeReady = true;
 }
@@ -436,15 +426,9 @@ void TFrmWare::BuildCategoryTree()
 void TFrmWare::reloadList(const QString &keepCode)
 {
     const QString category = selectedCategory();
-    QString sql = ListBaseSql(m_info->file, CurrentUnitSign != 0);
     QVariantList params;
-    if (m_info->file == CodedFile::StoreRoom && CurrentUnitSign != 0)
-        params << CurrentUnitSign;
-    if (category != CodeLevels::AllCategory) {
-        sql += QStringLiteral(" AND SUBSTR(%1, 1, ?) = ?").arg(m_info->codeColumn);
-        params << int(category.length()) << category;
-    }
-    m_list->setSql(sql + m_sort, params);
+    const QString sql = ListSql(m_info->file, CurrentUnitSign, category, m_sort, params);
+    m_list->setSql(sql, params);
     m_list->open();
     for (const char *money : {"BuyPrice", "TradePrice", "RetailPrice"}) {
         if (platform::Field *field = m_list->findField(QLatin1String(money)))

@@ -346,12 +346,8 @@ WareRecord TFrmWareInfo::record() const
 
 CheckResult TFrmWareInfo::check()
 {
-    // A rate outside 0..100 would store a fraction above 1.
-    for (QLineEdit *rate : {EditCess, EditAgioRate}) {
-        const QString text = rate->text().trimmed();
-        if (text.isEmpty() || numberOf(rate) > 100)
-            return RecordCheck{QStringLiteral("该数值范围【 0％ ～ 100％ 】，请重新填写！"), rate->objectName()};
-    }
+    if (CheckResult refused = checkWareRates(EditCess->text(), EditAgioRate->text()))
+        return refused;
     return checkWare(DM->accountSet(), record(), segmentLength(), m_mode, m_key);
 }
 

@@ -1,6 +1,6 @@
 #include "masterdata/UntWareKind.h"
 
-#include "masterdata/CodeRules.h"
+#include "masterdata/CategoryCommands.h"
 #include "masterdata/FormParts.h"
 #include "core/UntGlobal.h"
 
@@ -77,20 +77,20 @@ void TFrmWareKind::showEvent(QShowEvent *event)
 void TFrmWareKind::PanOkClick()
 {
     PanOk->setFocus();
-    const QString code = EdtCode->text().trimmed();
-    if (code.length() != m_codeLength) {
+    switch (checkCategoryEntry(EdtCode->text(), EdtName->text(), m_codeLength, m_storeRoomCodes)) {
+    case CategoryEntryProblem::None:
+        break;
+    case CategoryEntryProblem::CodeLength:
         PlayActionSound(5);
         ShowMsgBox(QString(), QStringLiteral("I"),
                    QStringLiteral("类别编码长度为【%1位字符】，请重新填写！").arg(m_codeLength), QStringLiteral("确定"),
                    QStringLiteral("取消"));
         EdtCode->setFocus();
         return;
-    }
-    if (m_storeRoomCodes && containsShopMark(code)) {
+    case CategoryEntryProblem::ShopMark:
         Refuse(QStringLiteral("I"), QStringLiteral("仓库类别编码不能使用'Shop'，请重新填写！"), EdtCode);
         return;
-    }
-    if (EdtName->text().trimmed().isEmpty()) {
+    case CategoryEntryProblem::NoName:
         PlayActionSound(5);
         ShowMsgBox(QString(), QStringLiteral("W"), QStringLiteral("类别名字不能为空，请填写！"), QStringLiteral("确定"),
                    QStringLiteral("取消"));

@@ -16,6 +16,18 @@ QString defaultShortName(const QString &wareName)
     return platform::text::gbkLeft(wareName.trimmed(), WareShortNameBytes);
 }
 
+CheckResult checkWareRates(const QString &cessText, const QString &agioRateText)
+{
+    const std::pair<QString, QString> rates[] = {{cessText, QStringLiteral("EditCess")},
+                                                 {agioRateText, QStringLiteral("EditAgioRate")}};
+    for (const auto &[typed, field] : rates) {
+        const QString text = typed.trimmed();
+        if (text.isEmpty() || text.toDouble() > 100)
+            return RecordCheck{QStringLiteral("该数值范围【 0％ ～ 100％ 】，请重新填写！"), field};
+    }
+    return std::nullopt;
+}
+
 std::optional<WareRecord> loadWare(platform::db::Connection &db, const QString &wareCode)
 {
     const auto rows = db.select(

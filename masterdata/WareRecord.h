@@ -52,6 +52,11 @@ constexpr int WareShortNameBytes = 8;
 // The short name a full name gives when none was typed.
 QString defaultShortName(const QString &wareName);
 
+// The tax and discount rates as typed, in percent: each must be filled in
+// and at most 100, since a fraction above 1 would be stored. The refusal
+// names the field EditCess or EditAgioRate.
+CheckResult checkWareRates(const QString &cessText, const QString &agioRateText);
+
 std::optional<WareRecord> loadWare(platform::db::Connection &db, const QString &wareCode);
 // The checks of a save in the order the dialog shows them.
 CheckResult checkWare(platform::db::Connection &db, const WareRecord &ware, int segmentLength, SaveMode mode,

@@ -6,6 +6,34 @@ using namespace masterdata;
 
 namespace {
 
+TEST(CategoryEntry, SegmentAndNameAreCheckedInTheirOrder)
+{
+    struct Row
+    {
+        const char *segment;
+        const char *name;
+        int codeLength;
+        bool storeRoom;
+        CategoryEntryProblem problem;
+    } rows[] = {
+        {"01", "西药", 2, false, CategoryEntryProblem::None},
+        {" 01 ", " 西药 ", 2, false, CategoryEntryProblem::None},
+        {"1", "西药", 2, false, CategoryEntryProblem::CodeLength},
+        {"001", "", 2, false, CategoryEntryProblem::CodeLength}, // the length speaks first
+        {"", "西药", 0, false, CategoryEntryProblem::None},
+        {"shop", "外库", 4, true, CategoryEntryProblem::ShopMark},
+        {"SHOP", "", 4, true, CategoryEntryProblem::ShopMark}, // the mark before the name
+        {"shop", "外库", 4, false, CategoryEntryProblem::None}, // only store rooms keep the mark free
+        {"01", "  ", 2, true, CategoryEntryProblem::NoName},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.segment);
+        EXPECT_EQ(checkCategoryEntry(QString::fromUtf8(row.segment), QString::fromUtf8(row.name), row.codeLength,
+                                     row.storeRoom),
+                  row.problem);
+    }
+}
+
 class CategoryCommandsTest : public MasterdataTest
 {
 protected:

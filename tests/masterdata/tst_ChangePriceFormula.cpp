@@ -184,6 +184,31 @@ TEST_P(ChangePriceFormulaTest, SavingKeepsTheWaresOwnBuyingPriceWhereTheListHasN
         money("15"));
 }
 
+TEST_P(ChangePriceFormulaTest, ThePickerOffersUsableWaresNotListedAndRowsComeOffTheList)
+{
+    const auto offered = [this] {
+        QStringList codes;
+        for (const auto &row : db().select(PriceListPickerSql(scratch) + QStringLiteral(" ORDER BY WareCode")))
+            codes << row.value(0).toString();
+        return codes;
+    };
+    addRow(QStringLiteral("01001"));
+    addRow(QStringLiteral("01002"));
+    addRow(QStringLiteral("01003"));
+    EXPECT_TRUE(offered().isEmpty());
+
+    RemoveFromPriceList(work(), scratch, QStringLiteral("01002"));
+    EXPECT_EQ(offered(), QStringList { QStringLiteral("01002") });
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM %1").arg(scratch)), 2);
+    // A code with a quote is a value like any other.
+    RemoveFromPriceList(work(), scratch, QStringLiteral("01001' OR '1'='1"));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM %1").arg(scratch)), 2);
+
+    ClearPriceList(work(), scratch);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM %1").arg(scratch)), 0);
+    EXPECT_EQ(offered(), QStringList({ "01001", "01002", "01003" }));
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(ChangePriceFormulaTest);
 
 } // namespace

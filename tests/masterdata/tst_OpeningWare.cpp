@@ -196,6 +196,29 @@ TEST_P(OpeningWareTest, ChoosingAWareGivesEveryParcelItsShelfLife)
     EXPECT_EQ(count(QStringLiteral("InitWareBatchFz WHERE UsefulLife = 6 AND ComputerName = 'desk2'")), 1);
 }
 
+TEST_P(OpeningWareTest, AStoredEntryShowsTheNamesOfItsRecords)
+{
+    const OpeningKey stocked{QStringLiteral("W1"), QStringLiteral("01"), {}};
+    const OpeningKey lent{QStringLiteral("W2"), QStringLiteral("02"), QStringLiteral("C1")};
+    addScratchParcels(desk1, {{71, "B1", 1, "1", "1"}});
+    saveWareEntry(db(), desk1, stock, stocked, false, {}, true);
+    addScratchParcels(desk1, {{72, "B2", 1, "1", "1"}});
+    saveWareEntry(db(), desk1, borrowed, lent, false, {}, true);
+
+    const auto names = [this](const OpeningCategory &category, const OpeningKey &key) {
+        const OpeningEntryNames shown = openingEntryNames(db(), category.type, key);
+        return QStringList{shown.ware, shown.storeRoom, shown.partner};
+    };
+    EXPECT_EQ(names(stock, stocked), QStringList({"阿莫西林", "一号库", ""}));
+    EXPECT_EQ(names(borrowed, lent), QStringList({"板蓝根", "二号库", "华北"}));
+    // Another category, another partner or no entry at all: nothing to show.
+    EXPECT_EQ(names(borrowed, stocked), QStringList({"", "", ""}));
+    EXPECT_EQ(names(borrowed, {lent.code, lent.storeRoomCode, QStringLiteral("C2")}), QStringList({"", "", ""}));
+    // A record gone meanwhile leaves its field empty.
+    db().exec(QStringLiteral("DELETE FROM StoreRoomFile WHERE StoreRoomCode = '02'"));
+    EXPECT_EQ(names(borrowed, lent), QStringList({"板蓝根", "", "华北"}));
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(OpeningWareTest);
 
 } // namespace

@@ -52,6 +52,13 @@ TEST_P(SubjectRecordTest, GradeNameJoinsTheParentNamesFromTheTop)
               QStringLiteral("银行存款/农业银行"));
 }
 
+TEST_P(SubjectRecordTest, ASubjectIsKeptInAForeignCurrencyInUse)
+{
+    db().exec(QStringLiteral("INSERT INTO MoneyFile (MoneyCode, MoneyName, StopFlag) VALUES "
+                             "('usd ', '美元 ', 0), ('eur', '欧元', 1), ('aud', '澳元', 0)"));
+    EXPECT_EQ(subjectCurrencyEntries(db()), QStringList({" aud : 澳元", " usd : 美元"}));
+}
+
 TEST_P(SubjectRecordTest, ChecksAndTheCodeOfAParent)
 {
     struct Row

@@ -2,6 +2,7 @@
 
 #include "masterdata/NameCopies.h"
 #include "masterdata/ShopRecord.h"
+#include "core/LoginState.h"
 
 using namespace masterdata;
 
@@ -152,6 +153,30 @@ TEST_P(ShopRecordTest, StaffKeepABranchFromBeingDeleted)
     db().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, EnterpriseID) "
                              "VALUES ('001', '张三', 1)"));
     EXPECT_TRUE(shopHasStaff(db(), 1));
+}
+
+TEST_P(ShopRecordTest, TheShopsPrintedDetailsComeFromItsRowTrimmed)
+{
+    const QStringList before{ShopFullName, ShopAddress, ShopPhone, ShopTaxNumber, ShopBank, ShopAccountNumber};
+    db().exec(QStringLiteral("UPDATE EnterpriseShop SET FullName = ' 一分店 ', Address = '东街1号 ', Phone = ' 5551', "
+                             "TaxNumber = 'T-1', Bank = '工行 ', AccountNumber = ' 6222' WHERE EnterpriseID = ?"),
+              {1});
+    readShopGlobals(db(), 1);
+    const QStringList read{ShopFullName, ShopAddress, ShopPhone, ShopTaxNumber, ShopBank, ShopAccountNumber};
+    EXPECT_EQ(read, QStringList({"一分店", "东街1号", "5551", "T-1", "工行", "6222"}));
+    // A shop without a row changes nothing.
+    readShopGlobals(db(), 9);
+    EXPECT_EQ(ShopFullName, QStringLiteral("一分店"));
+    ShopFullName = before[0];
+    ShopAddress = before[1];
+    ShopPhone = before[2];
+    ShopTaxNumber = before[3];
+    ShopBank = before[4];
+    ShopAccountNumber = before[5];
+
+    EXPECT_TRUE(shopDataPresent(db()));
+    db().exec(QStringLiteral("DELETE FROM EnterpriseShop"));
+    EXPECT_FALSE(shopDataPresent(db()));
 }
 
 class NameCopiesTest : public MasterdataTest

@@ -9,6 +9,30 @@ using platform::Currency;
 
 namespace {
 
+TEST(WareRates, EachRateIsFilledInAndAtMostAHundredPercent)
+{
+    struct Row
+    {
+        const char *cess;
+        const char *agioRate;
+        const char *field; // the refused one, or empty
+    } rows[] = {
+        {"17", "100", ""},
+        {" 0 ", "99.5", ""},
+        {"", "100", "EditCess"},
+        {"100.01", "", "EditCess"}, // the tax rate speaks first
+        {"17", " ", "EditAgioRate"},
+        {"17", "101", "EditAgioRate"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.cess) + "/" + row.agioRate);
+        const CheckResult refused = checkWareRates(QString::fromLatin1(row.cess), QString::fromLatin1(row.agioRate));
+        EXPECT_EQ(refused ? refused->field : QString(), QString::fromLatin1(row.field));
+        if (refused)
+            EXPECT_EQ(refused->message, QStringLiteral("该数值范围【 0％ ～ 100％ 】，请重新填写！"));
+    }
+}
+
 class WareRecordTest : public MasterdataTest
 {
 protected:
