@@ -1,5 +1,6 @@
 #include "acctkeeper/ServiceLook.h"
 
+#include <QToolButton>
 #include <QWidget>
 
 namespace acctkeeper {
@@ -21,6 +22,14 @@ Button *makeButton(const QString &caption, QWidget *parent, WindowFamily family)
 {
     auto *button = new Button(caption, parent);
     button->setColorFamily(family);
+    return button;
+}
+
+QToolButton *makePickerButton(const QString &text)
+{
+    auto *button = new QToolButton;
+    button->setText(text);
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 

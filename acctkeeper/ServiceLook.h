@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 
+class QToolButton;
 class QWidget;
 
 namespace acctkeeper {
@@ -30,6 +31,9 @@ using Button = TKvPanel;
 // folder picker.
 void applyServiceColors();
 Button *makeButton(const QString &caption, QWidget *parent, WindowFamily family = WindowFamily::Large);
+// The small button beside a field that opens a picker; it never takes the
+// focus from the field.
+QToolButton *makePickerButton(const QString &text = QStringLiteral("..."));
 // Window, page and list colours of a service window and its children.
 void applyServiceLook(QWidget *window);
 

@@ -91,15 +91,13 @@ void TFrmMessage::closeEvent(QCloseEvent *event)
 
 void TFrmMessage::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    m_drag.press(*this, *event);
     QDialog::mousePressEvent(event);
 }
 
 void TFrmMessage::mouseMoveEvent(QMouseEvent *event)
 {
-    if (event->buttons() & Qt::LeftButton)
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    m_drag.move(*this, *event);
     QDialog::mouseMoveEvent(event);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/FormHelpers.h"
+
 #include <QDialog>
-#include <QPoint>
 #include <QString>
 
 class QLabel;
@@ -36,7 +37,7 @@ private:
     void finish(int result);
 
     int m_result = 2;
-    QPoint m_dragOffset;
+    WindowDrag m_drag;
 };
 
 // 1 for the first button; 2 for the second, Esc or closing. The caption and

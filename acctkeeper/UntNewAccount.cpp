@@ -45,14 +45,6 @@ QLineEdit *filteredEdit(int maxLength)
     return edit;
 }
 
-QToolButton *smallButton(const QString &text)
-{
-    auto *button = new QToolButton;
-    button->setText(text);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 QWidget *guidedPage(const QStringList &guide, QLayout *fields)
 {
     auto *page = new QWidget;
@@ -144,7 +136,7 @@ QWidget *TFrmNewAccount::buildNamePage()
     EditServer->setReadOnly(true);
     EditName = filteredEdit(20);
     EditPath = new QLineEdit;
-    BtnPath = smallButton(QStringLiteral("..."));
+    BtnPath = makePickerButton();
     fields->addWidget(new QLabel(QStringLiteral("服务器地址：")), 0, 0);
     fields->addWidget(EditServer, 0, 1, 1, 2);
     fields->addWidget(new QLabel(QStringLiteral("新建帐套名称：")), 1, 0);
@@ -164,7 +156,7 @@ QWidget *TFrmNewAccount::buildCurrencyPage()
     EditMoneyName = filteredEdit(20);
     EditSign = new QLineEdit;
     EditSign->setMaxLength(1);
-    BtnSign = smallButton(QStringLiteral("▼"));
+    BtnSign = makePickerButton(QStringLiteral("▼"));
     ListSign = new QListWidget;
     ListSign->addItems({QStringLiteral("￥"), QStringLiteral("$")});
     ListSign->setMaximumHeight(44);
@@ -204,7 +196,7 @@ QWidget *TFrmNewAccount::buildDatePage()
     // Read only: the date comes from the picker, so no key filter is needed.
     EditDate = new QLineEdit;
     EditDate->setReadOnly(true);
-    BtnDate = smallButton(QStringLiteral("..."));
+    BtnDate = makePickerButton();
     fields->addWidget(new QLabel(QStringLiteral("帐套启用日期：")), 0, 0);
     fields->addWidget(EditDate, 0, 1);
     fields->addWidget(BtnDate, 0, 2);

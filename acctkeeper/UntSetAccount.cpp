@@ -26,12 +26,19 @@ QWidget *page(QStackedWidget *book)
     return widget;
 }
 
-QToolButton *pickerButton(QWidget *parent)
+// A page of a set's name and, below it, a path with its picker button.
+void addNameAndPathPage(QStackedWidget *book, const QString &nameCaption, QLineEdit *&name,
+                        const QString &pathCaption, QLineEdit *&path, QToolButton *&picker)
 {
-    auto *button = new QToolButton(parent);
-    button->setText(QStringLiteral("..."));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
+    auto *grid = new QGridLayout(page(book));
+    name = new QLineEdit;
+    path = new QLineEdit;
+    picker = makePickerButton();
+    grid->addWidget(new QLabel(nameCaption), 0, 0, 1, 2);
+    grid->addWidget(name, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(pathCaption), 2, 0, 1, 2);
+    grid->addWidget(path, 3, 0);
+    grid->addWidget(picker, 3, 1);
 }
 
 } // namespace
@@ -54,25 +61,10 @@ void TFrmSetAccount::buildUi()
     deletePage->addWidget(new QLabel(QStringLiteral("请输入要删除的帐套名称：")), 0, 0);
     deletePage->addWidget(EditDeleteName, 1, 0);
 
-    auto *backupPage = new QGridLayout(page(NotebookAccount));
-    EditBackupName = new QLineEdit;
-    EditBackupPath = new QLineEdit;
-    BtnBackupPath = pickerButton(EditBackupPath);
-    backupPage->addWidget(new QLabel(QStringLiteral("要备份的帐套名称：")), 0, 0, 1, 2);
-    backupPage->addWidget(EditBackupName, 1, 0, 1, 2);
-    backupPage->addWidget(new QLabel(QStringLiteral("帐套的备份路径：")), 2, 0, 1, 2);
-    backupPage->addWidget(EditBackupPath, 3, 0);
-    backupPage->addWidget(BtnBackupPath, 3, 1);
-
-    auto *restorePage = new QGridLayout(page(NotebookAccount));
-    EditRestoreName = new QLineEdit;
-    EditRestoreFile = new QLineEdit;
-    BtnRestoreFile = pickerButton(EditRestoreFile);
-    restorePage->addWidget(new QLabel(QStringLiteral("要恢复的帐套：")), 0, 0, 1, 2);
-    restorePage->addWidget(EditRestoreName, 1, 0, 1, 2);
-    restorePage->addWidget(new QLabel(QStringLiteral("请选择备份文件：")), 2, 0, 1, 2);
-    restorePage->addWidget(EditRestoreFile, 3, 0);
-    restorePage->addWidget(BtnRestoreFile, 3, 1);
+    addNameAndPathPage(NotebookAccount, QStringLiteral("要备份的帐套名称："), EditBackupName,
+                       QStringLiteral("帐套的备份路径："), EditBackupPath, BtnBackupPath);
+    addNameAndPathPage(NotebookAccount, QStringLiteral("要恢复的帐套："), EditRestoreName,
+                       QStringLiteral("请选择备份文件："), EditRestoreFile, BtnRestoreFile);
 
     auto *buttons = new QHBoxLayout;
     PanOk = makeButton(QStringLiteral("确定(&O)"), this);

@@ -34,14 +34,6 @@ QLineEdit *dateField()
     return edit;
 }
 
-QToolButton *dateButton()
-{
-    auto *button = new QToolButton;
-    button->setText(QStringLiteral("..."));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 } // namespace
 
 TFrmSetLog::TFrmSetLog(QWidget *parent)
@@ -57,9 +49,9 @@ void TFrmSetLog::buildUi()
     auto *grid = new QGridLayout;
     ComboAccount = new QComboBox;
     EditStartDate = dateField();
-    BtnStartDate = dateButton();
+    BtnStartDate = makePickerButton();
     EditEndDate = dateField();
-    BtnEndDate = dateButton();
+    BtnEndDate = makePickerButton();
     EditUser = textField(12);
     EditContent = textField(60);
     EditComputer = textField(12);

@@ -1,10 +1,5 @@
-#include "masterdata/RegisterOpening.h"
-#include "core/RegisterCoreWindows.h"
-#include "bills/RegisterBills.h"
-#include "masterdata/RegisterMasterDataLists.h"
+#include "app/RegisterSubsystems.h"
 #include "core/UntStartup.h"
-#include "masterdata/RegisterMasterData.h"
-#include "printing/UntPrint.h"
 
 #include "platform/app/Application.h"
 #include "platform/system/MachineInfo.h"
@@ -14,17 +9,6 @@
 #include <cstring>
 
 namespace {
-
-// Each subsystem registers its windows here, with one call to its own
-// register function, before the start-up runs.
-void registerSubsystems()
-{
-    RegisterOpeningWindows();
-    RegisterBills();
-    RegisterCoreWindows();
-    RegisterMasterDataLists();
-    RegisterPrintingWindows();
-}
 
 bool hasOption(int argc, char **argv, const char *option)
 {
@@ -45,6 +29,6 @@ int main(int argc, char **argv)
         return PrepareEmbeddedServer(platform::programFolder());
     }
     platform::Application app(argc, argv);
-    registerSubsystems();
+    RegisterSubsystems();
     return RunRuvavazudu(platform::programFolder());
 }

@@ -1,6 +1,7 @@
 #include "core/FormHelpers.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace {
@@ -28,4 +29,16 @@ double ShowCalculator(double value)
     if (!calculatorOpener())
         return value;
     return calculatorOpener()(value).value_or(value);
+}
+
+void WindowDrag::press(const QWidget &window, const QMouseEvent &event)
+{
+    if (event.button() == Qt::LeftButton)
+        m_offset = event.globalPosition().toPoint() - window.frameGeometry().topLeft();
+}
+
+void WindowDrag::move(QWidget &window, const QMouseEvent &event) const
+{
+    if (event.buttons() & Qt::LeftButton)
+        window.move(event.globalPosition().toPoint() - m_offset);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -9,6 +10,21 @@
 // True when a window of the application has that object name, in any letter
 // case, shown or not.
 bool IsFormOpen(const QString &name);
+
+class QMouseEvent;
+class QWidget;
+
+// Moves a borderless window with the left mouse button: the press takes
+// hold where the pointer is, a move with the button down carries the window.
+class WindowDrag
+{
+public:
+    void press(const QWidget &window, const QMouseEvent &event);
+    void move(QWidget &window, const QMouseEvent &event) const;
+
+private:
+    QPoint m_offset;
+};
 
 // Creates a window of the class without owner, shows it modally and frees it,
 // also when an exception passes through.

@@ -35,6 +35,14 @@ int caretOf(const QLineEdit *edit)
     return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
 }
 
+// Puts an edited state back into the field.
+void showState(QLineEdit *edit, const DateEditState &state)
+{
+    if (state.text != edit->text())
+        edit->setText(state.text);
+    selectCaret(edit, state.caret);
+}
+
 class DateEditFilter : public QObject
 {
 public:
@@ -141,9 +149,7 @@ void DateEditKeyPress(QLineEdit *edit, QChar &key)
 {
     DateEditState state { edit->text(), caretOf(edit) };
     DateEditTypeChar(state, key);
-    if (state.text != edit->text())
-        edit->setText(state.text);
-    selectCaret(edit, state.caret);
+    showState(edit, state);
     key = QChar();
 }
 
@@ -151,9 +157,7 @@ void DateEditKeyDown(QLineEdit *edit, int &key)
 {
     DateEditState state { edit->text(), caretOf(edit) };
     DateEditMoveKey(state, key);
-    if (state.text != edit->text())
-        edit->setText(state.text);
-    selectCaret(edit, state.caret);
+    showState(edit, state);
     key = 0;
 }
 

@@ -5,15 +5,21 @@
 
 #include <memory>
 
-void TKvLookUp::Execute(const QString &initialValue, const QString &baseStatement, const QString &oftenCondition,
-                        const QString &recordDialogClass, QString &result, const QVariantList &baseParams,
-                        const QVariantList &oftenParams)
+void TKvLookUp::pick(const QString &baseStatement, const QString &oftenCondition, const QString &recordDialogClass,
+                     const QVariantList &baseParams, const QVariantList &oftenParams)
 {
     m_picked.clear();
     auto dialog = std::make_unique<TFormLookUpDialog>(*this, baseStatement, oftenCondition, recordDialogClass,
                                                       baseParams, oftenParams);
     if (RunKvModal(*dialog) == QDialog::Accepted)
         m_picked = dialog->PickedValues();
+}
+
+void TKvLookUp::Execute(const QString &initialValue, const QString &baseStatement, const QString &oftenCondition,
+                        const QString &recordDialogClass, QString &result, const QVariantList &baseParams,
+                        const QVariantList &oftenParams)
+{
+    pick(baseStatement, oftenCondition, recordDialogClass, baseParams, oftenParams);
     result = m_picked.isEmpty() ? initialValue : m_picked.first();
 }
 
@@ -21,10 +27,6 @@ void TKvLookUp::ExecuteMulti(QStringList &list, const QString &baseStatement, co
                              const QString &recordDialogClass, const QVariantList &baseParams,
                              const QVariantList &oftenParams)
 {
-    m_picked.clear();
-    auto dialog = std::make_unique<TFormLookUpDialog>(*this, baseStatement, oftenCondition, recordDialogClass,
-                                                      baseParams, oftenParams);
-    if (RunKvModal(*dialog) == QDialog::Accepted)
-        m_picked = dialog->PickedValues();
+    pick(baseStatement, oftenCondition, recordDialogClass, baseParams, oftenParams);
     list += m_picked;
 }

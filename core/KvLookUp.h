@@ -58,5 +58,9 @@ public:
                       const QVariantList &oftenParams = {});
 
 private:
+    // Runs the pick list; m_picked holds what OK returned, empty otherwise.
+    void pick(const QString &baseStatement, const QString &oftenCondition, const QString &recordDialogClass,
+              const QVariantList &baseParams, const QVariantList &oftenParams);
+
     QStringList m_picked;
 };

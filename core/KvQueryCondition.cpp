@@ -38,6 +38,14 @@ QString sqlOf(const QList<Mapping> &list, const QString &caption)
     return {};
 }
 
+QStringList captionsOf(const QList<Mapping> &list)
+{
+    QStringList captions;
+    for (const Mapping &m : list)
+        captions << m.caption;
+    return captions;
+}
+
 QString rowMessage(int row, const QString &rest)
 {
     return QStringLiteral("第") + QString::number(row) + QStringLiteral("行") + rest;
@@ -61,23 +69,13 @@ QList<TKvQueryField> KvQueryFields(const QString &captions, const QString &names
 
 const QStringList &KvQueryOperatorCaptions()
 {
-    static const QStringList captions = [] {
-        QStringList list;
-        for (const Mapping &m : operators())
-            list << m.caption;
-        return list;
-    }();
+    static const QStringList captions = captionsOf(operators());
     return captions;
 }
 
 const QStringList &KvQueryJoinCaptions()
 {
-    static const QStringList captions = [] {
-        QStringList list;
-        for (const Mapping &m : joins())
-            list << m.caption;
-        return list;
-    }();
+    static const QStringList captions = captionsOf(joins());
     return captions;
 }
 

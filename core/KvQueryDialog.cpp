@@ -250,13 +250,11 @@ void TFrmQueryDialog::keyPressEvent(QKeyEvent *event)
 
 void TFrmQueryDialog::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    m_drag.press(*this, *event);
     QDialog::mousePressEvent(event);
 }
 
 void TFrmQueryDialog::mouseMoveEvent(QMouseEvent *event)
 {
-    if (event->buttons() & Qt::LeftButton)
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    m_drag.move(*this, *event);
 }

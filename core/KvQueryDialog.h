@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FormHelpers.h"
 #include "core/KvQueryCondition.h"
 
 #include <QDialog>
@@ -57,5 +58,5 @@ private:
     QPair<int, int> m_listCell{-1, -1};
     QString m_condition;
     QVariantList m_values;
-    QPoint m_dragOffset;
+    WindowDrag m_drag;
 };

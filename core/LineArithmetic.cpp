@@ -11,7 +11,8 @@ using platform::Currency;
 
 namespace {
 
-using Wide = __int128;
+using Wide = platform::WideInt;
+using platform::divideRounded;
 
 // Factors (quantities, rates) are taken at their shortest decimal text with
 // ten decimals, so 0.17 is exactly 17/100.
@@ -57,18 +58,6 @@ Wide scaledFactor(double value)
     if (roundUp)
         magnitude += 1;
     return negative ? -magnitude : magnitude;
-}
-
-Wide divideRounded(Wide numerator, Wide denominator)
-{
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    const Wide half = denominator / 2;
-    if (numerator >= 0)
-        return (numerator + half) / denominator;
-    return -((-numerator + half) / denominator);
 }
 
 // numeratorRaw / denominator in Currency raw units, rounded once to the money

@@ -337,14 +337,12 @@ void TFrmMiniCalc::mousePressEvent(QMouseEvent *event)
     // pop-ups); inside, the frame and title drag it.
     if (!rect().contains(event->position().toPoint()))
         return QWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    m_drag.press(*this, *event);
 }
 
 void TFrmMiniCalc::mouseMoveEvent(QMouseEvent *event)
 {
-    if (event->buttons() & Qt::LeftButton)
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    m_drag.move(*this, *event);
 }
 
 void TFrmMiniCalc::closeEvent(QCloseEvent *event)

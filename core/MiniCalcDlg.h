@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FormHelpers.h"
 #include "core/MiniCalcEngine.h"
 
 #include <QLabel>
@@ -94,5 +95,5 @@ private:
     QString m_fieldName;
     QRect m_targetRect; // the edit's client rectangle on screen
     QPoint m_mouse;
-    QPoint m_dragOffset;
+    WindowDrag m_drag;
 };

@@ -10,7 +10,6 @@
 #include "core/UntColor.h"
 #include "core/UntLogin.h"
 #include "core/UntMain.h"
-#include "core/UntMsgBox.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,32 +64,17 @@ void TFrmChangeAccount::showEvent(QShowEvent *event)
     heading.setColor(QPalette::WindowText, ColorPalette[31]);
     Label1->setPalette(heading);
     QDialog::showEvent(event);
-    ListBox1->setFocus();
-    if (ListBox1->count() > 0)
-        ListBox1->setCurrentRow(ListBox1->count() - 1);
+    FocusLastAccountSet(ListBox1);
 }
 
 bool TFrmChangeAccount::FormKeyDown(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() == ListBox1) {
-        PanOk->click();
-        return true;
-    }
-    if (event->modifiers() == Qt::AltModifier && event->key() == Qt::Key_O) {
-        PanOk->click();
-        return true;
-    }
-    if (event->modifiers() == Qt::AltModifier && event->key() == Qt::Key_Q) {
-        PanCancel->click();
-        return true;
-    }
-    return false;
+    return AccountSetListKeyDown(event, this, ListBox1, PanOk, PanCancel);
 }
 
 QString TFrmChangeAccount::SelectedName() const
 {
-    const QListWidgetItem *item = ListBox1->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    return SelectedAccountSet(ListBox1);
 }
 
 void TFrmChangeAccount::PanOkClick()
@@ -118,11 +102,9 @@ bool TFrmChangeAccount::changeTo(const QString &name)
 void TFrmChangeAccount::done(int result)
 {
     if (result == QDialog::Accepted) {
-        const QString name = SelectedName();
-        if (name.isEmpty()) {
-            ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("请选择帐套！"), QStringLiteral("确定"));
+        const QString name = ChosenAccountSet(ListBox1);
+        if (name.isEmpty())
             return;
-        }
         // A cancelled login keeps the window open, connected to the new set.
         if (!changeTo(name))
             return;

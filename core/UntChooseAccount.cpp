@@ -27,6 +27,45 @@ void FillAccountSetList(QListWidget *list, TKvPanel *okButton)
     okButton->setPalette(text);
 }
 
+QString SelectedAccountSet(const QListWidget *list)
+{
+    const QListWidgetItem *item = list->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+QString ChosenAccountSet(const QListWidget *list)
+{
+    const QString name = SelectedAccountSet(list);
+    if (name.isEmpty())
+        ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("请选择帐套！"), QStringLiteral("确定"));
+    return name;
+}
+
+void FocusLastAccountSet(QListWidget *list)
+{
+    list->setFocus();
+    if (list->count() > 0)
+        list->setCurrentRow(list->count() - 1);
+}
+
+bool AccountSetListKeyDown(const QKeyEvent *event, const QWidget *window, const QListWidget *list,
+                           TKvPanel *okButton, TKvPanel *quitButton)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && window->focusWidget() == list) {
+        okButton->click();
+        return true;
+    }
+    if (event->modifiers() == Qt::AltModifier && event->key() == Qt::Key_O) {
+        okButton->click();
+        return true;
+    }
+    if (event->modifiers() == Qt::AltModifier && event->key() == Qt::Key_Q) {
+        quitButton->click();
+        return true;
+    }
+    return false;
+}
+
 TFrmChooseAccount::TFrmChooseAccount(QWidget *parent)
     : QDialog(parent)
 {
@@ -75,41 +114,24 @@ void TFrmChooseAccount::showEvent(QShowEvent *event)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
-    ListBox1->setFocus();
-    if (ListBox1->count() > 0)
-        ListBox1->setCurrentRow(ListBox1->count() - 1);
+    FocusLastAccountSet(ListBox1);
 }
 
 bool TFrmChooseAccount::FormKeyDown(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() == ListBox1) {
-        PanOk->click();
-        return true;
-    }
-    if (event->modifiers() == Qt::AltModifier && event->key() == Qt::Key_O) {
-        PanOk->click();
-        return true;
-    }
-    if (event->modifiers() == Qt::AltModifier && event->key() == Qt::Key_Q) {
-        PanExit->click();
-        return true;
-    }
-    return false;
+    return AccountSetListKeyDown(event, this, ListBox1, PanOk, PanExit);
 }
 
 QString TFrmChooseAccount::SelectedName() const
 {
-    const QListWidgetItem *item = ListBox1->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    return SelectedAccountSet(ListBox1);
 }
 
 void TFrmChooseAccount::PanOkClick()
 {
-    const QString name = SelectedName();
-    if (name.isEmpty()) {
-        ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("请选择帐套！"), QStringLiteral("确定"));
+    const QString name = ChosenAccountSet(ListBox1);
+    if (name.isEmpty())
         return;
-    }
     ConnectAccountSet(name);
     TFrmLogin login;
     login.ChangeMode = 0;

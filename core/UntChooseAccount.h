@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QListWidget;
 class TKvPanel;
 
@@ -37,3 +38,15 @@ extern TFrmChooseAccount *FrmChooseAccount;
 // Fills a list with the account sets and gives "确定(&O)" its state: enabled
 // with text colour 31 when there is an entry, disabled with colour 32 when not.
 void FillAccountSetList(QListWidget *list, TKvPanel *okButton);
+
+// What the choice and the change windows share about their list of sets.
+// The selected set's name; empty when none is selected.
+QString SelectedAccountSet(const QListWidget *list);
+// The selected set's name; with none selected, says so and gives empty.
+QString ChosenAccountSet(const QListWidget *list);
+// Gives the list the focus with its last set current.
+void FocusLastAccountSet(QListWidget *list);
+// Enter in the list and Alt+O click okButton, Alt+Q clicks quitButton; true
+// when the key was used.
+bool AccountSetListKeyDown(const QKeyEvent *event, const QWidget *window, const QListWidget *list,
+                           TKvPanel *okButton, TKvPanel *quitButton);

@@ -14,7 +14,6 @@ TDM::TDM(QObject *parent)
     TblDeptCode.setSql(QStringLiteral("SELECT * FROM DeptFile"));
     QryLookupIncome.setSql(QStringLiteral(
         "SELECT InOutType, InOutCode, InOutName, SubjectCode, UsedFlag, StopFlag, ReMark FROM InOutFile"));
-    TblLookup.setSql(QStringLiteral("SELECT * FROM WareFile"));
     InstallPriceBatchEvents(*this);
 }
 

@@ -83,6 +83,17 @@ QLabel *fieldLabel(const QString &caption, QWidget *buddy, QWidget *parent, int 
     return label;
 }
 
+// The button at the right end of a field that opens its picker.
+QToolButton *pickButton(const QString &name, QWidget *parent, int top)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("…"));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(318, top, 22, 22);
+    return button;
+}
+
 } // namespace
 
 void SetLoginRunner(LoginRunner runner)
@@ -130,21 +141,13 @@ void TFrmLogin::buildUi()
     EdtDate->setObjectName(QStringLiteral("EdtDate"));
     EdtDate->setGeometry(140, 92, 176, 22);
     fieldLabel(QStringLiteral("登录日期(&D)"), EdtDate, this, 92);
-    SBtnDate = new QToolButton(this);
-    SBtnDate->setObjectName(QStringLiteral("SBtnDate"));
-    SBtnDate->setText(QStringLiteral("…"));
-    SBtnDate->setFocusPolicy(Qt::NoFocus);
-    SBtnDate->setGeometry(318, 92, 22, 22);
+    SBtnDate = pickButton(QStringLiteral("SBtnDate"), this, 92);
 
     EdtUser = new QLineEdit(this);
     EdtUser->setObjectName(QStringLiteral("EdtUser"));
     EdtUser->setGeometry(140, 124, 176, 22);
     fieldLabel(QStringLiteral("操 作 员(&U)"), EdtUser, this, 124);
-    SBtnUser = new QToolButton(this);
-    SBtnUser->setObjectName(QStringLiteral("SBtnUser"));
-    SBtnUser->setText(QStringLiteral("…"));
-    SBtnUser->setFocusPolicy(Qt::NoFocus);
-    SBtnUser->setGeometry(318, 124, 22, 22);
+    SBtnUser = pickButton(QStringLiteral("SBtnUser"), this, 124);
 
     EdtPass = new QLineEdit(this);
     EdtPass->setObjectName(QStringLiteral("EdtPass"));

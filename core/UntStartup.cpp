@@ -11,6 +11,7 @@
 #include "core/WindowRegistry.h"
 
 #include "platform/app/Application.h"
+#include "platform/db/DatabaseAdmin.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/SingleInstance.h"
 
@@ -109,17 +110,26 @@ int RunRuvavazudu(const QString &programFolder, const StartupOptions &options)
         splash.exec();
     }
 
-    if (!WindowRegistry::openWindow(QStringLiteral("TFrmChooseAccount")))
-        return 0;
+    // Errors inside the event loop reach the handler through the
+    // application; these windows are built before it runs, so an error while
+    // they are made (a master database without its tables) is reported here.
+    try {
+        if (!WindowRegistry::openWindow(QStringLiteral("TFrmChooseAccount")))
+            return 0;
 
-    if (LoginOk == 1) {
-        FrmPrintProgress = new TFrmPrintProgress;
-        const QList<QWidget *> before = shownWindows();
-        WindowRegistry::openWindow(QStringLiteral("TFrmMain"));
-        // The main window's opener may show it and return, or run it to its end.
-        const QList<QWidget *> after = shownWindows();
-        if (std::any_of(after.begin(), after.end(), [&before](QWidget *w) { return !before.contains(w); }))
-            QApplication::exec();
+        if (LoginOk == 1) {
+            FrmPrintProgress = new TFrmPrintProgress;
+            const QList<QWidget *> before = shownWindows();
+            WindowRegistry::openWindow(QStringLiteral("TFrmMain"));
+            // The main window's opener may show it and return, or run it to its end.
+            const QList<QWidget *> after = shownWindows();
+            if (std::any_of(after.begin(), after.end(), [&before](QWidget *w) { return !before.contains(w); }))
+                QApplication::exec();
+        }
+    } catch (const std::exception &error) {
+        exceptionHandler.HandleException(error);
+        DM->closeConnections();
+        return Failed;
     }
     DM->closeConnections();
     return 0;
@@ -136,11 +146,15 @@ int PrepareEmbeddedServer(const QString &programFolder)
     const platform::db::ServerSettings settings = ServerSettingsFromIni();
     if (!settings.isEmbedded() || QFileInfo::exists(settings.masterFile()))
         return 0;
-    // An empty file is an empty SQLite database; the account-set service
-    // creates the master tables in it.
-    QFile master(settings.masterFile());
-    if (!QDir().mkpath(settings.dataDir) || !master.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        std::fprintf(stderr, "cannot create %s\n", qPrintable(settings.masterFile()));
+    // The master tables are made at once, so the program finds an empty list
+    // of account sets until the account-set service adds one.
+    try {
+        platform::db::DatabaseAdmin::createMasterIfMissing(settings);
+        const auto master = platform::db::Connection::openMaster(settings);
+        platform::db::DatabaseAdmin::buildMaster(*master);
+    } catch (const std::exception &error) {
+        QFile::remove(settings.masterFile());
+        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(settings.masterFile()), error.what());
         return Failed;
     }
     return 0;

@@ -29,9 +29,6 @@ FlatListInfo inOutList(const QString &kind, const QString &node, const QString &
     list.noun = noun;
     list.table = QStringLiteral("InOutFile");
     list.keyColumn = QStringLiteral("InOutCode");
-    list.windowCaption = QStringLiteral("基础信息—【%1】").arg(node);
-    list.gridTitle = node;
-    list.menuCaptions = menu(noun);
     list.verifyView = QStringLiteral("Verify") + kind;
     list.inOutType = kind;
     list.recordDialog = QStringLiteral("TFrmInOutInfo");

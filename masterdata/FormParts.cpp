@@ -1,6 +1,7 @@
 #include "masterdata/FormParts.h"
 
 #include "masterdata/CodedFiles.h"
+#include "core/KvPanel.h"
 #include "core/UntGlobal.h"
 #include "platform/db/Connection.h"
 #include "platform/text/GbkText.h"
@@ -8,9 +9,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QToolButton>
 
 namespace masterdata {
@@ -111,6 +114,66 @@ private:
 void InterceptKeys(QWidget *control, std::function<bool(QKeyEvent *)> handler)
 {
     new KeyInterceptor(control, std::move(handler));
+}
+
+void OnLeaveKeys(QWidget *control, std::function<void()> leave)
+{
+    InterceptKeys(control, [leave = std::move(leave)](QKeyEvent *event) {
+        const int key = event->key();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab) || event->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        leave();
+        return true;
+    });
+}
+
+bool TreeBrowserKeys(QKeyEvent *event, QWidget *tree, const std::function<void()> &help)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        help();
+        return true;
+    }
+    if (event->key() == Qt::Key_J && event->modifiers() == Qt::AltModifier) {
+        tree->setFocus();
+        return true;
+    }
+    return false;
+}
+
+QLineEdit *AddEditRow(QFormLayout *form, const QString &label, const QString &name)
+{
+    auto *field = new QLineEdit(form->parentWidget());
+    field->setObjectName(name);
+    form->addRow(label, field);
+    return field;
+}
+
+TKvPanel *AddButton(QWidget *owner, QBoxLayout *row, const QString &caption, const QString &name)
+{
+    auto *panel = new TKvPanel(caption, owner);
+    panel->setObjectName(name);
+    row->addWidget(panel);
+    return panel;
+}
+
+QHBoxLayout *MakePageButtons(QWidget *owner, TKvPanel *&first, TKvPanel *&second, const QString &firstCaption,
+                             const QString &secondCaption, std::function<void(int)> show)
+{
+    auto *row = new QHBoxLayout;
+    first = AddButton(owner, row, firstCaption, QStringLiteral("PanPage1"));
+    second = AddButton(owner, row, secondCaption, QStringLiteral("PanPage2"));
+    row->addStretch();
+    QObject::connect(first, &TKvPanel::clicked, owner, [show] { show(0); });
+    QObject::connect(second, &TKvPanel::clicked, owner, [show] { show(1); });
+    return row;
+}
+
+void TurnPage(QStackedWidget *pages, TKvPanel *first, TKvPanel *second, int page)
+{
+    PlayActionSound(4);
+    pages->setCurrentIndex(page);
+    first->setEnabled(page != 0);
+    second->setEnabled(page != 1);
 }
 
 void SetUpPlainKeys(QLineEdit *edit)

@@ -7,11 +7,16 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
 class QKeyEvent;
 class QLineEdit;
+class QStackedWidget;
 class QToolButton;
 class QWidget;
+class TKvPanel;
 
 namespace platform::db {
 class Connection;
@@ -48,6 +53,26 @@ void SetUpPlainKeys(QLineEdit *edit);
 // first (Enter that should turn a page rather than move on): handler gets
 // the control's key presses before it and returns true when it used one.
 void InterceptKeys(QWidget *control, std::function<bool(QKeyEvent *)> handler);
+
+// Plain Enter, Return or Tab in control run leave instead of moving on: the
+// last field of a page turns to the next page.
+void OnLeaveKeys(QWidget *control, std::function<void()> leave);
+
+// The keys of a browser beside its tree: F1 runs help, Alt+J goes to the
+// tree; true when the key was one of them.
+bool TreeBrowserKeys(QKeyEvent *event, QWidget *tree, const std::function<void()> &help);
+
+// A named line edit added to a form under its label.
+QLineEdit *AddEditRow(QFormLayout *form, const QString &label, const QString &name);
+// A named button of owner at the end of a row of buttons.
+TKvPanel *AddButton(QWidget *owner, QBoxLayout *row, const QString &caption, const QString &name);
+
+// The two page buttons of a two-page dialog, "PanPage1" and "PanPage2", in a
+// row that ends in a stretch; a click shows that page.
+QHBoxLayout *MakePageButtons(QWidget *owner, TKvPanel *&first, TKvPanel *&second, const QString &firstCaption,
+                             const QString &secondCaption, std::function<void(int)> show);
+// Turns to page 0 or 1 with its sound; the button of the page shown is off.
+void TurnPage(QStackedWidget *pages, TKvPanel *first, TKvPanel *second, int page);
 
 // A refusal: the warning sound, the message with one button, the focus on
 // the field to mend.

@@ -8,10 +8,48 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 using namespace masterdata;
+
+namespace {
+
+// The text of the "ALL" entry of a file's category list.
+QString noneText(CodedFile file)
+{
+    switch (file) {
+    case CodedFile::Ware:
+        return QStringLiteral("不分类特殊货品");
+    case CodedFile::Subject:
+        return QStringLiteral("不分类科目");
+    case CodedFile::Corp:
+        return QStringLiteral("不分类单位");
+    case CodedFile::StoreRoom:
+        return QStringLiteral("不分类仓库");
+    }
+    return {};
+}
+
+// The file's list in the browser, which follows a save-and-new.
+platform::DataSet *browserList(CodedFile file)
+{
+    switch (file) {
+    case CodedFile::Ware:
+        return &DM->QryWare;
+    case CodedFile::Subject:
+        return &DM->QrySubject;
+    case CodedFile::Corp:
+        return &DM->QryCorp;
+    case CodedFile::StoreRoom:
+        return &DM->QryStoreRoom;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 TRecordDialog::TRecordDialog(CodedFile file, QWidget *parent)
     : QDialog(parent)
@@ -66,13 +104,42 @@ bool TRecordDialog::recordUsed(bool usedFlag) const
     return usedFlag || isCodeUsed(DM->accountSet(), m_info, m_key);
 }
 
-bool TRecordDialog::lockCodeWhenUsed(bool usedFlag, const QString &message)
+QFormLayout *TRecordDialog::buildCodeGroup(QWidget *parent, const QString &title, const QString &codeLabel)
 {
-    if (atBranch() || !recordUsed(usedFlag))
+    GroupCode = new QGroupBox(title, parent);
+    auto *form = new QFormLayout(GroupCode);
+    ParentCode.container->setParent(GroupCode);
+    EditCode->setParent(GroupCode);
+    form->addRow(QStringLiteral("类别编码"), ParentCode.container);
+    form->addRow(codeLabel, EditCode);
+    return form;
+}
+
+void TRecordDialog::showNew(const QString &title, const QList<QLineEdit *> &emptied)
+{
+    setWindowTitle(title);
+    ParentCode.setEnabled(true);
+    EditCode->setEnabled(true);
+    for (QLineEdit *field : emptied)
+        field->clear();
+    if (m_key.isEmpty())
+        setSegmentLength(m_levels.levelLength(1), false);
+}
+
+bool TRecordDialog::showStored(const QList<QWidget *> &parts, bool usedFlag, const QString &usedMessage)
+{
+    const bool head = !atBranch();
+    for (QWidget *part : parts) {
+        if (part)
+            part->setEnabled(head);
+    }
+    PanelNew->setEnabled(head);
+    PanelOK->setEnabled(head);
+    if (!head || !recordUsed(usedFlag))
         return false;
     ParentCode.setEnabled(false);
     EditCode->setEnabled(false);
-    Refuse(QStringLiteral("I"), message);
+    Refuse(QStringLiteral("I"), usedMessage);
     return true;
 }
 
@@ -97,7 +164,7 @@ void TRecordDialog::showEvent(QShowEvent *event)
     const CodePosition position = m_levels.position(m_key);
     m_category = position.category;
     setSegmentLength(position.segmentLength, false);
-    FillCategoryList(ParentCode.combo, DM->accountSet(), m_info.file, m_levels, noneText());
+    FillCategoryList(ParentCode.combo, DM->accountSet(), m_info.file, m_levels, noneText(m_info.file));
     SelectCategory(ParentCode.combo, m_category);
     m_category = CategoryOfEntry(ParentCode.combo->currentText());
     ParentCode.showSelected();
@@ -144,7 +211,7 @@ void TRecordDialog::PanelNewClick()
     if (!PanelOKClick(false))
         return;
     if (MasterBrowserOpen) {
-        platform::DataSet *list = browserList();
+        platform::DataSet *list = browserList(m_info.file);
         if (list && list->isActive()) {
             list->disableControls();
             list->requery();

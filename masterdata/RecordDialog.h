@@ -6,18 +6,15 @@
 
 #include <QDialog>
 
+class QFormLayout;
+class QGroupBox;
 class QKeyEvent;
-
 class QLineEdit;
 class TKvPanel;
 
-namespace platform {
-class DataSet;
-}
-
-// What the record dialogs of the four coded files share: the category list
-// with its mirror, the code segment whose length follows the chosen
-// category, the buttons "新增(&N)", "确定(&O)", "退出(&Q)", the save that
+// What the record dialogs of the four coded files share: the code group with
+// the category list and its mirror, the code segment whose length follows
+// the chosen category, the buttons "新增(&N)", "确定(&O)", "退出(&Q)", the save that
 // checks first and reports the first failure, save-and-new, and the viewer
 // mode of a branch. The mode and key come from EditMode and EditKeyValue;
 // after a save EditKeyValue holds the code saved last.
@@ -27,6 +24,7 @@ class TRecordDialog : public QDialog
 public:
     masterdata::MirrorCombo ParentCode;
     QLineEdit *EditCode = nullptr;
+    QGroupBox *GroupCode = nullptr;
     TKvPanel *PanelNew = nullptr;
     TKvPanel *PanelOK = nullptr;
     TKvPanel *PanelExit = nullptr;
@@ -49,22 +47,26 @@ protected:
     TRecordDialog(masterdata::CodedFile file, QWidget *parent);
 
     const masterdata::CodedFileInfo &info() const { return m_info; }
-    const masterdata::CodeLevels &levels() const { return m_levels; }
     QString fullCode() const;
     bool atBranch() const;
     // True when the record in the dialog is used; runs the use view first.
     bool recordUsed(bool usedFlag) const;
-    // At the head store a used record keeps its category and code: both are
-    // locked and message says so. Returns whether it was locked.
-    bool lockCodeWhenUsed(bool usedFlag, const QString &message);
+    // GroupCode titled title on parent, holding the category list and the
+    // code field under codeLabel; the form takes the dialog's further rows.
+    QFormLayout *buildCodeGroup(QWidget *parent, const QString &title, const QString &codeLabel);
+    // A new record: the title, category and code open, the emptied fields
+    // cleared, the first level's length when no category is chosen.
+    void showNew(const QString &title, const QList<QLineEdit *> &emptied);
+    // A stored record: its parts and the save buttons are the head store's
+    // only. At the head store a used record keeps its category and code: both
+    // are locked and usedMessage says so. Returns whether they were locked.
+    bool showStored(const QList<QWidget *> &parts, bool usedFlag, const QString &usedMessage);
 
     // Hooks of each dialog.
-    virtual QString noneText() const = 0;     // the "ALL" entry's text
     virtual void showMode() = 0;              // the mode part of showing
     virtual masterdata::CheckResult check() = 0;
     virtual void save() = 0;                  // writes the record (fullCode())
     virtual QWidget *fieldFor(const QString &column) = 0; // shows its page too
-    virtual platform::DataSet *browserList() = 0;
     virtual void afterSaveAndNew() {}
     // The dialog's own keys, after the shared ones; true when used up.
     virtual bool FormKeyDown(QKeyEvent *) { return false; }

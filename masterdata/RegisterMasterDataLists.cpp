@@ -18,7 +18,7 @@
 namespace {
 
 // The global instance points at the dialog while it is shown.
-template <typename Form> void runRecordDialog(Form *&instance)
+template <typename Form, typename Run> void runShown(Form *&instance, Run run)
 {
     auto form = std::make_unique<Form>();
     instance = form.get();
@@ -27,20 +27,18 @@ template <typename Form> void runRecordDialog(Form *&instance)
         Form *&instance;
         ~Release() { instance = nullptr; }
     } release { instance };
-    RunKvModal(*form);
+    run(*form);
+}
+
+template <typename Form> void runRecordDialog(Form *&instance)
+{
+    runShown(instance, [](QDialog &form) { RunKvModal(form); });
 }
 
 // Browsers and the price adjustment run with their own event loop.
 template <typename Form> void runBrowser(Form *&instance)
 {
-    auto form = std::make_unique<Form>();
-    instance = form.get();
-    struct Release
-    {
-        Form *&instance;
-        ~Release() { instance = nullptr; }
-    } release { instance };
-    form->exec();
+    runShown(instance, [](QDialog &form) { form.exec(); });
 }
 
 } // namespace

@@ -123,17 +123,12 @@ void TFrmChangePrice::buildUi()
     layout->addWidget(formula);
 
     auto *buttons = new QHBoxLayout;
-    const auto button = [this, buttons](TKvPanel *&panel, const QString &caption, const QString &name) {
-        panel = new TKvPanel(caption, this);
-        panel->setObjectName(name);
-        buttons->addWidget(panel);
-    };
-    button(PanSelectAll, QStringLiteral("全选(&A)"), QStringLiteral("PanSelectAll"));
-    button(PanClear, QStringLiteral("清空(&C)"), QStringLiteral("PanClear"));
-    button(PanExecute, QStringLiteral("执行公式(&E)"), QStringLiteral("PanExecute"));
-    button(PanSave, QStringLiteral("保存价格(&S)"), QStringLiteral("PanSave"));
-    button(PanExit, QStringLiteral("退出(&Q)"), QStringLiteral("PanExit"));
-    button(PanHelp, QStringLiteral("帮助(&H)"), QStringLiteral("PanHelp"));
+    PanSelectAll = AddButton(this, buttons, QStringLiteral("全选(&A)"), QStringLiteral("PanSelectAll"));
+    PanClear = AddButton(this, buttons, QStringLiteral("清空(&C)"), QStringLiteral("PanClear"));
+    PanExecute = AddButton(this, buttons, QStringLiteral("执行公式(&E)"), QStringLiteral("PanExecute"));
+    PanSave = AddButton(this, buttons, QStringLiteral("保存价格(&S)"), QStringLiteral("PanSave"));
+    PanExit = AddButton(this, buttons, QStringLiteral("退出(&Q)"), QStringLiteral("PanExit"));
+    PanHelp = AddButton(this, buttons, QStringLiteral("帮助(&H)"), QStringLiteral("PanHelp"));
     layout->addLayout(buttons);
 
     PopupMenu1 = new QMenu(this);

@@ -56,37 +56,18 @@ void TFrmCorpInfo::buildUi()
 {
     setWindowTitle(QStringLiteral("单位信息"));
     auto *outer = new QVBoxLayout(this);
-    auto *tabs = new QHBoxLayout;
-    PanPage1 = new TKvPanel(QStringLiteral("基本信息(&N)"), this);
-    PanPage1->setObjectName(QStringLiteral("PanPage1"));
+    outer->addLayout(MakePageButtons(this, PanPage1, PanPage2, QStringLiteral("基本信息(&N)"),
+                                     QStringLiteral("其它信息(&L)"), [this](int page) { ShowPage(page); }));
     // Alt+N belongs to "新增(&N)"; the page keeps its caption only.
     PanPage1->setShortcut(QKeySequence());
-    PanPage2 = new TKvPanel(QStringLiteral("其它信息(&L)"), this);
-    PanPage2->setObjectName(QStringLiteral("PanPage2"));
-    tabs->addWidget(PanPage1);
-    tabs->addWidget(PanPage2);
-    tabs->addStretch();
-    outer->addLayout(tabs);
     Pages = new QStackedWidget(this);
     outer->addWidget(Pages, 1);
 
-    auto edit = [](QWidget *parent, const char *name) {
-        auto *field = new QLineEdit(parent);
-        field->setObjectName(QLatin1String(name));
-        return field;
-    };
     auto *page1 = new QWidget(Pages);
     auto *page1Layout = new QVBoxLayout(page1);
-    GroupCode = new QGroupBox(QStringLiteral(" 编码名称 "), page1);
-    auto *codeForm = new QFormLayout(GroupCode);
-    ParentCode.container->setParent(GroupCode);
-    EditCode->setParent(GroupCode);
-    EditCorpName = edit(GroupCode, "EditCorpName");
-    EditCorpShortName = edit(GroupCode, "EditCorpShortName");
-    codeForm->addRow(QStringLiteral("类别编码"), ParentCode.container);
-    codeForm->addRow(QStringLiteral("单位编码 *"), EditCode);
-    codeForm->addRow(QStringLiteral("单位全名 *"), EditCorpName);
-    codeForm->addRow(QStringLiteral("单位简称 *"), EditCorpShortName);
+    QFormLayout *codeForm = buildCodeGroup(page1, QStringLiteral(" 编码名称 "), QStringLiteral("单位编码 *"));
+    EditCorpName = AddEditRow(codeForm, QStringLiteral("单位全名 *"), QStringLiteral("EditCorpName"));
+    EditCorpShortName = AddEditRow(codeForm, QStringLiteral("单位简称 *"), QStringLiteral("EditCorpShortName"));
     GroupKind = new QGroupBox(QStringLiteral(" 供应商和客户 "), page1);
     auto *kindForm = new QFormLayout(GroupKind);
     CheckBoxDealer = new QCheckBox(QStringLiteral("供应商"), GroupKind);
@@ -100,14 +81,14 @@ void TFrmCorpInfo::buildUi()
     flags->addWidget(CheckBoxCustomer);
     kindForm->addRow(flags);
     auto *credit = new QHBoxLayout;
-    EditCreditMoney = edit(GroupKind, "EditCreditMoney");
+    EditCreditMoney = new QLineEdit(GroupKind);
+    EditCreditMoney->setObjectName(QStringLiteral("EditCreditMoney"));
     LabYuan = new QLabel(QStringLiteral("元"), GroupKind);
     credit->addWidget(EditCreditMoney, 1);
     credit->addWidget(LabYuan);
     LabCredit = new QLabel(QStringLiteral("客户信用额度"), GroupKind);
     kindForm->addRow(LabCredit, credit);
-    EditReMark = edit(GroupKind, "EditReMark");
-    kindForm->addRow(QStringLiteral("备    注"), EditReMark);
+    EditReMark = AddEditRow(kindForm, QStringLiteral("备    注"), QStringLiteral("EditReMark"));
     page1Layout->addWidget(GroupCode);
     page1Layout->addWidget(GroupKind);
     Pages->addWidget(page1);
@@ -116,24 +97,16 @@ void TFrmCorpInfo::buildUi()
     auto *page2Layout = new QVBoxLayout(page2);
     GroupContact = new QGroupBox(QStringLiteral(" 联系方式 "), page2);
     auto *contactForm = new QFormLayout(GroupContact);
-    EditTel = edit(GroupContact, "EditTel");
-    EditLinkman = edit(GroupContact, "EditLinkman");
-    EditAddress = edit(GroupContact, "EditAddress");
-    EditFax = edit(GroupContact, "EditFax");
-    EditPostcode = edit(GroupContact, "EditPostcode");
-    contactForm->addRow(QStringLiteral("电话"), EditTel);
-    contactForm->addRow(QStringLiteral("联系人"), EditLinkman);
-    contactForm->addRow(QStringLiteral("地址"), EditAddress);
-    contactForm->addRow(QStringLiteral("传真"), EditFax);
-    contactForm->addRow(QStringLiteral("邮  编"), EditPostcode);
+    EditTel = AddEditRow(contactForm, QStringLiteral("电话"), QStringLiteral("EditTel"));
+    EditLinkman = AddEditRow(contactForm, QStringLiteral("联系人"), QStringLiteral("EditLinkman"));
+    EditAddress = AddEditRow(contactForm, QStringLiteral("地址"), QStringLiteral("EditAddress"));
+    EditFax = AddEditRow(contactForm, QStringLiteral("传真"), QStringLiteral("EditFax"));
+    EditPostcode = AddEditRow(contactForm, QStringLiteral("邮  编"), QStringLiteral("EditPostcode"));
     GroupAccount = new QGroupBox(QStringLiteral(" 单位帐号 "), page2);
     auto *accountForm = new QFormLayout(GroupAccount);
-    EditBank = edit(GroupAccount, "EditBank");
-    EditAccounts = edit(GroupAccount, "EditAccounts");
-    EditTaxNo = edit(GroupAccount, "EditTaxNo");
-    accountForm->addRow(QStringLiteral("开户银行"), EditBank);
-    accountForm->addRow(QStringLiteral("帐    号"), EditAccounts);
-    accountForm->addRow(QStringLiteral("税务登记号"), EditTaxNo);
+    EditBank = AddEditRow(accountForm, QStringLiteral("开户银行"), QStringLiteral("EditBank"));
+    EditAccounts = AddEditRow(accountForm, QStringLiteral("帐    号"), QStringLiteral("EditAccounts"));
+    EditTaxNo = AddEditRow(accountForm, QStringLiteral("税务登记号"), QStringLiteral("EditTaxNo"));
     page2Layout->addWidget(GroupContact);
     page2Layout->addWidget(GroupAccount);
     Pages->addWidget(page2);
@@ -177,30 +150,16 @@ void TFrmCorpInfo::buildUi()
     connect(EditCreditMoney, &QLineEdit::editingFinished, this,
             [this] { EditCreditMoney->setText(moneyText(EditCreditMoney->text())); });
     connect(CheckBoxCustomer, &QCheckBox::clicked, this, &TFrmCorpInfo::CheckBoxCustomerClick);
-    InterceptKeys(EditReMark, [this](QKeyEvent *event) {
-        const int key = event->key();
-        if ((key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab) || event->modifiers() & ~Qt::KeypadModifier)
-            return false;
+    OnLeaveKeys(EditReMark, [this] {
         TrimEdit(EditReMark);
         ShowPage(1);
         EditTel->setFocus();
-        return true;
     });
-    connect(PanPage1, &TKvPanel::clicked, this, [this] { ShowPage(0); });
-    connect(PanPage2, &TKvPanel::clicked, this, [this] { ShowPage(1); });
-}
-
-QString TFrmCorpInfo::noneText() const
-{
-    return QStringLiteral("不分类单位");
 }
 
 void TFrmCorpInfo::ShowPage(int page)
 {
-    PlayActionSound(4);
-    Pages->setCurrentIndex(page);
-    PanPage1->setEnabled(page != 0);
-    PanPage2->setEnabled(page != 1);
+    TurnPage(Pages, PanPage1, PanPage2, page);
 }
 
 void TFrmCorpInfo::CheckBoxCustomerClick()
@@ -216,16 +175,8 @@ void TFrmCorpInfo::CheckBoxCustomerClick()
 void TFrmCorpInfo::showMode()
 {
     if (m_mode == SaveMode::New) {
-        setWindowTitle(QStringLiteral("新增单位"));
-        ParentCode.setEnabled(true);
-        EditCode->setEnabled(true);
-        for (QLineEdit *field : findChildren<QLineEdit *>()) {
-            if (field != ParentCode.mirror)
-                field->clear();
-        }
+        showNew(QStringLiteral("新增单位"), typedFields());
         EditCreditMoney->setText(moneyText(QStringLiteral("0")));
-        if (m_key.isEmpty())
-            setSegmentLength(levels().levelLength(1), false);
     } else {
         setWindowTitle(QStringLiteral("修改单位信息"));
         if (const auto corp = loadCorp(DM->accountSet(), m_key)) {
@@ -244,20 +195,21 @@ void TFrmCorpInfo::showMode()
             EditAccounts->setText(corp->accounts);
             EditTaxNo->setText(corp->taxNo);
             EditReMark->setText(corp->reMark);
-            const bool head = !atBranch();
-            for (QGroupBox *group : {GroupCode, GroupKind, GroupContact, GroupAccount})
-                group->setEnabled(head);
-            PanelNew->setEnabled(head);
-            PanelOK->setEnabled(head);
-            lockCodeWhenUsed(corp->used, QStringLiteral("该单位已经被单据引用，\r不能改变单位编码！"));
+            showStored({GroupCode, GroupKind, GroupContact, GroupAccount}, corp->used,
+                       QStringLiteral("该单位已经被单据引用，\r不能改变单位编码！"));
         } else {
-            for (QLineEdit *field : findChildren<QLineEdit *>()) {
-                if (field != ParentCode.mirror)
-                    field->clear();
-            }
+            for (QLineEdit *field : typedFields())
+                field->clear();
         }
     }
     ShowPage(0);
+}
+
+QList<QLineEdit *> TFrmCorpInfo::typedFields() const
+{
+    QList<QLineEdit *> fields = findChildren<QLineEdit *>();
+    fields.removeAll(ParentCode.mirror);
+    return fields;
 }
 
 CorpRecord TFrmCorpInfo::record() const
@@ -306,11 +258,6 @@ QWidget *TFrmCorpInfo::fieldFor(const QString &column)
     if (column == QLatin1String("DealerFlag"))
         return CheckBoxDealer;
     return EditCode;
-}
-
-platform::DataSet *TFrmCorpInfo::browserList()
-{
-    return &DM->QryCorp;
 }
 
 bool TFrmCorpInfo::FormKeyDown(QKeyEvent *event)

@@ -18,7 +18,6 @@ public:
     TKvPanel *PanPage1 = nullptr;
     TKvPanel *PanPage2 = nullptr;
     QStackedWidget *Pages = nullptr;
-    QGroupBox *GroupCode = nullptr;
     QGroupBox *GroupKind = nullptr;
     QGroupBox *GroupContact = nullptr;
     QGroupBox *GroupAccount = nullptr;
@@ -42,17 +41,17 @@ public:
     void ShowPage(int page);
 
 protected:
-    QString noneText() const override;
     void showMode() override;
     masterdata::CheckResult check() override;
     void save() override;
     QWidget *fieldFor(const QString &column) override;
-    platform::DataSet *browserList() override;
     bool FormKeyDown(QKeyEvent *event) override;
 
 private:
     void buildUi();
     masterdata::CorpRecord record() const;
+    // Every field but the category list's mirror.
+    QList<QLineEdit *> typedFields() const;
     void CheckBoxCustomerClick();
 };
 

@@ -4,6 +4,7 @@
 #include "core/UntGlobal.h"
 #include "masterdata/FlatListModel.h"
 #include "masterdata/FlatLists.h"
+#include "masterdata/FormParts.h"
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/StaffPhoto.h"
 #include "platform/app/Application.h"
@@ -110,18 +111,13 @@ void TFrmDept::buildUi()
     layout->addWidget(splitter, 1);
 
     auto *buttons = new QHBoxLayout;
-    const auto button = [this, buttons](TKvPanel *&panel, const QString &caption, const QString &name) {
-        panel = new TKvPanel(caption, this);
-        panel->setObjectName(name);
-        buttons->addWidget(panel);
-    };
-    button(PanAdd, QStringLiteral("新增(&A)"), QStringLiteral("PanAdd"));
-    button(PanEdit, QStringLiteral("修改(&M)"), QStringLiteral("PanEdit"));
-    button(PanDelete, QStringLiteral("删除(&D)"), QStringLiteral("PanDelete"));
-    button(PanPrint, QStringLiteral("打印预览(&P)"), QStringLiteral("PanPrint"));
-    button(PanExit, QStringLiteral("退出(&Q)"), QStringLiteral("PanExit"));
-    button(PanStop, QStringLiteral("停用(&I)"), QStringLiteral("PanStop"));
-    button(PanHelp, QStringLiteral("帮助(&H)"), QStringLiteral("PanHelp"));
+    PanAdd = AddButton(this, buttons, QStringLiteral("新增(&A)"), QStringLiteral("PanAdd"));
+    PanEdit = AddButton(this, buttons, QStringLiteral("修改(&M)"), QStringLiteral("PanEdit"));
+    PanDelete = AddButton(this, buttons, QStringLiteral("删除(&D)"), QStringLiteral("PanDelete"));
+    PanPrint = AddButton(this, buttons, QStringLiteral("打印预览(&P)"), QStringLiteral("PanPrint"));
+    PanExit = AddButton(this, buttons, QStringLiteral("退出(&Q)"), QStringLiteral("PanExit"));
+    PanStop = AddButton(this, buttons, QStringLiteral("停用(&I)"), QStringLiteral("PanStop"));
+    PanHelp = AddButton(this, buttons, QStringLiteral("帮助(&H)"), QStringLiteral("PanHelp"));
     layout->addLayout(buttons);
 
     StatusBar1 = new QStatusBar(this);
@@ -193,15 +189,7 @@ void TFrmDept::showEvent(QShowEvent *event)
 
 bool TFrmDept::FormKeyDown(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        PanHelpClick();
-        return true;
-    }
-    if (event->key() == Qt::Key_J && event->modifiers() == Qt::AltModifier) {
-        TreeView->setFocus();
-        return true;
-    }
-    return false;
+    return TreeBrowserKeys(event, TreeView, [this] { PanHelpClick(); });
 }
 
 bool TFrmDept::eventFilter(QObject *watched, QEvent *event)

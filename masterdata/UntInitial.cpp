@@ -102,18 +102,12 @@ void TFrmInitial::buildUi()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    const auto button = [&](const QString &caption, const QString &name) {
-        auto *panel = new TKvPanel(caption, this);
-        panel->setObjectName(name);
-        buttons->addWidget(panel);
-        return panel;
-    };
-    PanAdd = button(QStringLiteral("新增(&A)"), QStringLiteral("PanAdd"));
-    PanEdit = button(QStringLiteral("修改(&M)"), QStringLiteral("PanEdit"));
-    PanDel = button(QStringLiteral("删除(&D)"), QStringLiteral("PanDel"));
-    PanPrint = button(QStringLiteral("打印预览(&P)"), QStringLiteral("PanPrint"));
-    PanExit = button(QStringLiteral("退出(&Q)"), QStringLiteral("PanExit"));
-    PanHelp = button(QStringLiteral("帮助(&H)"), QStringLiteral("PanHelp"));
+    PanAdd = AddButton(this, buttons, QStringLiteral("新增(&A)"), QStringLiteral("PanAdd"));
+    PanEdit = AddButton(this, buttons, QStringLiteral("修改(&M)"), QStringLiteral("PanEdit"));
+    PanDel = AddButton(this, buttons, QStringLiteral("删除(&D)"), QStringLiteral("PanDel"));
+    PanPrint = AddButton(this, buttons, QStringLiteral("打印预览(&P)"), QStringLiteral("PanPrint"));
+    PanExit = AddButton(this, buttons, QStringLiteral("退出(&Q)"), QStringLiteral("PanExit"));
+    PanHelp = AddButton(this, buttons, QStringLiteral("帮助(&H)"), QStringLiteral("PanHelp"));
     layout->addLayout(buttons);
 
     StatusBar1 = new QStatusBar(this);
@@ -411,13 +405,5 @@ void TFrmInitial::PanHelpClick()
 
 bool TFrmInitial::FormKeyDown(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        PanHelpClick();
-        return true;
-    }
-    if (event->key() == Qt::Key_J && event->modifiers() == Qt::AltModifier) {
-        TreeView->setFocus();
-        return true;
-    }
-    return false;
+    return TreeBrowserKeys(event, TreeView, [this] { PanHelpClick(); });
 }

@@ -111,15 +111,8 @@ void TFrmPersonnelInfo::buildUi()
     setWindowTitle(QStringLiteral("员工信息"));
     auto *body = new QHBoxLayout;
     auto *pages = new QVBoxLayout;
-    auto *tabs = new QHBoxLayout;
-    PanPage1 = new TKvPanel(QStringLiteral("员工信息(&P)"), this);
-    PanPage1->setObjectName(QStringLiteral("PanPage1"));
-    PanPage2 = new TKvPanel(QStringLiteral("个人资料(&I)"), this);
-    PanPage2->setObjectName(QStringLiteral("PanPage2"));
-    tabs->addWidget(PanPage1);
-    tabs->addWidget(PanPage2);
-    tabs->addStretch();
-    pages->addLayout(tabs);
+    pages->addLayout(MakePageButtons(this, PanPage1, PanPage2, QStringLiteral("员工信息(&P)"),
+                                     QStringLiteral("个人资料(&I)"), [this](int page) { ShowPage(page); }));
     Notebook = new QStackedWidget(this);
     pages->addWidget(Notebook);
     body->addLayout(pages, 1);
@@ -267,8 +260,6 @@ void TFrmPersonnelInfo::buildUi()
     registerField(QStringLiteral("TaxBasicCode"), TaxBasic.combo);
     registerField(QStringLiteral("EnterpriseID"), Shop.combo);
 
-    connect(PanPage1, &TKvPanel::clicked, this, [this] { ShowPage(0); });
-    connect(PanPage2, &TKvPanel::clicked, this, [this] { ShowPage(1); });
     connect(BtnDept, &QToolButton::clicked, this, &TFrmPersonnelInfo::OpenDeptLookup);
     connect(BtnEmployDate, &QToolButton::clicked, this, [this] {
         PlayActionSound(2);
@@ -360,10 +351,7 @@ bool TFrmPersonnelInfo::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmPersonnelInfo::ShowPage(int page)
 {
-    PlayActionSound(4);
-    Notebook->setCurrentIndex(page);
-    PanPage1->setEnabled(page != 0);
-    PanPage2->setEnabled(page != 1);
+    TurnPage(Notebook, PanPage1, PanPage2, page);
 }
 
 void TFrmPersonnelInfo::EditDeptExit()

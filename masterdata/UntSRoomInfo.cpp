@@ -27,12 +27,7 @@ void TFrmSRoomInfo::buildUi()
 {
     setWindowTitle(QStringLiteral("仓库信息"));
     auto *outer = new QVBoxLayout(this);
-    GroupCode = new QGroupBox(QStringLiteral(" 仓库编码  "), this);
-    auto *codeForm = new QFormLayout(GroupCode);
-    ParentCode.container->setParent(GroupCode);
-    EditCode->setParent(GroupCode);
-    codeForm->addRow(QStringLiteral("类别编码"), ParentCode.container);
-    codeForm->addRow(QStringLiteral("仓库编码 *"), EditCode);
+    buildCodeGroup(this, QStringLiteral(" 仓库编码  "), QStringLiteral("仓库编码 *"));
     GroupName = new QGroupBox(QStringLiteral(" 仓库名称 "), this);
     auto *nameForm = new QFormLayout(GroupName);
     EditStoreRoomName = new QLineEdit(GroupName);
@@ -63,11 +58,6 @@ void TFrmSRoomInfo::buildUi()
     EditKeeper->installEventFilter(this);
     connect(SpeedKeeper, &QToolButton::clicked, this, &TFrmSRoomInfo::OpenKeeperLookup);
     SpeedKeeper->setVisible(!IsFormOpen(QStringLiteral("FormLookUpDialog")));
-}
-
-QString TFrmSRoomInfo::noneText() const
-{
-    return QStringLiteral("不分类仓库");
 }
 
 bool TFrmSRoomInfo::eventFilter(QObject *watched, QEvent *event)
@@ -125,14 +115,8 @@ void TFrmSRoomInfo::OpenKeeperLookup()
 void TFrmSRoomInfo::showMode()
 {
     if (m_mode == SaveMode::New) {
-        setWindowTitle(QStringLiteral("新建仓库"));
-        ParentCode.setEnabled(true);
-        EditCode->setEnabled(true);
-        for (QLineEdit *field : {EditCode, EditStoreRoomName, EditKeeper, EditReMark})
-            field->clear();
+        showNew(QStringLiteral("新建仓库"), {EditCode, EditStoreRoomName, EditKeeper, EditReMark});
         m_keeper.clear();
-        if (m_key.isEmpty())
-            setSegmentLength(levels().levelLength(1), false);
         return;
     }
     setWindowTitle(QStringLiteral("修改仓库信息"));
@@ -144,12 +128,7 @@ void TFrmSRoomInfo::showMode()
     EditReMark->setText(room->reMark);
     m_keeper = room->keeper;
     EditKeeper->setText(room->keeperName);
-    const bool head = !atBranch();
-    GroupCode->setEnabled(head);
-    GroupName->setEnabled(head);
-    PanelNew->setEnabled(head);
-    PanelOK->setEnabled(head);
-    lockCodeWhenUsed(room->used, QStringLiteral("该仓库已经被单据引用，\r不能改变仓库编码！"));
+    showStored({GroupCode, GroupName}, room->used, QStringLiteral("该仓库已经被单据引用，\r不能改变仓库编码！"));
 }
 
 StoreRoomRecord TFrmSRoomInfo::record() const
@@ -181,9 +160,4 @@ QWidget *TFrmSRoomInfo::fieldFor(const QString &column)
     if (column == QLatin1String("Keeper"))
         return EditKeeper;
     return EditCode;
-}
-
-platform::DataSet *TFrmSRoomInfo::browserList()
-{
-    return &DM->QryStoreRoom;
 }

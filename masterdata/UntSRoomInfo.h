@@ -13,7 +13,6 @@ class TFrmSRoomInfo : public TRecordDialog
 public:
     explicit TFrmSRoomInfo(QWidget *parent = nullptr);
 
-    QGroupBox *GroupCode = nullptr;
     QGroupBox *GroupName = nullptr;
     QLineEdit *EditStoreRoomName = nullptr;
     QLineEdit *EditKeeper = nullptr;
@@ -27,12 +26,10 @@ public:
     void OpenKeeperLookup();
 
 protected:
-    QString noneText() const override;
     void showMode() override;
     masterdata::CheckResult check() override;
     void save() override;
     QWidget *fieldFor(const QString &column) override;
-    platform::DataSet *browserList() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -114,18 +114,12 @@ void TFrmShop::buildUi()
     outer->addLayout(body, 1);
 
     auto *buttons = new QHBoxLayout;
-    auto button = [this, buttons](const QString &caption, const char *name) {
-        auto *panel = new TKvPanel(caption, this);
-        panel->setObjectName(QLatin1String(name));
-        buttons->addWidget(panel);
-        return panel;
-    };
-    PanelNew = button(QStringLiteral("新增(&N)"), "PanelNew");
-    PanelEdit = button(QStringLiteral("修改(&M)"), "PanelEdit");
-    PanelDel = button(QStringLiteral("删除(&D)"), "PanelDel");
-    PanelSave = button(QStringLiteral("保存(&S)"), "PanelSave");
-    PanelExit = button(QStringLiteral("退出(&Q)"), "PanelExit");
-    PanelHelp = button(QStringLiteral("帮助(&H)"), "PanelHelp");
+    PanelNew = AddButton(this, buttons, QStringLiteral("新增(&N)"), QStringLiteral("PanelNew"));
+    PanelEdit = AddButton(this, buttons, QStringLiteral("修改(&M)"), QStringLiteral("PanelEdit"));
+    PanelDel = AddButton(this, buttons, QStringLiteral("删除(&D)"), QStringLiteral("PanelDel"));
+    PanelSave = AddButton(this, buttons, QStringLiteral("保存(&S)"), QStringLiteral("PanelSave"));
+    PanelExit = AddButton(this, buttons, QStringLiteral("退出(&Q)"), QStringLiteral("PanelExit"));
+    PanelHelp = AddButton(this, buttons, QStringLiteral("帮助(&H)"), QStringLiteral("PanelHelp"));
     outer->addLayout(buttons);
 
     connect(PanelNew, &TKvPanel::clicked, this, &TFrmShop::PanelNewClick);

@@ -30,12 +30,7 @@ void TFrmSubjectInfo::buildUi()
 {
     setWindowTitle(QStringLiteral("科目编码"));
     auto *outer = new QVBoxLayout(this);
-    GroupCode = new QGroupBox(QStringLiteral(" 科目编码  "), this);
-    auto *codeForm = new QFormLayout(GroupCode);
-    ParentCode.container->setParent(GroupCode);
-    EditCode->setParent(GroupCode);
-    codeForm->addRow(QStringLiteral("类别编码"), ParentCode.container);
-    codeForm->addRow(QStringLiteral("科目编码 *"), EditCode);
+    buildCodeGroup(this, QStringLiteral(" 科目编码  "), QStringLiteral("科目编码 *"));
     GroupName = new QGroupBox(QStringLiteral(" 科目名称属性 "), this);
     auto *nameForm = new QFormLayout(GroupName);
     EditSubjectName = new QLineEdit(GroupName);
@@ -72,11 +67,6 @@ void TFrmSubjectInfo::buildUi()
     Money.setEnabled(false);
 }
 
-QString TFrmSubjectInfo::noneText() const
-{
-    return QStringLiteral("不分类科目");
-}
-
 void TFrmSubjectInfo::fillCurrencies()
 {
     if (Money.combo->count() > 0)
@@ -104,14 +94,7 @@ void TFrmSubjectInfo::showMode()
 {
     fillCurrencies();
     if (m_mode == SaveMode::New) {
-        setWindowTitle(QStringLiteral("新建科目"));
-        ParentCode.setEnabled(true);
-        EditCode->setEnabled(true);
-        EditCode->clear();
-        EditSubjectName->clear();
-        EditGradeName->clear();
-        if (m_key.isEmpty())
-            setSegmentLength(levels().levelLength(1), false);
+        showNew(QStringLiteral("新建科目"), {EditCode, EditSubjectName, EditGradeName});
         if (m_firstNew) {
             m_firstNew = false;
             Kind.combo->setCurrentIndex(0);
@@ -130,12 +113,7 @@ void TFrmSubjectInfo::showMode()
         Money.setEnabled(!subject->moneyCode.isEmpty());
         if (!subject->moneyCode.isEmpty())
             selectCurrency(subject->moneyCode);
-        const bool head = !atBranch();
-        GroupCode->setEnabled(head);
-        GroupName->setEnabled(head);
-        PanelNew->setEnabled(head);
-        PanelOK->setEnabled(head);
-        lockCodeWhenUsed(subject->used, QStringLiteral("该科目已经被单据引用，\r不能改变科目编码！"));
+        showStored({GroupCode, GroupName}, subject->used, QStringLiteral("该科目已经被单据引用，\r不能改变科目编码！"));
     } else {
         setWindowTitle(QStringLiteral("修改科目信息"));
     }
@@ -170,9 +148,4 @@ void TFrmSubjectInfo::save()
 QWidget *TFrmSubjectInfo::fieldFor(const QString &column)
 {
     return column == QLatin1String("SubjectName") ? static_cast<QWidget *>(EditSubjectName) : EditCode;
-}
-
-platform::DataSet *TFrmSubjectInfo::browserList()
-{
-    return &DM->QrySubject;
 }

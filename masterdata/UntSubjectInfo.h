@@ -13,7 +13,6 @@ class TFrmSubjectInfo : public TRecordDialog
 public:
     explicit TFrmSubjectInfo(QWidget *parent = nullptr);
 
-    QGroupBox *GroupCode = nullptr;
     QGroupBox *GroupName = nullptr;
     QLineEdit *EditSubjectName = nullptr;
     QLineEdit *EditGradeName = nullptr;
@@ -24,12 +23,10 @@ public:
     QCheckBox *CheckBoxMoney = nullptr;
 
 protected:
-    QString noneText() const override;
     void showMode() override;
     masterdata::CheckResult check() override;
     void save() override;
     QWidget *fieldFor(const QString &column) override;
-    platform::DataSet *browserList() override;
     bool closesWithOk() const override { return false; }
 
 private:

@@ -212,18 +212,12 @@ void TFrmWare::buildUi()
     layout->addWidget(LabCaption);
 
     auto *buttons = new QHBoxLayout;
-    auto button = [this, buttons](const QString &caption, const char *name) {
-        auto *panel = new TKvPanel(caption, this);
-        panel->setObjectName(QLatin1String(name));
-        buttons->addWidget(panel);
-        return panel;
-    };
-    PanKind = button(QStringLiteral("分类(&K)"), "PanKind");
-    PanRecord = button(recordButtonCaption(m_info->file), "PanRecord");
-    PanStop = button(QStringLiteral("停用(&I)"), "PanStop");
-    PanPrint = button(QStringLiteral("打印预览(&P)"), "PanPrint");
-    PanExit = button(QStringLiteral("退出(&Q)"), "PanExit");
-    PanHelp = button(QStringLiteral("帮助(&H)"), "PanHelp");
+    PanKind = AddButton(this, buttons, QStringLiteral("分类(&K)"), QStringLiteral("PanKind"));
+    PanRecord = AddButton(this, buttons, recordButtonCaption(m_info->file), QStringLiteral("PanRecord"));
+    PanStop = AddButton(this, buttons, QStringLiteral("停用(&I)"), QStringLiteral("PanStop"));
+    PanPrint = AddButton(this, buttons, QStringLiteral("打印预览(&P)"), QStringLiteral("PanPrint"));
+    PanExit = AddButton(this, buttons, QStringLiteral("退出(&Q)"), QStringLiteral("PanExit"));
+    PanHelp = AddButton(this, buttons, QStringLiteral("帮助(&H)"), QStringLiteral("PanHelp"));
     buttons->addStretch();
     layout->addLayout(buttons);
 

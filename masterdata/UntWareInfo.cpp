@@ -77,60 +77,36 @@ void TFrmWareInfo::buildUi()
 {
     setWindowTitle(QStringLiteral("货品信息"));
     auto *outer = new QVBoxLayout(this);
-    auto *tabs = new QHBoxLayout;
-    PanPage1 = new TKvPanel(QStringLiteral("编码名称(&W)"), this);
-    PanPage1->setObjectName(QStringLiteral("PanPage1"));
-    PanPage2 = new TKvPanel(QStringLiteral("计价存货(&P)"), this);
-    PanPage2->setObjectName(QStringLiteral("PanPage2"));
-    tabs->addWidget(PanPage1);
-    tabs->addWidget(PanPage2);
-    tabs->addStretch();
-    outer->addLayout(tabs);
+    outer->addLayout(MakePageButtons(this, PanPage1, PanPage2, QStringLiteral("编码名称(&W)"),
+                                     QStringLiteral("计价存货(&P)"), [this](int page) { ShowPage(page); }));
 
     auto *body = new QHBoxLayout;
     Pages = new QStackedWidget(this);
     body->addWidget(Pages, 1);
     outer->addLayout(body, 1);
 
-    auto edit = [this](QWidget *parent, const char *name) {
+    auto edit = [](QWidget *parent, const char *name) {
         auto *field = new QLineEdit(parent);
         field->setObjectName(QLatin1String(name));
         return field;
     };
     auto *page1 = new QWidget(Pages);
     auto *page1Layout = new QVBoxLayout(page1);
-    GroupCode = new QGroupBox(QStringLiteral(" 编码名称 "), page1);
-    auto *codeForm = new QFormLayout(GroupCode);
-    ParentCode.container->setParent(GroupCode);
-    EditCode->setParent(GroupCode);
-    EditWareName = edit(GroupCode, "EditWareName");
-    EditShortName = edit(GroupCode, "EditShortName");
-    codeForm->addRow(QStringLiteral("类别编码"), ParentCode.container);
-    codeForm->addRow(QStringLiteral("货品编码 *"), EditCode);
-    codeForm->addRow(QStringLiteral("货品全名 *"), EditWareName);
-    codeForm->addRow(QStringLiteral("货品简称 *"), EditShortName);
+    QFormLayout *codeForm = buildCodeGroup(page1, QStringLiteral(" 编码名称 "), QStringLiteral("货品编码 *"));
+    EditWareName = AddEditRow(codeForm, QStringLiteral("货品全名 *"), QStringLiteral("EditWareName"));
+    EditShortName = AddEditRow(codeForm, QStringLiteral("货品简称 *"), QStringLiteral("EditShortName"));
     GroupBasic = new QGroupBox(QStringLiteral(" 基本信息 "), page1);
     auto *basicForm = new QFormLayout(GroupBasic);
-    EditAuthorizeCode = edit(GroupBasic, "EditAuthorizeCode");
-    EditBarCode = edit(GroupBasic, "EditBarCode");
-    EditTrademark = edit(GroupBasic, "EditTrademark");
-    EditValidTicket = edit(GroupBasic, "EditValidTicket");
-    EditStandard = edit(GroupBasic, "EditStandard");
-    EditHome = edit(GroupBasic, "EditHome");
-    EditUnit = edit(GroupBasic, "EditUnit");
-    EditType = edit(GroupBasic, "EditType");
-    EditUsefulLife = edit(GroupBasic, "EditUsefulLife");
-    EditSingleMax = edit(GroupBasic, "EditSingleMax");
-    basicForm->addRow(QStringLiteral("批准文号"), EditAuthorizeCode);
-    basicForm->addRow(QStringLiteral("条 形 码"), EditBarCode);
-    basicForm->addRow(QStringLiteral("商    标"), EditTrademark);
-    basicForm->addRow(QStringLiteral("合 格 证"), EditValidTicket);
-    basicForm->addRow(QStringLiteral("货品规格"), EditStandard);
-    basicForm->addRow(QStringLiteral("生产厂家"), EditHome);
-    basicForm->addRow(QStringLiteral("单位"), EditUnit);
-    basicForm->addRow(QStringLiteral("剂型"), EditType);
-    basicForm->addRow(QStringLiteral("有 效 期 * (个月)"), EditUsefulLife);
-    basicForm->addRow(QStringLiteral("单方最大剂量"), EditSingleMax);
+    EditAuthorizeCode = AddEditRow(basicForm, QStringLiteral("批准文号"), QStringLiteral("EditAuthorizeCode"));
+    EditBarCode = AddEditRow(basicForm, QStringLiteral("条 形 码"), QStringLiteral("EditBarCode"));
+    EditTrademark = AddEditRow(basicForm, QStringLiteral("商    标"), QStringLiteral("EditTrademark"));
+    EditValidTicket = AddEditRow(basicForm, QStringLiteral("合 格 证"), QStringLiteral("EditValidTicket"));
+    EditStandard = AddEditRow(basicForm, QStringLiteral("货品规格"), QStringLiteral("EditStandard"));
+    EditHome = AddEditRow(basicForm, QStringLiteral("生产厂家"), QStringLiteral("EditHome"));
+    EditUnit = AddEditRow(basicForm, QStringLiteral("单位"), QStringLiteral("EditUnit"));
+    EditType = AddEditRow(basicForm, QStringLiteral("剂型"), QStringLiteral("EditType"));
+    EditUsefulLife = AddEditRow(basicForm, QStringLiteral("有 效 期 * (个月)"), QStringLiteral("EditUsefulLife"));
+    EditSingleMax = AddEditRow(basicForm, QStringLiteral("单方最大剂量"), QStringLiteral("EditSingleMax"));
     page1Layout->addWidget(GroupCode);
     page1Layout->addWidget(GroupBasic);
     Pages->addWidget(page1);
@@ -161,20 +137,13 @@ void TFrmWareInfo::buildUi()
     priceForm->addRow(QStringLiteral("计价方法"), PriceMethod.container);
     priceForm->addRow(QStringLiteral("税    率"), rateRow(GroupPrice, "EditCess", EditCess));
     priceForm->addRow(QStringLiteral("折 扣 率"), rateRow(GroupPrice, "EditAgioRate", EditAgioRate));
-    EditBuyPrice = edit(GroupPrice, "EditBuyPrice");
-    EditRetailPrice = edit(GroupPrice, "EditRetailPrice");
-    EditTradePrice = edit(GroupPrice, "EditTradePrice");
-    EditPrice1 = edit(GroupPrice, "EditPrice1");
-    EditPrice2 = edit(GroupPrice, "EditPrice2");
-    EditPrice3 = edit(GroupPrice, "EditPrice3");
-    EditPrice4 = edit(GroupPrice, "EditPrice4");
-    priceForm->addRow(QStringLiteral("买 入 价 * (元)"), EditBuyPrice);
-    priceForm->addRow(QStringLiteral("零 售 价 * (元)"), EditRetailPrice);
-    priceForm->addRow(QStringLiteral("标准批发价 * (元)"), EditTradePrice);
-    priceForm->addRow(QStringLiteral("一级销售价 (元)"), EditPrice1);
-    priceForm->addRow(QStringLiteral("二级销售价 (元)"), EditPrice2);
-    priceForm->addRow(QStringLiteral("三级销售价 (元)"), EditPrice3);
-    priceForm->addRow(QStringLiteral("四级销售价 (元)"), EditPrice4);
+    EditBuyPrice = AddEditRow(priceForm, QStringLiteral("买 入 价 * (元)"), QStringLiteral("EditBuyPrice"));
+    EditRetailPrice = AddEditRow(priceForm, QStringLiteral("零 售 价 * (元)"), QStringLiteral("EditRetailPrice"));
+    EditTradePrice = AddEditRow(priceForm, QStringLiteral("标准批发价 * (元)"), QStringLiteral("EditTradePrice"));
+    EditPrice1 = AddEditRow(priceForm, QStringLiteral("一级销售价 (元)"), QStringLiteral("EditPrice1"));
+    EditPrice2 = AddEditRow(priceForm, QStringLiteral("二级销售价 (元)"), QStringLiteral("EditPrice2"));
+    EditPrice3 = AddEditRow(priceForm, QStringLiteral("三级销售价 (元)"), QStringLiteral("EditPrice3"));
+    EditPrice4 = AddEditRow(priceForm, QStringLiteral("四级销售价 (元)"), QStringLiteral("EditPrice4"));
     GroupStock = new QGroupBox(QStringLiteral(" 存货信息 "), page2);
     auto *stockForm = new QFormLayout(GroupStock);
     EditMaxNumber = edit(GroupStock, "EditMaxNumber");
@@ -254,17 +223,11 @@ void TFrmWareInfo::buildUi()
     }
     EditCode->installEventFilter(this);
 
-    InterceptKeys(EditSingleMax, [this](QKeyEvent *event) {
-        const int key = event->key();
-        if ((key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab) || event->modifiers() & ~Qt::KeypadModifier)
-            return false;
+    OnLeaveKeys(EditSingleMax, [this] {
         EditSingleMax->setText(formatted(EditSingleMax->text(), Number::Quantity));
         ShowPage(1);
         EditBuyPrice->setFocus();
-        return true;
     });
-    connect(PanPage1, &TKvPanel::clicked, this, [this] { ShowPage(0); });
-    connect(PanPage2, &TKvPanel::clicked, this, [this] { ShowPage(1); });
     connect(PriceMethod.combo, &QComboBox::activated, this, [this] { PriceMethod.showSelected(); });
 
     // A new dialog starts these empty or at 0.
@@ -276,29 +239,16 @@ void TFrmWareInfo::buildUi()
     }
 }
 
-QString TFrmWareInfo::noneText() const
-{
-    return QStringLiteral("不分类特殊货品");
-}
-
 void TFrmWareInfo::ShowPage(int page)
 {
-    PlayActionSound(4);
-    Pages->setCurrentIndex(page);
-    PanPage1->setEnabled(page != 0);
-    PanPage2->setEnabled(page != 1);
+    TurnPage(Pages, PanPage1, PanPage2, page);
 }
 
 void TFrmWareInfo::showMode()
 {
     PriceMethod.setEnabled(true);
-    const bool head = !atBranch();
     if (m_mode == SaveMode::New) {
-        setWindowTitle(QStringLiteral("新建货品"));
-        ParentCode.setEnabled(true);
-        EditCode->setEnabled(true);
-        for (QLineEdit *field : {EditCode, EditWareName, EditShortName, EditReMark})
-            field->clear();
+        showNew(QStringLiteral("新建货品"), {EditCode, EditWareName, EditShortName, EditReMark});
         setPicture({});
         if (m_firstNew) {
             m_firstNew = false;
@@ -313,20 +263,12 @@ void TFrmWareInfo::showMode()
             EditMinNumber->setText(formatted(QStringLiteral("100"), Number::Quantity));
             PriceMethod.combo->setCurrentIndex(qBound(0, CostMethod.toInt(), 3));
         }
-        if (m_key.isEmpty())
-            setSegmentLength(levels().levelLength(1), false);
     } else {
         setWindowTitle(QStringLiteral("修改货品信息"));
         if (const auto ware = loadWare(DM->accountSet(), m_key)) {
             showRecord(*ware);
-            for (QGroupBox *group : {GroupCode, GroupBasic, GroupPrice, GroupStock})
-                group->setEnabled(head);
-            EditReMark->setEnabled(head);
-            PanelNew->setEnabled(head);
-            PanelOK->setEnabled(head);
-            if (PicturePane)
-                PicturePane->setEnabled(head);
-            if (lockCodeWhenUsed(ware->used, QStringLiteral("该货品已经被使用，\r不能改变货品编码和计价方法！")))
+            if (showStored({GroupCode, GroupBasic, GroupPrice, GroupStock, EditReMark, PicturePane}, ware->used,
+                           QStringLiteral("该货品已经被使用，\r不能改变货品编码和计价方法！")))
                 PriceMethod.setEnabled(false);
         }
     }
@@ -429,11 +371,6 @@ QWidget *TFrmWareInfo::fieldFor(const QString &column)
         ShowPage(second ? 1 : 0);
     }
     return field;
-}
-
-platform::DataSet *TFrmWareInfo::browserList()
-{
-    return &DM->QryWare;
 }
 
 void TFrmWareInfo::afterSaveAndNew()

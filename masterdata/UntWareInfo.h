@@ -24,7 +24,6 @@ public:
     TKvPanel *PanPage1 = nullptr;
     TKvPanel *PanPage2 = nullptr;
     QStackedWidget *Pages = nullptr;
-    QGroupBox *GroupCode = nullptr;
     QGroupBox *GroupBasic = nullptr;
     QGroupBox *GroupPrice = nullptr;
     QGroupBox *GroupStock = nullptr;
@@ -67,12 +66,10 @@ public:
     bool pictureShown() const { return !m_picture.isNull(); }
 
 protected:
-    QString noneText() const override;
     void showMode() override;
     masterdata::CheckResult check() override;
     void save() override;
     QWidget *fieldFor(const QString &column) override;
-    platform::DataSet *browserList() override;
     void afterSaveAndNew() override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

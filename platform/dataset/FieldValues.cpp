@@ -20,20 +20,7 @@ bool isCurrency(const QVariant &value)
 
 bool holdsNumber(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return isCurrency(value);
-    }
+    return isPlainNumberType(value.typeId()) || value.typeId() == QMetaType::Bool || isCurrency(value);
 }
 
 // "2.6750" -> "2.675", "3.0000" -> "3", "-0.50" -> "-0.5".
@@ -91,15 +78,31 @@ QString groupThousands(const QString &text)
 
 } // namespace
 
-ValueClass classOf(QMetaType::Type type)
+bool isWholeNumberType(int typeId)
 {
-    switch (type) {
+    switch (typeId) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isPlainNumberType(int typeId)
+{
+    return isWholeNumberType(typeId) || typeId == QMetaType::Double || typeId == QMetaType::Float;
+}
+
+ValueClass classOf(QMetaType::Type type)
+{
+    if (isWholeNumberType(type))
+        return ValueClass::Integer;
+    switch (type) {
     case QMetaType::Char:
     case QMetaType::UChar:
         return ValueClass::Integer;

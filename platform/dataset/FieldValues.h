@@ -13,6 +13,11 @@ namespace platform::fieldvalues {
 enum class ValueClass { Any, Integer, Float, Boolean, Text, Date, DateTime, Bytes };
 
 ValueClass classOf(QMetaType::Type type);
+// The whole-number variant types (not the character types).
+bool isWholeNumberType(int typeId);
+// The whole-number and floating-point variant types: a plain number, neither
+// money, truth value nor text.
+bool isPlainNumberType(int typeId);
 bool isNumeric(ValueClass valueClass);
 
 // The value as a field of this type holds it; throws ConvertError naming the

@@ -21,6 +21,18 @@ QString describe(const QSqlError &error)
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
+// A connection that does not open is removed again, so that its name is not
+// left registered.
+void openOrForget(QSqlDatabase &db, const QString &name)
+{
+    if (db.open())
+        return;
+    const QString text = describe(db.lastError());
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    throw DbError(DbError::Kind::NotConnected, text);
+}
+
 } // namespace
 
 bool ServerSettings::isEmbedded() const
@@ -94,12 +106,7 @@ std::unique_ptr<Connection> Connection::open(const ServerSettings &settings, con
             QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(sqliteFile).absoluteFilePath(), "/")));
         db.setDatabaseName(uri);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=15000"));
-        if (!db.open()) {
-            const QString text = describe(db.lastError());
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw DbError(DbError::Kind::NotConnected, text);
-        }
+        openOrForget(db, name);
         std::unique_ptr<Connection> connection(new Connection(std::move(db), settings, databaseName, sqliteFile));
         connection->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         connection->exec(QStringLiteral("PRAGMA synchronous=FULL"));
@@ -112,12 +119,7 @@ std::unique_ptr<Connection> Connection::open(const ServerSettings &settings, con
     db.setPassword(settings.password);
     db.setDatabaseName(databaseName);
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-    if (!db.open()) {
-        const QString text = describe(db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        throw DbError(DbError::Kind::NotConnected, text);
-    }
+    openOrForget(db, name);
     std::unique_ptr<Connection> connection(new Connection(std::move(db), settings, databaseName, {}));
     connection->exec(QStringLiteral("SET client_min_messages TO WARNING"));
     return connection;

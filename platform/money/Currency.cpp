@@ -9,19 +9,7 @@ namespace platform {
 
 namespace {
 
-using Wide = __int128;
-
-Wide divideRounded(Wide numerator, Wide denominator)
-{
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    const Wide half = denominator / 2;
-    if (numerator >= 0)
-        return (numerator + half) / denominator;
-    return -((-numerator + half) / denominator);
-}
+using Wide = WideInt;
 
 std::int64_t powerOfTen(int exponent)
 {
@@ -219,6 +207,18 @@ Currency Currency::dividedBy(double divisor) const
     if (scaledDivisor == 0)
         throw DivByZeroError();
     return checked(divideRounded(Wide(m_raw) * powerOfTen(FactorDigits), scaledDivisor));
+}
+
+WideInt divideRounded(WideInt numerator, WideInt denominator)
+{
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    const WideInt half = denominator / 2;
+    if (numerator >= 0)
+        return (numerator + half) / denominator;
+    return -((-numerator + half) / denominator);
 }
 
 double roundDecimal(double value, int decimals)

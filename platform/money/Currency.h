@@ -57,6 +57,11 @@ private:
 // A double (quantity, rate) rounded to decimals, decimal half away from zero.
 double roundDecimal(double value, int decimals);
 
+// The width in which money is multiplied by scaled factors without overflow.
+using WideInt = __int128;
+// numerator / denominator rounded to a whole number, half away from zero.
+WideInt divideRounded(WideInt numerator, WideInt denominator);
+
 } // namespace platform
 
 Q_DECLARE_METATYPE(platform::Currency)

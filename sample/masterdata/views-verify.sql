@@ -12,6 +12,8 @@ UNION SELECT WareCode FROM Trust WHERE WareCode <> ''
 UNION SELECT WareCode FROM BorrowLoan WHERE WareCode <> ''
 UNION SELECT WareCode FROM Indent WHERE WareCode <> ''
 UNION SELECT WareCode FROM PlanList WHERE WareCode <> ''
+-- a plan covers a ware category, which then keeps its code
+UNION SELECT WareType FROM PlanList WHERE WareType IS NOT NULL AND WareType <> ''
 UNION SELECT WareCode FROM TblNearCost
 UNION SELECT WareCode FROM StorageBatchTbl;
 

@@ -136,6 +136,8 @@ TEST_P(QueryHelpersTest, MarkCodeUsedSetsTheFlagOnlyForCodesThatDocumentsUse)
     const Case cases[] = {
         {"VerifyWare", "WareFile", "WareCode", "INSERT INTO WareFile (WareCode, WareName) VALUES (?, 'w')",
          "INSERT INTO SellFade (ListType, ListNo, WareCode) VALUES ('XSD', 1, ?)"},
+        {"VerifyWare", "WareFile", "WareCode", "INSERT INTO WareFile (WareCode, WareName) VALUES (?, 'w')",
+         "INSERT INTO PlanList (ListType, ListNo, WareCode, WareType) VALUES ('CGJHD', 1, 'x', ?)"},
         {"VerifyUnit", "CorpFile", "CorpCode", "INSERT INTO CorpFile (CorpCode, CorpName) VALUES (?, 'c')",
          "INSERT INTO Getpayment (ListType, ListNo, Unit) VALUES ('SKD', 1, ?)"},
         {"VerifyStock", "StoreRoomFile", "StoreRoomCode",

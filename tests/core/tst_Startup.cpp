@@ -137,6 +137,13 @@ TEST_F(StartupTest, PrepareEmbedded_CreatesAnEmptyMasterOnlyForLocal)
             QStringLiteral("[SetService]\r\nServerName=%1\r\n").arg(QLatin1String(c.serverName)));
         EXPECT_EQ(PrepareEmbeddedServer(dir.path()), 0) << c.serverName;
         EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("Data/master.db"))), c.created) << c.serverName;
+        if (c.created) {
+            platform::db::ServerSettings settings;
+            settings.serverName = QStringLiteral("(local)");
+            settings.dataDir = dir.filePath(QStringLiteral("Data"));
+            const auto master = platform::db::Connection::openMaster(settings);
+            EXPECT_EQ(master->scalar(QStringLiteral("SELECT COUNT(*) FROM Accinfo")).toInt(), 0) << c.serverName;
+        }
     }
     // An existing master database is left as it is.
     QTemporaryDir dir;
@@ -375,3 +382,21 @@ TEST_P(StartupConnectTest, ChoiceWindowFindsTheMasterConnectedAfterTheSplash)
 INSTANTIATE_ON_BOTH_BACKENDS(StartupConnectTest);
 
 } // namespace
+
+TEST_F(StartupTest, AMasterWithoutItsTablesIsReportedAndLoggedNotACrash)
+{
+    writeFile(
+        programDir.filePath(QStringLiteral("Marlex.ini")), QStringLiteral("[SetService]\r\nServerName=(local)\r\n"));
+    QDir().mkpath(programDir.filePath(QStringLiteral("Data")));
+    writeFile(programDir.filePath(QStringLiteral("Data/master.db")), QString());
+    // The account choice reads the list of account sets as it is made.
+    WindowRegistry::registerWindow(QStringLiteral("TFrmChooseAccount"),
+        [] { DM->DBAccinfo->select(QStringLiteral("SELECT AccountName FROM Accinfo")); });
+    PromptSeam::queueAnswer(1);
+
+    EXPECT_NE(RunRuvavazudu(folder(), options), 0);
+    EXPECT_EQ(PromptSeam::shown().size(), 1);
+    QFile log(programDir.filePath(QStringLiteral("Error.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Accinfo"));
+}

@@ -75,3 +75,15 @@ TEST(Currency, IgnoresTheProcessLocaleAndReadsExponents)
     EXPECT_EQ(Currency::fromString(QStringLiteral("2.5e-4")).toString(4), QLatin1String("0.0003"));
     EXPECT_EQ(Currency::fromDouble(1e-7).toString(4), QLatin1String("0.0000"));
 }
+
+TEST(Currency, DivideRoundedGoesHalfAwayFromZeroWhateverTheSigns)
+{
+    struct Case { int numerator; int denominator; int expected; };
+    const Case cases[] = {
+        {5, 2, 3},  {-5, 2, -3}, {5, -2, -3}, {-5, -2, 3}, {7, 3, 2},
+        {8, 3, 3},  {-8, 3, -3}, {1, 3, 0},   {-1, 3, 0},  {0, -7, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(static_cast<int>(platform::divideRounded(c.numerator, c.denominator)), c.expected)
+            << c.numerator << " / " << c.denominator;
+}

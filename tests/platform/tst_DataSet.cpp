@@ -262,6 +262,27 @@ TEST_P(DataSetTest, TypedAccessReadsMoneyExactlyOnBothBackends)
     EXPECT_EQ(seen, int(std::size(cases)));
 }
 
+TEST(FieldValues, PlainNumbersAreTheWholeAndFloatingTypesOnly)
+{
+    using namespace platform::fieldvalues;
+    struct Case
+    {
+        int typeId;
+        bool whole;
+        bool plain;
+    };
+    const Case cases[] = {
+        {QMetaType::Int, true, true},        {QMetaType::ULongLong, true, true}, {QMetaType::UShort, true, true},
+        {QMetaType::Double, false, true},    {QMetaType::Float, false, true},    {QMetaType::Bool, false, false},
+        {QMetaType::Char, false, false},     {QMetaType::QString, false, false},
+        {qMetaTypeId<platform::Currency>(), false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(isWholeNumberType(c.typeId), c.whole) << QMetaType(c.typeId).name();
+        EXPECT_EQ(isPlainNumberType(c.typeId), c.plain) << QMetaType(c.typeId).name();
+    }
+}
+
 TEST_P(DataSetTest, FieldTypesFollowTheDeclaredColumnTypesOnBothBackends)
 {
     using platform::fieldvalues::ValueClass;

@@ -1,0 +1,18 @@
+#include "app/RegisterSubsystems.h"
+
+#include "bills/RegisterBills.h"
+#include "core/RegisterCoreWindows.h"
+#include "masterdata/RegisterMasterData.h"
+#include "masterdata/RegisterMasterDataLists.h"
+#include "masterdata/RegisterOpening.h"
+#include "printing/UntPrint.h"
+
+void RegisterSubsystems()
+{
+    RegisterCoreWindows();
+    RegisterMasterData();
+    RegisterMasterDataLists();
+    RegisterOpeningWindows();
+    RegisterBills();
+    RegisterPrintingWindows();
+}
