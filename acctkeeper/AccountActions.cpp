@@ -254,6 +254,32 @@ void restoreAccountSet(const ServerSettings &settings, Connection &master, const
         restoreServer(settings, target, file);
 }
 
+bool backupAccountNamed(const ServerSettings &settings, Connection &master, const QString &name, const QString &file)
+{
+    try {
+        const auto account = findAccount(master, name);
+        if (!account)
+            return false;
+        backupAccountSet(settings, master, *account, file);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool restoreAccountNamed(const ServerSettings &settings, Connection &master, const QString &name, const QString &file)
+{
+    try {
+        const auto target = findAccount(master, name);
+        if (!target)
+            return false;
+        restoreAccountSet(settings, master, *target, file);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 void deleteAccountSet(const ServerSettings &settings, Connection &master, const RegisteredAccount &account)
 {
     if (settings.isEmbedded()) {

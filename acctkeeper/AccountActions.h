@@ -36,6 +36,13 @@ void backupAccountSet(const platform::db::ServerSettings &settings, platform::db
 // it is not, or when a workstation uses the target.
 void restoreAccountSet(const platform::db::ServerSettings &settings, platform::db::Connection &master,
                        const RegisteredAccount &target, const QString &file);
+// The two above for the set registered under name, as the service's list
+// runs them: false when no set has that name or the work fails, for the
+// window reports only whether it succeeded.
+bool backupAccountNamed(const platform::db::ServerSettings &settings, platform::db::Connection &master,
+                        const QString &name, const QString &file);
+bool restoreAccountNamed(const platform::db::ServerSettings &settings, platform::db::Connection &master,
+                         const QString &name, const QString &file);
 // Drops the database and then its Accinfo row; refused while in use.
 void deleteAccountSet(const platform::db::ServerSettings &settings, platform::db::Connection &master,
                       const RegisteredAccount &account);

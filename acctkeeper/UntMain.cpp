@@ -370,14 +370,7 @@ void TFrmMain::backupAccount(const QString &name, const QString &folder)
     bool done = false;
     {
         WaitWindow wait(QStringLiteral("正在备份，请等待..."));
-        try {
-            const auto account = findAccount(dm.master(), name);
-            if (account) {
-                backupAccountSet(dm.server(), dm.master(), *account, file);
-                done = true;
-            }
-        } catch (const std::exception &) {
-        }
+        done = backupAccountNamed(dm.server(), dm.master(), name, file);
     }
     say(done ? QStringLiteral("帐套备份成功！") : QStringLiteral("帐套备份失败！"));
 }
@@ -389,14 +382,7 @@ void TFrmMain::restoreAccount(const QString &name, const QString &file)
     {
         WaitWindow wait(QStringLiteral("正在恢复，请等待..."));
         dm.DBSource.reset();
-        try {
-            const auto target = findAccount(dm.master(), name);
-            if (target) {
-                restoreAccountSet(dm.server(), dm.master(), *target, file);
-                done = true;
-            }
-        } catch (const std::exception &) {
-        }
+        done = restoreAccountNamed(dm.server(), dm.master(), name, file);
     }
     say(done ? QStringLiteral("帐套恢复成功！") : QStringLiteral("帐套恢复失败！"));
 }

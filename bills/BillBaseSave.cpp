@@ -16,13 +16,6 @@
 
 namespace {
 
-bool refuse(const QString &message)
-{
-    PlayActionSound(5);
-    ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), message, QStringLiteral("退出"));
-    return false;
-}
-
 bool isNumberText(const QString &text)
 {
     if (text.trimmed().isEmpty())
@@ -45,21 +38,28 @@ double numberValue(const QLineEdit *edit)
 
 } // namespace
 
+bool TFrmBillBase::RefuseSave(const QString &message)
+{
+    PlayActionSound(5);
+    ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), message, QStringLiteral("退出"));
+    return false;
+}
+
 bool TFrmBillBase::CheckNull()
 {
     if (Edit_Date->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("日期不能为空！"));
+        return RefuseSave(QStringLiteral("日期不能为空！"));
     if (Edit_Unit->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("单位不能为空！"));
+        return RefuseSave(QStringLiteral("单位不能为空！"));
     if (SysOption[9] && Edit_Clerk->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("业务员不能为空！"));
+        return RefuseSave(QStringLiteral("业务员不能为空！"));
     if (!CheckNullKind())
         return false;
     // The head is written after the lines; a number it cannot store must stop
     // the save before anything is written.
     for (const QLineEdit *edit : { Edit_Rate, Edit_MoneySum, Edit_Poundage }) {
         if (edit->isVisible() && !isNumberText(edit->text()))
-            return refuse(QStringLiteral("“%1”不是有效的数字！").arg(edit->text().trimmed()));
+            return RefuseSave(QStringLiteral("“%1”不是有效的数字！").arg(edit->text().trimmed()));
     }
     return true;
 }
@@ -140,9 +140,7 @@ void TFrmBillBase::resetForNewBill()
 {
     ReopenUnsavedLines();
     EditGetData();
-    BillDocPre = Db().scalar(QStringLiteral("SELECT DocPre FROM DocSet WHERE ListType = ?"), { BillListType })
-                     .toString()
-                     .trimmed();
+    BillDocPre = BillDocPrefix(Db(), BillListType);
     showNumber();
     BillOpenMode = BillModeNew;
     SignEnable();

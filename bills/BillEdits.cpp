@@ -1,7 +1,9 @@
 #include "bills/BillEdits.h"
 
+#include "core/Keys.h"
 #include "platform/text/GbkText.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 void LimitGbkBytes(QLineEdit *edit, int maxBytes)
@@ -15,4 +17,13 @@ void LimitGbkBytes(QLineEdit *edit, int maxBytes)
         edit->setText(cut);
         edit->setCursorPosition(std::min(caret, static_cast<int>(cut.size())));
     });
+}
+
+bool SwallowsIllegalChar(QWidget *form, const QKeyEvent *event)
+{
+    QChar typed = event->text().isEmpty() ? QChar() : event->text().at(0);
+    if (typed.isNull())
+        return false;
+    FilterIllegalChar(form, typed);
+    return typed.isNull();
 }

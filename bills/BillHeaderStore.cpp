@@ -39,3 +39,8 @@ QString SignFormat(const QString &sign)
         return trimmed.mid(1, 1);
     return trimmed.left(1);
 }
+
+QString BillDocPrefix(platform::db::Connection &db, const QString &kind)
+{
+    return db.scalar(QStringLiteral("SELECT DocPre FROM DocSet WHERE ListType = ?"), { kind }).toString().trimmed();
+}

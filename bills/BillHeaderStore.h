@@ -37,3 +37,7 @@ int ReadBillMaxNo(platform::db::Connection &db, const QString &table, int unitSi
 // The grid format of a stored Sign: the digit after a draft's "D", else the
 // first character.
 QString SignFormat(const QString &sign);
+
+// The prefix shown before the numbers of the kind; empty for a kind without
+// a counter row.
+QString BillDocPrefix(platform::db::Connection &db, const QString &kind);

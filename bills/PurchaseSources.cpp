@@ -66,3 +66,44 @@ QString BorrowingStoreRoom(platform::db::Connection &db, int unitSign, int numbe
         .toString()
         .trimmed();
 }
+
+LookupQuery PurchaseWareLookup(const QString &storeRoom, int unitSign, std::optional<int> registrationNo,
+    const std::optional<PurchaseSource> &source, int sourceNo)
+{
+    LookupQuery query { QStringLiteral("SELECT * FROM (SELECT w.DetailFlag AS DetailFlag, w.WareCode AS WareCode, "
+                                       "w.WareName AS WareName, w.Unit AS Unit, COALESCE(n.Numb, 0) AS Numb, "
+                                       "w.BuyPrice AS BuyPrice, w.Standard AS Standard, w.Type AS Type, "
+                                       "w.Home AS Home, w.ToSpell AS ToSpell FROM WareFile w "
+                                       "LEFT JOIN TblNearCost n ON n.WareCode = w.WareCode AND n.StorageCode = ? "
+                                       "WHERE w.StopFlag = 0) AS W WHERE 1 = 1"),
+        { storeRoom.trimmed() } };
+    if (registrationNo) {
+        query.statement += QStringLiteral(" AND WareCode IN (SELECT WareCode FROM BorrowLoan WHERE ListType = 'QHDJD' "
+                                          "AND ListNo = ? AND UnitSign = ?)");
+        query.params << *registrationNo << unitSign;
+    } else if (source && sourceNo != 0) {
+        query.statement += QStringLiteral(" AND WareCode IN (SELECT WareCode FROM %1 WHERE UnitSign = ? "
+                                          "AND ListType = ? AND ListNo = ?)")
+                               .arg(source->table);
+        query.params << unitSign << source->kind << sourceNo;
+    }
+    return query;
+}
+
+LookupQuery SourceBillLookup(const PurchaseSource &source, int unitSign, const QString &partner)
+{
+    LookupQuery query { QStringLiteral("SELECT ListNo, Unit, Clerk FROM (SELECT DISTINCT s.ListNo AS ListNo, "
+                                       "c.CorpName AS Unit, p.PersonnelName AS Clerk FROM %1 s "
+                                       "LEFT JOIN CorpFile c ON c.CorpCode = s.Unit "
+                                       "LEFT JOIN PersonnelFile p ON p.PersonnelCode = s.Clerk "
+                                       "WHERE s.UnitSign = ? AND s.ListType = ? AND %2")
+                            .arg(source.table, FormalBillCondition(QStringLiteral("s"))),
+        { unitSign, source.kind } };
+    const QString code = partner.trimmed();
+    if (!code.isEmpty()) {
+        query.statement += QStringLiteral(" AND s.Unit = ?");
+        query.params << code;
+    }
+    query.statement += QStringLiteral(") AS Src WHERE 1 = 1");
+    return query;
+}

@@ -39,3 +39,21 @@ bool WareAllowedOnLine(platform::db::Connection &db, const QString &wareCode,
 
 // The receiving store room of a borrowing.
 QString BorrowingStoreRoom(platform::db::Connection &db, int unitSign, int number);
+
+// A lookup's statement, ending in a condition the lookup extends, and the
+// values it binds in order.
+struct LookupQuery
+{
+    QString statement;
+    QVariantList params;
+};
+
+// The wares the line grid offers, with their quantity in the store room:
+// wares not stopped; with a registration only its wares, else with a source
+// bill (sourceNo not 0) only the source's wares.
+LookupQuery PurchaseWareLookup(const QString &storeRoom, int unitSign, std::optional<int> registrationNo,
+    const std::optional<PurchaseSource> &source, int sourceNo);
+
+// The formal bills of the source's kind at the shop, of the partner when one
+// is given, with the partner's and the clerk's names.
+LookupQuery SourceBillLookup(const PurchaseSource &source, int unitSign, const QString &partner);

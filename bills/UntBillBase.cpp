@@ -1,5 +1,6 @@
 #include "bills/UntBillBase.h"
 
+#include "bills/BillEdits.h"
 #include "bills/BillGridDelegate.h"
 #include "bills/BillHandlers.h"
 #include "bills/CodeNamePair.h"
@@ -424,12 +425,8 @@ void TFrmBillBase::reject()
 
 bool TFrmBillBase::FormKeyDown(QKeyEvent *event)
 {
-    QChar typed = event->text().isEmpty() ? QChar() : event->text().at(0);
-    if (!typed.isNull()) {
-        FilterIllegalChar(this, typed);
-        if (typed.isNull())
-            return true;
-    }
+    if (SwallowsIllegalChar(this, event))
+        return true;
     if (event->modifiers() != Qt::AltModifier && event->modifiers() != (Qt::AltModifier | Qt::KeypadModifier))
         return false;
     const bool keypad = event->modifiers() & Qt::KeypadModifier;

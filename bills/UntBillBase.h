@@ -200,6 +200,8 @@ protected:
     virtual QString GridMark() const { return QStringLiteral("B"); }
     // The member's own head checks, after date, partner and clerk.
     virtual bool CheckNullKind() { return true; }
+    // Says why the save is refused; false, for the check to return.
+    static bool RefuseSave(const QString &message);
     virtual void DocketSubmit() { }
     // The head columns the save writes; saveAndNew is the save of 新增.
     virtual HeaderAssignments HeaderColumns(bool saveAndNew) const;

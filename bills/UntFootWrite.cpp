@@ -258,13 +258,7 @@ void TFrmFootWrite::PanCancelClick()
 
 bool TFrmFootWrite::FormKeyDown(QKeyEvent *event)
 {
-    QChar typed = event->text().isEmpty() ? QChar() : event->text().at(0);
-    if (!typed.isNull()) {
-        FilterIllegalChar(this, typed);
-        if (typed.isNull())
-            return true;
-    }
-    return false;
+    return SwallowsIllegalChar(this, event);
 }
 
 bool TFrmFootWrite::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,7 @@
 #include "bills/BillHandlers.h"
 #include "bills/CodeNamePair.h"
 #include "bills/PurchaseChecks.h"
+#include "bills/PurchaseHead.h"
 #include "core/AccountSettings.h"
 #include "core/BillEngine.h"
 #include "core/KvLookUp.h"
@@ -205,30 +206,14 @@ void TFrmStockFade::ClearStoredHeader()
 
 bool TFrmStockFade::NeedsStoreRoom() const
 {
-    return BillListType != DirectPurchase && BillListType != BorrowedPurchase;
+    return PurchaseNeedsStoreRoom(BillListType);
 }
 
 bool TFrmStockFade::CheckNullKind()
 {
-    const auto refuse = [](const QString &message) {
-        PlayActionSound(5);
-        ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), message, QStringLiteral("退出"));
-        return false;
-    };
-    if (NeedsStoreRoom() && Edit_Storage->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("收货仓库不能为空！"));
-    if (BillListType == PurchaseReturn && sourceNumber() == 0)
-        return refuse(QStringLiteral("进货单号不能为空！"));
-    if (BillListType == BorrowedPurchase && sourceNumber() == 0)
-        return refuse(QStringLiteral("借入单号不能为空！"));
-    const QString amount = Edit_MoneySum->text().trimmed();
-    const bool noAmount = amount.isEmpty() || amount.toDouble() == 0;
-    const bool noAccount = Edit_InoutCode->text().trimmed().isEmpty();
-    if (noAccount && !noAmount)
-        return refuse(QStringLiteral("请输入帐户！"));
-    if (!noAccount && noAmount)
-        return refuse(QStringLiteral("请输入金额！"));
-    return true;
+    const QString fault = PurchaseHeadFault(
+        { BillListType, Edit_Storage->text(), sourceNumber(), Edit_MoneySum->text(), Edit_InoutCode->text() });
+    return fault.isEmpty() || RefuseSave(fault);
 }
 
 void TFrmStockFade::DocketSubmit()
@@ -239,17 +224,7 @@ void TFrmStockFade::DocketSubmit()
     const QString ware = lines.isActive() && !lines.isEmpty()
         ? lines.fieldByName(QStringLiteral("WareName")).asString().trimmed()
         : QString();
-    const QString clerk = Edit_ClerkName->text().trimmed();
-    QString text;
-    if (BillListType == Purchase)
-        text = clerk + QStringLiteral("采购货品") + ware + QStringLiteral("等");
-    else if (BillListType == DirectPurchase)
-        text = clerk + QStringLiteral("直运采购货品") + ware + QStringLiteral("等");
-    else if (BillListType == PurchaseReturn)
-        text = clerk + QStringLiteral("进货的货品") + ware + QStringLiteral("等退货");
-    else if (BillListType == BorrowedPurchase)
-        text = clerk + QStringLiteral("借入的货品") + ware + QStringLiteral("等转进货");
-    Edit_Docket->setText(text);
+    Edit_Docket->setText(PurchaseDocket(BillListType, Edit_ClerkName->text().trimmed(), ware));
 }
 
 HeaderAssignments TFrmStockFade::HeaderColumns(bool saveAndNew) const
@@ -277,27 +252,14 @@ void TFrmStockFade::OpenWareLookup()
     if (!lines.isActive())
         return;
     PlayActionSound(2);
-    QString statement = QStringLiteral(
-        "SELECT * FROM (SELECT w.DetailFlag AS DetailFlag, w.WareCode AS WareCode, w.WareName AS WareName, "
-        "w.Unit AS Unit, COALESCE(n.Numb, 0) AS Numb, w.BuyPrice AS BuyPrice, w.Standard AS Standard, "
-        "w.Type AS Type, w.Home AS Home, w.ToSpell AS ToSpell FROM WareFile w "
-        "LEFT JOIN TblNearCost n ON n.WareCode = w.WareCode AND n.StorageCode = ? WHERE w.StopFlag = 0) AS W "
-        "WHERE 1 = 1");
-    QVariantList params { Edit_Storage->text().trimmed() };
-    if (BillOpenMode == BillModeFromRegistration) {
-        statement += QStringLiteral(" AND WareCode IN (SELECT WareCode FROM BorrowLoan WHERE ListType = 'QHDJD' "
-                                    "AND ListNo = ? AND UnitSign = ?)");
-        params << BillSourceNo << CurrentUnitSign;
-    } else if (const auto src = source(); src && sourceNumber() != 0) {
-        statement += QStringLiteral(" AND WareCode IN (SELECT WareCode FROM %1 WHERE UnitSign = ? AND ListType = ? "
-                                    "AND ListNo = ?)")
-                         .arg(src->table);
-        params << CurrentUnitSign << src->kind << sourceNumber();
-    }
+    const std::optional<int> registration
+        = BillOpenMode == BillModeFromRegistration ? std::optional<int>(BillSourceNo) : std::nullopt;
+    const LookupQuery query
+        = PurchaseWareLookup(Edit_Storage->text(), CurrentUnitSign, registration, source(), sourceNumber());
     const QString current = lines.isEmpty() ? QString() : lines.fieldByName(QStringLiteral("WareCode")).asString();
     QString picked;
-    KvLookUp6->Execute(current, statement, OftenUsed(QStringLiteral("WareCode"), QStringLiteral("WareCode")),
-        QStringLiteral("TFrmWareInfo"), picked, params, OftenParams());
+    KvLookUp6->Execute(current, query.statement, OftenUsed(QStringLiteral("WareCode"), QStringLiteral("WareCode")),
+        QStringLiteral("TFrmWareInfo"), picked, query.params, OftenParams());
     if (picked.isEmpty() || picked == current)
         return;
     if (lines.isEmpty())
@@ -324,21 +286,10 @@ void TFrmStockFade::OpenSourceLookup()
         : BillListType == BorrowedPurchase             ? KvLookUp10
         : PnlSType->text() == InquiryCaption           ? KvLookUp13
                                                        : KvLookUp8;
-    QString statement = QStringLiteral("SELECT ListNo, Unit, Clerk FROM (SELECT DISTINCT s.ListNo AS ListNo, "
-                                       "c.CorpName AS Unit, p.PersonnelName AS Clerk FROM %1 s "
-                                       "LEFT JOIN CorpFile c ON c.CorpCode = s.Unit "
-                                       "LEFT JOIN PersonnelFile p ON p.PersonnelCode = s.Clerk "
-                                       "WHERE s.UnitSign = ? AND s.ListType = ? AND %2")
-                            .arg(src->table, FormalBillCondition(QStringLiteral("s")));
-    QVariantList params { CurrentUnitSign, src->kind };
-    if (!Edit_Unit->text().trimmed().isEmpty()) {
-        statement += QStringLiteral(" AND s.Unit = ?");
-        params << Edit_Unit->text().trimmed();
-    }
-    statement += QStringLiteral(") AS Src WHERE 1 = 1");
+    const LookupQuery query = SourceBillLookup(*src, CurrentUnitSign, Edit_Unit->text());
     QString picked;
-    lookup->Execute(QString(), statement, OftenUsed(QStringLiteral("ListNo"), QStringLiteral("SourceNo")), QString(),
-        picked, params, OftenParams());
+    lookup->Execute(QString(), query.statement, OftenUsed(QStringLiteral("ListNo"), QStringLiteral("SourceNo")),
+        QString(), picked, query.params, OftenParams());
     if (picked.isEmpty())
         return;
     QString padded;

@@ -251,11 +251,8 @@ void TFormLookUpDialog::FormShow()
     }
 
     m_oftenMode = !m_often.trimmed().isEmpty();
-    if (m_oftenMode)
-        openStatement(m_base + QLatin1Char(' ') + m_often + QStringLiteral(" order by ") + m_lookUp.AssignField,
-                      m_baseParams + m_oftenParams);
-    else
-        openStatement(m_base + QStringLiteral(" order by ") + m_lookUp.AssignField, m_baseParams);
+    openStatement(LookUpSearchStatement(statementParts(), m_oftenMode, false, {}, {}, DM->accountSet().dialect())
+                      .statement);
 
     KvQuery->FieldCaptions = m_lookUp.FieldCaptions;
     KvQuery->FieldNames = m_lookUp.FieldNames;
@@ -285,10 +282,10 @@ void TFormLookUpDialog::ComboBoxItemChange(int index)
     }
 }
 
-void TFormLookUpDialog::openStatement(const QString &sql, const QVariantList &params)
+void TFormLookUpDialog::openStatement(const LookUpStatement &statement)
 {
     QryLookUp->close();
-    QryLookUp->setSql(sql, params);
+    QryLookUp->setSql(statement.sql, statement.params);
     QryLookUp->open();
     m_categoryRows.clear();
     if (!m_lookUp.FlagFieldName.isEmpty()) {
@@ -312,34 +309,20 @@ void TFormLookUpDialog::refuse(const QString &text)
     ShowMsgBox(QString(), QStringLiteral("W"), text, QStringLiteral("确定"));
 }
 
+LookUpStatementParts TFormLookUpDialog::statementParts() const
+{
+    return {m_base, m_baseParams, m_often, m_oftenParams, m_lookUp.ExistWhere, m_lookUp.AssignField};
+}
+
 void TFormLookUpDialog::search()
 {
-    const bool withItem = ComboBoxItem->currentIndex() > 0;
-    const QString value = EdtValue->text();
-    if (withItem && value.isEmpty()) {
-        refuse(QStringLiteral("请先定义查找内容！"));
+    const LookUpSearch found = LookUpSearchStatement(statementParts(), m_oftenMode, ComboBoxItem->currentIndex() > 0,
+                                                     m_searchField, EdtValue->text(), DM->accountSet().dialect());
+    if (!found.problem.isEmpty()) {
+        refuse(found.problem);
         return;
     }
-    // The typed text is matched literally: its "%", "_" and "\" are escaped.
-    QString pattern = value;
-    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    const QString contains = QStringLiteral("LOWER(") + DM->accountSet().dialect().castToText(m_searchField)
-        + QStringLiteral(") LIKE LOWER(?) ESCAPE '\\'");
-    QString sql = m_base;
-    QVariantList params = m_baseParams;
-    if (m_oftenMode) {
-        sql += QLatin1Char(' ') + m_often;
-        params += m_oftenParams;
-        if (withItem)
-            sql += QStringLiteral(" and ") + contains;
-    } else if (withItem) {
-        sql += (m_lookUp.ExistWhere ? QStringLiteral(" and ") : QStringLiteral(" where ")) + contains;
-    }
-    if (withItem)
-        params.append(QLatin1Char('%') + pattern + QLatin1Char('%'));
-    openStatement(sql + QStringLiteral(" order by ") + m_lookUp.AssignField, params);
+    openStatement(found.statement);
     DBGridLookUp->setFocus();
 }
 
@@ -362,9 +345,7 @@ void TFormLookUpDialog::PanGoodClick()
     KvQuery->Execute(condition, values);
     if (condition.isEmpty())
         return;
-    openStatement(m_base + (m_lookUp.ExistWhere ? QStringLiteral(" and ") : QStringLiteral(" where ")) + condition
-                      + QStringLiteral(" order by ") + m_lookUp.AssignField,
-                  m_baseParams + values);
+    openStatement(LookUpConditionStatement(statementParts(), condition, values));
 }
 
 void TFormLookUpDialog::PanChecktAllClick()

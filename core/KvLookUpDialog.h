@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/KvLookUp.h"
+#include "core/KvLookUpStatement.h"
 #include "core/KvPanel.h"
 #include "core/KvQuery.h"
 
@@ -80,7 +81,8 @@ private:
     void FormShow();
     bool FormKeyDown(QKeyEvent *event);
     void search();
-    void openStatement(const QString &sql, const QVariantList &params);
+    LookUpStatementParts statementParts() const;
+    void openStatement(const LookUpStatement &statement);
     void openRecordDialog(bool adding);
     bool currentRowIsCategory() const;
     QString assignValuesOfCurrentRow() const;

@@ -308,3 +308,8 @@ void RebuildLedgerFromOpeningBalances(Connection &db)
                            "WHERE Type = 'StorageWare' "
                            "GROUP BY WareCode, COALESCE(StoreRoomCode, ''), COALESCE(BatchNumber, ''), COALESCE(Valid, '')"));
 }
+
+void RemoveEmptyBatches(Connection &db)
+{
+    db.exec(QStringLiteral("DELETE FROM StorageBatchTbl WHERE Numb = 0"));
+}

@@ -85,3 +85,7 @@ int TakeLineIds(platform::db::Connection &db, int count);
 // Empties the ledger and fills it from the opening stock (Initializtion) and
 // the opening batches (InitWareBatch).
 void RebuildLedgerFromOpeningBalances(platform::db::Connection &db);
+
+// Drops the batch rows whose quantity has come to nought, so a batch the
+// stock no longer holds is not offered for choice.
+void RemoveEmptyBatches(platform::db::Connection &db);

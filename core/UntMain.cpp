@@ -8,6 +8,7 @@
 #include "core/Reminders.h"
 #include "core/Rights.h"
 #include "core/Sound.h"
+#include "core/StockPostingLedger.h"
 #include "core/TextHelpers.h"
 #include "core/UntDm.h"
 #include "core/UntMsgBox.h"
@@ -129,7 +130,7 @@ void TFrmMain::FormShow()
     FirstShowPending = false;
     platform::db::Connection &db = DM->accountSet();
     MaxListId = ReadMaxListId(db);
-    db.exec(QStringLiteral("DELETE FROM StorageBatchTbl WHERE Numb = 0"));
+    RemoveEmptyBatches(db);
 }
 
 void TFrmMain::PaintPalette()

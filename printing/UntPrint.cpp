@@ -80,6 +80,12 @@ QLineEdit *overlay(QSpinBox *spin)
     return edit;
 }
 
+void tellTemplateError(const platform::report::TemplateError &error)
+{
+    ShowMsgBox(Caption, QStringLiteral("I"), QStringLiteral("报表文件有错误：%1").arg(error.message()),
+               QStringLiteral("确定"));
+}
+
 void paint(QWidget *widget, int colour)
 {
     widget->setAutoFillBackground(true);
@@ -436,8 +442,7 @@ void TFrmPrint::ShowReportFile()
         }
     } catch (const platform::report::TemplateError &error) {
         wait.reset();
-        ShowMsgBox(Caption, QStringLiteral("I"), QStringLiteral("报表文件有错误：%1").arg(error.message()),
-                   QStringLiteral("确定"));
+        tellTemplateError(error);
         return;
     }
     wait.reset();
@@ -470,8 +475,7 @@ void TFrmPrint::KvPanel1Click()
         }
         platform::report::showDesigner(ReportFile, picks, TBillReportVariables::Names(), this);
     } catch (const platform::report::TemplateError &error) {
-        ShowMsgBox(Caption, QStringLiteral("I"), QStringLiteral("报表文件有错误：%1").arg(error.message()),
-                   QStringLiteral("确定"));
+        tellTemplateError(error);
     }
 }
 

@@ -42,6 +42,13 @@ QCheckBox *check(QWidget *parent, const QString &caption, const char *name)
     return box;
 }
 
+QLineEdit *lineEdit(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    return edit;
+}
+
 QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
 {
     auto *box = new QComboBox(parent);
@@ -89,8 +96,7 @@ QWidget *DesignerProperties::buildReportPage()
 {
     auto *page = new QWidget(this);
     auto *form = new QFormLayout(page);
-    m_title = new QLineEdit(page);
-    m_title->setObjectName(QStringLiteral("ReportTitle"));
+    m_title = lineEdit(page, "ReportTitle");
     form->addRow(QStringLiteral("标题："), m_title);
     QStringList papers;
     for (const char *paper : Papers)
@@ -145,18 +151,14 @@ QWidget *DesignerProperties::buildBandPage()
     form->addRow(QStringLiteral("区："), m_bandKind);
     m_bandHeight = spin(page, "BandHeight", 0, 500);
     form->addRow(QStringLiteral("高度(毫米)："), m_bandHeight);
-    m_source = new QLineEdit(page);
-    m_source->setObjectName(QStringLiteral("DataSource"));
+    m_source = lineEdit(page, "DataSource");
     form->addRow(QStringLiteral("数据源："), m_source);
-    m_links = new QLineEdit(page);
-    m_links->setObjectName(QStringLiteral("Links"));
+    m_links = lineEdit(page, "Links");
     m_links->setPlaceholderText(QStringLiteral("明细字段=主字段, ..."));
     form->addRow(QStringLiteral("关联："), m_links);
-    m_group = new QLineEdit(page);
-    m_group->setObjectName(QStringLiteral("GroupName"));
+    m_group = lineEdit(page, "GroupName");
     form->addRow(QStringLiteral("分组名："), m_group);
-    m_groupKey = new QLineEdit(page);
-    m_groupKey->setObjectName(QStringLiteral("GroupKey"));
+    m_groupKey = lineEdit(page, "GroupKey");
     form->addRow(QStringLiteral("分组依据："), m_groupKey);
     m_newPage = check(page, QStringLiteral("每组另起一页"), "NewPage");
     m_repeat = check(page, QStringLiteral("跨页时重复打印"), "Repeat");
@@ -178,8 +180,7 @@ QWidget *DesignerProperties::buildObjectPage()
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
     auto *common = new QFormLayout;
-    m_name = new QLineEdit(page);
-    m_name->setObjectName(QStringLiteral("ObjectName"));
+    m_name = lineEdit(page, "ObjectName");
     common->addRow(QStringLiteral("名称："), m_name);
     const char *geometryNames[] = {"X", "Y", "Width", "Height"};
     for (int i = 0; i < 4; ++i) {
@@ -216,8 +217,7 @@ QWidget *DesignerProperties::buildObjectPage()
     text->addRow(QStringLiteral("对齐："), align);
     m_formatKind = combo(m_textBox, "FormatKind",
                          {QStringLiteral("无"), QStringLiteral("数值"), QStringLiteral("日期"), QStringLiteral("自定义")});
-    m_formatPattern = new QLineEdit(m_textBox);
-    m_formatPattern->setObjectName(QStringLiteral("FormatPattern"));
+    m_formatPattern = lineEdit(m_textBox, "FormatPattern");
     m_formatPattern->setPlaceholderText(QStringLiteral("#,##0.00 / yyyy-MM-dd"));
     text->addRow(QStringLiteral("格式："), m_formatKind);
     text->addRow(QStringLiteral("格式串："), m_formatPattern);

@@ -1,6 +1,7 @@
 #include "platform/report/DesignerWindow.h"
 
 #include "platform/report/DesignerProperties.h"
+#include "platform/report/DialogBar.h"
 #include "platform/report/Expression.h"
 #include "platform/report/ReportPrompts.h"
 #include "platform/report/TemplateFile.h"
@@ -99,13 +100,7 @@ void DesignerWindow::buildUi()
     resize(1200, 800);
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
-    auto button = [&](const QString &caption, const char *name) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        bar->addWidget(b);
-        return b;
-    };
+    auto button = [&](const QString &caption, const char *name) { return addBarButton(this, bar, caption, name); };
     m_save = button(QStringLiteral("保存(&S)"), "Save");
     m_bandKind = new QComboBox(this);
     m_bandKind->setObjectName(QStringLiteral("BandKind"));

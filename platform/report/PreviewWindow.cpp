@@ -1,5 +1,6 @@
 #include "platform/report/PreviewWindow.h"
 
+#include "platform/report/DialogBar.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportPrompts.h"
 #include "platform/prompt/PromptSeam.h"
@@ -50,13 +51,7 @@ void PreviewWindow::buildUi()
     resize(900, 700);
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
-    auto button = [&](const QString &caption, const char *name) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        bar->addWidget(b);
-        return b;
-    };
+    auto button = [&](const QString &caption, const char *name) { return addBarButton(this, bar, caption, name); };
     m_first = button(QStringLiteral("首页"), "First");
     m_prior = button(QStringLiteral("上一页"), "Prior");
     m_pageLabel = new QLabel(this);

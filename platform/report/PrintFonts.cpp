@@ -45,6 +45,24 @@ struct Bytes
     quint32 u32(qint64 pos) { return (u16(pos) << 16) | u16(pos + 2); }
 };
 
+// The binary-search fields of a font header: the largest power of two not
+// above count, and its exponent.
+struct SearchRange
+{
+    quint32 power = 1;
+    quint32 exponent = 0;
+};
+
+SearchRange searchRange(quint32 count)
+{
+    SearchRange range;
+    while (range.power * 2 <= count) {
+        range.power *= 2;
+        ++range.exponent;
+    }
+    return range;
+}
+
 void put16(QByteArray &out, quint32 v)
 {
     out.append(char((v >> 8) & 0xFF));
@@ -281,12 +299,7 @@ QByteArray bmpSubtable(const std::map<quint32, quint32> &map)
     const std::size_t length = 16 + 8 * std::size_t(count) + 2 * arrayLength;
     if (length > 0xFFFF)
         return {};
-    quint32 power = 1;
-    quint32 exponent = 0;
-    while (power * 2 <= count) {
-        power *= 2;
-        ++exponent;
-    }
+    const auto [power, exponent] = searchRange(count);
     QByteArray out;
     put16(out, 4);
     put16(out, quint32(length));
@@ -415,12 +428,7 @@ QByteArray assemble(const QByteArray &file, quint32 sfntVersion, std::vector<Tab
 {
     std::sort(tables.begin(), tables.end(), [](const Table &a, const Table &b) { return a.tag < b.tag; });
     const quint32 count = quint32(tables.size());
-    quint32 power = 1;
-    quint32 exponent = 0;
-    while (power * 2 <= count) {
-        power *= 2;
-        ++exponent;
-    }
+    const auto [power, exponent] = searchRange(count);
     QByteArray out;
     put32(out, sfntVersion);
     put16(out, count);

@@ -218,6 +218,32 @@ TEST_P(AccountMaintenanceTest, SetInUseIsNeitherRestoredNorDeleted)
         EXPECT_TRUE(QDir(folder(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+TEST_P(AccountMaintenanceTest, ByNameAnUnknownSetOrAFailedCopyIsOnlyAFailure)
+{
+    const QString name = newName();
+    make(name, folder(QStringLiteral("data")));
+    setMoneyName(name, QStringLiteral("kept"));
+    const QString backups = folder(QStringLiteral("bk"));
+    const QString file = backupFilePath(backups, name, QDate(2024, 3, 5));
+
+    EXPECT_FALSE(backupAccountNamed(settings(), master(), newName(), file));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    // A folder that cannot exist: its parent is a plain file.
+    QFile plain(backups + QStringLiteral("/plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_FALSE(backupAccountNamed(settings(), master(), name, plain.fileName() + QStringLiteral("/x.dat")));
+
+    ASSERT_TRUE(backupAccountNamed(settings(), master(), name.toUpper(), file)) << "names match in any case";
+    setMoneyName(name, QStringLiteral("changed"));
+    EXPECT_FALSE(restoreAccountNamed(settings(), master(), newName(), file));
+    EXPECT_FALSE(restoreAccountNamed(settings(), master(), name, plain.fileName()));
+    EXPECT_EQ(moneyName(name), QStringLiteral("changed"));
+    EXPECT_TRUE(restoreAccountNamed(settings(), master(), name, file));
+    EXPECT_EQ(moneyName(name), QStringLiteral("kept"));
+    EXPECT_FALSE(stagingLeft(name));
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(AccountMaintenanceTest);
 
 TEST(AccountActionCheck, RefusesInTheDialogsOrderAndMatchesNamesInAnyCase)

@@ -206,6 +206,18 @@ TEST_P(StockPostingLedgerTest, KindsWithoutStockEffectLeaveTheLedgerAlone)
     EXPECT_EQ(count(QStringLiteral("StorageBatchTbl")), 0);
 }
 
+TEST_P(StockPostingLedgerTest, OnlyBatchesAtNoughtAreRemoved)
+{
+    db().exec(QStringLiteral("INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb) "
+                             "VALUES ('W1', '01', 'B1', '', 0), ('W1', '01', 'B2', '', 3), ('W1', '01', 'B3', '', -2), "
+                             "('W1', '01', 'B4', '', 0.001)"));
+    RemoveEmptyBatches(db());
+    QStringList kept;
+    for (const auto &row : db().select(QStringLiteral("SELECT BatchNo FROM StorageBatchTbl ORDER BY BatchNo")))
+        kept << row.value(0).toString();
+    EXPECT_EQ(kept, (QStringList{"B2", "B3", "B4"}));
+}
+
 TEST_P(StockPostingLedgerTest, ReadsALineFromItsRow)
 {
     const QVariantMap row{{QStringLiteral("ListType"), QStringLiteral("TJDBD")},
