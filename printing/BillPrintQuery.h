@@ -41,7 +41,7 @@ QString BillPrintCondition(const BillPrintRange &range, const QString &listType,
 bool BillPrintRowsExist(platform::db::Connection &db, const BillPrintRange &range);
 
 // Opens the lines to print: the bill table's rows with the ware's name,
-// specification, type and unit (CountUnit), ordered by shop, number and
+// standard (pack size), type and unit (CountUnit), ordered by shop, number and
 // entry. half is "A" or "B" for split and assembly bills.
 void OpenBillPrintLines(platform::DataSet &lines, platform::db::Connection &db, const BillPrintRange &range,
                         const QString &half = {});

@@ -113,7 +113,7 @@ def col(caption, width, content, align='left middle', fmt=None, total=None):
 NO = col('序号', 9, '[Line]', 'center middle')
 CODE = col('货品编码', 24, '[Lines.WareCode]')
 NAME = col('货品名称', 46, '[Lines.WareName]')
-SPEC = col('规格', 24, '[Lines.Standard]')
+STANDARD = col('规格', 24, '[Lines.Standard]')
 UNIT = col('单位', 10, '[Lines.CountUnit]', 'center middle')
 BATCH = col('批号', 20, '[Lines.BatchNumb]')
 
@@ -135,7 +135,7 @@ def fit(columns):
 
 
 def trade_columns(letter, batch=True):
-    head = [dict(NO), dict(CODE), dict(NAME), dict(SPEC), dict(UNIT)] + ([dict(BATCH)] if batch else [])
+    head = [dict(NO), dict(CODE), dict(NAME), dict(STANDARD), dict(UNIT)] + ([dict(BATCH)] if batch else [])
     qty = numeric('数量', 17, 'Numb', QTY, True)
     if letter == 'A':
         cols = head + [qty, numeric('单价', 20, 'ExTaxPrice', PRICE), numeric('金额', 26, 'PaymentAndTax', MONEY, True)]
@@ -161,13 +161,13 @@ def trade_columns(letter, batch=True):
 
 
 def movement_columns():
-    cols = [dict(NO), dict(CODE), dict(NAME), dict(SPEC), dict(UNIT), dict(BATCH), numeric('数量', 18, 'Numb', QTY, True),
+    cols = [dict(NO), dict(CODE), dict(NAME), dict(STANDARD), dict(UNIT), dict(BATCH), numeric('数量', 18, 'Numb', QTY, True),
             numeric('单价', 22, 'Price', PRICE), numeric('金额', 28, 'PaymentAndTax', MONEY, True)]
     return fit(cols), 'PaymentAndTax'
 
 
 def plan_columns():
-    cols = [dict(NO), dict(CODE), dict(NAME), dict(SPEC), dict(UNIT), numeric('库存数量', 17, 'StockNumber', QTY),
+    cols = [dict(NO), dict(CODE), dict(NAME), dict(STANDARD), dict(UNIT), numeric('库存数量', 17, 'StockNumber', QTY),
             numeric('计划数量', 17, 'PlanNumber', QTY, True), numeric('单价', 18, 'Price', PRICE),
             numeric('金额', 24, 'PaymentAndTax', MONEY, True), col('供货单位', 30, '[PLANUNIT]')]
     cols[2]['width'] = 30
