@@ -3,7 +3,6 @@
 #include "tests/core/tst_BillTestData.h"
 
 #include <QCheckBox>
-#include <QThread>
 
 #include <set>
 
@@ -279,24 +278,10 @@ TEST_P(BillEngineTest, ConcurrentSavesGetDistinctNumbers)
     constexpr int Threads = 4;
     constexpr int PerThread = 20;
     std::vector<std::vector<int>> numbers(Threads);
-    std::vector<std::string> errors(Threads);
-    std::vector<QThread *> threads;
-    for (int t = 0; t < Threads; ++t) {
-        threads.push_back(QThread::create([&, t] {
-            try {
-                auto connection = testDb().openAnotherConnection();
-                for (int i = 0; i < PerThread; ++i)
-                    numbers[t].push_back(TakeBillNumber(*connection, SaleCounter));
-            } catch (const std::exception &error) {
-                errors[t] = error.what();
-            }
-        }));
-        threads.back()->start();
-    }
-    for (QThread *thread : threads) {
-        thread->wait();
-        delete thread;
-    }
+    const std::vector<std::string> errors = testDb().runOnConnections(Threads, [&](int t, Connection &connection) {
+        for (int i = 0; i < PerThread; ++i)
+            numbers[t].push_back(TakeBillNumber(connection, SaleCounter));
+    });
     std::set<int> all;
     for (int t = 0; t < Threads; ++t) {
         EXPECT_EQ(errors[t], "");

@@ -2,7 +2,6 @@
 #include "tests/core/tst_BillTestData.h"
 #include "tests/fixtures/TestDatabase.h"
 
-#include <QThread>
 
 using namespace testing_support;
 using namespace billtest;
@@ -157,23 +156,8 @@ TEST_P(ReturnCostTest, ConcurrentRepairsDrawEachParcelOnce)
     parcel(1, QStringLiteral("M1"), 100, "2");
     for (int i = 0; i < 20; ++i)
         sale(10 + i, QStringLiteral("M1"), 3);
-    std::string errors[2];
-    QThread *threads[2];
-    for (int t = 0; t < 2; ++t) {
-        threads[t] = QThread::create([&, t] {
-            try {
-                auto connection = testDb().openAnotherConnection();
-                RecalcReturnCosts(*connection, rounding);
-            } catch (const std::exception &error) {
-                errors[t] = error.what();
-            }
-        });
-        threads[t]->start();
-    }
-    for (QThread *thread : threads) {
-        thread->wait();
-        delete thread;
-    }
+    const std::vector<std::string> errors = testDb().runOnConnections(
+        2, [&](int, Connection &connection) { RecalcReturnCosts(connection, rounding); });
     EXPECT_EQ(errors[0], "");
     EXPECT_EQ(errors[1], "");
     EXPECT_DOUBLE_EQ(drawn(1), 60);

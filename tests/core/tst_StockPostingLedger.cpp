@@ -3,7 +3,6 @@
 #include "tests/core/tst_BillTestData.h"
 #include "tests/fixtures/TestDatabase.h"
 
-#include <QThread>
 
 #include <algorithm>
 #include <optional>
@@ -247,27 +246,13 @@ TEST_P(StockPostingLedgerTest, ConcurrentLineIdsAreDistinct)
     constexpr int Threads = 4;
     constexpr int PerThread = 25;
     std::vector<std::vector<int>> taken(Threads);
-    std::vector<std::string> errors(Threads);
-    std::vector<QThread *> threads;
-    for (int t = 0; t < Threads; ++t) {
-        threads.push_back(QThread::create([&, t] {
-            try {
-                auto connection = testDb().openAnotherConnection();
-                for (int i = 0; i < PerThread; ++i) {
-                    platform::db::Transaction transaction(*connection);
-                    taken[t].push_back(TakeLineId(*connection));
-                    transaction.commit();
-                }
-            } catch (const std::exception &error) {
-                errors[t] = error.what();
-            }
-        }));
-        threads.back()->start();
-    }
-    for (QThread *thread : threads) {
-        thread->wait();
-        delete thread;
-    }
+    const std::vector<std::string> errors = testDb().runOnConnections(Threads, [&](int t, Connection &connection) {
+        for (int i = 0; i < PerThread; ++i) {
+            platform::db::Transaction transaction(connection);
+            taken[t].push_back(TakeLineId(connection));
+            transaction.commit();
+        }
+    });
     std::set<int> all;
     for (int t = 0; t < Threads; ++t) {
         EXPECT_EQ(errors[t], "");
