@@ -30,8 +30,8 @@ struct OpeningLookup
     QVariantList oftenParams;
     QString recordDialog; // the record dialog that adds a missing record
     int displayColumn = -1; // a column shown through the texts below
-    QString factText;       // stored values, comma separated
-    QString displayText;    // what the list shows for them
+    QString factText {};    // stored values, comma separated
+    QString displayText {}; // what the list shows for them
 };
 
 class OpeningCodeField : public QObject
