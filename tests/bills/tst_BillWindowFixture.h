@@ -18,6 +18,7 @@
 #include "platform/dataset/DataSetModel.h"
 #include "platform/prompt/PromptSeam.h"
 #include "tests/fixtures/TestDatabase.h"
+#include "tests/fixtures/TestDataModule.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,11 +56,7 @@ protected:
         seedMasterData();
         // The first posting reads the stored flag, not the login's.
         db().exec(QStringLiteral("UPDATE SysData SET SysActived = 1"));
-        DM = new TDM;
-        DM->DBAccinfo = Connection::openMaster(testDb().settings());
-        DM->bindMaster();
-        ConnectAccountSet(DM->DbSource, testDb().settings(), *DM->DBAccinfo, testDb().accountSetName());
-        DM->bindAccountSet();
+        DM = testing_support::OpenTestDataModule(testDb()).release();
         BillLineDatasets().setConnection(&DM->accountSet());
         ReadAccountSettings(DM->accountSet(), QStringLiteral("TESTPC"));
         SysOption[1] = true; // drafts are offered

@@ -4,6 +4,7 @@
 #include "core/StockChoice.h"
 #include "core/UntDm.h"
 #include "tests/core/tst_BillTestData.h"
+#include "tests/fixtures/TestDataModule.h"
 
 using namespace billtest;
 
@@ -16,10 +17,7 @@ protected:
     void SetUp() override
     {
         BillEngineTestBase::SetUp();
-        DM = new TDM;
-        DM->DBAccinfo = platform::db::Connection::openMaster(testDb().settings());
-        ConnectAccountSet(DM->DbSource, testDb().settings(), *DM->DBAccinfo, testDb().accountSetName());
-        DM->bindAccountSet();
+        DM = testing_support::OpenTestDataModule(testDb()).release();
     }
 
     void TearDown() override

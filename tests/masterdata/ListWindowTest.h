@@ -4,6 +4,7 @@
 #include "core/UntGlobal.h"
 #include "platform/prompt/PromptSeam.h"
 #include "tests/masterdata/MasterdataFixture.h"
+#include "tests/fixtures/TestDataModule.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,11 +33,7 @@ protected:
     void SetUp() override
     {
         MasterdataTest::SetUp();
-        dm = std::make_unique<TDM>();
-        dm->DBAccinfo = platform::db::Connection::openMaster(testDb().settings());
-        dm->bindMaster();
-        ConnectAccountSet(dm->DbSource, testDb().settings(), *dm->DBAccinfo, testDb().accountSetName());
-        dm->bindAccountSet();
+        dm = testing_support::OpenTestDataModule(testDb());
         DM = dm.get();
         AccountSetName = testDb().accountSetName();
         CurrentUnitSign = 0;

@@ -9,6 +9,7 @@
 #include "core/TextHelpers.h"
 #include "core/UntDm.h"
 #include "platform/prompt/PromptSeam.h"
+#include "tests/fixtures/TestDataModule.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,11 +30,7 @@ protected:
         MasterdataTest::SetUp();
         platform::PromptSeam::reset();
         platform::PromptSeam::setScripted(true);
-        DM = new TDM;
-        DM->DBAccinfo = platform::db::Connection::openMaster(testDb().settings());
-        DM->bindMaster();
-        ConnectAccountSet(DM->DbSource, testDb().settings(), *DM->DBAccinfo, testDb().accountSetName());
-        DM->bindAccountSet();
+        DM = testing_support::OpenTestDataModule(testDb()).release();
         CurrentUnitSign = 0;
         SysOption.fill(false);
         CurrentUserName = QStringLiteral("管理员");

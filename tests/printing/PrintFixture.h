@@ -7,6 +7,7 @@
 #include "platform/prompt/PromptSeam.h"
 
 #include "tests/fixtures/TestDatabase.h"
+#include "tests/fixtures/TestDataModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,11 +69,7 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        dm = std::make_unique<TDM>();
-        dm->DBAccinfo = platform::db::Connection::openMaster(testDb().settings());
-        dm->bindMaster();
-        ConnectAccountSet(dm->DbSource, testDb().settings(), *dm->DBAccinfo, testDb().accountSetName());
-        dm->bindAccountSet();
+        dm = testing_support::OpenTestDataModule(testDb());
         DM = dm.get();
         AccountSetName = testDb().accountSetName();
         CurrentUnitSign = 0;
