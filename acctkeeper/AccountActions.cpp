@@ -254,30 +254,36 @@ void restoreAccountSet(const ServerSettings &settings, Connection &master, const
         restoreServer(settings, target, file);
 }
 
-bool backupAccountNamed(const ServerSettings &settings, Connection &master, const QString &name, const QString &file)
+namespace {
+
+// Runs action on the registered set of that name; an unknown name or a failed
+// action is only a failure, which the window reports in its own words.
+template <typename Action>
+bool onAccountNamed(Connection &master, const QString &name, Action action)
 {
     try {
         const auto account = findAccount(master, name);
         if (!account)
             return false;
-        backupAccountSet(settings, master, *account, file);
+        action(*account);
         return true;
     } catch (const std::exception &) {
         return false;
     }
 }
 
+} // namespace
+
+bool backupAccountNamed(const ServerSettings &settings, Connection &master, const QString &name, const QString &file)
+{
+    return onAccountNamed(master, name,
+                          [&](const RegisteredAccount &account) { backupAccountSet(settings, master, account, file); });
+}
+
 bool restoreAccountNamed(const ServerSettings &settings, Connection &master, const QString &name, const QString &file)
 {
-    try {
-        const auto target = findAccount(master, name);
-        if (!target)
-            return false;
-        restoreAccountSet(settings, master, *target, file);
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
+    return onAccountNamed(master, name,
+                          [&](const RegisteredAccount &account) { restoreAccountSet(settings, master, account, file); });
 }
 
 void deleteAccountSet(const ServerSettings &settings, Connection &master, const RegisteredAccount &account)

@@ -19,6 +19,7 @@ struct CodedFileInfo
     QString holderNameColumn;
     QString kindWord;     // 货品, 仓库, 单位, 科目
     QString caption;
+    QString uncategorisedText; // the "ALL" entry of the record dialog's category list
     QString useView;
     int categoryNameLimit; // characters a category name may hold
     int helpContext;

@@ -17,22 +17,6 @@ using namespace masterdata;
 
 namespace {
 
-// The text of the "ALL" entry of a file's category list.
-QString noneText(CodedFile file)
-{
-    switch (file) {
-    case CodedFile::Ware:
-        return QStringLiteral("不分类特殊货品");
-    case CodedFile::Subject:
-        return QStringLiteral("不分类科目");
-    case CodedFile::Corp:
-        return QStringLiteral("不分类单位");
-    case CodedFile::StoreRoom:
-        return QStringLiteral("不分类仓库");
-    }
-    return {};
-}
-
 // The file's list in the browser, which follows a save-and-new.
 platform::DataSet *browserList(CodedFile file)
 {
@@ -164,7 +148,7 @@ void TRecordDialog::showEvent(QShowEvent *event)
     const CodePosition position = m_levels.position(m_key);
     m_category = position.category;
     setSegmentLength(position.segmentLength, false);
-    FillCategoryList(ParentCode.combo, DM->accountSet(), m_info.file, m_levels, noneText(m_info.file));
+    FillCategoryList(ParentCode.combo, DM->accountSet(), m_info.file, m_levels, m_info.uncategorisedText);
     SelectCategory(ParentCode.combo, m_category);
     m_category = CategoryOfEntry(ParentCode.combo->currentText());
     ParentCode.showSelected();
