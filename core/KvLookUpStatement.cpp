@@ -1,5 +1,7 @@
 #include "core/KvLookUpStatement.h"
 
+#include "core/SqlCondition.h"
+
 namespace {
 
 QString orderedBy(const LookUpStatementParts &parts)
@@ -19,13 +21,8 @@ LookUpSearch LookUpSearchStatement(const LookUpStatementParts &parts, bool often
 {
     if (withItem && value.isEmpty())
         return { QStringLiteral("请先定义查找内容！"), {} };
-    // The typed text is matched literally: its "%", "_" and "\" are escaped.
-    QString pattern = value;
-    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    const QString contains
-        = QStringLiteral("LOWER(") + dialect.castToText(searchField) + QStringLiteral(") LIKE LOWER(?) ESCAPE '\\'");
+    // The typed text is matched literally (ContainsPattern escapes it).
+    const QString contains = ContainsFragment(dialect.castToText(searchField));
     QString sql = parts.base;
     QVariantList params = parts.baseParams;
     if (oftenMode) {
@@ -37,7 +34,7 @@ LookUpSearch LookUpSearchStatement(const LookUpStatementParts &parts, bool often
         sql += joinWord(parts) + contains;
     }
     if (withItem)
-        params.append(QLatin1Char('%') + pattern + QLatin1Char('%'));
+        params.append(ContainsPattern(value));
     return { {}, { sql + orderedBy(parts), params } };
 }
 

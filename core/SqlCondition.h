@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+// A condition handed from a criteria dialog to the window that runs the
+// query: "AND ..." fragments with "?" markers, and the values for those
+// markers in order. Nothing typed or stored ever becomes SQL text.
+struct SqlCondition
+{
+    QString text;
+    QVariantList values;
+
+    bool isEmpty() const { return text.isEmpty(); }
+    // Appends " AND (fragment)" with its values.
+    SqlCondition &add(const QString &fragment, const QVariantList &fragmentValues = {});
+    SqlCondition &add(const SqlCondition &other);
+};
+
+// The LIKE pattern that finds the typed text anywhere, taken literally: its
+// "%", "_" and the escape character "\" are escaped.
+QString ContainsPattern(const QString &typed);
+
+// "LOWER(expression) LIKE LOWER(?) ESCAPE '\'", matching the typed text
+// anywhere and without regard to letter case on either backend. A column
+// that is not text must be cast by the caller (Dialect::castToText).
+QString ContainsFragment(const QString &expression);
+
+// The condition "expression contains the typed text"; empty for empty text.
+SqlCondition ContainsCondition(const QString &expression, const QString &typed);
