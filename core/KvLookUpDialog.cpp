@@ -141,6 +141,10 @@ void TFormLookUpDialog::buildUi()
     DBGridLookUp->setGeometry(8, 36, 450, 239);
     DBGridLookUp->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridLookUp->setItemDelegate(new LookUpDelegate(this, DBGridLookUp));
+    LabEmpty = new QLabel(DBGridLookUp->viewport());
+    LabEmpty->setObjectName(QStringLiteral("LabEmpty"));
+    LabEmpty->setGeometry(10, 30, 420, 24);
+    LabEmpty->hide();
     DBGridLookUp->verticalHeader()->setDefaultSectionSize(20);
     DBGridLookUp->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     DsLookUp->bindView(DBGridLookUp);
@@ -257,6 +261,12 @@ void TFormLookUpDialog::FormShow()
     m_oftenMode = !m_often.trimmed().isEmpty();
     openStatement(LookUpSearchStatement(statementParts(), m_oftenMode, false, {}, {}, DM->accountSet().dialect())
                       .statement);
+    // Nothing used yet (a new account set): offer every record instead.
+    if (m_oftenMode && QryLookUp->isEmpty()) {
+        m_oftenMode = false;
+        openStatement(
+            LookUpSearchStatement(statementParts(), false, false, {}, {}, DM->accountSet().dialect()).statement);
+    }
 
     KvQuery->FieldCaptions = m_lookUp.FieldCaptions;
     KvQuery->FieldNames = m_lookUp.FieldNames;
@@ -291,6 +301,10 @@ void TFormLookUpDialog::openStatement(const LookUpStatement &statement)
     QryLookUp->close();
     QryLookUp->setSql(statement.sql, statement.params);
     QryLookUp->open();
+    // An empty list says so, and how to fill it when the lookup can add.
+    LabEmpty->setText(!PanAdd->isHidden() && PanAdd->isEnabled() ? QStringLiteral("没有可选的记录，可按“新增”添加。")
+                                                                 : QStringLiteral("没有可选的记录。"));
+    LabEmpty->setVisible(QryLookUp->isEmpty());
     m_categoryRows.clear();
     if (!m_lookUp.FlagFieldName.isEmpty()) {
         QryLookUp->disableControls();
