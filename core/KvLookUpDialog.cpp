@@ -280,7 +280,26 @@ void TFormLookUpDialog::FormShow()
         DBGridLookUp->setGeometry(8, 11, 670 - 90 - 16, 348);
         PanBtn->setGeometry(670 - 92, 0, 90, 394);
     }
+    fitButtonColumn();
     DBGridLookUp->setFocus();
+}
+
+void TFormLookUpDialog::fitButtonColumn()
+{
+    // The captions decide the width: no button may cut its text in the
+    // fonts the machine has.
+    int widest = 72;
+    for (TKvPanel *button : PanBtn->findChildren<TKvPanel *>()) {
+        const QString caption = button->text().remove(QLatin1Char('&'));
+        widest = qMax(widest, button->fontMetrics().horizontalAdvance(caption) + 12);
+    }
+    const int extra = widest - PanBtn->width() + 18;
+    if (extra <= 0)
+        return;
+    for (TKvPanel *button : PanBtn->findChildren<TKvPanel *>())
+        button->setFixedSize(widest, button->height());
+    PanBtn->setGeometry(PanBtn->x(), PanBtn->y(), PanBtn->width() + extra, PanBtn->height());
+    setFixedSize(width() + extra, height());
 }
 
 void TFormLookUpDialog::ComboBoxItemChange(int index)
