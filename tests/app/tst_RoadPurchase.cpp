@@ -6,6 +6,7 @@
 #include "bills/UntStockFade.h"
 #include "printing/UntPrint.h"
 #include "core/KvPanel.h"
+#include "core/RecordDialogMode.h"
 #include "core/UntChooseAccount.h"
 #include "core/UntLogin.h"
 #include "core/UntMain.h"
@@ -137,6 +138,11 @@ TEST_P(RoadPurchaseTest, AFirstPurchaseIsSavedPostedPagedBackAndPreviewed)
         driver.leaveOpen(main);
         screenshot(main, "road-main-window");
         main->menuItem(1011)->trigger(); // 库存货品
+        // The store-room dialog as the browser's 新增 opens it: the driver
+        // checks that it is whole and closes it.
+        EditMode = QStringLiteral("New");
+        EditKeyValue.clear();
+        WindowRegistry::openWindow(QStringLiteral("TFrmSRoomInfo"));
         main->menuItem(4)->trigger(); // 进货单
         PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
         main->close();
@@ -159,6 +165,13 @@ TEST_P(RoadPurchaseTest, AFirstPurchaseIsSavedPostedPagedBackAndPreviewed)
         moneySum = bill->Edit_MoneySum->text();
         savedNumber = bill->Edit_ListNo->text();
         bill->Panel8->click(); // 新 增: saved, and a new bill is started
+        // On the new bill, F5 on the ware column opens the ware lookup, which
+        // the driver checks (no button cuts its caption) and closes.
+        bill->DBGrid1->setFocus();
+        bill->DBGrid1->setCurrentIndex(
+            bill->GridModel()->index(bill->Lines().recNo(), bill->GridModel()->columnOf(QStringLiteral("WareCode"))));
+        QTest::keyClick(bill->DBGrid1, Qt::Key_F5);
+        EXPECT_TRUE(driver.closedWindows.contains(QStringLiteral("TFormLookUpDialog")));
         bill->Panel7->click(); // back to the bill just saved
         screenshot(bill, "road-purchase-bill");
         EXPECT_EQ(bill->Edit_ListNo->text(), savedNumber);
