@@ -82,6 +82,11 @@ void SetTextCell(QTableWidget *grid, int row, int column, const QString &text)
     cell(grid, row, column)->setText(text);
 }
 
+QString TreeItemText(const QString &itemCode, const QString &name)
+{
+    return QString(qMax(0, int(itemCode.size()) - 2) * 2, QLatin1Char(' ')) + name.trimmed();
+}
+
 void PaintGridRow(QTableWidget *grid, int row, const QColor &color)
 {
     for (int column = 0; column < grid->columnCount(); ++column)

@@ -67,7 +67,7 @@ void TFrmRange::LoadRights()
         const QString code = rows[i].value(0).toString().trimmed();
         m_codes << code;
         SetTickCell(DBGridUserRange, i, TickColumn, rows[i].value(2).toInt() != 0);
-        SetTextCell(DBGridUserRange, i, 1, rows[i].value(1).toString());
+        SetTextCell(DBGridUserRange, i, 1, TreeItemText(code, rows[i].value(1).toString()));
         if (code.size() == 2)
             PaintGridRow(DBGridUserRange, i, ColorPalette[35]);
         else if (code.size() == 4)

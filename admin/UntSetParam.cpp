@@ -161,7 +161,7 @@ void TFrmSetParam::LoadSwitches()
         m_codes << code;
         m_modifiable << modifiable;
         SetTickCell(DBGridReGroup, i, SwitchTickColumn, rows[i].value(2).toInt() != 0);
-        SetTextCell(DBGridReGroup, i, 1, rows[i].value(1).toString());
+        SetTextCell(DBGridReGroup, i, 1, TreeItemText(code, rows[i].value(1).toString()));
         if (code.size() == 2)
             PaintGridRow(DBGridReGroup, i, QColor(231, 222, 214));
         else if (!modifiable)

@@ -156,6 +156,7 @@ QWidget *TFrmSetSys::buildDefaultsPage()
     retailGrid->addWidget(EdtPrefix, 0, 1);
     connect(EdtPrefix, &QLineEdit::textEdited, this, &TFrmSetSys::PrefixChange);
     grid->addWidget(retail, row, 0, 1, 4);
+    grid->setRowStretch(row + 1, 1);
     return page;
 }
 

@@ -227,6 +227,8 @@ TEST_P(OperatorWindowTest, RightsWindowReadsAsAFinishedWindow)
 {
     ApplyColorScheme(0, 0);
     addOperator(QStringLiteral("zhang"), QStringLiteral("张三"), QStringLiteral("pw"));
+    dm().exec(QStringLiteral("UPDATE UserRange SET UseFlag = 0 WHERE UserCode = 'zhang' AND ItemCode IN "
+                             "('0102', '0106', '0107', '0108')"));
     TFrmRange range;
     range.OperatorCode = QStringLiteral("zhang");
     range.SetOperatorName(QStringLiteral("张三"));

@@ -165,10 +165,14 @@ TEST_P(RebuildTest, RefusedWhileAnotherWorkstationIsConnected)
     EXPECT_EQ(result.message, QStringLiteral("其他工作站正在使用本帐套，不能进行系统重建！"));
     EXPECT_EQ(count("WareFile"), 1);
     other.reset();
-    EXPECT_EQ(RebuildAccountSet(*DM->DbSource, {false, true, false}, CurrentUserCode).outcome, RebuildOutcome::Done);
-    // The workstation still holds its set: a maintenance lock is refused again.
+    using platform::db::AccountSetLock;
+    // A refused upgrade must not leave the set unlocked under a running workstation.
     if (!dm().isPostgres())
-        EXPECT_FALSE(platform::db::AccountSetLock::tryAcquire(dm().sqliteFile(), platform::db::AccountSetLock::Mode::Exclusive));
+        EXPECT_FALSE(AccountSetLock::tryAcquire(dm().sqliteFile(), AccountSetLock::Mode::Exclusive));
+    EXPECT_EQ(RebuildAccountSet(*DM->DbSource, {false, true, false}, CurrentUserCode).outcome, RebuildOutcome::Done);
+    if (!dm().isPostgres())
+        EXPECT_FALSE(AccountSetLock::tryAcquire(dm().sqliteFile(), AccountSetLock::Mode::Exclusive))
+            << "back to the shared lock after the rebuild";
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(RebuildTest);

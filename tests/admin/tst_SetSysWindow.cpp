@@ -143,6 +143,11 @@ TEST_P(SetSysWindowTest, SetPeriodsReplacesTheYearWithCalendarMonths)
 TEST_P(SetSysWindowTest, DefaultsPageReadsAsAFinishedWindow)
 {
     ApplyColorScheme(0, 0);
+    SystemStartDate = QStringLiteral("2024-01-01");
+    PeriodYear = 2024;
+    PeriodNumber = 3;
+    ZeroRule = QStringLiteral("y;10.00;0.50");
+    SellPriceRule = QStringLiteral("0.9;0.8;0.6;0.5;");
     TFrmSetSys window;
     window.resize(760, 560);
     window.show();
@@ -151,6 +156,10 @@ TEST_P(SetSysWindowTest, DefaultsPageReadsAsAFinishedWindow)
     ASSERT_FALSE(image.isNull());
     EXPECT_GE(image.width(), 700);
     EXPECT_TRUE(window.ComboBox1->isEnabled());
+    EXPECT_EQ(window.EdtPrice[0]->text(), QStringLiteral("90.00"));
+    EXPECT_TRUE(window.ChkBxQZ->isChecked() && window.EdtUpMoney->isEnabled());
+    ZeroRule.clear();
+    SellPriceRule.clear();
 }
 
 TEST_P(SetSysWindowTest, ActivatedSetKeepsItsCostMethod)
