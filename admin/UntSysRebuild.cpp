@@ -74,7 +74,7 @@ void TFrmSysRebuild::PanOkClick()
         return;
     if (!RequireRight(RebuildMenuNo))
         return;
-    const RebuildResult result = RebuildAccountSet(*DM->DbSource, choice, CurrentUserCode);
+    const RebuildResult result = RebuildAccountSet(*DM->DbSource(), choice, CurrentUserCode);
     if (result.outcome != RebuildOutcome::Done) {
         ShowMsgBox(QStringLiteral("警告"), QStringLiteral("W"), result.message, QStringLiteral("确定"));
         return;

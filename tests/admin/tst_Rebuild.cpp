@@ -115,7 +115,7 @@ TEST_P(RebuildTest, FullRebuildKeepsWhatTheLoginNeedsAndNumbersFromOne)
 
 TEST_P(RebuildTest, WagesOnlyLeavesActivationAndCounters)
 {
-    const RebuildResult result = RebuildAccountSet(*DM->DbSource, {false, false, true}, CurrentUserCode);
+    const RebuildResult result = RebuildAccountSet(*DM->DbSource(), {false, false, true}, CurrentUserCode);
     EXPECT_EQ(result.outcome, RebuildOutcome::Done);
     EXPECT_EQ(number(QStringLiteral("SELECT SysActived FROM SysData")), 1);
     EXPECT_TRUE(SystemActivated);
@@ -129,7 +129,7 @@ TEST_P(RebuildTest, BusinessRebuildKeepsMasterFilesAndListedOnceIsEmptiedOnce)
     const QStringList tables = RebuildTables(dm(), {false, true, false});
     EXPECT_FALSE(tables.contains(QStringLiteral("WareFile"))) << "a row with Flag 1 is never emptied";
     EXPECT_EQ(tables.count(QStringLiteral("StockFade")), 1);
-    ASSERT_EQ(RebuildAccountSet(*DM->DbSource, {false, true, false}, CurrentUserCode).outcome, RebuildOutcome::Done);
+    ASSERT_EQ(RebuildAccountSet(*DM->DbSource(), {false, true, false}, CurrentUserCode).outcome, RebuildOutcome::Done);
     EXPECT_EQ(count("WareFile"), 1);
     EXPECT_EQ(count("StockFade"), 0);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM PersonnelFile")), 3);
@@ -146,7 +146,7 @@ TEST_P(RebuildTest, ARefusedDeleteLeavesEveryTableAsItWas)
         dm().exec(QStringLiteral("CREATE TRIGGER keep_wares BEFORE DELETE ON WareFile "
                                  "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
     }
-    const RebuildResult result = RebuildAccountSet(*DM->DbSource, {true, true, true}, CurrentUserCode);
+    const RebuildResult result = RebuildAccountSet(*DM->DbSource(), {true, true, true}, CurrentUserCode);
     EXPECT_EQ(result.outcome, RebuildOutcome::Failed);
     EXPECT_TRUE(result.message.contains(QStringLiteral("WareFile"))) << result.message.toStdString();
     EXPECT_EQ(count("StockFade"), 1) << "emptied before the failure, put back";
@@ -160,7 +160,7 @@ TEST_P(RebuildTest, ARefusedDeleteLeavesEveryTableAsItWas)
 TEST_P(RebuildTest, RefusedWhileAnotherWorkstationIsConnected)
 {
     auto other = AccountSetConnection::open(testDb().settings(), master(), testDb().accountSetName());
-    const RebuildResult result = RebuildAccountSet(*DM->DbSource, {true, true, true}, CurrentUserCode);
+    const RebuildResult result = RebuildAccountSet(*DM->DbSource(), {true, true, true}, CurrentUserCode);
     EXPECT_EQ(result.outcome, RebuildOutcome::InUse);
     EXPECT_EQ(result.message, QStringLiteral("其他工作站正在使用本帐套，不能进行系统重建！"));
     EXPECT_EQ(count("WareFile"), 1);
@@ -169,7 +169,7 @@ TEST_P(RebuildTest, RefusedWhileAnotherWorkstationIsConnected)
     // A refused upgrade must not leave the set unlocked under a running workstation.
     if (!dm().isPostgres())
         EXPECT_FALSE(AccountSetLock::tryAcquire(dm().sqliteFile(), AccountSetLock::Mode::Exclusive));
-    EXPECT_EQ(RebuildAccountSet(*DM->DbSource, {false, true, false}, CurrentUserCode).outcome, RebuildOutcome::Done);
+    EXPECT_EQ(RebuildAccountSet(*DM->DbSource(), {false, true, false}, CurrentUserCode).outcome, RebuildOutcome::Done);
     if (!dm().isPostgres())
         EXPECT_FALSE(AccountSetLock::tryAcquire(dm().sqliteFile(), AccountSetLock::Mode::Exclusive))
             << "back to the shared lock after the rebuild";
