@@ -14,7 +14,7 @@ struct AdminRefusal
 
 inline AdminRefusal Warning(const QString &text)
 {
-    return {QStringLiteral("警告"), QStringLiteral("W"), text};
+    return { QStringLiteral("警告"), QStringLiteral("W"), text };
 }
 
 // Plays the message sound and shows the refusal with the button "确定".

@@ -1,7 +1,7 @@
 #include "admin/AdminWindow.h"
 
-#include "core/KvPanel.h"
 #include "core/Keys.h"
+#include "core/KvPanel.h"
 #include "core/OperationLog.h"
 #include "core/UntColor.h"
 
@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TAdminWindow::TAdminWindow(const QString &objectName, const QString &caption, const QString &heading, bool logged,
-                           QWidget *parent)
+TAdminWindow::TAdminWindow(
+    const QString &objectName, const QString &caption, const QString &heading, bool logged, QWidget *parent)
     : QDialog(parent)
     , m_logged(logged)
 {

@@ -17,7 +17,7 @@ class TAdminWindow : public QDialog
     Q_OBJECT
 public:
     TAdminWindow(const QString &objectName, const QString &caption, const QString &heading, bool logged,
-                 QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     ~TAdminWindow() override;
 
     QLabel *Heading = nullptr;

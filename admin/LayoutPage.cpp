@@ -28,10 +28,10 @@ TLayoutPage::TLayoutPage(QChar family, const QString &suffix, QString &defaultSi
 {
     auto *layout = new QVBoxLayout(this);
     auto *formats = new QHBoxLayout;
-    static const QString captions[] = {QStringLiteral("简单格式"), QStringLiteral("折扣格式"),
-                                       QStringLiteral("税票格式A"), QStringLiteral("税票格式B")};
-    static const QString names[] = {QStringLiteral("PanSimple"), QStringLiteral("PanRebate"),
-                                    QStringLiteral("PanRateA"), QStringLiteral("PanRateB")};
+    static const QString captions[] = { QStringLiteral("简单格式"), QStringLiteral("折扣格式"),
+        QStringLiteral("税票格式A"), QStringLiteral("税票格式B") };
+    static const QString names[] = { QStringLiteral("PanSimple"), QStringLiteral("PanRebate"),
+        QStringLiteral("PanRateA"), QStringLiteral("PanRateB") };
     for (int i = 0; i < 4; ++i) {
         PanFormat[i] = new TKvPanel(captions[i], this);
         PanFormat[i]->setObjectName(names[i] + suffix);
@@ -40,7 +40,7 @@ TLayoutPage::TLayoutPage(QChar family, const QString &suffix, QString &defaultSi
     }
     layout->addLayout(formats);
     Grid = CreateTickGrid(this, QStringLiteral("DBGrid") + suffix,
-                          {QStringLiteral("项目名称"), QStringLiteral("显示名称"), QStringLiteral("是否显示")});
+        { QStringLiteral("项目名称"), QStringLiteral("显示名称"), QStringLiteral("是否显示") });
     Grid->setColumnWidth(0, 160);
     Grid->setColumnWidth(1, 160);
     layout->addWidget(Grid);
@@ -52,7 +52,7 @@ TLayoutPage::TLayoutPage(QChar family, const QString &suffix, QString &defaultSi
     PanUnDisplay->setObjectName(QStringLiteral("PanUnDisplay") + suffix);
     PanModifyName = new TKvPanel(QStringLiteral("修改名称"), this);
     PanModifyName->setObjectName(QStringLiteral("PanModifyName") + suffix);
-    for (TKvPanel *button : {PanDisplay, PanUnDisplay, PanModifyName})
+    for (TKvPanel *button : { PanDisplay, PanUnDisplay, PanModifyName })
         actions->addWidget(button);
     layout->addLayout(actions);
     connect(PanDisplay, &TKvPanel::clicked, this, [this] { SetShown(true); });

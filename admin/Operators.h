@@ -25,8 +25,8 @@ struct NewOperator
 // Makes the candidate an operator with the hash of his password and the
 // function tree: the functions switched on system-wide, and of those only
 // the ones the grantor holds unless he is the administrator. One transaction.
-std::optional<AdminRefusal> AddOperator(platform::db::Connection &db, const NewOperator &input, int unitSign,
-                                        const QString &grantor);
+std::optional<AdminRefusal> AddOperator(
+    platform::db::Connection &db, const NewOperator &input, int unitSign, const QString &grantor);
 
 std::optional<AdminRefusal> DeleteOperatorRefusal(const QString &code, const QString &currentUser);
 // The staff record stays; the operator flag and his rights go, together.

@@ -33,7 +33,7 @@ public:
                                                           "AND backend_type = 'client backend'"))
                                    .toInt();
             m_held = others == 0
-                && m_db.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {RebuildLockKey}).toBool();
+                && m_db.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), { RebuildLockKey }).toBool();
             m_advisory = m_held;
         } else {
             m_held = !m_lock || m_lock->tryUpgrade();
@@ -43,7 +43,7 @@ public:
     ~SoleUse()
     {
         if (m_advisory)
-            m_db.exec(QStringLiteral("SELECT pg_advisory_unlock(?)"), {RebuildLockKey});
+            m_db.exec(QStringLiteral("SELECT pg_advisory_unlock(?)"), { RebuildLockKey });
         if (m_upgraded)
             m_lock->downgrade();
     }
@@ -75,11 +75,11 @@ void emptyTable(Connection &db, const QString &table, const RebuildChoice &choic
 {
     if (isTable(table, "PersonnelFile")) {
         db.exec(QStringLiteral("DELETE FROM PersonnelFile WHERE PersonnelCode <> ? AND PersonnelCode <> ?"),
-                {AdministratorCode, currentUserCode});
+            { AdministratorCode, currentUserCode });
     } else if (isTable(table, "CardCase")) {
         db.exec(QStringLiteral("DELETE FROM CardCase WHERE BoxId <> 0"));
     } else if (isTable(table, "UserRange")) {
-        db.exec(QStringLiteral("DELETE FROM UserRange WHERE UserCode <> ?"), {AdministratorCode});
+        db.exec(QStringLiteral("DELETE FROM UserRange WHERE UserCode <> ?"), { AdministratorCode });
     } else if (isTable(table, "EnterpriseStoreRoom") || isTable(table, "StoreRoomFile")) {
         db.exec(QStringLiteral("DELETE FROM %1 WHERE StoreRoomCode <> 'Shop'").arg(table));
     } else if (isTable(table, "EnterpriseShop")) {
@@ -112,7 +112,7 @@ QStringList RebuildTables(Connection &db, const RebuildChoice &choice)
     QStringList tables;
     const auto rows = db.select(QStringLiteral("SELECT DISTINCT TblName FROM Base WHERE Flag <> 1 "
                                                "AND TypeFlag IN (?, ?, ?) ORDER BY TblName"),
-                                {groupOf(choice.allData, 0), groupOf(choice.business, 1), groupOf(choice.wages, 2)});
+        { groupOf(choice.allData, 0), groupOf(choice.business, 1), groupOf(choice.wages, 2) });
     for (const auto &row : rows) {
         const QString table = row.value(0).toString().trimmed();
         // The names come from a table anyone with database access can edit.
@@ -127,13 +127,13 @@ QStringList RebuildTables(Connection &db, const RebuildChoice &choice)
     return tables;
 }
 
-RebuildResult RebuildAccountSet(AccountSetConnection &accountSet, const RebuildChoice &choice,
-                                const QString &currentUserCode)
+RebuildResult RebuildAccountSet(
+    AccountSetConnection &accountSet, const RebuildChoice &choice, const QString &currentUserCode)
 {
     Connection &db = accountSet.connection();
     SoleUse soleUse(accountSet);
     if (!soleUse.held())
-        return {RebuildOutcome::InUse, InUseText};
+        return { RebuildOutcome::InUse, InUseText };
 
     const QStringList tables = RebuildTables(db, choice);
     const bool resetsBusiness = choice.allData || choice.business;
@@ -153,10 +153,10 @@ RebuildResult RebuildAccountSet(AccountSetConnection &accountSet, const RebuildC
         transaction.commit();
     } catch (const DbError &) {
         const QString where = current.isEmpty() ? QStringLiteral("系统设置") : current;
-        return {RebuildOutcome::Failed,
-                QStringLiteral("清除数据表【%1】时出错，系统重建未完成，所有数据保持不变！").arg(where)};
+        return { RebuildOutcome::Failed,
+            QStringLiteral("清除数据表【%1】时出错，系统重建未完成，所有数据保持不变！").arg(where) };
     }
     if (resetsBusiness)
         SystemActivated = false;
-    return {RebuildOutcome::Done, QStringLiteral("系统重建成功！")};
+    return { RebuildOutcome::Done, QStringLiteral("系统重建成功！") };
 }

@@ -15,9 +15,9 @@ class AccountSetConnection;
 
 struct RebuildChoice
 {
-    bool allData = false;  // group 0: every entered table
+    bool allData = false; // group 0: every entered table
     bool business = false; // group 1: bills, stock ledger, retail orders
-    bool wages = false;    // group 2: wages and fixed assets
+    bool wages = false; // group 2: wages and fixed assets
 };
 
 std::optional<QString> RebuildChoiceRefusal(const RebuildChoice &choice);
@@ -37,5 +37,5 @@ struct RebuildResult
 // group the activation flag, the retail prefixes and the bill counters. A
 // failure rolls everything back and names the table. SystemActivated
 // follows the commit.
-RebuildResult RebuildAccountSet(AccountSetConnection &accountSet, const RebuildChoice &choice,
-                                const QString &currentUserCode);
+RebuildResult RebuildAccountSet(
+    AccountSetConnection &accountSet, const RebuildChoice &choice, const QString &currentUserCode);

@@ -18,8 +18,8 @@ public:
 
     std::optional<bool> flagOf(const QString &code)
     {
-        const auto rows = m_db.select(QStringLiteral("SELECT UseFlag FROM %1 WHERE ItemCode = ?%2").arg(table(), where()),
-                                      params({code}));
+        const auto rows = m_db.select(
+            QStringLiteral("SELECT UseFlag FROM %1 WHERE ItemCode = ?%2").arg(table(), where()), params({ code }));
         if (rows.empty())
             return std::nullopt;
         return rows.front().value(0).toInt() != 0;
@@ -29,7 +29,7 @@ public:
     {
         if (!m_scope.isSystem())
             return true;
-        return m_db.scalar(QStringLiteral("SELECT ModifyFlag FROM ReGroup WHERE ItemCode = ?"), {code}).toInt() != 0;
+        return m_db.scalar(QStringLiteral("SELECT ModifyFlag FROM ReGroup WHERE ItemCode = ?"), { code }).toInt() != 0;
     }
 
     void setSubtree(const QString &code, bool on)
@@ -38,25 +38,26 @@ public:
                       .arg(table())
                       .arg(code.size())
                       .arg(where()),
-                  params({on ? 1 : 0, code}));
+            params({ on ? 1 : 0, code }));
     }
 
     void setRow(const QString &code, bool on)
     {
         m_db.exec(QStringLiteral("UPDATE %1 SET UseFlag = ? WHERE ItemCode = ?%2").arg(table(), where()),
-                  params({on ? 1 : 0, code}));
+            params({ on ? 1 : 0, code }));
     }
 
     // Whether a row of the given code length under prefix is still on.
     bool anyOnBelow(const QString &prefix, int length)
     {
-        return m_db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE LENGTH(ItemCode) = %2 AND SUBSTR(ItemCode, 1, %3) = ? "
-                                          "AND UseFlag = 1%4")
-                               .arg(table())
-                               .arg(length)
-                               .arg(prefix.size())
-                               .arg(scopeOnly()),
-                           scopeParams({prefix}));
+        return m_db.exists(
+            QStringLiteral("SELECT 1 FROM %1 WHERE LENGTH(ItemCode) = %2 AND SUBSTR(ItemCode, 1, %3) = ? "
+                           "AND UseFlag = 1%4")
+                .arg(table())
+                .arg(length)
+                .arg(prefix.size())
+                .arg(scopeOnly()),
+            scopeParams({ prefix }));
     }
 
 private:
@@ -111,14 +112,14 @@ bool SwitchTreeNode(Connection &db, const TreeScope &scope, const QString &itemC
     return true;
 }
 
-std::optional<AdminRefusal> RightSwitchRefusal(Connection &db, const QString &grantor, const QString &operatorCode,
-                                               const QString &itemCode)
+std::optional<AdminRefusal> RightSwitchRefusal(
+    Connection &db, const QString &grantor, const QString &operatorCode, const QString &itemCode)
 {
     if (grantor == AdministratorCode)
         return std::nullopt;
     const QString code = itemCode.trimmed();
     const bool on = db.scalar(QStringLiteral("SELECT UseFlag FROM UserRange WHERE UserCode = ? AND ItemCode = ?"),
-                              {operatorCode, code})
+                          { operatorCode, code })
                         .toInt()
         != 0;
     if (on)
@@ -132,7 +133,7 @@ std::optional<AdminRefusal> RightSwitchRefusal(Connection &db, const QString &gr
                        "AND NOT EXISTS (SELECT 1 FROM UserRange g WHERE g.UserCode = ? AND g.ItemCode = o.ItemCode "
                        "AND g.UseFlag = 1)")
             .arg(code.size()),
-        {operatorCode, code, code.left(4), code.left(2), grantor});
+        { operatorCode, code, code.left(4), code.left(2), grantor });
     if (lacking)
         return Warning(QStringLiteral("不能授予您没有的权限！"));
     return std::nullopt;

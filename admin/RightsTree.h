@@ -14,7 +14,7 @@
 // switches (where a row whose ModifyFlag is clear never changes).
 struct TreeScope
 {
-    static TreeScope operatorRights(const QString &operatorCode) { return {operatorCode}; }
+    static TreeScope operatorRights(const QString &operatorCode) { return { operatorCode }; }
     static TreeScope systemSwitches() { return {}; }
     bool isSystem() const { return operatorCode.isEmpty(); }
     QString operatorCode;
@@ -29,5 +29,5 @@ bool SwitchTreeNode(platform::db::Connection &db, const TreeScope &scope, const 
 // Who may switch an operator's row: the administrator anything; anyone
 // else never switches on a row of his own, and switches on for others only
 // functions he holds himself.
-std::optional<AdminRefusal> RightSwitchRefusal(platform::db::Connection &db, const QString &grantor,
-                                               const QString &operatorCode, const QString &itemCode);
+std::optional<AdminRefusal> RightSwitchRefusal(
+    platform::db::Connection &db, const QString &grantor, const QString &operatorCode, const QString &itemCode);

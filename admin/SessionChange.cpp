@@ -12,7 +12,7 @@ const QString UnknownOperatorText = QStringLiteral("操作员名称错误，请�
 
 QString operatorName(Connection &db, const QString &code)
 {
-    return db.scalar(QStringLiteral("SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = ?"), {code})
+    return db.scalar(QStringLiteral("SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = ?"), { code })
         .toString();
 }
 
@@ -23,7 +23,7 @@ std::optional<AdminRefusal> SwitchOperator(Connection &db, const QString &code, 
     switch (CheckOperatorPassword(db, code, password, CurrentUnitSign)) {
     case OperatorCheck::EmptyCode:
     case OperatorCheck::UnknownOperator:
-        return AdminRefusal{QStringLiteral("提示"), QStringLiteral("I"), UnknownOperatorText};
+        return AdminRefusal { QStringLiteral("提示"), QStringLiteral("I"), UnknownOperatorText };
     case OperatorCheck::WrongPassword:
         return Warning(QStringLiteral("操作员口令错误，请重新填入！"));
     case OperatorCheck::Passed:

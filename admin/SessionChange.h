@@ -13,8 +13,7 @@
 
 // The operator must belong to the current shop and the password match his
 // stored hash; then he is the current operator with his own rights.
-std::optional<AdminRefusal> SwitchOperator(platform::db::Connection &db, const QString &code,
-                                           const QString &password);
+std::optional<AdminRefusal> SwitchOperator(platform::db::Connection &db, const QString &code, const QString &password);
 
 // The date must be a real date, not before the start date and inside an
 // accounting period; then the date and its period are the login state's.

@@ -50,8 +50,8 @@ ZeroRuleView ParseZeroRule(const QString &rule, int moneyLen)
     return view;
 }
 
-std::optional<QString> ZeroRuleRefusal(bool useZero, bool roundUpOn, bool dropTailOn, const QString &roundUp,
-                                       const QString &dropTail)
+std::optional<QString> ZeroRuleRefusal(
+    bool useZero, bool roundUpOn, bool dropTailOn, const QString &roundUp, const QString &dropTail)
 {
     if (useZero && roundUpOn && dropTailOn && !(numberOf(roundUp) > numberOf(dropTail)))
         return QStringLiteral("抹零规则上限金额必须大于下限金额!");
@@ -62,10 +62,10 @@ QString ComposeSellPriceRule(const std::array<QString, 4> &percents)
 {
     QString rule;
     for (const QString &percent : percents)
-        rule += GeneralNumberText((Currency::fromString(percent.trimmed().isEmpty() ? QStringLiteral("0")
-                                                                                     : percent.trimmed())
-                                   / Currency::fromInt(100))
-                                      .toDouble())
+        rule += GeneralNumberText(
+                    (Currency::fromString(percent.trimmed().isEmpty() ? QStringLiteral("0") : percent.trimmed())
+                        / Currency::fromInt(100))
+                        .toDouble())
             + QLatin1Char(';');
     return rule;
 }
@@ -99,8 +99,8 @@ Currency RebateFromText(const QString &text)
     return text.trimmed().isEmpty() ? Currency() : Currency::fromString(text.trimmed());
 }
 
-std::optional<QString> CodeLevelRefusal(const std::array<int, 6> &levels, int levelCount, bool fileHasRecords,
-                                        const QString &fileMessageName)
+std::optional<QString> CodeLevelRefusal(
+    const std::array<int, 6> &levels, int levelCount, bool fileHasRecords, const QString &fileMessageName)
 {
     for (int i = 0; i < levelCount && i < 6; ++i)
         if (levels[i] == 0)

@@ -19,7 +19,7 @@ QString ComposeZeroRule(bool useZero, const QString &roundUp, const QString &dro
 struct ZeroRuleView
 {
     bool on = false;
-    QString roundUp;  // formatted to moneyLen decimals; empty when the rule is empty
+    QString roundUp; // formatted to moneyLen decimals; empty when the rule is empty
     QString dropTail;
 };
 // A rule as written above; "Y" or "y" first switches it on.
@@ -27,8 +27,8 @@ ZeroRuleView ParseZeroRule(const QString &rule, int moneyLen);
 
 // With both sub-rules in use the round-up threshold must exceed the
 // drop-tail one.
-std::optional<QString> ZeroRuleRefusal(bool useZero, bool roundUpOn, bool dropTailOn, const QString &roundUp,
-                                       const QString &dropTail);
+std::optional<QString> ZeroRuleRefusal(
+    bool useZero, bool roundUpOn, bool dropTailOn, const QString &roundUp, const QString &dropTail);
 
 // Four percentages of the wholesale price, stored as fractions each followed
 // by ";" in their shortest form: 90, 80, 60, 50 give "0.9;0.8;0.6;0.5;".
@@ -46,5 +46,5 @@ inline constexpr int MaxCodeLength = 24;
 // The checks of a code-level change in their order: a level in use set to
 // 0, a total above MaxCodeLength, then a master file that holds records
 // already (its message name such as "【库存货品】").
-std::optional<QString> CodeLevelRefusal(const std::array<int, 6> &levels, int levelCount, bool fileHasRecords,
-                                        const QString &fileMessageName);
+std::optional<QString> CodeLevelRefusal(
+    const std::array<int, 6> &levels, int levelCount, bool fileHasRecords, const QString &fileMessageName);

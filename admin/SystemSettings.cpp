@@ -11,8 +11,9 @@ using platform::db::Connection;
 SystemDefaults ReadSystemDefaults(Connection &db)
 {
     SystemDefaults defaults;
-    const auto rows = db.select(QStringLiteral("SELECT NumberLen, MoneyLen, Method, InputMethod, Rate, Rebate, ZeroRule, "
-                                               "SellPriceRule, DefultDocPre FROM SysData ORDER BY Id LIMIT 1"));
+    const auto rows
+        = db.select(QStringLiteral("SELECT NumberLen, MoneyLen, Method, InputMethod, Rate, Rebate, ZeroRule, "
+                                   "SellPriceRule, DefultDocPre FROM SysData ORDER BY Id LIMIT 1"));
     if (rows.empty())
         return defaults;
     const auto &row = rows.front();
@@ -32,8 +33,8 @@ void SaveSystemDefaults(Connection &db, const SystemDefaults &defaults)
 {
     db.exec(QStringLiteral("UPDATE SysData SET NumberLen = ?, MoneyLen = ?, Method = ?, InputMethod = ?, Rate = ?, "
                            "Rebate = ?, ZeroRule = ?, SellPriceRule = ?, DefultDocPre = ?"),
-            {defaults.numberLen, defaults.moneyLen, defaults.method, defaults.inputMethod, defaults.rate.toVariant(),
-             defaults.rebate.toVariant(), defaults.zeroRule, defaults.sellPriceRule, defaults.retailPrefix});
+        { defaults.numberLen, defaults.moneyLen, defaults.method, defaults.inputMethod, defaults.rate.toVariant(),
+            defaults.rebate.toVariant(), defaults.zeroRule, defaults.sellPriceRule, defaults.retailPrefix });
 }
 
 void ApplySystemDefaults(Connection &db, const SystemDefaults &defaults)
@@ -53,7 +54,7 @@ void ApplySystemDefaults(Connection &db, const SystemDefaults &defaults)
 
 void ToggleSwitch(Connection &db, int id)
 {
-    db.exec(QStringLiteral("UPDATE SysCon SET State = 1 - State WHERE Id = ?"), {id});
+    db.exec(QStringLiteral("UPDATE SysCon SET State = 1 - State WHERE Id = ?"), { id });
 }
 
 QList<PeriodRow> ReadYearPeriods(Connection &db, int year)
@@ -61,9 +62,9 @@ QList<PeriodRow> ReadYearPeriods(Connection &db, int year)
     QList<PeriodRow> periods;
     for (const auto &row : db.select(QStringLiteral("SELECT PeriodNumber, FirstDate, EndDate, State FROM PeriodSet "
                                                     "WHERE PeriodYear = ? ORDER BY PeriodNumber"),
-                                     {year}))
-        periods.append({row.value(0).toInt(), row.value(1).toString().left(10), row.value(2).toString().left(10),
-                        row.value(3).toInt() != 0});
+             { year }))
+        periods.append({ row.value(0).toInt(), row.value(1).toString().left(10), row.value(2).toString().left(10),
+            row.value(3).toInt() != 0 });
     return periods;
 }
 
@@ -71,28 +72,29 @@ void SetPeriodDate(Connection &db, int year, int number, bool endDate, const QSt
 {
     db.exec(QStringLiteral("UPDATE PeriodSet SET %1 = ? WHERE PeriodYear = ? AND PeriodNumber = ?")
                 .arg(endDate ? QStringLiteral("EndDate") : QStringLiteral("FirstDate")),
-            {date, year, number});
+        { date, year, number });
 }
 
 QString CodedFileTable(int typeName)
 {
-    static const QString tables[] = {QStringLiteral("WareFile"), QStringLiteral("SubjectFile"),
-                                     QStringLiteral("CorpFile"), QStringLiteral("StoreRoomFile")};
+    static const QString tables[] = { QStringLiteral("WareFile"), QStringLiteral("SubjectFile"),
+        QStringLiteral("CorpFile"), QStringLiteral("StoreRoomFile") };
     return typeName >= 0 && typeName < 4 ? tables[typeName] : QString();
 }
 
 QString CodedFileMessageName(int typeName)
 {
-    static const QString names[] = {QStringLiteral("【库存货品】"), QStringLiteral("【科目表】"),
-                                    QStringLiteral("【单位档案】"), QStringLiteral("【仓库档案】")};
+    static const QString names[] = { QStringLiteral("【库存货品】"), QStringLiteral("【科目表】"),
+        QStringLiteral("【单位档案】"), QStringLiteral("【仓库档案】") };
     return typeName >= 0 && typeName < 4 ? names[typeName] : QString();
 }
 
 CodeLevels ReadCodeLevels(Connection &db, int typeName)
 {
     CodeLevels levels;
-    const auto rows = db.select(
-        QStringLiteral("SELECT Len1, Len2, Len3, Len4, Len5, Len6, TotalLen FROM Len WHERE TypeName = ?"), {typeName});
+    const auto rows
+        = db.select(QStringLiteral("SELECT Len1, Len2, Len3, Len4, Len5, Len6, TotalLen FROM Len WHERE TypeName = ?"),
+            { typeName });
     if (rows.empty())
         return levels;
     for (int i = 0; i < 6; ++i)
@@ -111,8 +113,8 @@ QString SaveCodeLevels(Connection &db, int typeName, const CodeLevels &levels)
 {
     if (CodedFileTable(typeName).isEmpty())
         return {};
-    if (const auto refusal = CodeLevelRefusal(levels.lengths, levels.count, CodedFileHasRecords(db, typeName),
-                                              CodedFileMessageName(typeName)))
+    if (const auto refusal = CodeLevelRefusal(
+            levels.lengths, levels.count, CodedFileHasRecords(db, typeName), CodedFileMessageName(typeName)))
         return *refusal;
     QVariantList values;
     for (int i = 0; i < 6; ++i)
@@ -120,6 +122,6 @@ QString SaveCodeLevels(Connection &db, int typeName, const CodeLevels &levels)
     values << levels.count << typeName;
     db.exec(QStringLiteral("UPDATE Len SET Len1 = ?, Len2 = ?, Len3 = ?, Len4 = ?, Len5 = ?, Len6 = ?, TotalLen = ? "
                            "WHERE TypeName = ?"),
-            values);
+        values);
     return {};
 }

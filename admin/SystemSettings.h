@@ -48,7 +48,7 @@ void SetPeriodDate(platform::db::Connection &db, int year, int number, bool endD
 
 struct CodeLevels
 {
-    std::array<int, 6> lengths{};
+    std::array<int, 6> lengths {};
     int count = 1;
 };
 // The coded master files by their Len.TypeName: 0 wares, 1 accounts,

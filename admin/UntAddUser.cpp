@@ -21,8 +21,8 @@ constexpr int RightsMenuNo = 1111;
 }
 
 TFrmAddUser::TFrmAddUser(QWidget *parent)
-    : TAdminWindow(QStringLiteral("FrmAddUser"), QStringLiteral("增加用户"), QStringLiteral("  增加用户  "), false,
-                   parent)
+    : TAdminWindow(
+        QStringLiteral("FrmAddUser"), QStringLiteral("增加用户"), QStringLiteral("  增加用户  "), false, parent)
 {
     m_candidates = ReadOperatorCandidates(DM->accountSet(), CurrentUnitSign);
     auto *form = new QFormLayout;
@@ -107,9 +107,9 @@ void TFrmAddUser::SpeedButton1Click()
     lookup.BtnExit = QStringLiteral("退出");
     QString picked;
     lookup.Execute(m_chosenCode,
-                   QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE UserFlag <> 1 "
-                                  "AND StopFlag <> 1 AND EnterpriseID = ?"),
-                   QString(), QStringLiteral("TFrmPersonnelInfo"), picked, {CurrentUnitSign});
+        QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE UserFlag <> 1 "
+                       "AND StopFlag <> 1 AND EnterpriseID = ?"),
+        QString(), QStringLiteral("TFrmPersonnelInfo"), picked, { CurrentUnitSign });
     // A staff member added from the list is a candidate too.
     m_candidates = ReadOperatorCandidates(DM->accountSet(), CurrentUnitSign);
     if (!nameOf(picked).isEmpty()) {
@@ -135,8 +135,8 @@ bool TFrmAddUser::AddOperator()
         EdtUserExit();
     if (!RequireRight(RightsMenuNo))
         return false;
-    const auto refusal = ::AddOperator(DM->accountSet(), {m_chosenCode, EdtPass->text(), EdtCheck->text()},
-                                       CurrentUnitSign, CurrentUserCode);
+    const auto refusal = ::AddOperator(
+        DM->accountSet(), { m_chosenCode, EdtPass->text(), EdtCheck->text() }, CurrentUnitSign, CurrentUserCode);
     if (refusal) {
         ShowRefusal(*refusal);
         return false;

@@ -4,8 +4,10 @@
 #include "core/Keys.h"
 #include "core/KvLookUp.h"
 #include "core/KvPanel.h"
+#include "core/Rights.h"
 #include "core/UntDate.h"
 #include "core/UntDm.h"
+#include "core/UntHelp.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -15,13 +17,18 @@
 
 TFrmChangeInfo *FrmChangeInfo = nullptr;
 
+namespace {
+constexpr int ChangeOperatorMenuNo = 1104;
+constexpr int ChangeDateMenuNo = 1106;
+} // namespace
+
 TFrmChangeInfo::TFrmChangeInfo(QWidget *parent)
-    : TAdminWindow(QStringLiteral("FrmChangeInfo"), QStringLiteral("更换操作员"), QStringLiteral(" 更换操作员 "), true,
-                   parent)
+    : TAdminWindow(
+        QStringLiteral("FrmChangeInfo"), QStringLiteral("更换操作员"), QStringLiteral(" 更换操作员 "), true, parent)
 {
     for (const auto &row : DM->accountSet().select(QStringLiteral(
              "SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE UserFlag = 1 AND StopFlag <> 1")))
-        m_operators.append({row.value(0).toString(), row.value(1).toString()});
+        m_operators.append({ row.value(0).toString(), row.value(1).toString() });
 
     Notebook1 = new QStackedWidget(this);
     Notebook1->setObjectName(QStringLiteral("Notebook1"));
@@ -137,9 +144,9 @@ void TFrmChangeInfo::SpeedButton1Click()
     lookup.BtnExit = QStringLiteral("退出");
     QString picked;
     lookup.Execute(m_chosenCode,
-                   QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE UserFlag = 1 "
-                                  "AND StopFlag <> 1 AND PersonnelCode <> ? AND EnterpriseID = ?"),
-                   QString(), QString(), picked, {CurrentUserCode, CurrentUnitSign});
+        QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE UserFlag = 1 "
+                       "AND StopFlag <> 1 AND PersonnelCode <> ? AND EnterpriseID = ?"),
+        QString(), QString(), picked, { CurrentUserCode, CurrentUnitSign });
     if (!nameOf(picked).isEmpty()) {
         m_chosenCode = picked;
         EdtUser->setText(EdtUser->hasFocus() ? picked : nameOf(picked));
@@ -165,8 +172,19 @@ void TFrmChangeInfo::PanCancelClick()
     reject();
 }
 
+void TFrmChangeInfo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && HelpContextNumber > 0) {
+        HelpContext(HelpContextNumber);
+        return;
+    }
+    TAdminWindow::keyPressEvent(event);
+}
+
 bool TFrmChangeInfo::ApplyChange(int page)
 {
+    if (!RequireRight(page == 0 ? ChangeOperatorMenuNo : ChangeDateMenuNo))
+        return false;
     if (page == 0) {
         if (EdtUser->hasFocus())
             EdtUserExit();

@@ -4,6 +4,7 @@
 #include "core/Keys.h"
 #include "core/KvPanel.h"
 #include "core/LoginState.h"
+#include "core/Rights.h"
 #include "core/UntDm.h"
 #include "core/UntMsgBox.h"
 
@@ -14,11 +15,12 @@ TFrmChangePass *FrmChangePass = nullptr;
 
 namespace {
 constexpr int MaxPasswordLength = 12;
-}
+constexpr int ChangePasswordMenuNo = 1105;
+} // namespace
 
 TFrmChangePass::TFrmChangePass(QWidget *parent)
     : TAdminWindow(QStringLiteral("FrmChangePass"), QStringLiteral("更换操作员口令"), QStringLiteral("更改操作员口令"),
-                   false, parent)
+        false, parent)
 {
     auto *form = new QFormLayout;
     const auto field = [this, form](QLineEdit *&edit, const QString &label, const QString &name, bool secret) {
@@ -63,8 +65,10 @@ void TFrmChangePass::PanCancelClick()
 
 bool TFrmChangePass::ChangePassword()
 {
-    const auto refusal = ::ChangePassword(DM->accountSet(),
-                                          {OperatorCode, Edit2->text(), Edit3->text(), Edit4->text()});
+    if (!RequireRight(ChangePasswordMenuNo))
+        return false;
+    const auto refusal
+        = ::ChangePassword(DM->accountSet(), { OperatorCode, Edit2->text(), Edit3->text(), Edit4->text() });
     if (refusal) {
         ShowRefusal(*refusal);
         return false;

@@ -32,7 +32,7 @@ TFrmModifyName::TFrmModifyName(QWidget *parent)
     PanOk->setObjectName(QStringLiteral("PanOk"));
     PanCancel = new TKvPanel(QStringLiteral("退出(&Q)"), this);
     PanCancel->setObjectName(QStringLiteral("PanCancel"));
-    for (TKvPanel *button : {PanOk, PanCancel}) {
+    for (TKvPanel *button : { PanOk, PanCancel }) {
         button->setColorFamily(WindowFamily::Dialog);
         buttons->addWidget(button);
     }

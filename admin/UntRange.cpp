@@ -19,11 +19,11 @@ TFrmRange *FrmRange = nullptr;
 namespace {
 constexpr int RightsMenuNo = 1111;
 constexpr int TickColumn = 0;
-}
+} // namespace
 
 TFrmRange::TFrmRange(QWidget *parent)
     : TAdminWindow(QStringLiteral("FrmRange"), QStringLiteral("操作员权限分配"), QStringLiteral("  操作员权限分配  "),
-                   false, parent)
+        false, parent)
 {
     auto *form = new QFormLayout;
     EdtName = new QLineEdit(this);
@@ -31,8 +31,8 @@ TFrmRange::TFrmRange(QWidget *parent)
     EdtName->setReadOnly(true);
     form->addRow(QStringLiteral("操作员名称："), EdtName);
     body()->addLayout(form);
-    DBGridUserRange = CreateTickGrid(this, QStringLiteral("DBGridUserRange"),
-                                     {QStringLiteral("允许(Y/N)"), QStringLiteral("项目名称")});
+    DBGridUserRange = CreateTickGrid(
+        this, QStringLiteral("DBGridUserRange"), { QStringLiteral("允许(Y/N)"), QStringLiteral("项目名称") });
     DBGridUserRange->setColumnWidth(TickColumn, 80);
     DBGridUserRange->setMinimumSize(420, 380);
     body()->addWidget(DBGridUserRange);
@@ -60,7 +60,7 @@ void TFrmRange::LoadRights()
     const auto rows = DM->accountSet().select(
         QStringLiteral("SELECT u.ItemCode, u.ItemName, u.UseFlag FROM UserRange u WHERE u.UserCode = ? "
                        "AND u.ItemCode IN (SELECT ItemCode FROM ReGroup WHERE UseFlag = 1) ORDER BY u.ItemCode"),
-        {OperatorCode});
+        { OperatorCode });
     m_codes.clear();
     DBGridUserRange->setRowCount(int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i) {

@@ -46,8 +46,8 @@ public:
 } // namespace
 
 TFrmSetForm::TFrmSetForm(QWidget *parent)
-    : TAdminWindow(QStringLiteral("FrmSetForm"), QStringLiteral("单据格式设置"), QStringLiteral("  单据格式设置  "),
-                   true, parent)
+    : TAdminWindow(
+        QStringLiteral("FrmSetForm"), QStringLiteral("单据格式设置"), QStringLiteral("  单据格式设置  "), true, parent)
 {
     if (OrderDefaultSign.isEmpty())
         OrderDefaultSign = QStringLiteral("1");
@@ -95,11 +95,12 @@ QWidget *TFrmSetForm::buildPrefixPage()
     top->addWidget(EdtPeriod);
     top->addStretch();
     layout->addLayout(top);
-    DBGrid1 = CreateTickGrid(page, QStringLiteral("DBGrid1"), {QStringLiteral("单据类型"), QStringLiteral("单据前缀")});
+    DBGrid1
+        = CreateTickGrid(page, QStringLiteral("DBGrid1"), { QStringLiteral("单据类型"), QStringLiteral("单据前缀") });
     DBGrid1->setColumnWidth(0, 220);
     DBGrid1->setItemDelegateForColumn(1, new PrefixDelegate(DBGrid1));
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed);
+    DBGrid1->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     const auto rows = ReadDocPrefixRows(DM->accountSet());
     DBGrid1->setRowCount(int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i) {
@@ -155,9 +156,9 @@ void TFrmSetForm::SaveBillLayouts()
     if (!m_pendingPrefixes.isEmpty() && MenuCommandAllowed(LayoutMenuNo))
         SaveDocPrefixes(DM->accountSet(), m_pendingPrefixes);
     m_pendingPrefixes.clear();
-    const QString formType =
-        ComposeFormType(OrderDefaultSign, BillDefaultSign, CheckBox1->isChecked(), CheckBox2->isChecked());
-    WriteWorkstationSettings(QStringLiteral("SetFormType"), {{QStringLiteral("FormType"), formType}});
+    const QString formType
+        = ComposeFormType(OrderDefaultSign, BillDefaultSign, CheckBox1->isChecked(), CheckBox2->isChecked());
+    WriteWorkstationSettings(QStringLiteral("SetFormType"), { { QStringLiteral("FormType"), formType } });
     ApplyFormType(formType);
     ReadDocPrefixes(DM->accountSet());
 }

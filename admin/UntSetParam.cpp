@@ -32,18 +32,17 @@ constexpr int SwitchTickColumn = 0;
 
 const QStringList &soundNames()
 {
-    static const QStringList names = {QStringLiteral("启动"),   QStringLiteral("打字"), QStringLiteral("扔东西"),
-                                      QStringLiteral("照相机"), QStringLiteral("波浪"), QStringLiteral("提款机"),
-                                      QStringLiteral("游戏"),   QStringLiteral("叫声"), QStringLiteral("钢琴"),
-                                      QStringLiteral("关闭")};
+    static const QStringList names = { QStringLiteral("启动"), QStringLiteral("打字"), QStringLiteral("扔东西"),
+        QStringLiteral("照相机"), QStringLiteral("波浪"), QStringLiteral("提款机"), QStringLiteral("游戏"),
+        QStringLiteral("叫声"), QStringLiteral("钢琴"), QStringLiteral("关闭") };
     return names;
 }
 
 } // namespace
 
 TFrmSetParam::TFrmSetParam(QWidget *parent)
-    : TAdminWindow(QStringLiteral("FrmSetParam"), QStringLiteral("系统参数"), QStringLiteral("  系统参数设置  "), true,
-                   parent)
+    : TAdminWindow(
+        QStringLiteral("FrmSetParam"), QStringLiteral("系统参数"), QStringLiteral("  系统参数设置  "), true, parent)
 {
     Pages = new QTabWidget(this);
     Pages->addTab(buildColorPage(), QStringLiteral("界面风格(&C)"));
@@ -78,10 +77,10 @@ QWidget *TFrmSetParam::buildColorPage()
     auto *sample = new QGridLayout(SampleArea);
     auto *title = new QLabel(QStringLiteral("示例窗口"), SampleArea);
     sample->addWidget(title, 0, 0, 1, 4);
-    const QString labels[] = {QStringLiteral("货品名称"), QStringLiteral("单位名称"), QStringLiteral("日期"),
-                              QStringLiteral("数量")};
-    const QString values[] = {QStringLiteral("板蓝根颗粒"), QStringLiteral("康泰医药公司"),
-                              QStringLiteral("2024-03-05"), QStringLiteral("120.00")};
+    const QString labels[]
+        = { QStringLiteral("货品名称"), QStringLiteral("单位名称"), QStringLiteral("日期"), QStringLiteral("数量") };
+    const QString values[] = { QStringLiteral("板蓝根颗粒"), QStringLiteral("康泰医药公司"),
+        QStringLiteral("2024-03-05"), QStringLiteral("120.00") };
     for (int i = 0; i < 4; ++i) {
         sample->addWidget(new QLabel(labels[i], SampleArea), 1 + i / 2, (i % 2) * 2);
         sample->addWidget(new QLineEdit(values[i], SampleArea), 1 + i / 2, (i % 2) * 2 + 1);
@@ -89,7 +88,7 @@ QWidget *TFrmSetParam::buildColorPage()
     sample->addWidget(new TKvPanel(QStringLiteral("确定"), SampleArea), 3, 1);
     sample->addWidget(new TKvPanel(QStringLiteral("退出"), SampleArea), 3, 3);
     auto *grid = new QTableWidget(3, 3, SampleArea);
-    grid->setHorizontalHeaderLabels({QStringLiteral("货品编码"), QStringLiteral("货品名称"), QStringLiteral("数量")});
+    grid->setHorizontalHeaderLabels({ QStringLiteral("货品编码"), QStringLiteral("货品名称"), QStringLiteral("数量") });
     DrawGridZebra(grid);
     sample->addWidget(grid, 4, 0, 1, 4);
     layout->addWidget(SampleArea);
@@ -101,8 +100,8 @@ QWidget *TFrmSetParam::buildSoundPage()
 {
     auto *page = new QWidget(this);
     auto *grid = new QGridLayout(page);
-    const QString events[] = {QStringLiteral("系统启动"), QStringLiteral("点击按钮"), QStringLiteral("点击菜单"),
-                              QStringLiteral("切换页面"), QStringLiteral("提示信息"), QStringLiteral("系统退出")};
+    const QString events[] = { QStringLiteral("系统启动"), QStringLiteral("点击按钮"), QStringLiteral("点击菜单"),
+        QStringLiteral("切换页面"), QStringLiteral("提示信息"), QStringLiteral("系统退出") };
     for (int i = 0; i < 6; ++i) {
         SoundBox[i] = new QCheckBox(events[i], page);
         SoundBox[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
@@ -115,8 +114,8 @@ QWidget *TFrmSetParam::buildSoundPage()
         grid->addWidget(SoundList[i], i, 1);
         grid->addWidget(SoundTest[i], i, 2);
         QComboBox *list = SoundList[i];
-        connect(SoundTest[i], &QToolButton::clicked, this,
-                [list] { PlaySoundFile(SoundFileOf(list->currentIndex())); });
+        connect(
+            SoundTest[i], &QToolButton::clicked, this, [list] { PlaySoundFile(SoundFileOf(list->currentIndex())); });
     }
     grid->setRowStretch(6, 1);
     return page;
@@ -126,8 +125,8 @@ QWidget *TFrmSetParam::buildSwitchPage()
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
-    DBGridReGroup = CreateTickGrid(page, QStringLiteral("DBGridReGroup"),
-                                   {QStringLiteral("允许(Y/N)"), QStringLiteral("项目名称")});
+    DBGridReGroup = CreateTickGrid(
+        page, QStringLiteral("DBGridReGroup"), { QStringLiteral("允许(Y/N)"), QStringLiteral("项目名称") });
     DBGridReGroup->setColumnWidth(SwitchTickColumn, 80);
     layout->addWidget(DBGridReGroup);
     OnTickToggle(DBGridReGroup, SwitchTickColumn, [this](int row) { DBGridReGroupDblClick(row); });
@@ -149,9 +148,10 @@ void TFrmSetParam::LoadParams()
 void TFrmSetParam::LoadSwitches()
 {
     const int keep = DBGridReGroup->currentRow();
-    const auto rows = DM->accountSet().select(QStringLiteral("SELECT ItemCode, ItemName, UseFlag, ModifyFlag FROM ReGroup "
-                                                             "WHERE Flag = 1 AND (Flag2 = 0 OR Flag2 = 1) "
-                                                             "ORDER BY ItemCode"));
+    const auto rows
+        = DM->accountSet().select(QStringLiteral("SELECT ItemCode, ItemName, UseFlag, ModifyFlag FROM ReGroup "
+                                                 "WHERE Flag = 1 AND (Flag2 = 0 OR Flag2 = 1) "
+                                                 "ORDER BY ItemCode"));
     m_codes.clear();
     m_modifiable.clear();
     DBGridReGroup->setRowCount(int(rows.size()));
@@ -204,15 +204,15 @@ void TFrmSetParam::SaveParams()
 {
     ColorSchemeIndex = ComboBoxColor->currentIndex();
     ApplyColorScheme(1, ColorSchemeIndex);
-    WriteWorkstationSettings(QStringLiteral("SetColor"),
-                             {{QStringLiteral("ProjectFlag"), QString::number(ColorSchemeIndex)}});
+    WriteWorkstationSettings(
+        QStringLiteral("SetColor"), { { QStringLiteral("ProjectFlag"), QString::number(ColorSchemeIndex) } });
     QList<QPair<QString, QString>> sounds;
     for (int event = 1; event <= 6; ++event) {
         SoundFlag[event] = SoundBox[event - 1]->isChecked();
         SoundType[event] = SoundList[event - 1]->currentIndex();
-        sounds.append({QStringLiteral("SoundFlag%1").arg(event), SoundFlag[event] ? QStringLiteral("1")
-                                                                                   : QStringLiteral("0")});
-        sounds.append({QStringLiteral("SoundType%1").arg(event), QString::number(SoundType[event])});
+        sounds.append(
+            { QStringLiteral("SoundFlag%1").arg(event), SoundFlag[event] ? QStringLiteral("1") : QStringLiteral("0") });
+        sounds.append({ QStringLiteral("SoundType%1").arg(event), QString::number(SoundType[event]) });
     }
     WriteWorkstationSettings(QStringLiteral("SetSound"), sounds);
 }

@@ -20,14 +20,14 @@ constexpr int RightsMenuNo = 1111;
 }
 
 TFrmSetRange::TFrmSetRange(QWidget *parent)
-    : TAdminWindow(QStringLiteral("FrmSetRange"), QStringLiteral("权限设置"), QStringLiteral("  操作权限设置  "), true,
-                   parent)
+    : TAdminWindow(
+        QStringLiteral("FrmSetRange"), QStringLiteral("权限设置"), QStringLiteral("  操作权限设置  "), true, parent)
 {
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setMinimumSize(320, 280);
-    RootNode = new QTreeWidgetItem(TreeView1, {QStringLiteral("操作员列表")});
+    RootNode = new QTreeWidgetItem(TreeView1, { QStringLiteral("操作员列表") });
     body()->addWidget(TreeView1);
     for (const OperatorEntry &entry : ReadOperators(DM->accountSet(), CurrentUnitSign))
         AddOperatorNode(entry.code, entry.name);
@@ -53,7 +53,7 @@ TFrmSetRange::~TFrmSetRange()
 
 void TFrmSetRange::AddOperatorNode(const QString &code, const QString &name)
 {
-    new QTreeWidgetItem(RootNode, {name});
+    new QTreeWidgetItem(RootNode, { name });
     OperatorCodes << code;
     RootNode->setExpanded(true);
 }
@@ -96,8 +96,8 @@ void TFrmSetRange::PanDelUserClick()
     const int index = OperatorCodes.indexOf(code);
     QTreeWidgetItem *node = RootNode->child(index);
     if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("Q"),
-                   QStringLiteral("确实要删除用户【") + node->text(0) + QStringLiteral("】吗？"), QStringLiteral("确定"),
-                   QStringLiteral("取消"))
+            QStringLiteral("确实要删除用户【") + node->text(0) + QStringLiteral("】吗？"), QStringLiteral("确定"),
+            QStringLiteral("取消"))
         != 1)
         return;
     if (!RequireRight(RightsMenuNo))

@@ -44,8 +44,8 @@ QLineEdit *numberField(QWidget *parent, const QString &name, int mode)
 } // namespace
 
 TFrmSetSys::TFrmSetSys(QWidget *parent)
-    : TAdminWindow(QStringLiteral("FrmSetSys"), QStringLiteral("基本配置"), QStringLiteral("  系统基本设置  "), true,
-                   parent)
+    : TAdminWindow(
+        QStringLiteral("FrmSetSys"), QStringLiteral("基本配置"), QStringLiteral("  系统基本设置  "), true, parent)
 {
     Pages = new QTabWidget(this);
     Pages->setObjectName(QStringLiteral("Pages"));
@@ -95,12 +95,12 @@ QWidget *TFrmSetSys::buildDefaultsPage()
     ++row;
     ComboBox1 = new QComboBox(page);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("移动加权"), QStringLiteral("先进先出"), QStringLiteral("后进先出"),
-                         QStringLiteral("个别计价")});
+    ComboBox1->addItems({ QStringLiteral("移动加权"), QStringLiteral("先进先出"), QStringLiteral("后进先出"),
+        QStringLiteral("个别计价") });
     ComboBox2 = new QComboBox(page);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     // The desktop's own input method, or none in the Chinese name fields.
-    ComboBox2->addItems({SystemInputMethod, NoChineseInputMethod});
+    ComboBox2->addItems({ SystemInputMethod, NoChineseInputMethod });
     labelled(QStringLiteral("成本计算方法："), ComboBox1);
     labelled(QStringLiteral("常用的输入法："), ComboBox2, 2);
     ++row;
@@ -127,7 +127,7 @@ QWidget *TFrmSetSys::buildDefaultsPage()
     zeroGrid->addWidget(ChkBxMW, 2, 0);
     zeroGrid->addWidget(EdtDownMoney, 2, 1);
     zeroGrid->addWidget(new QLabel(QStringLiteral("元 以下"), zero), 2, 2);
-    for (QCheckBox *box : {ChkBxUseZero, ChkBxQZ, ChkBxMW})
+    for (QCheckBox *box : { ChkBxUseZero, ChkBxQZ, ChkBxMW })
         connect(box, &QCheckBox::clicked, this, &TFrmSetSys::ChkBxUseZeroClick);
     thresholdField(EdtUpMoney);
     thresholdField(EdtDownMoney);
@@ -135,8 +135,8 @@ QWidget *TFrmSetSys::buildDefaultsPage()
 
     auto *price = new QGroupBox(QStringLiteral(" 新建货品默认销售价设置 "), page);
     auto *priceGrid = new QGridLayout(price);
-    const QString levels[] = {QStringLiteral("一级销售价："), QStringLiteral("二级销售价："),
-                              QStringLiteral("三级销售价："), QStringLiteral("四级销售价：")};
+    const QString levels[] = { QStringLiteral("一级销售价："), QStringLiteral("二级销售价："),
+        QStringLiteral("三级销售价："), QStringLiteral("四级销售价：") };
     for (int i = 0; i < 4; ++i) {
         EdtPrice[i] = numberField(price, QStringLiteral("EdtPrice%1").arg(i + 1), 1);
         thresholdField(EdtPrice[i]);
@@ -232,7 +232,7 @@ void TFrmSetSys::ChkBxUseZeroClick()
     const bool on = ChkBxUseZero->isChecked();
     ChkBxQZ->setEnabled(on);
     ChkBxMW->setEnabled(on);
-    for (auto [box, edit] : {std::pair{ChkBxQZ, EdtUpMoney}, std::pair{ChkBxMW, EdtDownMoney}}) {
+    for (auto [box, edit] : { std::pair { ChkBxQZ, EdtUpMoney }, std::pair { ChkBxMW, EdtDownMoney } }) {
         edit->setEnabled(box->isChecked());
         if (!box->isChecked())
             edit->setText(QStringLiteral("0"));
@@ -242,7 +242,7 @@ void TFrmSetSys::ChkBxUseZeroClick()
 bool TFrmSetSys::CheckZeroRule()
 {
     const auto refusal = ZeroRuleRefusal(ChkBxUseZero->isChecked(), ChkBxQZ->isChecked(), ChkBxMW->isChecked(),
-                                         EdtUpMoney->text(), EdtDownMoney->text());
+        EdtUpMoney->text(), EdtDownMoney->text());
     if (!refusal)
         return true;
     ShowRefusal(Warning(*refusal));
@@ -259,18 +259,19 @@ void TFrmSetSys::SaveSystemData()
     defaults.rate = TaxRateFromPercent(Edit13->text());
     defaults.rebate = RebateFromText(Edit20->text());
     defaults.zeroRule = ComposeZeroRule(ChkBxUseZero->isChecked(), EdtUpMoney->text(), EdtDownMoney->text());
-    defaults.sellPriceRule =
-        ComposeSellPriceRule({EdtPrice[0]->text(), EdtPrice[1]->text(), EdtPrice[2]->text(), EdtPrice[3]->text()});
-    defaults.retailPrefix = EdtPrefix->text().trimmed().isEmpty() ? DefaultRetailPrefix(ComputerName)
-                                                                  : EdtPrefix->text().trimmed();
+    defaults.sellPriceRule
+        = ComposeSellPriceRule({ EdtPrice[0]->text(), EdtPrice[1]->text(), EdtPrice[2]->text(), EdtPrice[3]->text() });
+    defaults.retailPrefix
+        = EdtPrefix->text().trimmed().isEmpty() ? DefaultRetailPrefix(ComputerName) : EdtPrefix->text().trimmed();
     SaveSystemDefaults(DM->accountSet(), defaults);
-    WriteWorkstationSettings(QStringLiteral("SetInputMethod"), {{QStringLiteral("InputMethod"), defaults.inputMethod}});
+    WriteWorkstationSettings(
+        QStringLiteral("SetInputMethod"), { { QStringLiteral("InputMethod"), defaults.inputMethod } });
     ApplySystemDefaults(DM->accountSet(), defaults);
 }
 
 void TFrmSetSys::PanOkClick()
 {
-    for (QLineEdit *edit : {EdtUpMoney, EdtDownMoney, EdtPrice[0], EdtPrice[1], EdtPrice[2], EdtPrice[3]})
+    for (QLineEdit *edit : { EdtUpMoney, EdtDownMoney, EdtPrice[0], EdtPrice[1], EdtPrice[2], EdtPrice[3] })
         if (edit->hasFocus())
             Q_EMIT edit->editingFinished();
     if (!CheckZeroRule())

@@ -25,8 +25,8 @@ public:
     QSpinBox *EdtMoneyLen = nullptr;
     QComboBox *ComboBox1 = nullptr; // cost method
     QComboBox *ComboBox2 = nullptr; // input method
-    QLineEdit *Edit13 = nullptr;    // tax rate in percent
-    QLineEdit *Edit20 = nullptr;    // discount rate
+    QLineEdit *Edit13 = nullptr; // tax rate in percent
+    QLineEdit *Edit20 = nullptr; // discount rate
     QCheckBox *ChkBxUseZero = nullptr;
     QCheckBox *ChkBxQZ = nullptr;
     QLineEdit *EdtUpMoney = nullptr;

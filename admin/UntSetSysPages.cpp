@@ -37,7 +37,8 @@ QWidget *TFrmSetSys::buildSwitchesPage()
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
-    DBGrid1 = CreateTickGrid(page, QStringLiteral("DBGrid1"), {QStringLiteral("配置名称"), QStringLiteral("允许(Y/N)")});
+    DBGrid1
+        = CreateTickGrid(page, QStringLiteral("DBGrid1"), { QStringLiteral("配置名称"), QStringLiteral("允许(Y/N)") });
     DBGrid1->setColumnWidth(0, 420);
     layout->addWidget(DBGrid1);
     OnTickToggle(DBGrid1, SwitchTickColumn, [this](int row) { DBGrid1DblClick(row); });
@@ -87,8 +88,7 @@ QWidget *TFrmSetSys::buildPeriodsPage()
     top->addWidget(PanSetPeriod);
     layout->addLayout(top);
     DBGrid2 = CreateTickGrid(page, QStringLiteral("DBGrid2"),
-                             {QStringLiteral("期间数"), QStringLiteral("开始日期"), QStringLiteral("结束日期"),
-                              QStringLiteral("状态")});
+        { QStringLiteral("期间数"), QStringLiteral("开始日期"), QStringLiteral("结束日期"), QStringLiteral("状态") });
     layout->addWidget(DBGrid2);
     connect(EdtYear, &QSpinBox::valueChanged, this, &TFrmSetSys::EdtYearChange);
     connect(PanSetPeriod, &TKvPanel::clicked, this, &TFrmSetSys::PanSetPeriodClick);
@@ -136,7 +136,8 @@ QWidget *TFrmSetSys::buildLevelsPage()
     auto *grid = new QGridLayout(page);
     ComboBox3 = new QComboBox(page);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-    ComboBox3->addItems({QStringLiteral("货品"), QStringLiteral("科目"), QStringLiteral("单位"), QStringLiteral("仓库")});
+    ComboBox3->addItems(
+        { QStringLiteral("货品"), QStringLiteral("科目"), QStringLiteral("单位"), QStringLiteral("仓库") });
     EdtLevel = new QSpinBox(page);
     EdtLevel->setObjectName(QStringLiteral("EdtLevel"));
     EdtLevel->setRange(1, 6);
@@ -144,8 +145,8 @@ QWidget *TFrmSetSys::buildLevelsPage()
     grid->addWidget(ComboBox3, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("级数"), page), 0, 2);
     grid->addWidget(EdtLevel, 0, 3);
-    static const QString names[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
-                                    QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六")};
+    static const QString names[] = { QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
+        QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六") };
     for (int i = 0; i < 6; ++i) {
         EdtLen[i] = new QLineEdit(page);
         EdtLen[i]->setObjectName(QStringLiteral("EdtLen%1").arg(i + 1));

@@ -18,12 +18,12 @@ constexpr int RebuildMenuNo = 1102;
 }
 
 TFrmSysRebuild::TFrmSysRebuild(QWidget *parent)
-    : TAdminWindow(QStringLiteral("FrmSysRebuild"), QStringLiteral("系统重建"), QStringLiteral(" 系 统 重 建 "), true,
-                   parent)
+    : TAdminWindow(
+        QStringLiteral("FrmSysRebuild"), QStringLiteral("系统重建"), QStringLiteral(" 系 统 重 建 "), true, parent)
 {
     body()->addWidget(new QLabel(QStringLiteral("系统重建将清除所有业务单据及基本信息中的数据，用户\n"
                                                 "可以根据下列选项进行清除，请在系统重建之前进行备份。"),
-                                 this));
+        this));
     CheckBox1 = new QCheckBox(QStringLiteral("清除系统全部数据(包括基本信息，期初数据，业务数据，工资"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     body()->addWidget(CheckBox1);
@@ -46,7 +46,7 @@ TFrmSysRebuild::TFrmSysRebuild(QWidget *parent)
 
 RebuildChoice TFrmSysRebuild::Choice() const
 {
-    return {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked()};
+    return { CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked() };
 }
 
 void TFrmSysRebuild::CheckBox1Click()
@@ -68,8 +68,8 @@ void TFrmSysRebuild::PanOkClick()
         return;
     }
     if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("Q"),
-                   QStringLiteral("所选数据清除后不能恢复，确定要进行系统重建吗？"), QStringLiteral("确定"),
-                   QStringLiteral("取消"))
+            QStringLiteral("所选数据清除后不能恢复，确定要进行系统重建吗？"), QStringLiteral("确定"),
+            QStringLiteral("取消"))
         != 1)
         return;
     if (!RequireRight(RebuildMenuNo))

@@ -70,7 +70,7 @@ protected:
     {
         dm().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, EnterpriseID, UserFlag, "
                                  "StopFlag) VALUES (?, ?, ?, 0, ?)"),
-                  {code, name, shop, stopped});
+            { code, name, shop, stopped });
     }
 
     // An operator with a password and a copy of the tree, every function on.
@@ -78,22 +78,19 @@ protected:
     {
         addStaff(code, name, shop);
         dm().exec(QStringLiteral("UPDATE PersonnelFile SET UserFlag = 1, APassWord = ? WHERE PersonnelCode = ?"),
-                  {platform::security::hashPassword(password), code});
+            { platform::security::hashPassword(password), code });
         dm().exec(QStringLiteral("INSERT INTO UserRange (UserCode, ItemCode, ItemName, UseFlag, MenuNo, ListFlag) "
                                  "SELECT ?, ItemCode, ItemName, UseFlag, MenuNo, 0 FROM ReGroup "
                                  "WHERE Flag2 = 0 OR Flag2 = 1"),
-                  {code});
+            { code });
     }
 
     int number(const QString &sql, const QVariantList &params = {}) { return dm().scalar(sql, params).toInt(); }
-    QString text(const QString &sql, const QVariantList &params = {})
-    {
-        return dm().scalar(sql, params).toString();
-    }
+    QString text(const QString &sql, const QVariantList &params = {}) { return dm().scalar(sql, params).toString(); }
     int rightOf(const QString &user, const QString &itemCode)
     {
-        return number(QStringLiteral("SELECT UseFlag FROM UserRange WHERE UserCode = ? AND ItemCode = ?"),
-                      {user, itemCode});
+        return number(
+            QStringLiteral("SELECT UseFlag FROM UserRange WHERE UserCode = ? AND ItemCode = ?"), { user, itemCode });
     }
 
     static void answer(std::initializer_list<int> answers)

@@ -63,9 +63,9 @@ TEST_P(AdminMenuTest, TheSystemMenuOpensEveryAdministrationWindow)
     {
         int menuNo;
         const char *window;
-    } items[] = {{1101, "FrmSysActive"}, {1102, "FrmSysRebuild"}, {1104, "FrmChangeInfo"}, {1105, "FrmChangePass"},
-                 {1106, "FrmChangeInfo"}, {1107, "FrmSetParam"},  {1108, "FrmSetSys"},     {1110, "FrmSetForm"},
-                 {1111, "FrmSetRange"}};
+    } items[] = { { 1101, "FrmSysActive" }, { 1102, "FrmSysRebuild" }, { 1104, "FrmChangeInfo" },
+        { 1105, "FrmChangePass" }, { 1106, "FrmChangeInfo" }, { 1107, "FrmSetParam" }, { 1108, "FrmSetSys" },
+        { 1110, "FrmSetForm" }, { 1111, "FrmSetRange" } };
     for (const auto &item : items) {
         QAction *action = FrmMain->menuItem(item.menuNo);
         ASSERT_TRUE(action) << item.menuNo;
@@ -83,9 +83,9 @@ TEST_P(AdminMenuTest, AnOperatorWithoutTheRightNeitherSeesNorOpensIt)
     logIn(QStringLiteral("zhang"), QStringLiteral("张三"));
     EXPECT_FALSE(FrmMain->menuItem(1102)->isVisible());
     FrmMain->MiClick(1102);
-    answer({1});
+    answer({ 1 });
     EXPECT_TRUE(WindowRegistry::openWindow(QStringLiteral("TFrmSysRebuild")));
-    EXPECT_EQ(shown(), QStringList{QStringLiteral("您没有使用此功能的权限！")});
+    EXPECT_EQ(shown(), QStringList { QStringLiteral("您没有使用此功能的权限！") });
     EXPECT_TRUE(FrmMain->menuItem(1108)->isVisible());
 }
 

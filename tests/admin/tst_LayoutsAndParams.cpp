@@ -51,15 +51,15 @@ TEST_P(LayoutsAndParamsTest, LayoutRowsFollowFamilyAndFormatAndFixedFlagsStay)
     const auto rows = ReadLayoutRows(dm(), QLatin1Char('B'), 3);
     ASSERT_FALSE(rows.isEmpty());
     for (const LayoutRow &row : rows) {
-        const QString mark = text(QStringLiteral("SELECT Mark FROM FormSet WHERE Id = ?"), {row.id});
+        const QString mark = text(QStringLiteral("SELECT Mark FROM FormSet WHERE Id = ?"), { row.id });
         EXPECT_TRUE(mark.contains(QLatin1Char('B')) && mark.contains(QLatin1Char('3'))) << row.id;
     }
-    dm().exec(QStringLiteral("UPDATE FormSet SET NoModify = 1, State3 = 1 WHERE Id = ?"), {rows.front().id});
+    dm().exec(QStringLiteral("UPDATE FormSet SET NoModify = 1, State3 = 1 WHERE Id = ?"), { rows.front().id });
     EXPECT_FALSE(SetLayoutShown(dm(), rows.front().id, 3, false));
-    EXPECT_EQ(number(QStringLiteral("SELECT State3 FROM FormSet WHERE Id = ?"), {rows.front().id}), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT State3 FROM FormSet WHERE Id = ?"), { rows.front().id }), 1);
     RenameLayoutColumn(dm(), rows.front().id, QStringLiteral("品名"));
-    EXPECT_EQ(text(QStringLiteral("SELECT DisplayName FROM FormSet WHERE Id = ?"), {rows.front().id}),
-              QStringLiteral("品名"));
+    EXPECT_EQ(text(QStringLiteral("SELECT DisplayName FROM FormSet WHERE Id = ?"), { rows.front().id }),
+        QStringLiteral("品名"));
 }
 
 TEST_P(LayoutsAndParamsTest, EditedPrefixesAreWrittenHoweverTheWindowCloses)

@@ -78,12 +78,12 @@ TEST_P(OperatorWindowTest, AddedOperatorLogsInWithHisPasswordAndReachesOnlyHisFu
         EXPECT_EQ(rightOf(QStringLiteral("zhang"), QStringLiteral("0104")), 0);
     }
     EXPECT_NE(text(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = 'zhang'")),
-              QStringLiteral("Secret1"));
+        QStringLiteral("Secret1"));
 
     TFrmChangeInfo window;
     window.SetPage(0);
     window.show();
-    answer({1});
+    answer({ 1 });
     switchOperator(window, QStringLiteral("zhang"), QStringLiteral("wrong"));
     EXPECT_EQ(shown().last(), QStringLiteral("操作员口令错误，请重新填入！"));
     EXPECT_EQ(CurrentUserCode, AdministratorCode);
@@ -100,11 +100,12 @@ TEST_P(OperatorWindowTest, AddedOperatorLogsInWithHisPasswordAndReachesOnlyHisFu
 TEST_P(OperatorWindowTest, RightsWindowNeedsItsRightAndNeverRaisesOnesOwn)
 {
     addOperator(QStringLiteral("zhang"), QStringLiteral("张三"), QStringLiteral("pw"));
-    dm().exec(QStringLiteral("UPDATE UserRange SET UseFlag = 0 WHERE UserCode = 'zhang' AND ItemCode IN ('1211', '0104')"));
+    dm().exec(
+        QStringLiteral("UPDATE UserRange SET UseFlag = 0 WHERE UserCode = 'zhang' AND ItemCode IN ('1211', '0104')"));
     logIn(QStringLiteral("zhang"), QStringLiteral("张三"));
-    answer({1});
+    answer({ 1 });
     EXPECT_TRUE(WindowRegistry::openWindow(QStringLiteral("TFrmSetRange")));
-    EXPECT_EQ(shown(), QStringList{QStringLiteral("您没有使用此功能的权限！")});
+    EXPECT_EQ(shown(), QStringList { QStringLiteral("您没有使用此功能的权限！") });
 
     dm().exec(QStringLiteral("UPDATE UserRange SET UseFlag = 1 WHERE UserCode = 'zhang' AND ItemCode = '1211'"));
     logIn(QStringLiteral("zhang"), QStringLiteral("张三"));
@@ -112,7 +113,7 @@ TEST_P(OperatorWindowTest, RightsWindowNeedsItsRightAndNeverRaisesOnesOwn)
     range.OperatorCode = QStringLiteral("zhang");
     range.show();
     range.DBGridUserRange->setCurrentCell(rowOf(range, QStringLiteral("0104")), 0);
-    answer({1});
+    answer({ 1 });
     QTest::keyClick(range.DBGridUserRange, Qt::Key_Space);
     EXPECT_EQ(shown().last(), QStringLiteral("不能给自己增加权限！"));
     EXPECT_EQ(rightOf(QStringLiteral("zhang"), QStringLiteral("0104")), 0);
@@ -123,22 +124,23 @@ TEST_P(OperatorWindowTest, ListRefusesDeletingAndGrantingTheProtectedOperators)
     addOperator(QStringLiteral("zhang"), QStringLiteral("张三"), QStringLiteral("pw"));
     TFrmSetRange list;
     list.show();
-    ASSERT_EQ(list.OperatorCodes, (QStringList{AdministratorCode, QStringLiteral("zhang")}));
+    ASSERT_EQ(list.OperatorCodes, (QStringList { AdministratorCode, QStringLiteral("zhang") }));
     list.PanDelUserClick(); // the root: nothing
     list.SelectOperator(AdministratorCode);
-    answer({1, 1});
+    answer({ 1, 1 });
     list.PanDelUserClick();
     list.PanSetRangeClick();
-    EXPECT_EQ(shown(), (QStringList{QStringLiteral("系统管理员不能被删除！"), QStringLiteral("系统管理员不能被授权！")}));
+    EXPECT_EQ(
+        shown(), (QStringList { QStringLiteral("系统管理员不能被删除！"), QStringLiteral("系统管理员不能被授权！") }));
 
     list.SelectOperator(QStringLiteral("zhang"));
-    answer({2});
+    answer({ 2 });
     list.PanDelUserClick();
     EXPECT_EQ(number(QStringLiteral("SELECT UserFlag FROM PersonnelFile WHERE PersonnelCode = 'zhang'")), 1);
-    answer({1});
+    answer({ 1 });
     list.PanDelUserClick();
     EXPECT_EQ(number(QStringLiteral("SELECT UserFlag FROM PersonnelFile WHERE PersonnelCode = 'zhang'")), 0);
-    EXPECT_EQ(list.OperatorCodes, QStringList{AdministratorCode});
+    EXPECT_EQ(list.OperatorCodes, QStringList { AdministratorCode });
     EXPECT_EQ(list.RootNode->childCount(), 1);
 }
 
@@ -147,7 +149,7 @@ TEST_P(OperatorWindowTest, AnotherShopsOperatorCannotBeSwitchedTo)
     addOperator(QStringLiteral("far"), QStringLiteral("分店员"), QStringLiteral("pw"), 1);
     TFrmChangeInfo window;
     window.show();
-    answer({1});
+    answer({ 1 });
     switchOperator(window, QStringLiteral("far"), QStringLiteral("pw"));
     EXPECT_EQ(shown().last(), QStringLiteral("操作员名称错误，请重新填入！"));
     EXPECT_EQ(CurrentUserCode, AdministratorCode);
@@ -167,12 +169,11 @@ TEST_P(OperatorWindowTest, DateMovesOnlyWithinThePeriods)
     {
         const char *date;
         const char *refusal;
-    } cases[] = {{"2024-02-30", "输入日期不合法！"},
-                 {"2031-05-01", "没有设置此会计期！"},
-                 {"2023-12-31", "登陆日期不能小于启用日期！"}};
+    } cases[] = { { "2024-02-30", "输入日期不合法！" }, { "2031-05-01", "没有设置此会计期！" },
+        { "2023-12-31", "登陆日期不能小于启用日期！" } };
     for (const Case &c : cases) {
         window.EdtDate->setText(QLatin1String(c.date));
-        answer({1});
+        answer({ 1 });
         window.PanOkClick();
         EXPECT_EQ(shown().last(), QString::fromUtf8(c.refusal)) << c.date;
         EXPECT_EQ(LoginDate, QStringLiteral("2024-03-05"));
@@ -195,31 +196,31 @@ TEST_P(OperatorWindowTest, ChangedPasswordIsStoredHashedAndLogsIn)
     window.OperatorCode = QStringLiteral("zhang");
     window.show();
     const auto fill = [&window](const char *old, const char *fresh, const char *again) {
-        for (auto [edit, value] : {std::pair{window.Edit2, old}, std::pair{window.Edit3, fresh},
-                                   std::pair{window.Edit4, again}}) {
+        for (auto [edit, value] :
+            { std::pair { window.Edit2, old }, std::pair { window.Edit3, fresh }, std::pair { window.Edit4, again } }) {
             edit->clear();
             edit->setFocus();
             QTest::keyClicks(edit, QLatin1String(value));
         }
     };
     fill("bad", "new2", "new2");
-    answer({1});
+    answer({ 1 });
     window.PanOkClick();
     fill("old1", "new2", "new3");
-    answer({1});
+    answer({ 1 });
     window.PanOkClick();
-    EXPECT_EQ(shown(), (QStringList{QStringLiteral("旧密码错误，请重新输入！"),
-                                    QStringLiteral("新密码与确认新密码不一致，请重新输入！")}));
+    EXPECT_EQ(shown(),
+        (QStringList {
+            QStringLiteral("旧密码错误，请重新输入！"), QStringLiteral("新密码与确认新密码不一致，请重新输入！") }));
     fill("old1", "new 2", "new2");
     EXPECT_EQ(window.Edit3->text(), QStringLiteral("new2")) << "a space cannot be typed";
-    answer({1});
+    answer({ 1 });
     window.PanOkClick();
     EXPECT_EQ(window.result(), QDialog::Accepted);
     const QString stored = text(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = 'zhang'"));
     EXPECT_FALSE(stored.contains(QStringLiteral("new2")));
-    const LoginCheckResult login = CheckLoginValues(dm(), {QStringLiteral("2024-03-05"), QStringLiteral("zhang"),
-                                                           QStringLiteral("new2")},
-                                                    QString(), 0);
+    const LoginCheckResult login = CheckLoginValues(
+        dm(), { QStringLiteral("2024-03-05"), QStringLiteral("zhang"), QStringLiteral("new2") }, QString(), 0);
     EXPECT_TRUE(login.passed) << login.message.toStdString();
 }
 

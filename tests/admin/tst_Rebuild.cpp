@@ -22,7 +22,8 @@ protected:
         testDb().accountSet().close();
         addOperator(QStringLiteral("zhang"), QStringLiteral("张三"), QStringLiteral("pw"));
         addOperator(QStringLiteral("li"), QStringLiteral("李四"), QStringLiteral("pw"));
-        dm().exec(QStringLiteral("INSERT INTO EnterpriseShop (EnterpriseID, ParentID, FullName) VALUES (1, 0, '分店')"));
+        dm().exec(
+            QStringLiteral("INSERT INTO EnterpriseShop (EnterpriseID, ParentID, FullName) VALUES (1, 0, '分店')"));
         dm().exec(QStringLiteral("INSERT INTO MoneyFile (MoneyCode, MoneyName) VALUES ('usd', '美元')"));
         dm().exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag) VALUES ('A01', '板蓝根', 1)"));
         dm().exec(QStringLiteral("INSERT INTO StockFade (ListType, ListNo, WareCode, StorageCode, Numb, Lsbz) "
@@ -52,10 +53,9 @@ protected:
 
 TEST_P(RebuildTest, EveryTableIsListedOrASettingsTableAndEveryListedTableExists)
 {
-    const QSet<QString> settings{QStringLiteral("sysdata"), QStringLiteral("syscon"),  QStringLiteral("periodset"),
-                                 QStringLiteral("docset"),  QStringLiteral("formset"), QStringLiteral("len"),
-                                 QStringLiteral("regroup"), QStringLiteral("base"),    QStringLiteral("tableinfo"),
-                                 QStringLiteral("poslink")};
+    const QSet<QString> settings { QStringLiteral("sysdata"), QStringLiteral("syscon"), QStringLiteral("periodset"),
+        QStringLiteral("docset"), QStringLiteral("formset"), QStringLiteral("len"), QStringLiteral("regroup"),
+        QStringLiteral("base"), QStringLiteral("tableinfo"), QStringLiteral("poslink") };
     QSet<QString> listed;
     for (const auto &row : dm().select(QStringLiteral("SELECT TblName FROM Base")))
         listed.insert(row.value(0).toString().toLower());
@@ -72,13 +72,13 @@ TEST_P(RebuildTest, WindowAsksForAChoiceAndADeclinedQuestionDeletesNothing)
 {
     TFrmSysRebuild window;
     window.show();
-    answer({1});
+    answer({ 1 });
     window.PanOk->click();
     EXPECT_EQ(shown().last(), QStringLiteral("请选择删除选项！"));
     window.CheckBox1->click();
     EXPECT_TRUE(window.CheckBox2->isChecked());
     EXPECT_FALSE(window.CheckBox2->isEnabled());
-    answer({2});
+    answer({ 2 });
     window.PanOk->click();
     EXPECT_EQ(shown().last(), QStringLiteral("所选数据清除后不能恢复，确定要进行系统重建吗？"));
     EXPECT_EQ(count("WareFile"), 1);
@@ -91,7 +91,7 @@ TEST_P(RebuildTest, FullRebuildKeepsWhatTheLoginNeedsAndNumbersFromOne)
     TFrmSysRebuild window;
     window.show();
     window.CheckBox1->click();
-    answer({1, 1});
+    answer({ 1, 1 });
     window.PanOk->click();
     ASSERT_EQ(shown().last(), QStringLiteral("系统重建成功！"));
     EXPECT_EQ(window.result(), QDialog::Accepted);
@@ -101,7 +101,7 @@ TEST_P(RebuildTest, FullRebuildKeepsWhatTheLoginNeedsAndNumbersFromOne)
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM PersonnelFile")), 2);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM PersonnelFile WHERE PersonnelCode IN ('guanliyuan', "
                                     "'zhang')")),
-              2);
+        2);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM UserRange WHERE UserCode <> 'guanliyuan'")), 0);
     EXPECT_EQ(number(QStringLiteral("SELECT EnterpriseID FROM EnterpriseShop")), 0);
     EXPECT_EQ(text(QStringLiteral("SELECT MoneyCode FROM MoneyFile")), QStringLiteral("benweibi"));
@@ -115,7 +115,7 @@ TEST_P(RebuildTest, FullRebuildKeepsWhatTheLoginNeedsAndNumbersFromOne)
 
 TEST_P(RebuildTest, WagesOnlyLeavesActivationAndCounters)
 {
-    const RebuildResult result = RebuildAccountSet(*DM->DbSource(), {false, false, true}, CurrentUserCode);
+    const RebuildResult result = RebuildAccountSet(*DM->DbSource(), { false, false, true }, CurrentUserCode);
     EXPECT_EQ(result.outcome, RebuildOutcome::Done);
     EXPECT_EQ(number(QStringLiteral("SELECT SysActived FROM SysData")), 1);
     EXPECT_TRUE(SystemActivated);
@@ -126,10 +126,11 @@ TEST_P(RebuildTest, WagesOnlyLeavesActivationAndCounters)
 TEST_P(RebuildTest, BusinessRebuildKeepsMasterFilesAndListedOnceIsEmptiedOnce)
 {
     dm().exec(QStringLiteral("INSERT INTO Base (TblName, Flag, TypeFlag) VALUES ('WareFile', 1, 1)"));
-    const QStringList tables = RebuildTables(dm(), {false, true, false});
+    const QStringList tables = RebuildTables(dm(), { false, true, false });
     EXPECT_FALSE(tables.contains(QStringLiteral("WareFile"))) << "a row with Flag 1 is never emptied";
     EXPECT_EQ(tables.count(QStringLiteral("StockFade")), 1);
-    ASSERT_EQ(RebuildAccountSet(*DM->DbSource(), {false, true, false}, CurrentUserCode).outcome, RebuildOutcome::Done);
+    ASSERT_EQ(
+        RebuildAccountSet(*DM->DbSource(), { false, true, false }, CurrentUserCode).outcome, RebuildOutcome::Done);
     EXPECT_EQ(count("WareFile"), 1);
     EXPECT_EQ(count("StockFade"), 0);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM PersonnelFile")), 3);
@@ -146,7 +147,7 @@ TEST_P(RebuildTest, ARefusedDeleteLeavesEveryTableAsItWas)
         dm().exec(QStringLiteral("CREATE TRIGGER keep_wares BEFORE DELETE ON WareFile "
                                  "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
     }
-    const RebuildResult result = RebuildAccountSet(*DM->DbSource(), {true, true, true}, CurrentUserCode);
+    const RebuildResult result = RebuildAccountSet(*DM->DbSource(), { true, true, true }, CurrentUserCode);
     EXPECT_EQ(result.outcome, RebuildOutcome::Failed);
     EXPECT_TRUE(result.message.contains(QStringLiteral("WareFile"))) << result.message.toStdString();
     EXPECT_EQ(count("StockFade"), 1) << "emptied before the failure, put back";
@@ -160,7 +161,7 @@ TEST_P(RebuildTest, ARefusedDeleteLeavesEveryTableAsItWas)
 TEST_P(RebuildTest, RefusedWhileAnotherWorkstationIsConnected)
 {
     auto other = AccountSetConnection::open(testDb().settings(), master(), testDb().accountSetName());
-    const RebuildResult result = RebuildAccountSet(*DM->DbSource(), {true, true, true}, CurrentUserCode);
+    const RebuildResult result = RebuildAccountSet(*DM->DbSource(), { true, true, true }, CurrentUserCode);
     EXPECT_EQ(result.outcome, RebuildOutcome::InUse);
     EXPECT_EQ(result.message, QStringLiteral("其他工作站正在使用本帐套，不能进行系统重建！"));
     EXPECT_EQ(count("WareFile"), 1);
@@ -169,7 +170,8 @@ TEST_P(RebuildTest, RefusedWhileAnotherWorkstationIsConnected)
     // A refused upgrade must not leave the set unlocked under a running workstation.
     if (!dm().isPostgres())
         EXPECT_FALSE(AccountSetLock::tryAcquire(dm().sqliteFile(), AccountSetLock::Mode::Exclusive));
-    EXPECT_EQ(RebuildAccountSet(*DM->DbSource(), {false, true, false}, CurrentUserCode).outcome, RebuildOutcome::Done);
+    EXPECT_EQ(
+        RebuildAccountSet(*DM->DbSource(), { false, true, false }, CurrentUserCode).outcome, RebuildOutcome::Done);
     if (!dm().isPostgres())
         EXPECT_FALSE(AccountSetLock::tryAcquire(dm().sqliteFile(), AccountSetLock::Mode::Exclusive))
             << "back to the shared lock after the rebuild";

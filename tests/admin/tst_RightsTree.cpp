@@ -13,23 +13,23 @@ protected:
     void SetUp() override
     {
         AdminTest::SetUp();
-        for (const char *user : {"zhang", "li"})
-            for (const char *code : {"01", "0101", "010101", "010102", "0102", "02", "0201"})
+        for (const char *user : { "zhang", "li" })
+            for (const char *code : { "01", "0101", "010101", "010102", "0102", "02", "0201" })
                 dm().exec(QStringLiteral("INSERT INTO UserRange (UserCode, ItemCode, ItemName, UseFlag, MenuNo) "
                                          "VALUES (?, ?, ?, 1, 0)"),
-                          {QLatin1String(user), QLatin1String(code), QLatin1String(code)});
+                    { QLatin1String(user), QLatin1String(code), QLatin1String(code) });
     }
     void set(const char *code, int on)
     {
         dm().exec(QStringLiteral("UPDATE UserRange SET UseFlag = ? WHERE UserCode = 'zhang' AND ItemCode = ?"),
-                  {on, QLatin1String(code)});
+            { on, QLatin1String(code) });
     }
     QString flags(const char *user = "zhang")
     {
         QString result;
         for (const auto &row : dm().select(QStringLiteral("SELECT UseFlag FROM UserRange WHERE UserCode = ? "
                                                           "ORDER BY ItemCode"),
-                                           {QLatin1String(user)}))
+                 { QLatin1String(user) }))
             result += row.value(0).toString();
         return result;
     }
@@ -46,20 +46,19 @@ TEST_P(RightsTreeTest, SwitchingFollowsTheTreeRule)
         const char *code;
         const char *after;
     } cases[] = {
-        {"1111111", "010101", "1101111"},  // a sibling stays on: parent and group stay
-        {"1101111", "010102", "1000111"},  // last sub-function off: 0101 off; 0102 keeps 01 on
-        {"1000111", "0102", "0000011"},    // last function off: the group goes too
-        {"0000011", "010101", "1110011"},  // on: parent and group come on
-        {"0000011", "01", "1111111"},      // a group on: its whole subtree
-        {"1111111", "01", "0000011"},      // a group off: its whole subtree
-        {"1111111", "0101", "1000111"},
+        { "1111111", "010101", "1101111" }, // a sibling stays on: parent and group stay
+        { "1101111", "010102", "1000111" }, // last sub-function off: 0101 off; 0102 keeps 01 on
+        { "1000111", "0102", "0000011" }, // last function off: the group goes too
+        { "0000011", "010101", "1110011" }, // on: parent and group come on
+        { "0000011", "01", "1111111" }, // a group on: its whole subtree
+        { "1111111", "01", "0000011" }, // a group off: its whole subtree
+        { "1111111", "0101", "1000111" },
     };
-    const char *codes[] = {"01", "0101", "010101", "010102", "0102", "02", "0201"};
+    const char *codes[] = { "01", "0101", "010101", "010102", "0102", "02", "0201" };
     for (const Case &c : cases) {
         for (int i = 0; i < 7; ++i)
             set(codes[i], c.start[i] - '0');
-        ASSERT_TRUE(SwitchTreeNode(dm(), TreeScope::operatorRights(QStringLiteral("zhang")),
-                                   QLatin1String(c.code)));
+        ASSERT_TRUE(SwitchTreeNode(dm(), TreeScope::operatorRights(QStringLiteral("zhang")), QLatin1String(c.code)));
         EXPECT_EQ(flags(), QLatin1String(c.after)) << c.start << " switching " << c.code;
         EXPECT_EQ(flags("li"), QStringLiteral("1111111")) << "another operator's rows never change";
     }
@@ -71,8 +70,8 @@ TEST_P(RightsTreeTest, SystemSwitchesLeaveFixedRowsAlone)
     EXPECT_FALSE(SwitchTreeNode(dm(), TreeScope::systemSwitches(), QStringLiteral("1207")));
     ASSERT_TRUE(SwitchTreeNode(dm(), TreeScope::systemSwitches(), QStringLiteral("1208")));
     EXPECT_EQ(number(QStringLiteral("SELECT UseFlag FROM ReGroup WHERE ItemCode = '1208'")), 0);
-    for (const char *code : {"12", "1207", "1211"})
-        EXPECT_EQ(number(QStringLiteral("SELECT UseFlag FROM ReGroup WHERE ItemCode = ?"), {QLatin1String(code)}), 1)
+    for (const char *code : { "12", "1207", "1211" })
+        EXPECT_EQ(number(QStringLiteral("SELECT UseFlag FROM ReGroup WHERE ItemCode = ?"), { QLatin1String(code) }), 1)
             << code;
 }
 
@@ -80,11 +79,11 @@ TEST_P(RightsTreeTest, NewOperatorStartsWithTheSwitchedOnFunctions)
 {
     dm().exec(QStringLiteral("UPDATE ReGroup SET UseFlag = 0 WHERE ItemCode IN ('0104', '0201')"));
     addStaff(QStringLiteral("wang"), QStringLiteral("王五"));
-    ASSERT_FALSE(AddOperator(dm(), {QStringLiteral("wang"), QStringLiteral("pw"), QStringLiteral("pw")}, 0,
-                             AdministratorCode));
+    ASSERT_FALSE(AddOperator(
+        dm(), { QStringLiteral("wang"), QStringLiteral("pw"), QStringLiteral("pw") }, 0, AdministratorCode));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM UserRange u JOIN ReGroup r ON r.ItemCode = u.ItemCode "
                                     "WHERE u.UserCode = 'wang' AND u.UseFlag = r.UseFlag")),
-              number(QStringLiteral("SELECT COUNT(*) FROM ReGroup WHERE Flag2 = 0 OR Flag2 = 1")));
+        number(QStringLiteral("SELECT COUNT(*) FROM ReGroup WHERE Flag2 = 0 OR Flag2 = 1")));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM UserRange WHERE UserCode = 'wang' AND ItemCode = '0501'")), 0)
         << "branch-only functions are not copied";
     const QString stored = text(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = 'wang'"));
@@ -104,16 +103,15 @@ TEST_P(RightsTreeTest, AddingAnOperatorRefusesBadInput)
         const char *confirmation;
         const char *refusal;
     } cases[] = {
-        {"", "a", "a", "用户姓名不允许为空！"},
-        {"wang", "a", "b", "口令与校验口令不一致！"},
-        {"guanliyuan", "", "", "操作员已存在，请重新选择"},
-        {"far", "", "", "用户姓名不允许为空！"},
-        {"gone", "", "", "用户姓名不允许为空！"},
+        { "", "a", "a", "用户姓名不允许为空！" },
+        { "wang", "a", "b", "口令与校验口令不一致！" },
+        { "guanliyuan", "", "", "操作员已存在，请重新选择" },
+        { "far", "", "", "用户姓名不允许为空！" },
+        { "gone", "", "", "用户姓名不允许为空！" },
     };
     for (const Case &c : cases) {
-        const auto refusal = AddOperator(dm(), {QLatin1String(c.code), QLatin1String(c.password),
-                                                QLatin1String(c.confirmation)},
-                                         0, AdministratorCode);
+        const auto refusal = AddOperator(dm(),
+            { QLatin1String(c.code), QLatin1String(c.password), QLatin1String(c.confirmation) }, 0, AdministratorCode);
         ASSERT_TRUE(refusal) << c.code;
         EXPECT_EQ(refusal->text, QString::fromUtf8(c.refusal)) << c.code;
     }
@@ -126,7 +124,7 @@ TEST_P(RightsTreeTest, AddingAnOperatorRefusesBadInput)
 TEST_P(RightsTreeTest, AnEmptyPasswordIsStoredHashedAndLogsIn)
 {
     addStaff(QStringLiteral("wang"), QStringLiteral("王五"));
-    ASSERT_FALSE(AddOperator(dm(), {QStringLiteral("wang"), QString(), QString()}, 0, AdministratorCode));
+    ASSERT_FALSE(AddOperator(dm(), { QStringLiteral("wang"), QString(), QString() }, 0, AdministratorCode));
     EXPECT_FALSE(text(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = 'wang'")).isEmpty());
     EXPECT_EQ(CheckOperatorPassword(dm(), QStringLiteral("wang"), QString(), 0), OperatorCheck::Passed);
 }
@@ -134,9 +132,9 @@ TEST_P(RightsTreeTest, AnEmptyPasswordIsStoredHashedAndLogsIn)
 TEST_P(RightsTreeTest, AdministratorAndCurrentOperatorAreProtected)
 {
     EXPECT_EQ(DeleteOperatorRefusal(AdministratorCode, QStringLiteral("zhang"))->text,
-              QStringLiteral("系统管理员不能被删除！"));
+        QStringLiteral("系统管理员不能被删除！"));
     EXPECT_EQ(DeleteOperatorRefusal(QStringLiteral("zhang"), QStringLiteral("zhang"))->text,
-              QStringLiteral("当前操作员不能被删除！"));
+        QStringLiteral("当前操作员不能被删除！"));
     EXPECT_EQ(GrantRefusal(AdministratorCode)->text, QStringLiteral("系统管理员不能被授权！"));
     EXPECT_FALSE(GrantRefusal(QStringLiteral("zhang")));
     addOperator(QStringLiteral("wang"), QStringLiteral("王五"), QStringLiteral("pw"));
@@ -151,12 +149,13 @@ TEST_P(RightsTreeTest, NobodyRaisesHisOwnRightsOrGrantsWhatHeLacks)
     set("0201", 0);
     const QString zhang = QStringLiteral("zhang");
     const QString li = QStringLiteral("li");
-    dm().exec(QStringLiteral("UPDATE UserRange SET UseFlag = 0 WHERE UserCode = 'li' AND ItemCode IN ('0102', '010101')"));
-    EXPECT_EQ(RightSwitchRefusal(dm(), zhang, zhang, QStringLiteral("0102"))->text,
-              QStringLiteral("不能给自己增加权限！"));
+    dm().exec(
+        QStringLiteral("UPDATE UserRange SET UseFlag = 0 WHERE UserCode = 'li' AND ItemCode IN ('0102', '010101')"));
+    EXPECT_EQ(
+        RightSwitchRefusal(dm(), zhang, zhang, QStringLiteral("0102"))->text, QStringLiteral("不能给自己增加权限！"));
     EXPECT_FALSE(RightSwitchRefusal(dm(), zhang, zhang, QStringLiteral("0101"))) << "restricting himself is fine";
-    EXPECT_EQ(RightSwitchRefusal(dm(), zhang, li, QStringLiteral("0102"))->text,
-              QStringLiteral("不能授予您没有的权限！"));
+    EXPECT_EQ(
+        RightSwitchRefusal(dm(), zhang, li, QStringLiteral("0102"))->text, QStringLiteral("不能授予您没有的权限！"));
     EXPECT_FALSE(RightSwitchRefusal(dm(), zhang, li, QStringLiteral("010101")));
     EXPECT_FALSE(RightSwitchRefusal(dm(), AdministratorCode, li, QStringLiteral("0102")));
 
@@ -165,8 +164,9 @@ TEST_P(RightsTreeTest, NobodyRaisesHisOwnRightsOrGrantsWhatHeLacks)
     dm().exec(QStringLiteral("DELETE FROM UserRange WHERE UserCode = 'zhang'"));
     dm().exec(QStringLiteral("INSERT INTO UserRange (UserCode, ItemCode, ItemName, UseFlag, MenuNo) "
                              "SELECT 'zhang', ItemCode, ItemName, 0, MenuNo FROM ReGroup"));
-    dm().exec(QStringLiteral("UPDATE UserRange SET UseFlag = 1 WHERE UserCode = 'zhang' AND ItemCode IN ('01', '0104')"));
-    ASSERT_FALSE(AddOperator(dm(), {QStringLiteral("wang"), QString(), QString()}, 0, zhang));
+    dm().exec(
+        QStringLiteral("UPDATE UserRange SET UseFlag = 1 WHERE UserCode = 'zhang' AND ItemCode IN ('01', '0104')"));
+    ASSERT_FALSE(AddOperator(dm(), { QStringLiteral("wang"), QString(), QString() }, 0, zhang));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM UserRange WHERE UserCode = 'wang' AND UseFlag = 1")), 2);
 }
 

@@ -37,7 +37,7 @@ TEST_P(SetSysWindowTest, OkStoresTheRoundOffRuleRatiosAndTaxRate)
     tick(window.ChkBxMW, true);
     type(window.EdtUpMoney, QStringLiteral("10"));
     type(window.EdtDownMoney, QStringLiteral("0.5"));
-    const char *ratios[] = {"90", "80", "60", "50"};
+    const char *ratios[] = { "90", "80", "60", "50" };
     for (int i = 0; i < 4; ++i)
         type(window.EdtPrice[i], QLatin1String(ratios[i]));
     type(window.Edit13, QStringLiteral("17"));
@@ -83,7 +83,7 @@ TEST_P(SetSysWindowTest, EqualThresholdsWithAllTickedKeepTheWindowOpen)
     tick(window.ChkBxMW, true);
     type(window.EdtUpMoney, QStringLiteral("5"));
     type(window.EdtDownMoney, QStringLiteral("5"));
-    answer({1});
+    answer({ 1 });
     window.PanOk->click();
     EXPECT_TRUE(shown().contains(QStringLiteral("抹零规则上限金额必须大于下限金额!")));
     EXPECT_TRUE(window.isVisible());
@@ -119,12 +119,12 @@ TEST_P(SetSysWindowTest, CodeLevelsAreCheckedAndStored)
         window.EdtLen[2]->setText(QLatin1String(c));
     };
     levels("9", "9", "7");
-    answer({1, 1});
+    answer({ 1, 1 });
     window.SBtnSave->click();
     levels("9", "9", "6");
     window.SBtnSave->click();
-    EXPECT_EQ(shown(), (QStringList{QStringLiteral("所设级数总和已大于最大限度!"),
-                                    QStringLiteral("【库存货品】的级别已更改！")}));
+    EXPECT_EQ(shown(),
+        (QStringList { QStringLiteral("所设级数总和已大于最大限度!"), QStringLiteral("【库存货品】的级别已更改！") }));
     EXPECT_EQ(number(QStringLiteral("SELECT Len3 FROM Len WHERE TypeName = 0")), 6);
     EXPECT_EQ(number(QStringLiteral("SELECT TotalLen FROM Len WHERE TypeName = 0")), 3);
 }

@@ -12,15 +12,15 @@ TEST(SettingsRules, ZeroRuleFlagFollowsTheTickAndTheThresholds)
         const char *dropTail;
         const char *stored;
     } cases[] = {
-        {true, "10.00", "0.50", "y;10.00;0.50"},
-        {false, "10.00", "0.50", "n;10.00;0.50"},
+        { true, "10.00", "0.50", "y;10.00;0.50" },
+        { false, "10.00", "0.50", "n;10.00;0.50" },
         // Ticked with both sub-rules off: nothing to apply, so off.
-        {true, "0", "0", "n;0;0"},
-        {true, "0", "0.50", "y;0;0.50"},
+        { true, "0", "0", "n;0;0" },
+        { true, "0", "0.50", "y;0;0.50" },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ComposeZeroRule(c.useZero, QLatin1String(c.roundUp), QLatin1String(c.dropTail)),
-                  QLatin1String(c.stored))
+        EXPECT_EQ(
+            ComposeZeroRule(c.useZero, QLatin1String(c.roundUp), QLatin1String(c.dropTail)), QLatin1String(c.stored))
             << c.stored;
 }
 
@@ -43,11 +43,11 @@ TEST(SettingsRules, RoundUpMustExceedDropTailOnlyWithBothSubRules)
 
 TEST(SettingsRules, SellPriceRatiosAreStoredAsShortestFractions)
 {
-    EXPECT_EQ(ComposeSellPriceRule({QStringLiteral("90"), QStringLiteral("80"), QStringLiteral("60"),
-                                    QStringLiteral("50")}),
-              QStringLiteral("0.9;0.8;0.6;0.5;"));
-    EXPECT_EQ(ComposeSellPriceRule({QStringLiteral("100.00"), QStringLiteral("0"), QString(), QStringLiteral("0")}),
-              QStringLiteral("1;0;0;0;"));
+    EXPECT_EQ(ComposeSellPriceRule(
+                  { QStringLiteral("90"), QStringLiteral("80"), QStringLiteral("60"), QStringLiteral("50") }),
+        QStringLiteral("0.9;0.8;0.6;0.5;"));
+    EXPECT_EQ(ComposeSellPriceRule({ QStringLiteral("100.00"), QStringLiteral("0"), QString(), QStringLiteral("0") }),
+        QStringLiteral("1;0;0;0;"));
     const auto shown = ParseSellPriceRule(QStringLiteral("0.9;0.8;0.6;0.5;"), 2);
     EXPECT_EQ(shown[0], QStringLiteral("90.00"));
     EXPECT_EQ(shown[3], QStringLiteral("50.00"));
@@ -70,12 +70,12 @@ TEST(SettingsRules, CodeLevelChecksInTheirOrder)
         bool hasRecords;
         const char *refusal;
     } cases[] = {
-        {{9, 9, 7, 0, 0, 0}, 3, false, "所设级数总和已大于最大限度!"},
-        {{9, 9, 6, 0, 0, 0}, 3, false, nullptr},
-        {{2, 0, 0, 0, 0, 0}, 2, false, "所设级别不能为零!"},
+        { { 9, 9, 7, 0, 0, 0 }, 3, false, "所设级数总和已大于最大限度!" },
+        { { 9, 9, 6, 0, 0, 0 }, 3, false, nullptr },
+        { { 2, 0, 0, 0, 0, 0 }, 2, false, "所设级别不能为零!" },
         // Fields beyond the count are not examined for zero.
-        {{2, 2, 0, 0, 0, 0}, 2, false, nullptr},
-        {{2, 2, 0, 0, 0, 0}, 2, true, "【库存货品】中已录入数据，如更改级别，请清除【库存货品】中的数据！"},
+        { { 2, 2, 0, 0, 0, 0 }, 2, false, nullptr },
+        { { 2, 2, 0, 0, 0, 0 }, 2, true, "【库存货品】中已录入数据，如更改级别，请清除【库存货品】中的数据！" },
     };
     for (const Case &c : cases) {
         const auto refusal = CodeLevelRefusal(c.levels, c.count, c.hasRecords, QStringLiteral("【库存货品】"));
