@@ -162,6 +162,20 @@ TEST_P(SetSysWindowTest, DefaultsPageReadsAsAFinishedWindow)
     SellPriceRule.clear();
 }
 
+TEST_P(SetSysWindowTest, EmptiedRetailPrefixBecomesThisWorkstationsDefault)
+{
+    TFrmSetSys window;
+    window.show();
+    window.EdtPrefix->setFocus();
+    window.EdtPrefix->selectAll();
+    QTest::keyClick(window.EdtPrefix, Qt::Key_Backspace);
+    EXPECT_EQ(window.EdtPrefix->text(), DefaultRetailPrefix(ComputerName));
+    window.PanOk->click();
+    EXPECT_EQ(stored("DefultDocPre"), DefaultRetailPrefix(ComputerName));
+    EXPECT_EQ(text(QStringLiteral("SELECT FixPre FROM PosLink WHERE ListType = 2")),
+              DefaultRetailPrefix(ComputerName) + QStringLiteral("TH"));
+}
+
 TEST_P(SetSysWindowTest, ActivatedSetKeepsItsCostMethod)
 {
     SystemActivated = true;
