@@ -119,8 +119,6 @@ TEST_P(BillFamilyTest, ViewModeLeavesTheBillUntouchedAndClosesWithoutAsking)
 
 TEST_P(BillFamilyTest, HeadChecksRefuseTheSaveWithTheirMessage)
 {
-    db().exec(
-        QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName) VALUES ('InOutMode', '01', '现金')"));
     struct Case
     {
         const char *name;
