@@ -315,6 +315,7 @@ void TFrmBillBase::SignEnable()
     CheckBox_Sign->setEnabled(slot);
     const bool editable = slot || BillOpenMode == BillModeModify;
     SetBillReadOnly(this, editable ? 2 : 1);
+    KeepReadOnlyFields();
     DBGrid1->setContextMenuPolicy(editable ? Qt::CustomContextMenu : Qt::NoContextMenu);
 }
 

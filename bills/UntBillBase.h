@@ -230,6 +230,11 @@ protected:
     // Entering the grid is refused while the head lacks what the lines need;
     // the member says why and moves the focus. True when refused.
     virtual bool RefuseGridEntry() { return false; }
+    // The totals of the lines in the grid.
+    void showLineTotals();
+    // After the frame made the window editable or read-only: the fields the
+    // member never lets the user type in.
+    virtual void KeepReadOnlyFields() { }
     // Before the grid's pop-up menu shows.
     virtual void PopupMenu1Popup() { }
     // The member's own picker of a grid column; true when it handled it.
@@ -380,7 +385,6 @@ private:
     bool refuseSourceWithoutStoreRoom();
     void copySourceHead(const BillSource &source, const std::optional<platform::db::Row> &head);
     void loadGridFormat();
-    void showLineTotals();
     void showStoredBill();
     void pageTo(int number);
     // The save of both buttons; true when the bill was stored or had no line.

@@ -77,7 +77,13 @@ void TFrmIncomeCost::ApplyKindLayout()
     const bool receives = kind.account == AccountBlock::Receives;
     Label15->setText(receives ? QStringLiteral("收款帐户：") : QStringLiteral("付款帐户："));
     Label16->setText(receives ? QStringLiteral("收款金额：") : QStringLiteral("付款金额："));
-    Edit_MoneySum->setReadOnly(kind.amountIsTotal);
+    KeepReadOnlyFields();
+}
+
+void TFrmIncomeCost::KeepReadOnlyFields()
+{
+    if (rule().amountIsTotal)
+        Edit_MoneySum->setReadOnly(true);
 }
 
 QString TFrmIncomeCost::ItemType() const
@@ -114,8 +120,10 @@ bool TFrmIncomeCost::CheckNullKind()
 {
     const IncomeCostKind &kind = rule();
     // Where the amount is not typed it is the total of the lines.
-    if (kind.amountIsTotal)
+    if (kind.amountIsTotal) {
+        showLineTotals();
         Edit_MoneySum->setText(Edit_SumMoney->text());
+    }
     const QString fault
         = IncomeCostHeadFault(kind, { SourceNumber(), Edit_MoneySum->text(), Edit_InoutCode->text() });
     if (fault.isEmpty())

@@ -40,6 +40,7 @@ protected:
     HeaderAssignments HeaderColumns(bool saveAndNew) const override;
     QString HeaderReadColumns() const override;
     bool RefuseGridEntry() override;
+    void KeepReadOnlyFields() override;
     TKvLookUp *AccountLookup() const override { return KvLookUp11; }
 
 private:
