@@ -274,6 +274,36 @@ TEST_P(SellFadeTest, ABatchPickedOrCancelledForASaleLine)
     EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("ValidDate")).asDateText(), QStringLiteral("2024-01-10"));
 }
 
+TEST_P(SellFadeTest, ASaleMadeFromAQuotationCarriesItsKind)
+{
+    SysOption[6] = true;
+    db().exec(QStringLiteral("INSERT INTO Indent (ListType, ListNo, WareCode, Numb, ExTaxPrice, UnitSign, Lsbz, Unit, "
+                             "Clerk) VALUES ('BJD', 3, 'A02', 12, 7, 0, 1, 'C01', 'zhang'), "
+                             "('XSDD', 3, 'A01', 5, 15, 0, 1, 'C01', 'zhang')"));
+    {
+        auto window = openSale("XSD");
+        typeCode(window->StoragePair, QStringLiteral("01"));
+        window->PnlSTypeDblClick();
+        EXPECT_EQ(window->PnlSType->text(), QStringLiteral("报价单"));
+        EXPECT_EQ(window->LblSNo->text(), QStringLiteral("报价单号："));
+        window->Edit_SourceNo->setText(QStringLiteral("3"));
+        window->Edit_SourceNoExit();
+        EXPECT_EQ(window->Edit_Unit->text(), QStringLiteral("C01"));
+        ASSERT_EQ(window->Lines().recordCount(), 1);
+        EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("WareCode")).asString(), QStringLiteral("A02"));
+        EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("CostPrice")).asCurrency(),
+            platform::Currency::fromString("5.5"))
+            << "a moving-average ware without stock leaves at its purchase price";
+        window->Edit_MoneySum->setText(QStringLiteral("0"));
+        window->Pane80->click();
+        ASSERT_FALSE(window->isVisible()) << shownMessages().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(saleColumn("XSD", 1, "PLSign"), QStringLiteral("BJD"));
+    EXPECT_EQ(saleColumn("XSD", 1, "SourceNo"), QStringLiteral("3"));
+    auto window = openSale("XSD", BillModeView, 1);
+    EXPECT_EQ(window->PnlSType->text(), QStringLiteral("报价单"));
+}
+
 TEST_P(SellFadeTest, TheSalesHeadIsCheckedBeforeTheSave)
 {
     auto window = openSale("XSD");
