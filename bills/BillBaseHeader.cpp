@@ -150,7 +150,8 @@ bool TFrmBillBase::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmBillBase::openCalculator(QLineEdit *edit)
 {
-    if (IsViewMode())
+    // An amount that follows the total is not typed, not even by calculator.
+    if (IsViewMode() || edit->isReadOnly())
         return;
     edit->setText(GeneralNumberText(ShowCalculator(edit->text().toDouble())));
 }

@@ -68,9 +68,9 @@ double SourceBalance(Connection &db, const QString &kind, int unitSign, int sour
     const SourceBalanceRule *rule = SourceBalanceRuleOf(kind);
     if (!rule)
         return 0;
-    double balance = sumOf(db, rule->source.table,
-        QStringLiteral("UnitSign = ? AND ListType = ? AND ListNo = ? AND WareCode = ?"),
-        { unitSign, rule->source.kind, sourceNo, wareCode });
+    double balance
+        = sumOf(db, rule->source.table, QStringLiteral("UnitSign = ? AND ListType = ? AND ListNo = ? AND WareCode = ?"),
+            { unitSign, rule->source.kind, sourceNo, wareCode });
     for (const BillTableKind &drawing : rule->drawing)
         balance -= takenBy(db, drawing, unitSign, sourceNo, wareCode, own);
     return balance;

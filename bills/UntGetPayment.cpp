@@ -22,10 +22,10 @@ TFrmGetpayment::TFrmGetpayment(QWidget *parent)
     setObjectName(QStringLiteral("FrmGetpayment"));
     setWindowTitle(QStringLiteral("收款单"));
     FrmGetpayment = this;
-    KvLookUp8 = NewLookup("KvLookUp8", "支付方式编码表", "InOutCode", "InOutCode,InOutName",
-        "支付方式编码,支付方式名称", "InOutMode");
-    KvLookUp9 = NewLookup("KvLookUp9", "收款方式编码表", "InOutCode", "InOutCode,InOutName",
-        "收款方式编码,收款方式名称", "InOutMode");
+    KvLookUp8 = NewLookup(
+        "KvLookUp8", "支付方式编码表", "InOutCode", "InOutCode,InOutName", "支付方式编码,支付方式名称", "InOutMode");
+    KvLookUp9 = NewLookup(
+        "KvLookUp9", "收款方式编码表", "InOutCode", "InOutCode,InOutName", "收款方式编码,收款方式名称", "InOutMode");
 }
 
 TFrmGetpayment::~TFrmGetpayment()

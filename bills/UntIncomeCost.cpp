@@ -31,10 +31,10 @@ TFrmIncomeCost::TFrmIncomeCost(QWidget *parent)
         = NewLookup("KvLookUp6", "费用编码表", "InOutCode", "InOutCode,InOutName", "费用编码,费用名称", "InOutMode");
     IncomeLookup
         = NewLookup("KvLookUp3", "收入编码表", "InOutCode", "InOutCode,InOutName", "收入编码,收入名称", "InOutMode");
-    PayWayLookup = NewLookup("KvLookUp8", "支付方式编码表", "InOutCode", "InOutCode,InOutName",
-        "支付方式编码,支付方式名称", "InOutMode");
-    ReceiveWayLookup = NewLookup("KvLookUp9", "收款方式编码表", "InOutCode", "InOutCode,InOutName",
-        "收款方式编码,收款方式名称", "InOutMode");
+    PayWayLookup = NewLookup(
+        "KvLookUp8", "支付方式编码表", "InOutCode", "InOutCode,InOutName", "支付方式编码,支付方式名称", "InOutMode");
+    ReceiveWayLookup = NewLookup(
+        "KvLookUp9", "收款方式编码表", "InOutCode", "InOutCode,InOutName", "收款方式编码,收款方式名称", "InOutMode");
 }
 
 TFrmIncomeCost::~TFrmIncomeCost()
@@ -124,8 +124,7 @@ bool TFrmIncomeCost::CheckNullKind()
         showLineTotals();
         Edit_MoneySum->setText(Edit_SumMoney->text());
     }
-    const QString fault
-        = IncomeCostHeadFault(kind, { SourceNumber(), Edit_MoneySum->text(), Edit_InoutCode->text() });
+    const QString fault = IncomeCostHeadFault(kind, { SourceNumber(), Edit_MoneySum->text(), Edit_InoutCode->text() });
     if (fault.isEmpty())
         return true;
     RefuseSave(fault);

@@ -244,22 +244,22 @@ void TFrmSellFade::selectBatch()
     DataSet &lines = Lines();
     const QString ware = lines.fieldByName(QStringLiteral("WareCode")).asString().trimmed();
     if (ware.isEmpty()) {
-        ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("请您输入货品编码！"),
-            QStringLiteral("确 定"));
+        ShowMsgBox(
+            QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("请您输入货品编码！"), QStringLiteral("确 定"));
         SelectFirstGridColumn();
         return;
     }
     const QString room = Edit_Storage->text().trimmed();
     if (NeedsStoreRoom() && room.isEmpty()) {
-        ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("请您输入仓库编码！"),
-            QStringLiteral("确 定"));
+        ShowMsgBox(
+            QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("请您输入仓库编码！"), QStringLiteral("确 定"));
         StoragePair->showCode();
         Edit_Storage->setFocus();
         return;
     }
     QString batch = lines.fieldByName(QStringLiteral("BatchNumb")).asString();
-    if (!SelectBatchNo(ware, lines.fieldByName(QStringLiteral("WareName")).asString(), room,
-            Edit_StorageName->text(), batch))
+    if (!SelectBatchNo(
+            ware, lines.fieldByName(QStringLiteral("WareName")).asString(), room, Edit_StorageName->text(), batch))
         return;
     lines.setValue(QStringLiteral("BatchNumb"), batch);
     lines.setValue(QStringLiteral("Numb"), ReportItem.toDouble());

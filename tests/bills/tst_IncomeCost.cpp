@@ -101,18 +101,15 @@ TEST_P(IncomeCostTest, TheHeadChecksOfTheKinds)
         const char *fault;
     } cases[] = {
         { "XJFYD", 0, "", "", "请输入帐户！" }, // cash expenses always name their account
-        { "XJFYD", 0, "30", "01", "" },
-        { "YBFYD", 0, "30", "", "请输入帐户！" },
-        { "YBFYD", 0, "", "", "" },
-        { "QTSRD", 0, "0", "01", "请输入金额！" },
-        { "DTFYTXD", 0, "", "", "待摊费用单号不能为空！" },
-        { "DTFYTXD", 3, "", "", "" },
-        { "YSZKZJD", 0, "30", "", "" }, // no account block
+        { "XJFYD", 0, "30", "01", "" }, { "YBFYD", 0, "30", "", "请输入帐户！" }, { "YBFYD", 0, "", "", "" },
+        { "QTSRD", 0, "0", "01", "请输入金额！" }, { "DTFYTXD", 0, "", "", "待摊费用单号不能为空！" },
+        { "DTFYTXD", 3, "", "", "" }, { "YSZKZJD", 0, "30", "", "" }, // no account block
     };
     for (const Case &c : cases) {
         const IncomeCostKind *kind = IncomeCostKindOf(QString::fromLatin1(c.kind));
         ASSERT_NE(kind, nullptr) << c.kind;
-        EXPECT_EQ(IncomeCostHeadFault(*kind, { c.sourceNo, QString::fromLatin1(c.amount), QString::fromLatin1(c.account) }),
+        EXPECT_EQ(
+            IncomeCostHeadFault(*kind, { c.sourceNo, QString::fromLatin1(c.amount), QString::fromLatin1(c.account) }),
             QString::fromUtf8(c.fault))
             << c.kind << " " << c.amount << " " << c.account;
     }

@@ -29,8 +29,7 @@ protected:
         ASSERT_FALSE(window->isVisible()) << shownMessages().join(QLatin1Char('|')).toStdString();
     }
 
-    std::unique_ptr<TFrmSellFade> openSale(
-        const char *kind, int mode = BillModeNew, int number = 0, int postDraft = 0)
+    std::unique_ptr<TFrmSellFade> openSale(const char *kind, int mode = BillModeNew, int number = 0, int postDraft = 0)
     {
         return openBill<TFrmSellFade>(QString::fromLatin1(kind), mode, number, postDraft);
     }
@@ -89,10 +88,12 @@ TEST_P(SellFadeTest, DraftSaleMovesNothingAndPostingItTakesStockAtCost)
         fillHead(*window, QStringLiteral("C01"));
         EXPECT_EQ(window->Edit_UnitName->text(), QStringLiteral("仁和大药房"));
         typeLine(*window, "A01", 4, "15");
-        EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("CostPrice")).asCurrency(), platform::Currency::fromInt(10));
+        EXPECT_EQ(
+            window->Lines().fieldByName(QStringLiteral("CostPrice")).asCurrency(), platform::Currency::fromInt(10));
         PromptSeam::queueAnswer(0); // the only parcel of L01
         typeLine(*window, "L01", 3, "12");
-        EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("CostPrice")).asCurrency(), platform::Currency::fromInt(8));
+        EXPECT_EQ(
+            window->Lines().fieldByName(QStringLiteral("CostPrice")).asCurrency(), platform::Currency::fromInt(8));
         typeCode(window->InoutPair, QStringLiteral("01"));
         window->DBGrid1Exit();
         EXPECT_EQ(window->Edit_SumMoney->text(), QStringLiteral("96.00"));
@@ -215,6 +216,35 @@ TEST_P(SellFadeTest, LentGoodsSoldTakeWhatTheLendingLeftAndStayInItsRoom)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TblNearCost")).toInt(), 0) << "no stock moves";
 }
 
+TEST_P(SellFadeTest, ADirectShipmentSellsWhatItsPurchaseBroughtIntoTheShipmentStock)
+{
+    SysOption[6] = false;
+    {
+        auto purchase = openWindow(QStringLiteral("ZYJHD"));
+        typeCode(purchase->UnitPair, QStringLiteral("S01"));
+        typeCode(purchase->ClerkPair, QStringLiteral("zhang"));
+        typeLine(*purchase, "A01", 8, "10");
+        purchase->Pane80->click();
+        ASSERT_FALSE(purchase->isVisible()) << shownMessages().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_EQ(ledgerQuantity("A01", ""), 8);
+    {
+        auto window = againstSource("ZYXSD", 1);
+        EXPECT_FALSE(window->Edit_Storage->isVisible());
+        typeCode(window->UnitPair, QStringLiteral("C01"));
+        ASSERT_EQ(window->Lines().recordCount(), 1);
+        EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("CostPrice")).asCurrency(), platform::Currency::fromInt(10));
+        answer(1);
+        setQuantity(*window, 0, 9);
+        EXPECT_EQ(shownMessages().last(), QStringLiteral("可直运销售数量：8"));
+        setQuantity(*window, 0, 8);
+        window->Pane80->click();
+        ASSERT_FALSE(window->isVisible()) << shownMessages().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(saleColumn("ZYXSD", 1, "SourceNo"), QStringLiteral("1"));
+    EXPECT_EQ(ledgerQuantity("A01", ""), 0);
+}
+
 TEST_P(SellFadeTest, AMovingAverageSaleAboveStockIsRefusedWhenNegativeStockIsOff)
 {
     receiveGoods();
@@ -247,10 +277,10 @@ TEST_P(SellFadeTest, ThePriceMenuOffersTheWaresLevelsAndSetsThePrice)
     EXPECT_FALSE(levels.N3->isVisible()) << "a zero price is not offered";
     levels.N5->trigger();
     window->PopupMenu1->close();
-    EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("ExTaxPrice")).asCurrency(),
-        platform::Currency::fromString("12.5"));
-    EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("PaymentAndTax")).asCurrency(),
-        platform::Currency::fromInt(25));
+    EXPECT_EQ(
+        window->Lines().fieldByName(QStringLiteral("ExTaxPrice")).asCurrency(), platform::Currency::fromString("12.5"));
+    EXPECT_EQ(
+        window->Lines().fieldByName(QStringLiteral("PaymentAndTax")).asCurrency(), platform::Currency::fromInt(25));
 }
 
 TEST_P(SellFadeTest, ABatchPickedOrCancelledForASaleLine)
