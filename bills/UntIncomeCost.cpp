@@ -45,8 +45,10 @@ TFrmIncomeCost::~TFrmIncomeCost()
 
 const IncomeCostKind &TFrmIncomeCost::rule() const
 {
-    // FormShow refuses a kind without a rule before anything asks for it.
-    return *IncomeCostKindOf(BillListType);
+    // An unknown kind is refused by FormShow; until then it has no items.
+    static const IncomeCostKind none;
+    const IncomeCostKind *found = IncomeCostKindOf(BillListType);
+    return found ? *found : none;
 }
 
 std::optional<BillKindLayout> TFrmIncomeCost::KindLayout(const QString &kind) const

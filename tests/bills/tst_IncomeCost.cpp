@@ -179,4 +179,11 @@ TEST_P(IncomeCostTest, AnAmortisationNamesOnlyAFormalDeferredBillAndANewOneDrops
     EXPECT_EQ(incomeColumn("DTFYTXD", 1, "InOutCode"), QString());
 }
 
+TEST_P(IncomeCostTest, AnUnknownKindIsRefusedWhenShown)
+{
+    answer(1);
+    auto window = openIncome("SKD");
+    EXPECT_EQ(shownMessages().last(), QStringLiteral("单据类型不正确！"));
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(IncomeCostTest);
