@@ -119,6 +119,7 @@ TEST_P(BillFamilyTest, ViewModeLeavesTheBillUntouchedAndClosesWithoutAsking)
 
 TEST_P(BillFamilyTest, HeadChecksRefuseTheSaveWithTheirMessage)
 {
+    // The account set comes with the payment way 01 现金.
     struct Case
     {
         const char *name;
