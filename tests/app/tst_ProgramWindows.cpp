@@ -50,8 +50,9 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     clearRegistry();
     RegisterSubsystems();
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
-                                  "TFrmStockFade", "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo",
-                                  "TFrmChangePass", "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange"}) {
+                                  "TFrmStockFade", "TFrmSellFade", "TFrmGetpayment", "TFrmIncomeCost",
+                                  "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
+                                  "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())
