@@ -6,6 +6,7 @@
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
+#include "retail/RegisterRetail.h"
 
 void RegisterSubsystems()
 {
@@ -15,4 +16,5 @@ void RegisterSubsystems()
     RegisterOpeningWindows();
     RegisterBills();
     RegisterPrintingWindows();
+    RegisterRetail();
 }

@@ -15,6 +15,7 @@ TDM::TDM(QObject *parent)
     QryLookupIncome.setSql(QStringLiteral(
         "SELECT InOutType, InOutCode, InOutName, SubjectCode, UsedFlag, StopFlag, ReMark FROM InOutFile"));
     InstallPriceBatchEvents(*this);
+    prepareRetailDatasets(TblLookup);
 }
 
 TDM::~TDM()
@@ -27,7 +28,7 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
     return QList<platform::DataSet *>{ &QryGlobal, &QryPublic, &QryTurnPage, &QryAny, &QryGeneral, &QryReport,
         &QryWagesjs, &QryFixedList, &QryLog, &QryWagesItem, &QryWare, &QryStoreRoom, &QryCorp, &QrySubject,
         &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
-        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial } + lineDataSets();
+        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial } + lineDataSets() + retailDataSets();
 }
 
 platform::db::Connection &TDM::accountSet()
