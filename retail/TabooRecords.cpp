@@ -76,7 +76,7 @@ int SaveTaboo(Connection &db, TabooSaveMode mode, int item, const QString &conte
             return 0;
         db.exec(QStringLiteral("DELETE FROM TabooList WHERE Item = ?"), {item});
     }
-    db.exec(QStringLiteral("INSERT INTO TabooList (Item, WareCode) SELECT DISTINCT ?, WareCode FROM %1 "
+    db.exec(QStringLiteral("INSERT INTO TabooList (Item, WareCode) SELECT DISTINCT CAST(? AS INTEGER), WareCode FROM %1 "
                            "WHERE WareCode <> ''")
                 .arg(work),
             {item});
