@@ -94,7 +94,7 @@ TFrmRetailList::TFrmRetailList(QWidget *parent)
                                 {QStringLiteral("ListNoText"), QStringLiteral("单据编号"), 90, true},
                                 {QStringLiteral("Docket"), QStringLiteral("说明"), 280, true},
                                 {QStringLiteral("ClerkName"), QStringLiteral("经手人"), 60, true},
-                                {QStringLiteral("Lister"), QStringLiteral("制单人"), 60, true}});
+                                {QStringLiteral("ListerName"), QStringLiteral("制单人"), 60, true}});
     m_collectModel->bindView(DBGrid2);
     layout->addWidget(DBGrid2, 1);
 
@@ -358,7 +358,8 @@ void TFrmRetailList::Collect(retail::OrderStyle style)
     openList();
     DataSet &bills = DM->QryShowCollect;
     bills.setSql(QStringLiteral("SELECT HappenDate, ListNo, Docket, Clerk, Lister, "
-                                "(SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = w.Clerk) AS ClerkName "
+                                "(SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = w.Clerk) AS ClerkName, "
+                                "(SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = w.Lister) AS ListerName "
                                 "FROM %1 w GROUP BY HappenDate, ListNo, Docket, Clerk, Lister ORDER BY ListNo")
                      .arg(SellFadeWorkTable));
     if (!bills.findField(QStringLiteral("BillName"))) {
