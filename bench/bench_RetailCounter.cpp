@@ -2,7 +2,6 @@
 // code to a filled line, the start of the next order, and the commit of an
 // order, on SQLite (and on PostgreSQL when RUVA_TEST_PGHOST names a server).
 
-#include "core/AccountSetConnection.h"
 #include "core/AccountSettings.h"
 #include "core/LoginState.h"
 #include "core/MainMenuParameters.h"
@@ -53,8 +52,7 @@ struct Counter
         DM = new TDM;
         DM->DBAccinfo = Connection::openMaster(settings);
         DM->bindMaster();
-        ConnectAccountSet(DM->DbSource, settings, *DM->DBAccinfo, name);
-        DM->bindAccountSet();
+        DM->connectAccountSet(name);
         Connection &db = DM->accountSet();
         platform::db::Transaction transaction(db);
         db.exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, EnterpriseID) "
