@@ -47,10 +47,14 @@ struct Counter
         } else {
             settings.serverName = QStringLiteral("(local)");
         }
-        platform::db::DatabaseAdmin::createMasterIfMissing(settings);
+        if (postgres)
+            platform::db::DatabaseAdmin::createEmptyDatabase(settings, settings.masterName);
+        else
+            platform::db::DatabaseAdmin::createMasterIfMissing(settings);
         platform::db::DatabaseAdmin::createAccountSet(settings, name);
         DM = new TDM;
         DM->DBAccinfo = Connection::openMaster(settings);
+        platform::db::DatabaseAdmin::buildMaster(*DM->DBAccinfo);
         DM->bindMaster();
         DM->connectAccountSet(name);
         Connection &db = DM->accountSet();
@@ -69,6 +73,7 @@ struct Counter
         RetailPrefix = QStringLiteral("LS_BENCH");
         UpdatePosPrefix(db);
         CurrentUserName = QStringLiteral("bench");
+        AccountSetName = name;
         LoginDate = QStringLiteral("2024-05-06");
         MoneyLen = NumberLen = 2;
         SetDecimalFormats(2, 2);
