@@ -33,7 +33,7 @@ struct Counter
 {
     QTemporaryDir folder;
     ServerSettings settings;
-    QString name = QStringLiteral("benchretail_%1").arg(QCoreApplication::applicationPid());
+    QString name = QStringLiteral("bret%1").arg(QCoreApplication::applicationPid());
     std::unique_ptr<TFrmRetail> window;
 
     explicit Counter(bool postgres)
@@ -43,7 +43,7 @@ struct Counter
             settings.serverName = qEnvironmentVariable("RUVA_TEST_PGHOST") + QLatin1Char(':')
                                   + qEnvironmentVariable("RUVA_TEST_PGPORT", QStringLiteral("5432"));
             settings.user = qEnvironmentVariable("RUVA_TEST_PGUSER", QStringLiteral("postgres"));
-            settings.masterName = name + QStringLiteral("_master");
+            settings.masterName = name + QStringLiteral("m");
         } else {
             settings.serverName = QStringLiteral("(local)");
         }
@@ -127,7 +127,6 @@ void scanToLine(benchmark::State &state, bool postgres)
         counter.window->EdtBarCode->setText(QStringLiteral("69") + Counter::code(i++ * 7 % WareCount).mid(1));
         counter.window->EdtBarCodeEnter();
     }
-    state.SetLabel("median is the figure to read");
 }
 
 void typedCodeToLine(benchmark::State &state, bool postgres)

@@ -126,6 +126,8 @@ void TFrmRetail::buildUi()
     cashier->addWidget(EdtPSName);
     cashier->addWidget(SBtPS);
     EdtPSCode->hide();
+    EdtPSName->installEventFilter(this);
+    EdtPSCode->installEventFilter(this);
     LblMoneyName = new QLabel(QStringLiteral("收款方式"), this);
     LblOrderDiscount = new QLabel(QStringLiteral("整单折扣(%)"), this);
     head->addWidget(new QLabel(QStringLiteral("单据编号"), this), 0, 0);
@@ -476,6 +478,8 @@ void TFrmRetail::EdtPSCodeExit()
                         QStringLiteral("PersonnelCode = ?"), name, {code});
     EdtPSName->setText(name);
     RetailCashierCode = code;
+    EdtPSCode->hide();
+    EdtPSName->show();
 }
 
 void TFrmRetail::SBtPSClick()
@@ -655,8 +659,14 @@ bool TFrmRetail::SaveOrder(bool next)
     const int number = retail::CommitOrder(Db(), m_work, RetailOrderPrefix);
     RetailOrderLinkNo = RetailOrderName = number;
     EdtListNo->setText(retail::OrderNumberText(RetailOrderPrefix, number));
-    if (ReceiptPrintOn)
-        PrintStoredReceipt();
+    if (ReceiptPrintOn) {
+        // The order is stored: a receipt that cannot be made must not stop
+        // the counter.
+        try {
+            PrintStoredReceipt();
+        } catch (const std::exception &) {
+        }
+    }
     if (next) {
         ShowSequence();
         return true;
@@ -778,6 +788,20 @@ bool TFrmRetail::FormKeyDown(QKeyEvent *event)
 
 bool TFrmRetail::eventFilter(QObject *watched, QEvent *event)
 {
+    // The cashier is typed as a code; the name stands in its place otherwise.
+    if (event->type() == QEvent::FocusIn && watched == EdtPSName && RetailViewMode == 0) {
+        EdtPSName->hide();
+        EdtPSCode->show();
+        EdtPSCode->setFocus();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && watched == EdtPSCode) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_F5 || ((key == Qt::Key_Return || key == Qt::Key_Enter) && EdtPSCode->text().trimmed().isEmpty())) {
+            SBtPSClick();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn && watched == DBGridItem && !isReturnOrder() && RetailViewMode == 0
         && EdtPSCode->text().trimmed().isEmpty() && EdtPSName->text().trimmed().isEmpty()) {
         message(QStringLiteral("开单人不能为空！"));

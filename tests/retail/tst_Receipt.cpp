@@ -3,6 +3,7 @@
 #include "platform/text/GbkText.h"
 #include "retail/UntPosPrint.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -136,6 +137,26 @@ TEST_F(ReceiptPrinting, AFullFifoGivesUpAtTheDeadline)
     EXPECT_EQ(retail::ReceiptDeadlineMs, 3000);
     ::close(filler);
     ::close(reader);
+}
+
+} // namespace
+
+#include "platform/report/TemplateFile.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The list templates the print dialog reads for the order list and the
+// incompatibility list lie in the program folder and parse.
+TEST(RetailTemplates, TheListTemplatesParse)
+{
+    const QDir program(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Report"));
+    for (const char *path : {"FindReport/FindLSCX.rpt", "BaseReport/BaseTaboo.rpt"}) {
+        const QString file = program.filePath(QString::fromLatin1(path));
+        ASSERT_TRUE(QFile::exists(file)) << path;
+        EXPECT_NO_THROW(platform::report::loadTemplate(file)) << path;
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -104,11 +105,14 @@ protected:
         return capture.readAll();
     }
 
-    void grab(const char *name)
+    // Written as a picture when RUVA_SCREENSHOT_DIR names a folder.
+    static void grab(QWidget &shown, const char *name)
     {
-        const QString folder = QDir::current().filePath(QStringLiteral("screenshots"));
-        QDir().mkpath(folder);
-        window->grab().save(folder + QLatin1Char('/') + QString::fromLatin1(name));
+        const QImage image = shown.grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        const QString folder = qEnvironmentVariable("RUVA_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            image.save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
     }
 
     QTemporaryDir dir;
@@ -134,7 +138,7 @@ TEST_P(RetailWindows, LinesTakeTheRetailPriceLessTheRateTakenOff)
     w.EdtOrderDiscountExit();
     EXPECT_EQ(w.EdtAmountSum->text(), QStringLiteral("55.81"));
     w.EdtSSubTotal->setText(QStringLiteral("60"));
-    grab("retail_counter_mid_sale.png");
+    grab(w, "retail-counter-mid-sale");
     PromptSeam::queueAnswer(1);
 }
 
@@ -272,9 +276,7 @@ TEST_P(RetailWindows, TheListShowsTheCollectedBills)
     EXPECT_EQ(DM->QryRetailFind.recordCount(), 0);
     EXPECT_TRUE(list->DBGrid2->isVisibleTo(list.get()));
     EXPECT_EQ(DM->QryShowCollect.recordCount(), 2);
-    const QString folder = QDir::current().filePath(QStringLiteral("screenshots"));
-    QDir().mkpath(folder);
-    list->grab().save(folder + QStringLiteral("/retail_list_after_collection.png"));
+    grab(*list, "retail-list-after-collection");
     PromptSeam::queueAnswer(1);
     list->PanelShowClick();
     EXPECT_EQ(PromptSeam::shownTexts().value(1), QStringLiteral("没有零售单可以汇总！"));
