@@ -41,7 +41,7 @@ struct Counter
         settings.dataDir = folder.path();
         if (postgres) {
             settings.serverName = qEnvironmentVariable("RUVA_TEST_PGHOST") + QLatin1Char(':')
-                                  + qEnvironmentVariable("RUVA_TEST_PGPORT", QStringLiteral("5432"));
+                + qEnvironmentVariable("RUVA_TEST_PGPORT", QStringLiteral("5432"));
             settings.user = qEnvironmentVariable("RUVA_TEST_PGUSER", QStringLiteral("postgres"));
             settings.masterName = name + QStringLiteral("m");
         } else {
@@ -64,10 +64,11 @@ struct Counter
         for (int first = 0; first < WareCount; first += 500) {
             QStringList rows;
             for (int i = first; i < first + 500; ++i)
-                rows << QStringLiteral("('W%1', 'Ware %1', 'W%1', 1, 12.5, 0.1, '69%1')").arg(i, 6, 10, QLatin1Char('0'));
+                rows << QStringLiteral("('W%1', 'Ware %1', 'W%1', 1, 12.5, 0.1, '69%1')")
+                            .arg(i, 6, 10, QLatin1Char('0'));
             db.exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, ShortName, DetailFlag, RetailPrice, "
                                    "AgioRate, BarCode) VALUES ")
-                    + rows.join(u','));
+                + rows.join(u','));
         }
         transaction.commit();
         RetailPrefix = QStringLiteral("LS_BENCH");
@@ -183,12 +184,28 @@ void commitOrder(benchmark::State &state, bool postgres)
 
 } // namespace
 
-BENCHMARK_CAPTURE(scanToLine, Sqlite, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK_CAPTURE(typedCodeToLine, Sqlite, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(scanToLine, Sqlite, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(typedCodeToLine, Sqlite, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 BENCHMARK_CAPTURE(nextOrderStarts, Sqlite, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(commitOrder, Sqlite, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(scanToLine, Postgres, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK_CAPTURE(typedCodeToLine, Postgres, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(scanToLine, Postgres, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(typedCodeToLine, Postgres, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 BENCHMARK_CAPTURE(nextOrderStarts, Postgres, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(commitOrder, Postgres, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 

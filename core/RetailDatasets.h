@@ -16,17 +16,17 @@ class IRetailWindow
 public:
     virtual ~IRetailWindow() = default;
 
-    QString RetailOrderKind;      // "Retail" sale order, "DisRetail" return order
-    int RetailViewMode = 0;       // 0 new order on the work tables, 1 a stored order read-only
-    QString RetailOrderPrefix;    // PreFix of the order
-    int RetailOrderName = 0;      // OrderName of the order
-    int RetailOrderLinkNo = 0;    // OrderLinkNo of the order
-    int RetailOrderStyle = 0;     // 0 sale, 1 return
+    QString RetailOrderKind; // "Retail" sale order, "DisRetail" return order
+    int RetailViewMode = 0; // 0 new order on the work tables, 1 a stored order read-only
+    QString RetailOrderPrefix; // PreFix of the order
+    int RetailOrderName = 0; // OrderName of the order
+    int RetailOrderLinkNo = 0; // OrderLinkNo of the order
+    int RetailOrderStyle = 0; // 0 sale, 1 return
     QString RetailWorkOrderTable; // the window's work copy of PosOrder
     QString RetailWorkItemsTable; // the window's work copy of PosOrderItems
     double RetailOrderDiscount = 100; // whole-order discount in percent
-    double RetailSubtotal = 0;    // exact total after the order discount
-    double RetailQuantity = 0;    // sum of the line quantities
+    double RetailSubtotal = 0; // exact total after the order discount
+    double RetailQuantity = 0; // sum of the line quantities
 
     bool isReturnOrder() const { return RetailOrderKind == QLatin1String("DisRetail"); }
 
@@ -56,7 +56,7 @@ class ITabooInfoWindow
 public:
     virtual ~ITabooInfoWindow() = default;
     QString TabooWorkTable; // the dialog's work copy of the record's TabooList rows
-    int TabooItem = 0;      // the record's number
+    int TabooItem = 0; // the record's number
 };
 extern ITabooInfoWindow *FrmTabooInfo;
 
@@ -95,9 +95,9 @@ void RecalcRetailTotals(platform::DataSet &lines);
 // The whole-order arithmetic of the counter, apart from any window.
 struct RetailTotals
 {
-    double exactTotal = 0;  // order discount / 100 x the sum of the line amounts
-    QString totalText;      // what the total shows: rounded by the rule when it is on
-    QString roundOffText;   // exact total minus the shown total; empty when the rule is off
+    double exactTotal = 0; // order discount / 100 x the sum of the line amounts
+    QString totalText; // what the total shows: rounded by the rule when it is on
+    QString roundOffText; // exact total minus the shown total; empty when the rule is off
 };
 RetailTotals ComputeRetailTotals(double lineAmountSum, double orderDiscount, bool zeroRuleOn, int moneyDecimals);
 

@@ -3,6 +3,7 @@
 #include "core/GlobalSettings.h"
 #include "core/MainMenuParameters.h"
 #include "core/QueryHelpers.h"
+#include "core/TempTable.h"
 #include "core/TextHelpers.h"
 #include "core/UntDm.h"
 #include "core/UntMsgBox.h"
@@ -10,7 +11,6 @@
 #include "platform/money/Currency.h"
 
 #include <QMetaObject>
-#include <QRegularExpression>
 
 using platform::Currency;
 using platform::DataSet;
@@ -25,15 +25,6 @@ namespace {
 double numberOf(const QVariant &value)
 {
     return value.isNull() ? 0.0 : value.toDouble();
-}
-
-// Work-table names come from CreateTempTable; anything else never reaches SQL.
-QString checkedWorkTable(const QString &name)
-{
-    static const QRegularExpression scratch(QStringLiteral("^_temp[a-z0-9_]{1,58}$"));
-    if (!scratch.match(name).hasMatch())
-        throw platform::DatabaseError(QStringLiteral("'%1' is not a work table").arg(name));
-    return name;
 }
 
 QString moneyText(double value)
@@ -65,7 +56,7 @@ void CargoidChange(Field &field)
     DataSet &lines = *field.dataSet();
     lines.setValue(QStringLiteral("Quantity"), 1.0);
     const auto rows = lines.connection()->select(
-        QStringLiteral("SELECT WareCode, WareName, AgioRate, RetailPrice FROM WareFile WHERE WareCode = ?"), {code});
+        QStringLiteral("SELECT WareCode, WareName, AgioRate, RetailPrice FROM WareFile WHERE WareCode = ?"), { code });
     if (rows.empty() || rows.front().value(3).isNull()) {
         field.setValue(QString());
         lines.setValue(QStringLiteral("Quantity"), 0.0);
@@ -87,7 +78,12 @@ void PosOrderItemsNewRecord(DataSet &)
     if (FrmRetail && FrmRetail->RetailViewMode == 0 && !HasEmptyOrderItems()) {
         FrmRetail->AppendItemRow();
         QMetaObject::invokeMethod(
-            DM, [] { if (FrmRetail) FrmRetail->OpenOrderItems(); }, Qt::QueuedConnection);
+            DM,
+            [] {
+                if (FrmRetail)
+                    FrmRetail->OpenOrderItems();
+            },
+            Qt::QueuedConnection);
     }
     platform::abortSilently();
 }
@@ -136,9 +132,9 @@ void TabooListWareCodeChange(Field &field)
         return;
     QString found;
     LookupCode(*field.dataSet()->connection(), QStringLiteral("WareFile"), QStringLiteral("WareCode"), code,
-               QStringLiteral(" AND DetailFlag = 1 AND StopFlag = 0 AND WareCode NOT IN (SELECT WareCode FROM %1)")
-                   .arg(checkedWorkTable(FrmTabooInfo->TabooWorkTable)),
-               found);
+        QStringLiteral(" AND DetailFlag = 1 AND StopFlag = 0 AND WareCode NOT IN (SELECT WareCode FROM %1)")
+            .arg(CheckedTempTableName(FrmTabooInfo->TabooWorkTable)),
+        found);
     if (found.isEmpty())
         field.setValue(QString());
 }
@@ -165,7 +161,7 @@ TRetailDatasets::TRetailDatasets() = default;
 
 QList<DataSet *> TRetailDatasets::retailDataSets()
 {
-    return {&QryPosOrder, &QryPosOrderItems, &QryRetailFind, &QryTabooList, &QryShowCollect, &QryBarCode};
+    return { &QryPosOrder, &QryPosOrderItems, &QryRetailFind, &QryTabooList, &QryShowCollect, &QryBarCode };
 }
 
 void TRetailDatasets::prepareRetailDatasets(DataSet &wareLookup)
@@ -173,13 +169,13 @@ void TRetailDatasets::prepareRetailDatasets(DataSet &wareLookup)
     QryPosOrder.setSql(QStringLiteral("SELECT * FROM PosOrder"));
 
     QryPosOrderItems.setKeyFields(
-        {QStringLiteral("PreFix"), QStringLiteral("OrderLinkNo"), QStringLiteral("OrderItemNo")});
-    for (const char *name : {"PreFix", "OrderLinkNo", "OrderItemNo", "Cargoid", "Unitname", "Quantity", "Price",
-                             "Amount", "Discount", "Disprice"})
+        { QStringLiteral("PreFix"), QStringLiteral("OrderLinkNo"), QStringLiteral("OrderItemNo") });
+    for (const char *name : { "PreFix", "OrderLinkNo", "OrderItemNo", "Cargoid", "Unitname", "Quantity", "Price",
+             "Amount", "Discount", "Disprice" })
         QryPosOrderItems.addDataField(QString::fromLatin1(name));
     addWareLookups(QryPosOrderItems, QStringLiteral("Cargoid"), wareLookup,
-                   {QStringLiteral("ShortName"), QStringLiteral("Standard"), QStringLiteral("Type"),
-                    QStringLiteral("Unit"), QStringLiteral("Home")});
+        { QStringLiteral("ShortName"), QStringLiteral("Standard"), QStringLiteral("Type"), QStringLiteral("Unit"),
+            QStringLiteral("Home") });
     QryPosOrderItems.afterOpen = [](DataSet &lines) { lines.last(); };
     QryPosOrderItems.onNewRecord = PosOrderItemsNewRecord;
     QryPosOrderItems.fieldByName(QStringLiteral("Cargoid")).onChange = CargoidChange;
@@ -193,17 +189,15 @@ void TRetailDatasets::prepareRetailDatasets(DataSet &wareLookup)
     QryRetailFind.onCalcFields = RetailFindCalcFields;
     QryRetailFind.afterOpen = RetailFindAfterOpen;
 
-    QryTabooList.setKeyFields({QStringLiteral("Item"), QStringLiteral("WareCode")});
+    QryTabooList.setKeyFields({ QStringLiteral("Item"), QStringLiteral("WareCode") });
     QryTabooList.addDataField(QStringLiteral("WareCode"));
     QryTabooList.addDataField(QStringLiteral("Item"));
     addWareLookups(QryTabooList, QStringLiteral("WareCode"), wareLookup,
-                   {QStringLiteral("WareName"), QStringLiteral("Unit"), QStringLiteral("Standard"),
-                    QStringLiteral("Type"), QStringLiteral("Trademark"), QStringLiteral("Home"),
-                    QStringLiteral("ReMark")});
+        { QStringLiteral("WareName"), QStringLiteral("Unit"), QStringLiteral("Standard"), QStringLiteral("Type"),
+            QStringLiteral("Trademark"), QStringLiteral("Home"), QStringLiteral("ReMark") });
     QryTabooList.fieldByName(QStringLiteral("WareCode")).onChange = TabooListWareCodeChange;
     QryTabooList.beforePost = TabooListBeforePost;
 }
-
 
 // The lines other than the current one are read from the work table, which
 // holds every line as last written; the current line counts as edited.
@@ -213,10 +207,11 @@ void RecalcRetailTotals(DataSet &lines)
         return;
     const IRetailWindow &window = *FrmRetail;
     const QString table = window.RetailViewMode == 1 ? QStringLiteral("PosOrderItems")
-                                                      : checkedWorkTable(window.RetailWorkItemsTable);
+                                                     : CheckedTempTableName(window.RetailWorkItemsTable);
     const bool hasCurrent = !lines.isEmpty() || lines.isEditing();
-    QString sql = QStringLiteral("SELECT SUM(Amount), SUM(Quantity) FROM %1 WHERE PreFix = ? AND OrderLinkNo = ?").arg(table);
-    QVariantList params{window.RetailOrderPrefix, window.RetailOrderLinkNo};
+    QString sql
+        = QStringLiteral("SELECT SUM(Amount), SUM(Quantity) FROM %1 WHERE PreFix = ? AND OrderLinkNo = ?").arg(table);
+    QVariantList params { window.RetailOrderPrefix, window.RetailOrderLinkNo };
     double amount = 0;
     double quantity = 0;
     if (hasCurrent) {
@@ -233,8 +228,8 @@ void RecalcRetailTotals(DataSet &lines)
     const RetailTotals totals = ComputeRetailTotals(amount, window.RetailOrderDiscount, ZeroRuleOn, MoneyLen);
     FrmRetail->RetailSubtotal = totals.exactTotal;
     FrmRetail->RetailQuantity = quantity;
-    FrmRetail->ShowOrderTotals(totals.totalText, totals.roundOffText,
-                               window.isReturnOrder() ? moneyText(totals.exactTotal) : QString());
+    FrmRetail->ShowOrderTotals(
+        totals.totalText, totals.roundOffText, window.isReturnOrder() ? moneyText(totals.exactTotal) : QString());
 }
 
 bool HasEmptyOrderItems()
@@ -243,7 +238,7 @@ bool HasEmptyOrderItems()
         return false;
     const bool empty = DM->accountSet().exists(
         QStringLiteral("SELECT 1 FROM %1 WHERE Cargoid IS NULL OR Cargoid = '' OR Quantity IS NULL OR Quantity = 0")
-            .arg(checkedWorkTable(FrmRetail->RetailWorkItemsTable)));
+            .arg(CheckedTempTableName(FrmRetail->RetailWorkItemsTable)));
     if (empty)
         ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("货品编码不能为空！"), QStringLiteral("确定"));
     return empty;

@@ -67,8 +67,8 @@ std::vector<StoredOrder> readOpenOrders(Connection &db, OrderStyle style)
                                                   "ZSubTotal, OrderDiscount FROM PosOrder "
                                                   "WHERE IsCollect = 0 AND OrderStyle = ? "
                                                   "ORDER BY 4, 5, 6, PreFix, OrderLinkNo")
-                                       + lock,
-                                   {int(style)})) {
+                 + lock,
+             { int(style) })) {
         StoredOrder o;
         o.prefix = r.value(0).toString();
         o.linkNo = r.value(1).toInt();
@@ -91,7 +91,7 @@ std::vector<Group> groupsOf(const std::vector<StoredOrder> &orders)
     for (const StoredOrder &o : orders) {
         if (groups.empty() || groups.back().lister != o.lister || groups.back().cashier != o.cashier
             || groups.back().moneyName != o.moneyName)
-            groups.push_back(Group{o.lister, o.cashier, o.moneyName, {}});
+            groups.push_back(Group { o.lister, o.cashier, o.moneyName, {} });
         groups.back().orders.push_back(&o);
     }
     return groups;
@@ -105,20 +105,21 @@ std::vector<BillLine> linesOf(Connection &db, const Group &group)
     std::map<std::tuple<QString, qint64, qint64>, size_t> index;
     for (const StoredOrder *order : group.orders) {
         const double orderFactor = order->orderDiscount / 100.0;
-        for (const auto &r : db.select(QStringLiteral("SELECT Cargoid, Price, Discount, Quantity, Amount FROM PosOrderItems "
-                                                      "WHERE PreFix = ? AND OrderLinkNo = ? AND Cargoid <> '' "
-                                                      "ORDER BY OrderItemNo"),
-                                       {order->prefix, order->linkNo})) {
+        for (const auto &r :
+            db.select(QStringLiteral("SELECT Cargoid, Price, Discount, Quantity, Amount FROM PosOrderItems "
+                                     "WHERE PreFix = ? AND OrderLinkNo = ? AND Cargoid <> '' "
+                                     "ORDER BY OrderItemNo"),
+                { order->prefix, order->linkNo })) {
             const QString ware = r.value(0).toString();
             const double price = numberOf(r.value(1));
             const double factor = (r.value(2).isNull() ? 1.0 : r.value(2).toDouble()) * orderFactor;
             // Prices and factors are compared as the money columns keep them.
-            const auto key = std::make_tuple(ware, Currency::fromDouble(price).raw(),
-                                             qint64(platform::roundDecimal(factor, 6) * 1e6));
+            const auto key = std::make_tuple(
+                ware, Currency::fromDouble(price).raw(), qint64(platform::roundDecimal(factor, 6) * 1e6));
             auto it = index.find(key);
             if (it == index.end()) {
                 it = index.emplace(key, lines.size()).first;
-                lines.push_back(BillLine{ware, price, factor, 0, 0});
+                lines.push_back(BillLine { ware, price, factor, 0, 0 });
             }
             lines[it->second].numb += numberOf(r.value(3));
             lines[it->second].agioMoney += numberOf(r.value(4)) * orderFactor;
@@ -129,7 +130,7 @@ std::vector<BillLine> linesOf(Connection &db, const Group &group)
 
 QString personName(Connection &db, const QString &code)
 {
-    return db.scalar(QStringLiteral("SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = ?"), {code})
+    return db.scalar(QStringLiteral("SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = ?"), { code })
         .toString()
         .trimmed();
 }
@@ -165,7 +166,7 @@ WareFacts wareFacts(Connection &db, const QString &code)
 {
     WareFacts facts;
     const auto rows = db.select(
-        QStringLiteral("SELECT Home, Cess, UsefulLife, Valid, PriceMethod FROM WareFile WHERE WareCode = ?"), {code});
+        QStringLiteral("SELECT Home, Cess, UsefulLife, Valid, PriceMethod FROM WareFile WHERE WareCode = ?"), { code });
     if (rows.empty())
         return facts;
     const auto &r = rows.front();
@@ -183,8 +184,8 @@ Currency unitCost(Connection &db, const WareFacts &facts, const QString &ware, c
 {
     if (!facts.priceMethod.isEmpty() && facts.priceMethod != QLatin1String("0"))
         return {};
-    return Currency::fromVariant(
-        db.scalar(QStringLiteral("SELECT CostPrice FROM TblNearCost WHERE WareCode = ? AND StorageCode = ?"), {ware, room}));
+    return Currency::fromVariant(db.scalar(
+        QStringLiteral("SELECT CostPrice FROM TblNearCost WHERE WareCode = ? AND StorageCode = ?"), { ware, room }));
 }
 
 } // namespace
@@ -201,14 +202,14 @@ QString CollectionKind(OrderStyle style)
 
 bool HasOpenOrders(Connection &db, OrderStyle style)
 {
-    return db.exists(QStringLiteral("SELECT 1 FROM PosOrder WHERE IsCollect = 0 AND OrderStyle = ?"), {int(style)});
+    return db.exists(QStringLiteral("SELECT 1 FROM PosOrder WHERE IsCollect = 0 AND OrderStyle = ?"), { int(style) });
 }
 
 CollectionResult CollectRetailOrders(Connection &db, OrderStyle style, const CollectionContext &c)
 {
     CollectionResult result;
     CreateTempTable(db, QStringLiteral("SellFade"), SampleTableDefinition(db.dialect(), QStringLiteral("SellFade")),
-                    result.workTable);
+        result.workTable);
     const QString work = result.workTable;
     const bool sale = style == OrderStyle::Sale;
     const QString kind = CollectionKind(style);
@@ -232,10 +233,10 @@ CollectionResult CollectRetailOrders(Connection &db, OrderStyle style, const Col
             result.billNumbers << number;
             const QString docket = docketOf(db, group, style, c.loginDate);
             const QVariant dept = db.scalar(
-                QStringLiteral("SELECT DeptCode FROM PersonnelFile WHERE PersonnelCode = ?"), {group.lister});
+                QStringLiteral("SELECT DeptCode FROM PersonnelFile WHERE PersonnelCode = ?"), { group.lister });
             const QVariant inOutCode = db.scalar(QStringLiteral("SELECT InOutCode FROM InOutFile WHERE InOutType = "
                                                                 "'InOutMode' AND InOutName = ? ORDER BY InOutCode"),
-                                                 {group.moneyName});
+                { group.moneyName });
             const std::vector<BillLine> lines = linesOf(db, group);
             int nextId = lines.empty() ? 0 : TakeLineIds(db, int(lines.size()));
             for (const BillLine &line : lines) {
@@ -243,26 +244,27 @@ CollectionResult CollectRetailOrders(Connection &db, OrderStyle style, const Col
                 const Currency price = Currency::fromDouble(line.price);
                 const Currency payment = Currency::fromDouble(line.numb * line.price);
                 const Currency agioMoney = Currency::fromDouble(line.agioMoney);
-                const Currency tax = Currency::fromDouble(payment.toDouble() - payment.toDouble() / (1 + facts.taxRate));
+                const Currency tax
+                    = Currency::fromDouble(payment.toDouble() - payment.toDouble() / (1 + facts.taxRate));
                 const Currency costPrice = sale ? unitCost(db, facts, line.wareCode, room) : Currency();
                 const Currency cost = Currency::fromDouble(costPrice.toDouble() * line.numb).rounded(c.moneyDecimals);
                 db.exec(insert,
-                        {nextId++, kind, number, 0, 0, c.loginDate, QString(), dept, group.cashier, room, QString(), 0,
-                         docket, QString(), line.wareCode, facts.home, facts.valid, line.numb, price.toVariant(),
-                         Currency::fromDouble(line.price / (1 + facts.taxRate)).toVariant(),
-                         platform::roundDecimal(1 - line.factor, 6),
-                         (payment - agioMoney).toVariant(), Currency::fromDouble(line.price * line.factor).toVariant(),
-                         agioMoney.toVariant(), (payment - tax).toVariant(), facts.taxRate, tax.toVariant(),
-                         payment.toVariant(), QString(), group.lister, QString(), c.billSign, QStringLiteral("L"),
-                         inOutCode.isNull() ? QVariant(QString()) : inOutCode, paid.toVariant(), 0, 0,
-                         costPrice.toVariant(), cost.toVariant(), 0, 0, QStringLiteral("0"), 1, c.docPre, c.unitSign,
-                         facts.usefulLife, QString(), zeroMoney});
+                    { nextId++, kind, number, 0, 0, c.loginDate, QString(), dept, group.cashier, room, QString(), 0,
+                        docket, QString(), line.wareCode, facts.home, facts.valid, line.numb, price.toVariant(),
+                        Currency::fromDouble(line.price / (1 + facts.taxRate)).toVariant(),
+                        platform::roundDecimal(1 - line.factor, 6), (payment - agioMoney).toVariant(),
+                        Currency::fromDouble(line.price * line.factor).toVariant(), agioMoney.toVariant(),
+                        (payment - tax).toVariant(), facts.taxRate, tax.toVariant(), payment.toVariant(), QString(),
+                        group.lister, QString(), c.billSign, QStringLiteral("L"),
+                        inOutCode.isNull() ? QVariant(QString()) : inOutCode, paid.toVariant(), 0, 0,
+                        costPrice.toVariant(), cost.toVariant(), 0, 0, QStringLiteral("0"), 1, c.docPre, c.unitSign,
+                        facts.usefulLife, QString(), zeroMoney });
             }
         }
         db.exec(QStringLiteral("INSERT INTO SellFade (%1) SELECT %1 FROM %2 ORDER BY ANo").arg(sellFadeColumns, work));
         for (const StoredOrder &o : orders)
             db.exec(QStringLiteral("UPDATE PosOrder SET IsCollect = 1 WHERE PreFix = ? AND OrderLinkNo = ?"),
-                    {o.prefix, o.linkNo});
+                { o.prefix, o.linkNo });
         // Posted here whatever switches an earlier bill window left.
         if (sale) {
             for (const int number : result.billNumbers)

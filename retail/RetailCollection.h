@@ -15,8 +15,8 @@ struct CollectionContext
 {
     QString loginDate;
     int unitSign = 0;
-    QString billSign;   // BillDefaultSign
-    QString docPre;     // the bill kind's number prefix
+    QString billSign; // BillDefaultSign
+    QString docPre; // the bill kind's number prefix
     int moneyDecimals = 2;
     int quantityDecimals = 2;
 };
@@ -25,7 +25,7 @@ struct CollectionResult
 {
     QList<int> billNumbers; // in the order they were made
     int collectedOrders = 0;
-    QString workTable;      // the new bills' lines (the caller drops it)
+    QString workTable; // the new bills' lines (the caller drops it)
 };
 
 // Whether open orders of the style exist.

@@ -22,7 +22,7 @@ struct RetailFilterInput
     QString numberTo;
     QString cashier;
     QString moneyName;
-    bool returns = false;   // 退货单, else 零售单
+    bool returns = false; // 退货单, else 零售单
 };
 
 struct RetailFilterRefusal
@@ -40,8 +40,8 @@ enum class RetailListMode { Find, Clear, Collect };
 
 // The list statement: the orders that meet condition (after the mode's own),
 // sorted by one of the grid's fields when sortField names one.
-QString RetailListSql(RetailListMode mode, const SqlCondition &condition, const QString &sortField = {},
-                      bool descending = false);
+QString RetailListSql(
+    RetailListMode mode, const SqlCondition &condition, const QString &sortField = {}, bool descending = false);
 // The fields the list may be sorted by.
 bool IsRetailListSortField(const QString &field);
 

@@ -3,9 +3,6 @@
 #include "core/SampleTables.h"
 #include "core/TempTable.h"
 #include "core/TextHelpers.h"
-#include "platform/app/AppError.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -25,11 +22,10 @@ const QString itemColumns = QStringLiteral(
 // Only scratch names made by CreateTempTable, or the stored tables, reach SQL.
 QString checked(const QString &table)
 {
-    static const QRegularExpression scratch(QStringLiteral("^_temp[a-z0-9_]{1,58}$"));
     if (table.compare(QLatin1String("PosOrder"), Qt::CaseInsensitive) == 0
-        || table.compare(QLatin1String("PosOrderItems"), Qt::CaseInsensitive) == 0 || scratch.match(table).hasMatch())
+        || table.compare(QLatin1String("PosOrderItems"), Qt::CaseInsensitive) == 0)
         return table;
-    throw platform::DatabaseError(QStringLiteral("'%1' is not an order table").arg(table));
+    return CheckedTempTableName(table);
 }
 
 int intOf(const QVariant &value)
@@ -44,8 +40,8 @@ double numberOf(const QVariant &value)
 
 QVariantList headValues(const OrderHead &head)
 {
-    return {head.moneyName, head.cashier, head.orderDate, head.subtotal, head.quantity, head.orderDiscount,
-            head.received, head.change, head.addSay, head.lister};
+    return { head.moneyName, head.cashier, head.orderDate, head.subtotal, head.quantity, head.orderDiscount,
+        head.received, head.change, head.addSay, head.lister };
 }
 
 } // namespace
@@ -57,8 +53,10 @@ QString OrderPrefix(const QString &retailPrefix, OrderStyle style)
 
 int NextOrderNumber(Connection &db, const QString &prefix)
 {
-    const int counter = intOf(db.scalar(QStringLiteral("SELECT MAX(PosMaxLinkNo) FROM PosLink WHERE FixPre = ?"), {prefix}));
-    const int stored = intOf(db.scalar(QStringLiteral("SELECT MAX(OrderLinkNo) FROM PosOrder WHERE PreFix = ?"), {prefix}));
+    const int counter
+        = intOf(db.scalar(QStringLiteral("SELECT MAX(PosMaxLinkNo) FROM PosLink WHERE FixPre = ?"), { prefix }));
+    const int stored
+        = intOf(db.scalar(QStringLiteral("SELECT MAX(OrderLinkNo) FROM PosOrder WHERE PreFix = ?"), { prefix }));
     return std::max(counter, stored) + 1;
 }
 
@@ -72,10 +70,10 @@ QString OrderNumberText(const QString &prefix, int number)
 WorkTables CreateWorkTables(Connection &db)
 {
     WorkTables tables;
-    CreateTempTable(db, QStringLiteral("PosOrder"), SampleTableDefinition(db.dialect(), QStringLiteral("PosOrder")),
-                    tables.order);
+    CreateTempTable(
+        db, QStringLiteral("PosOrder"), SampleTableDefinition(db.dialect(), QStringLiteral("PosOrder")), tables.order);
     CreateTempTable(db, QStringLiteral("PosOrderItems"),
-                    SampleTableDefinition(db.dialect(), QStringLiteral("PosOrderItems")), tables.items);
+        SampleTableDefinition(db.dialect(), QStringLiteral("PosOrderItems")), tables.items);
     return tables;
 }
 
@@ -99,7 +97,7 @@ void InsertOrderHead(Connection &db, const WorkTables &tables, const OrderHead &
                            "OrderDate, Subtotal, Quantity, OrderDiscount, SSubTotal, ZSubTotal, AddSay, Lister, "
                            "IsCollect) VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)")
                 .arg(checked(tables.order)),
-            QVariantList{head.prefix, head.linkNo, int(head.style), head.linkNo} + headValues(head));
+        QVariantList { head.prefix, head.linkNo, int(head.style), head.linkNo } + headValues(head));
 }
 
 void UpdateOrderHead(Connection &db, const WorkTables &tables, const OrderHead &head)
@@ -108,16 +106,17 @@ void UpdateOrderHead(Connection &db, const WorkTables &tables, const OrderHead &
                            "Quantity = ?, OrderDiscount = ?, SSubTotal = ?, ZSubTotal = ?, AddSay = ?, Lister = ?, "
                            "IsCollect = 0 WHERE PreFix = ? AND OrderLinkNo = ?")
                 .arg(checked(tables.order)),
-            headValues(head) + QVariantList{head.prefix, head.linkNo});
+        headValues(head) + QVariantList { head.prefix, head.linkNo });
 }
 
 std::optional<OrderHead> ReadOrderHead(Connection &db, const QString &table, const QString &prefix, int linkNo)
 {
-    const auto rows = db.select(QStringLiteral("SELECT PreFix, OrderLinkNo, OrderStyle, MoneyName, PS, Lister, OrderDate, "
-                                               "Subtotal, Quantity, OrderDiscount, SSubTotal, ZSubTotal, AddSay "
-                                               "FROM %1 WHERE PreFix = ? AND OrderLinkNo = ?")
-                                    .arg(checked(table)),
-                                {prefix, linkNo});
+    const auto rows
+        = db.select(QStringLiteral("SELECT PreFix, OrderLinkNo, OrderStyle, MoneyName, PS, Lister, OrderDate, "
+                                   "Subtotal, Quantity, OrderDiscount, SSubTotal, ZSubTotal, AddSay "
+                                   "FROM %1 WHERE PreFix = ? AND OrderLinkNo = ?")
+                        .arg(checked(table)),
+            { prefix, linkNo });
     if (rows.empty())
         return std::nullopt;
     const auto &r = rows.front();
@@ -140,8 +139,9 @@ std::optional<OrderHead> ReadOrderHead(Connection &db, const QString &table, con
 
 void AppendItemRow(Connection &db, const WorkTables &tables, const QString &prefix, int linkNo, int itemNo)
 {
-    db.exec(QStringLiteral("INSERT INTO %1 (PreFix, OrderLinkNo, OrderItemNo) VALUES (?, ?, ?)").arg(checked(tables.items)),
-            {prefix, linkNo, itemNo});
+    db.exec(
+        QStringLiteral("INSERT INTO %1 (PreFix, OrderLinkNo, OrderItemNo) VALUES (?, ?, ?)").arg(checked(tables.items)),
+        { prefix, linkNo, itemNo });
 }
 
 int CommitOrder(Connection &db, const WorkTables &tables, const QString &prefix)
@@ -153,15 +153,15 @@ int CommitOrder(Connection &db, const WorkTables &tables, const QString &prefix)
     // locks the prefix's counter row, which every counter of the prefix
     // takes before it numbers an order.
     if (db.isPostgres())
-        db.exec(QStringLiteral("SELECT PosMaxLinkNo FROM PosLink WHERE FixPre = ? FOR UPDATE"), {prefix});
+        db.exec(QStringLiteral("SELECT PosMaxLinkNo FROM PosLink WHERE FixPre = ? FOR UPDATE"), { prefix });
     const int number = NextOrderNumber(db, prefix);
     // The empty line a scanned order ends with is not part of it.
     db.exec(QStringLiteral("DELETE FROM %1 WHERE Cargoid IS NULL OR Cargoid = ''").arg(items));
-    db.exec(QStringLiteral("UPDATE %1 SET OrderLinkNo = ?, OrderName = ?").arg(order), {number, number});
-    db.exec(QStringLiteral("UPDATE %1 SET OrderLinkNo = ?").arg(items), {number});
+    db.exec(QStringLiteral("UPDATE %1 SET OrderLinkNo = ?, OrderName = ?").arg(order), { number, number });
+    db.exec(QStringLiteral("UPDATE %1 SET OrderLinkNo = ?").arg(items), { number });
     db.exec(QStringLiteral("INSERT INTO PosOrder (%1) SELECT %1 FROM %2").arg(orderColumns, order));
     db.exec(QStringLiteral("INSERT INTO PosOrderItems (%1) SELECT %1 FROM %2").arg(itemColumns, items));
-    db.exec(QStringLiteral("UPDATE PosLink SET PosMaxLinkNo = ? WHERE FixPre = ?"), {number, prefix});
+    db.exec(QStringLiteral("UPDATE PosLink SET PosMaxLinkNo = ? WHERE FixPre = ?"), { number, prefix });
     db.exec(QStringLiteral("DELETE FROM %1").arg(order));
     db.exec(QStringLiteral("DELETE FROM %1").arg(items));
     transaction.commit();
@@ -176,10 +176,11 @@ void ResetPosLink(Connection &db)
 std::optional<LineProblem> IncompleteItems(Connection &db, const WorkTables &tables)
 {
     const QString items = checked(tables.items);
-    if (db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE Cargoid <> '' AND (Quantity IS NULL OR Quantity = 0)").arg(items)))
-        return LineProblem{true, true};
+    if (db.exists(
+            QStringLiteral("SELECT 1 FROM %1 WHERE Cargoid <> '' AND (Quantity IS NULL OR Quantity = 0)").arg(items)))
+        return LineProblem { true, true };
     if (!db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE Cargoid <> ''").arg(items)))
-        return LineProblem{true, false};
+        return LineProblem { true, false };
     return std::nullopt;
 }
 
@@ -200,19 +201,20 @@ std::optional<TabooHit> FindTaboo(Connection &db, const QString &linesTable, con
                        "WHERE b.Item = a.Item AND b.WareCode IN (SELECT Cargoid FROM %1 "
                        "WHERE PreFix = ? AND OrderLinkNo = ?)) ORDER BY a.Item LIMIT 1")
             .arg(checked(linesTable)),
-        {prefix, linkNo});
+        { prefix, linkNo });
     if (rows.empty())
         return std::nullopt;
-    return TabooHit{intOf(rows.front().value(0)), rows.front().value(1).toString()};
+    return TabooHit { intOf(rows.front().value(0)), rows.front().value(1).toString() };
 }
 
 std::optional<QString> FindOverdose(Connection &db, const QString &linesTable, const QString &prefix, int linkNo)
 {
-    const auto rows = db.select(QStringLiteral("SELECT w.ShortName, w.WareName FROM %1 i JOIN WareFile w ON w.WareCode = i.Cargoid "
-                                               "WHERE i.PreFix = ? AND i.OrderLinkNo = ? AND w.SingleMax > 0 "
-                                               "AND i.Quantity > w.SingleMax ORDER BY i.OrderItemNo LIMIT 1")
-                                    .arg(checked(linesTable)),
-                                {prefix, linkNo});
+    const auto rows
+        = db.select(QStringLiteral("SELECT w.ShortName, w.WareName FROM %1 i JOIN WareFile w ON w.WareCode = i.Cargoid "
+                                   "WHERE i.PreFix = ? AND i.OrderLinkNo = ? AND w.SingleMax > 0 "
+                                   "AND i.Quantity > w.SingleMax ORDER BY i.OrderItemNo LIMIT 1")
+                        .arg(checked(linesTable)),
+            { prefix, linkNo });
     if (rows.empty())
         return std::nullopt;
     const QString shortName = rows.front().value(0).toString().trimmed();
@@ -222,11 +224,13 @@ std::optional<QString> FindOverdose(Connection &db, const QString &linesTable, c
 QList<ReceiptItem> StoredReceiptItems(Connection &db, const QString &prefix, int linkNo)
 {
     QList<ReceiptItem> items;
-    for (const auto &r : db.select(QStringLiteral("SELECT w.WareName, i.Price, i.Quantity, i.Amount FROM PosOrderItems i "
-                                                  "LEFT JOIN WareFile w ON w.WareCode = i.Cargoid "
-                                                  "WHERE i.PreFix = ? AND i.OrderLinkNo = ? ORDER BY i.OrderItemNo"),
-                                   {prefix, linkNo}))
-        items << ReceiptItem{r.value(0).toString(), numberOf(r.value(1)), numberOf(r.value(2)), numberOf(r.value(3))};
+    for (const auto &r :
+        db.select(QStringLiteral("SELECT w.WareName, i.Price, i.Quantity, i.Amount FROM PosOrderItems i "
+                                 "LEFT JOIN WareFile w ON w.WareCode = i.Cargoid "
+                                 "WHERE i.PreFix = ? AND i.OrderLinkNo = ? ORDER BY i.OrderItemNo"),
+            { prefix, linkNo }))
+        items << ReceiptItem { r.value(0).toString(), numberOf(r.value(1)), numberOf(r.value(2)),
+            numberOf(r.value(3)) };
     return items;
 }
 

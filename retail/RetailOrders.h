@@ -48,17 +48,17 @@ struct OrderHead
     double quantity = 0;
     double orderDiscount = 100;
     double received = 0; // SSubTotal
-    double change = 0;   // ZSubTotal
+    double change = 0; // ZSubTotal
     QString addSay;
 };
 void InsertOrderHead(platform::db::Connection &db, const WorkTables &tables, const OrderHead &head);
 void UpdateOrderHead(platform::db::Connection &db, const WorkTables &tables, const OrderHead &head);
 // The head of a stored order (table "PosOrder") or of the work order.
-std::optional<OrderHead> ReadOrderHead(platform::db::Connection &db, const QString &table, const QString &prefix,
-                                       int linkNo);
+std::optional<OrderHead> ReadOrderHead(
+    platform::db::Connection &db, const QString &table, const QString &prefix, int linkNo);
 // Adds an empty line numbered itemNo.
-void AppendItemRow(platform::db::Connection &db, const WorkTables &tables, const QString &prefix, int linkNo,
-                   int itemNo);
+void AppendItemRow(
+    platform::db::Connection &db, const WorkTables &tables, const QString &prefix, int linkNo, int itemNo);
 
 // Stores the work order and its lines in one transaction and returns the
 // number it was stored under: the number is taken under a lock on the
@@ -76,7 +76,7 @@ void ResetPosLink(platform::db::Connection &db);
 // left out of the order when it is stored.
 struct LineProblem
 {
-    bool missingWare = false;  // "货品编码不能为空！"
+    bool missingWare = false; // "货品编码不能为空！"
     bool missingQuantity = false; // "数量不能为空！" as well
 };
 std::optional<LineProblem> IncompleteItems(platform::db::Connection &db, const WorkTables &tables);
@@ -89,12 +89,12 @@ struct TabooHit
     int item = 0;
     QString content;
 };
-std::optional<TabooHit> FindTaboo(platform::db::Connection &db, const QString &linesTable, const QString &prefix,
-                                  int linkNo);
+std::optional<TabooHit> FindTaboo(
+    platform::db::Connection &db, const QString &linesTable, const QString &prefix, int linkNo);
 // The short name of the first line's ware whose quantity passes its maximum
 // single dose; a SingleMax of 0 or empty sets no limit.
-std::optional<QString> FindOverdose(platform::db::Connection &db, const QString &linesTable, const QString &prefix,
-                                    int linkNo);
+std::optional<QString> FindOverdose(
+    platform::db::Connection &db, const QString &linesTable, const QString &prefix, int linkNo);
 
 // A receipt line of a stored order: ware name, price, quantity, amount.
 struct ReceiptItem

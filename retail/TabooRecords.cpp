@@ -2,26 +2,11 @@
 
 #include "core/SampleTables.h"
 #include "core/TempTable.h"
-#include "platform/app/AppError.h"
-
-#include <QRegularExpression>
 
 namespace retail {
 
 using platform::db::Connection;
 using platform::db::Transaction;
-
-namespace {
-
-QString checked(const QString &table)
-{
-    static const QRegularExpression scratch(QStringLiteral("^_temp[a-z0-9_]{1,58}$"));
-    if (!scratch.match(table).hasMatch())
-        throw platform::DatabaseError(QStringLiteral("'%1' is not a work table").arg(table));
-    return table;
-}
-
-} // namespace
 
 int NextTabooItem(Connection &db)
 {
@@ -32,18 +17,18 @@ int NextTabooItem(Connection &db)
 QString CreateTabooWorkTable(Connection &db, int item)
 {
     QString work;
-    CreateTempTable(db, QStringLiteral("TabooList"), SampleTableDefinition(db.dialect(), QStringLiteral("TabooList")),
-                    work);
+    CreateTempTable(
+        db, QStringLiteral("TabooList"), SampleTableDefinition(db.dialect(), QStringLiteral("TabooList")), work);
     RefillTabooWorkTable(db, work, item);
     return work;
 }
 
 void RefillTabooWorkTable(Connection &db, const QString &workTable, int item)
 {
-    db.exec(QStringLiteral("DELETE FROM %1").arg(checked(workTable)));
+    db.exec(QStringLiteral("DELETE FROM %1").arg(CheckedTempTableName(workTable)));
     db.exec(QStringLiteral("INSERT INTO %1 (Item, WareCode) SELECT Item, WareCode FROM TabooList WHERE Item = ?")
                 .arg(workTable),
-            {item});
+        { item });
 }
 
 void DropTabooWorkTable(Connection &db, const QString &workTable)
@@ -56,31 +41,33 @@ QString TabooWareListText(Connection &db, const QString &workTable)
     QString text;
     for (const auto &r : db.select(QStringLiteral("SELECT t.WareCode, w.WareName FROM %1 t LEFT JOIN WareFile w "
                                                   "ON w.WareCode = t.WareCode ORDER BY t.WareCode")
-                                       .arg(checked(workTable))))
+                                       .arg(CheckedTempTableName(workTable))))
         text += r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString().trimmed() + QLatin1Char(',');
     return text;
 }
 
 int SaveTaboo(Connection &db, TabooSaveMode mode, int item, const QString &content, const QString &workTable)
 {
-    const QString work = checked(workTable);
+    const QString work = CheckedTempTableName(workTable);
     Transaction transaction(db);
     const QString wareList = TabooWareListText(db, work);
     if (mode == TabooSaveMode::New) {
         item = NextTabooItem(db);
-        db.exec(QStringLiteral("INSERT INTO Taboo (Item, Content, WareList) VALUES (?, ?, ?)"), {item, content, wareList});
+        db.exec(QStringLiteral("INSERT INTO Taboo (Item, Content, WareList) VALUES (?, ?, ?)"),
+            { item, content, wareList });
     } else {
         if (db.execAffected(QStringLiteral("UPDATE Taboo SET Content = ?, WareList = ? WHERE Item = ?"),
-                            {content, wareList, item})
+                { content, wareList, item })
             == 0)
             return 0;
-        db.exec(QStringLiteral("DELETE FROM TabooList WHERE Item = ?"), {item});
+        db.exec(QStringLiteral("DELETE FROM TabooList WHERE Item = ?"), { item });
     }
-    db.exec(QStringLiteral("INSERT INTO TabooList (Item, WareCode) SELECT DISTINCT CAST(? AS INTEGER), WareCode FROM %1 "
-                           "WHERE WareCode <> ''")
-                .arg(work),
-            {item});
-    db.exec(QStringLiteral("UPDATE %1 SET Item = ?").arg(work), {item});
+    db.exec(
+        QStringLiteral("INSERT INTO TabooList (Item, WareCode) SELECT DISTINCT CAST(? AS INTEGER), WareCode FROM %1 "
+                       "WHERE WareCode <> ''")
+            .arg(work),
+        { item });
+    db.exec(QStringLiteral("UPDATE %1 SET Item = ?").arg(work), { item });
     transaction.commit();
     return item;
 }
@@ -88,8 +75,8 @@ int SaveTaboo(Connection &db, TabooSaveMode mode, int item, const QString &conte
 void DeleteTaboo(Connection &db, int item)
 {
     Transaction transaction(db);
-    db.exec(QStringLiteral("DELETE FROM TabooList WHERE Item = ?"), {item});
-    db.exec(QStringLiteral("DELETE FROM Taboo WHERE Item = ?"), {item});
+    db.exec(QStringLiteral("DELETE FROM TabooList WHERE Item = ?"), { item });
+    db.exec(QStringLiteral("DELETE FROM Taboo WHERE Item = ?"), { item });
     transaction.commit();
 }
 

@@ -21,8 +21,8 @@ enum class TabooSaveMode { New, Edit };
 // Saves the record from the reason and the work table's wares in one
 // transaction; a new record takes its number inside it. Returns the saved
 // record's number, or 0 when the edited record no longer exists.
-int SaveTaboo(platform::db::Connection &db, TabooSaveMode mode, int item, const QString &content,
-              const QString &workTable);
+int SaveTaboo(
+    platform::db::Connection &db, TabooSaveMode mode, int item, const QString &content, const QString &workTable);
 // Deletes a record and its wares in one transaction.
 void DeleteTaboo(platform::db::Connection &db, int item);
 // "code name," for each ware of the work table, in code order.

@@ -94,8 +94,8 @@ QByteArray ReceiptStream(const ReceiptText &r)
     line(QString(ReceiptWidth, QLatin1Char('-')));
     for (const ReceiptItem &item : r.items) {
         line(item.name);
-        line(ReceiptPriceLine(GeneralNumberText(item.price), GeneralNumberText(item.quantity),
-                              GeneralNumberText(item.amount)));
+        line(ReceiptPriceLine(
+            GeneralNumberText(item.price), GeneralNumberText(item.quantity), GeneralNumberText(item.amount)));
     }
     line(QString(ReceiptWidth, QLatin1Char('_')));
     line(QStringLiteral("折扣率:") + r.discountRate + blanks(6) + QStringLiteral("折扣额:") + r.discountAmount);
@@ -130,7 +130,8 @@ ReceiptOutcome PrintReceipt(const ReceiptText &receipt, const QString &portPath,
     const bool written = port.write(ReceiptStream(receipt), deadlineMs);
     port.close();
     if (!written) {
-        ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("小票打印失败，单据已保存！"), QStringLiteral("确定"));
+        ShowMsgBox(
+            QString(), QStringLiteral("I"), QStringLiteral("小票打印失败，单据已保存！"), QStringLiteral("确定"));
         return ReceiptOutcome::Failed;
     }
     return ReceiptOutcome::Printed;

@@ -62,7 +62,8 @@ QString money(double value)
 }
 
 // Staff of the working shop that may take money at the counter.
-const QString cashierCondition = QStringLiteral(" AND EnterpriseID = ? AND StopFlag = 0 AND PersonnelCode <> 'guanliyuan'");
+const QString cashierCondition
+    = QStringLiteral(" AND EnterpriseID = ? AND StopFlag = 0 AND PersonnelCode <> 'guanliyuan'");
 
 } // namespace
 
@@ -149,25 +150,25 @@ void TFrmRetail::buildUi()
     DBGridItem->installEventFilter(this);
     DBGridItem->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_model = new platform::DataSetModel(&Lines(), this);
-    m_model->setColumns({{QStringLiteral("Cargoid"), QStringLiteral("药品编码"), 70, false},
-                         {QStringLiteral("ShortName"), QStringLiteral("药品名称"), 69, true},
-                         {QStringLiteral("Standard"), QStringLiteral("规格"), 45, true},
-                         {QStringLiteral("Type"), QStringLiteral("剂型"), 43, true},
-                         {QStringLiteral("Unit"), QStringLiteral("单位"), 40, true},
-                         {QStringLiteral("Home"), QStringLiteral("生产厂家"), 63, true},
-                         {QStringLiteral("Quantity"), QStringLiteral("数量"), 0, false},
-                         {QStringLiteral("Price"), QStringLiteral("单价"), 67, true},
-                         {QStringLiteral("Amount"), QStringLiteral("金额"), 60, true},
-                         {QStringLiteral("Discount"), QStringLiteral("折扣率"), 56, false}});
+    m_model->setColumns({ { QStringLiteral("Cargoid"), QStringLiteral("药品编码"), 70, false },
+        { QStringLiteral("ShortName"), QStringLiteral("药品名称"), 69, true },
+        { QStringLiteral("Standard"), QStringLiteral("规格"), 45, true },
+        { QStringLiteral("Type"), QStringLiteral("剂型"), 43, true },
+        { QStringLiteral("Unit"), QStringLiteral("单位"), 40, true },
+        { QStringLiteral("Home"), QStringLiteral("生产厂家"), 63, true },
+        { QStringLiteral("Quantity"), QStringLiteral("数量"), 0, false },
+        { QStringLiteral("Price"), QStringLiteral("单价"), 67, true },
+        { QStringLiteral("Amount"), QStringLiteral("金额"), 60, true },
+        { QStringLiteral("Discount"), QStringLiteral("折扣率"), 56, false } });
     m_model->bindView(DBGridItem);
     layout->addWidget(DBGridItem, 1);
     connect(DBGridItem->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current, const QModelIndex &previous) {
-                if (previous.isValid() && previous.column() == m_model->columnOf(QStringLiteral("Cargoid"))
-                    && (current.column() != previous.column() || current.row() != previous.row()))
-                    DBGridItemColExit();
-                m_gridColumn = current.column();
-            });
+        [this](const QModelIndex &current, const QModelIndex &previous) {
+            if (previous.isValid() && previous.column() == m_model->columnOf(QStringLiteral("Cargoid"))
+                && (current.column() != previous.column() || current.row() != previous.row()))
+                DBGridItemColExit();
+            m_gridColumn = current.column();
+        });
 
     auto *foot = new QGridLayout;
     EdtAmountSum = addEdit(QStringLiteral("EdtAmountSum"), true);
@@ -195,12 +196,9 @@ void TFrmRetail::buildUi()
     Label3 = new QLabel(QStringLiteral("小票打印状态：打印"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     foot->addWidget(Label3, 2, 2, 1, 2);
-    foot->addWidget(new QLabel(QStringLiteral("F6 条码/表格切换  +/- 数量加减一  F11 收款  F12 小票打印开关"), this), 3, 0, 1, 4);
+    foot->addWidget(
+        new QLabel(QStringLiteral("F6 条码/表格切换  +/- 数量加减一  F11 收款  F12 小票打印开关"), this), 3, 0, 1, 4);
     layout->addLayout(foot);
-    // The foot's labels follow the order kind.
-    for (int i = 0; i < foot->count(); ++i)
-        if (auto *label = qobject_cast<QLabel *>(foot->itemAt(i)->widget()))
-            label->setObjectName(label->objectName().isEmpty() ? QStringLiteral("FootLabel%1").arg(i) : label->objectName());
 
     auto *buttons = new QHBoxLayout;
     auto addButton = [this, buttons](const QString &caption, const QString &name) {
@@ -236,7 +234,7 @@ void TFrmRetail::buildUi()
     connect(EdtSSubTotal, &QLineEdit::textChanged, this, &TFrmRetail::EdtSSubTotalChange);
     connect(EdtDelSubTotal, &QLineEdit::textEdited, this, &TFrmRetail::EdtDelSubTotalChange);
     connect(EdtSSubTotal, &QLineEdit::editingFinished, this,
-            [this] { EdtSSubTotal->setText(money(numberOf(EdtSSubTotal->text()))); });
+        [this] { EdtSSubTotal->setText(money(numberOf(EdtSSubTotal->text()))); });
     connect(EdtAddSay, &QLineEdit::editingFinished, this, [this] { RetailAddSay = EdtAddSay->text(); });
     connect(ComboBox1, &QComboBox::currentTextChanged, this, [this](const QString &text) { RetailMoneyName = text; });
 }
@@ -271,8 +269,8 @@ void TFrmRetail::ShowSequence()
         ComboBox1->setEnabled(false);
         LblOrderDiscount->setEnabled(false);
         EdtOrderDiscount->setEnabled(false);
-        for (QWidget *w : {static_cast<QWidget *>(EdtAmountSum), static_cast<QWidget *>(EdtSSubTotal),
-                           static_cast<QWidget *>(EdtDelSubTotal)})
+        for (QWidget *w : { static_cast<QWidget *>(EdtAmountSum), static_cast<QWidget *>(EdtSSubTotal),
+                 static_cast<QWidget *>(EdtDelSubTotal) })
             w->setVisible(false);
     }
     if (RetailViewMode == 1) {
@@ -291,7 +289,7 @@ void TFrmRetail::ShowSequence()
     }
     LoadOrderHead();
     OpenOrderItems();
-    for (QLineEdit *edit : {EdtAmountSum, EdtSSubTotal, EdtZSubTotal, EdtDelSubTotal})
+    for (QLineEdit *edit : { EdtAmountSum, EdtSSubTotal, EdtZSubTotal, EdtDelSubTotal })
         edit->setText(money(numberOf(edit->text())));
     m_saved = false;
 }
@@ -300,7 +298,7 @@ void TFrmRetail::InitNewOrder()
 {
     QString code;
     QueryFieldValue(Db(), QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelFile"),
-                    QStringLiteral("PersonnelName = ?"), code, {CurrentUserName});
+        QStringLiteral("PersonnelName = ?"), code, { CurrentUserName });
     RetailCashierCode = RetailListerCode = code;
     RetailSubtotal = RetailQuantity = RetailReceived = RetailChange = RetailRoundOff = 0;
     RetailOrderDiscount = 100;
@@ -335,15 +333,15 @@ retail::OrderHead TFrmRetail::currentHead() const
 
 void TFrmRetail::LoadOrderHead()
 {
-    const auto head = retail::ReadOrderHead(Db(), RetailViewMode == 1 ? QStringLiteral("PosOrder") : m_work.order,
-                                            RetailOrderPrefix, RetailOrderLinkNo);
+    const auto head = retail::ReadOrderHead(
+        Db(), RetailViewMode == 1 ? QStringLiteral("PosOrder") : m_work.order, RetailOrderPrefix, RetailOrderLinkNo);
     if (!head)
         return;
     RetailCashierCode = head->cashier;
     EdtPSCode->setText(head->cashier);
     QString name;
     QueryFieldValue(Db(), QStringLiteral("PersonnelName"), QStringLiteral("PersonnelFile"),
-                    QStringLiteral("PersonnelCode = ?"), name, {head->cashier});
+        QStringLiteral("PersonnelCode = ?"), name, { head->cashier });
     EdtPSName->setText(name);
     RetailOrderDiscount = head->orderDiscount;
     EdtOrderDiscount->setText(GeneralNumberText(head->orderDiscount));
@@ -375,10 +373,9 @@ void TFrmRetail::LoadOrderHead()
 
 void TFrmRetail::SetViewOnly()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtListNo, EdtAddSay, ComboBox1, EdtPSCode, EdtPSName, SBtPS,
-                                                       EdtOrderDiscount, EdtDate, PnlNew, PnlPost, PnlDel, PnlPrint,
-                                                       PnlHelp, EdtSSubTotal, EdtDelSubTotal, EdtAmountSum,
-                                                       EdtZSubTotal, EdtBarCode})
+    for (QWidget *w : std::initializer_list<QWidget *> { EdtListNo, EdtAddSay, ComboBox1, EdtPSCode, EdtPSName, SBtPS,
+             EdtOrderDiscount, EdtDate, PnlNew, PnlPost, PnlDel, PnlPrint, PnlHelp, EdtSSubTotal, EdtDelSubTotal,
+             EdtAmountSum, EdtZSubTotal, EdtBarCode })
         w->setEnabled(false);
     DBGridItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
@@ -395,10 +392,10 @@ void TFrmRetail::OpenOrderItems()
     lines.setSql(QStringLiteral("SELECT PreFix, OrderLinkNo, OrderItemNo, Cargoid, Unitname, Price, Quantity, Amount, "
                                 "Discount, Disprice FROM %1 WHERE PreFix = ? AND OrderLinkNo = ? ORDER BY OrderItemNo")
                      .arg(RetailViewMode == 1 ? QStringLiteral("PosOrderItems") : m_work.items),
-                 {RetailOrderPrefix, RetailOrderLinkNo});
+        { RetailOrderPrefix, RetailOrderLinkNo });
     lines.setTableName(RetailViewMode == 1 ? QStringLiteral("PosOrderItems") : m_work.items);
     lines.open();
-    for (const char *name : {"Price", "Amount"})
+    for (const char *name : { "Price", "Amount" })
         lines.fieldByName(QString::fromLatin1(name)).displayFormat = MoneyFormat;
     lines.enableControls();
     if (lines.recNo() >= 0)
@@ -470,12 +467,12 @@ void TFrmRetail::EdtPSCodeExit()
 {
     QString code;
     LookupCode(Db(), QStringLiteral("PersonnelFile"), QStringLiteral("PersonnelCode"), EdtPSCode->text().trimmed(),
-               cashierCondition, code, {CurrentUnitSign});
+        cashierCondition, code, { CurrentUnitSign });
     EdtPSCode->setText(code);
     QString name;
     if (!code.isEmpty())
         QueryFieldValue(Db(), QStringLiteral("PersonnelName"), QStringLiteral("PersonnelFile"),
-                        QStringLiteral("PersonnelCode = ?"), name, {code});
+            QStringLiteral("PersonnelCode = ?"), name, { code });
     EdtPSName->setText(name);
     RetailCashierCode = code;
     EdtPSCode->hide();
@@ -495,30 +492,29 @@ void TFrmRetail::SBtPSClick()
     lookup.BtnExit = QStringLiteral("退出");
     QString picked;
     lookup.Execute(EdtPSCode->text(),
-                   QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE 1 = 1") + cashierCondition,
-                   QStringLiteral(" AND PersonnelCode IN (SELECT PS FROM PosOrder)"),
-                   QStringLiteral("TFrmPersonnelInfo"), picked, {CurrentUnitSign});
+        QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE 1 = 1") + cashierCondition,
+        QStringLiteral(" AND PersonnelCode IN (SELECT PS FROM PosOrder)"), QStringLiteral("TFrmPersonnelInfo"), picked,
+        { CurrentUnitSign });
     EdtPSCode->setText(picked);
     EdtPSCodeExit();
 }
 
-// A typed code stays only when it names a ware that can be sold.
+// A typed code stays only when it names a ware that can be sold. The row
+// left is already written, so the check runs over the work table.
 void TFrmRetail::DBGridItemColExit()
 {
-    DataSet &lines = Lines();
-    if (RetailViewMode == 1 || !lines.isActive() || lines.isEmpty())
+    if (RetailViewMode == 1 || !Lines().isActive())
         return;
-    const QString typed = lines.value(QStringLiteral("Cargoid")).toString().trimmed();
-    if (typed.isEmpty())
-        return;
-    QString valid;
-    LookupCode(Db(), QStringLiteral("WareFile"), QStringLiteral("WareCode"), typed,
-               QStringLiteral(" AND DetailFlag = 1 AND StopFlag = 0"), valid);
-    if (valid.isEmpty()) {
-        lines.setValue(QStringLiteral("Cargoid"), QString());
-        lines.setValue(QStringLiteral("Quantity"), 0.0);
-    }
     postLines();
+    const int cleared = Db().execAffected(
+        QStringLiteral("UPDATE %1 SET Cargoid = '', Quantity = 0, Price = NULL, Amount = 0, Discount = NULL, "
+                       "Disprice = NULL WHERE Cargoid <> '' AND Cargoid NOT IN (SELECT WareCode FROM WareFile "
+                       "WHERE DetailFlag = 1 AND StopFlag = 0)")
+            .arg(m_work.items));
+    if (cleared > 0) {
+        OpenOrderItems();
+        RefreshTotals();
+    }
 }
 
 void TFrmRetail::NewItemLine()
@@ -536,13 +532,14 @@ void TFrmRetail::DeleteItemLine()
     if (!lines.isActive() || lines.isEmpty())
         return;
     if (ShowMsgBox(QString(), QStringLiteral("Q"), QStringLiteral("真的删除吗？"), QStringLiteral("确定"),
-                   QStringLiteral("取消"))
+            QStringLiteral("取消"))
         != 1)
         return;
     const int item = lines.value(QStringLiteral("OrderItemNo")).toInt();
     lines.cancel();
-    Db().exec(QStringLiteral("DELETE FROM %1 WHERE PreFix = ? AND OrderLinkNo = ? AND OrderItemNo = ?").arg(m_work.items),
-              {RetailOrderPrefix, RetailOrderLinkNo, item});
+    Db().exec(
+        QStringLiteral("DELETE FROM %1 WHERE PreFix = ? AND OrderLinkNo = ? AND OrderItemNo = ?").arg(m_work.items),
+        { RetailOrderPrefix, RetailOrderLinkNo, item });
     OpenOrderItems();
     RefreshTotals();
 }
@@ -557,13 +554,13 @@ void TFrmRetail::EdtBarCodeEnter()
     postLines();
     QString ware;
     QueryFieldValue(Db(), QStringLiteral("WareCode"), QStringLiteral("WareFile"),
-                    QStringLiteral("BarCode = ? AND DetailFlag = 1 AND StopFlag = 0"), ware, {barCode});
+        QStringLiteral("BarCode = ? AND DetailFlag = 1 AND StopFlag = 0"), ware, { barCode });
     if (ware.isEmpty()) {
         message(QStringLiteral("没有此商品的条形码！"));
         return;
     }
-    const bool blankLine = Db().exists(
-        QStringLiteral("SELECT 1 FROM %1 WHERE Cargoid IS NULL OR Cargoid = ''").arg(m_work.items));
+    const bool blankLine
+        = Db().exists(QStringLiteral("SELECT 1 FROM %1 WHERE Cargoid IS NULL OR Cargoid = ''").arg(m_work.items));
     if (!blankLine) {
         AppendItemRow();
         OpenOrderItems();
@@ -585,8 +582,8 @@ void TFrmRetail::EdtBarCodeStep(int step)
 {
     QString ware;
     if (!EdtBarCode->text().trimmed().isEmpty())
-        QueryFieldValue(Db(), QStringLiteral("WareCode"), QStringLiteral("WareFile"), QStringLiteral("BarCode = ?"), ware,
-                        {EdtBarCode->text().trimmed()});
+        QueryFieldValue(Db(), QStringLiteral("WareCode"), QStringLiteral("WareFile"), QStringLiteral("BarCode = ?"),
+            ware, { EdtBarCode->text().trimmed() });
     DataSet &lines = Lines();
     if (ware.isEmpty() || lines.recordCount() < 2) {
         message(QStringLiteral("请输入正确的货品条形码！"));
@@ -632,7 +629,7 @@ bool TFrmRetail::CheckOrder()
         if (const auto taboo = retail::FindTaboo(Db(), m_work.items, RetailOrderPrefix, RetailOrderLinkNo)) {
             ShowTabooRecord(taboo->item, taboo->content);
             if (ShowMsgBox(QString(), QStringLiteral("Q"), QStringLiteral("存在配伍禁忌,是否继续新增?"),
-                           QStringLiteral("确定"), QStringLiteral("取消"))
+                    QStringLiteral("确定"), QStringLiteral("取消"))
                 != 1)
                 return false;
         }
@@ -640,8 +637,8 @@ bool TFrmRetail::CheckOrder()
     if (SysOption[16]) {
         if (const auto ware = retail::FindOverdose(Db(), m_work.items, RetailOrderPrefix, RetailOrderLinkNo)) {
             if (ShowMsgBox(QString(), QStringLiteral("Q"),
-                           QStringLiteral("药品【") + *ware + QStringLiteral("】销售量超过最大剂量!是否继续？"),
-                           QStringLiteral("确定"), QStringLiteral("取消"))
+                    QStringLiteral("药品【") + *ware + QStringLiteral("】销售量超过最大剂量!是否继续？"),
+                    QStringLiteral("确定"), QStringLiteral("取消"))
                 != 1)
                 return false;
         }
@@ -719,7 +716,7 @@ void TFrmRetail::PnlDelClick()
 {
     PlayActionSound(2);
     if (ShowMsgBox(QString(), QStringLiteral("Q"), QStringLiteral("是否要清空当前单据数据?"), QStringLiteral("确定"),
-                   QStringLiteral("返回"))
+            QStringLiteral("返回"))
         != 1)
         return;
     Lines().close();
@@ -739,13 +736,13 @@ void TFrmRetail::done(int result)
         return;
     if (RetailViewMode == 0 && !m_saved
         && ShowMsgBox(QString(), QStringLiteral("Q"), QStringLiteral("数据未存盘，是否退出！"), QStringLiteral("确定"),
-                      QStringLiteral("返回"))
+               QStringLiteral("返回"))
             != 1)
         return;
     m_closed = true;
     if (m_logId)
         EndOperationLog(m_logId);
-    for (DataSet *dataset : {&DM->QryGlobal, &DM->QryPublic, &DM->QryPosOrder, &DM->QryPosOrderItems})
+    for (DataSet *dataset : { &DM->QryGlobal, &DM->QryPublic, &DM->QryPosOrder, &DM->QryPosOrderItems })
         dataset->close();
     if (RetailViewMode == 0) {
         try {
@@ -797,7 +794,8 @@ bool TFrmRetail::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress && watched == EdtPSCode) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_F5 || ((key == Qt::Key_Return || key == Qt::Key_Enter) && EdtPSCode->text().trimmed().isEmpty())) {
+        if (key == Qt::Key_F5
+            || ((key == Qt::Key_Return || key == Qt::Key_Enter) && EdtPSCode->text().trimmed().isEmpty())) {
             SBtPSClick();
             return true;
         }
@@ -853,9 +851,9 @@ bool TFrmRetail::eventFilter(QObject *watched, QEvent *event)
             QString picked;
             const QString start = Lines().value(QStringLiteral("Cargoid")).toString();
             lookup.Execute(start,
-                           QStringLiteral("SELECT DetailFlag, WareCode, ShortName FROM WareFile WHERE DetailFlag = 1 "
-                                          "AND StopFlag = 0"),
-                           {}, {}, picked);
+                QStringLiteral("SELECT DetailFlag, WareCode, ShortName FROM WareFile WHERE DetailFlag = 1 "
+                               "AND StopFlag = 0"),
+                {}, {}, picked);
             if (picked != start)
                 Lines().setValue(QStringLiteral("Cargoid"), picked);
             return true;

@@ -118,4 +118,3 @@ private:
     int m_logId = 0;
     int m_gridColumn = -1;
 };
-

@@ -35,18 +35,18 @@ TFrmRetailFind::TFrmRetailFind(QWidget *parent)
     };
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("零售单"), QStringLiteral("退货单")});
+    ComboBox1->addItems({ QStringLiteral("零售单"), QStringLiteral("退货单") });
     Edit1 = edit(QStringLiteral("Edit1"));
     Edit2 = edit(QStringLiteral("Edit2"));
     Edit3 = edit(QStringLiteral("Edit3"));
     Edit4 = edit(QStringLiteral("Edit4"));
     Edit5 = edit(QStringLiteral("Edit5"));
     Edit6 = edit(QStringLiteral("Edit6"));
-    for (QLineEdit *date : {Edit1, Edit2}) {
+    for (QLineEdit *date : { Edit1, Edit2 }) {
         date->setReadOnly(true);
         date->installEventFilter(this);
     }
-    for (QLineEdit *number : {Edit3, Edit4}) {
+    for (QLineEdit *number : { Edit3, Edit4 }) {
         number->setMaxLength(10);
         number->setContextMenuPolicy(Qt::NoContextMenu);
         InstallEditKeyFilter(number, 2);
@@ -83,7 +83,7 @@ TFrmRetailFind::TFrmRetailFind(QWidget *parent)
     PanDel = new TKvPanel(QStringLiteral("清 除(&D)"), this);
     PanCancel = new TKvPanel(QStringLiteral("退 出(&Q)"), this);
     PanelHelp = new TKvPanel(QStringLiteral("帮助(&H)"), this);
-    for (TKvPanel *b : {PanOk, PanDel, PanCancel, PanelHelp})
+    for (TKvPanel *b : { PanOk, PanDel, PanCancel, PanelHelp })
         buttons->addWidget(b);
     layout->addLayout(buttons);
     connect(PanOk, &QPushButton::clicked, this, &TFrmRetailFind::PanOkClick);
@@ -127,7 +127,7 @@ void TFrmRetailFind::PanOkClick()
         return;
     }
     WhereText = retail::RetailFilterCondition(in);
-    LastRetailFind = {WhereText, KindText()};
+    LastRetailFind = { WhereText, KindText() };
     accept();
 }
 
@@ -135,10 +135,10 @@ void TFrmRetailFind::PanDelClick()
 {
     PlayActionSound(5);
     if (ShowMsgBox(QString(), QStringLiteral("W"), QStringLiteral("您真的决定") + QStringLiteral("所有项！"),
-                   QStringLiteral("确 定"), QStringLiteral("取 消"))
+            QStringLiteral("确 定"), QStringLiteral("取 消"))
         != 1)
         return;
-    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+    for (QLineEdit *e : { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6 })
         e->clear();
     ComboBox1->setCurrentIndex(0);
 }
@@ -168,9 +168,9 @@ void TFrmRetailFind::PickCashier()
     lookup.BtnExit = QStringLiteral("取消");
     QString picked;
     lookup.Execute(Edit5->text(),
-                   QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE StopFlag = 0 AND "
-                                  "PersonnelCode <> 'guanliyuan' AND EnterpriseID = ?"),
-                   {}, {}, picked, {CurrentUnitSign});
+        QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE StopFlag = 0 AND "
+                       "PersonnelCode <> 'guanliyuan' AND EnterpriseID = ?"),
+        {}, {}, picked, { CurrentUnitSign });
     Edit5->setText(picked);
 }
 

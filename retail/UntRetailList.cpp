@@ -72,15 +72,15 @@ TFrmRetailList::TFrmRetailList(QWidget *parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_listModel = new platform::DataSetModel(&Orders(), this);
-    m_listModel->setColumns({{QStringLiteral("OrderKindName"), QStringLiteral("单据类型"), 60, true},
-                             {QStringLiteral("OrderNumberText"), QStringLiteral("单据号码"), 100, true},
-                             {QStringLiteral("OrderDate"), QStringLiteral("开单日期"), 80, true},
-                             {QStringLiteral("Ps"), QStringLiteral("开单人"), 60, true},
-                             {QStringLiteral("MoneyName"), QStringLiteral("收款方式"), 70, true},
-                             {QStringLiteral("Quantity"), QStringLiteral("数量"), 40, true},
-                             {QStringLiteral("Subtotal"), QStringLiteral("金额"), 60, true},
-                             {QStringLiteral("Lister"), QStringLiteral("制单人"), 60, true},
-                             {QStringLiteral("AddSay"), QStringLiteral("备注"), 140, true}});
+    m_listModel->setColumns({ { QStringLiteral("OrderKindName"), QStringLiteral("单据类型"), 60, true },
+        { QStringLiteral("OrderNumberText"), QStringLiteral("单据号码"), 100, true },
+        { QStringLiteral("OrderDate"), QStringLiteral("开单日期"), 80, true },
+        { QStringLiteral("Ps"), QStringLiteral("开单人"), 60, true },
+        { QStringLiteral("MoneyName"), QStringLiteral("收款方式"), 70, true },
+        { QStringLiteral("Quantity"), QStringLiteral("数量"), 40, true },
+        { QStringLiteral("Subtotal"), QStringLiteral("金额"), 60, true },
+        { QStringLiteral("Lister"), QStringLiteral("制单人"), 60, true },
+        { QStringLiteral("AddSay"), QStringLiteral("备注"), 140, true } });
     m_listModel->bindView(DBGrid1);
     layout->addWidget(DBGrid1, 1);
 
@@ -89,12 +89,12 @@ TFrmRetailList::TFrmRetailList(QWidget *parent)
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->hide();
     m_collectModel = new platform::DataSetModel(&DM->QryShowCollect, this);
-    m_collectModel->setColumns({{QStringLiteral("HappenDate"), QStringLiteral("日期"), 80, true},
-                                {QStringLiteral("BillName"), QStringLiteral("单据名称"), 70, true},
-                                {QStringLiteral("ListNoText"), QStringLiteral("单据编号"), 90, true},
-                                {QStringLiteral("Docket"), QStringLiteral("说明"), 280, true},
-                                {QStringLiteral("ClerkName"), QStringLiteral("经手人"), 60, true},
-                                {QStringLiteral("ListerName"), QStringLiteral("制单人"), 60, true}});
+    m_collectModel->setColumns({ { QStringLiteral("HappenDate"), QStringLiteral("日期"), 80, true },
+        { QStringLiteral("BillName"), QStringLiteral("单据名称"), 70, true },
+        { QStringLiteral("ListNoText"), QStringLiteral("单据编号"), 90, true },
+        { QStringLiteral("Docket"), QStringLiteral("说明"), 280, true },
+        { QStringLiteral("ClerkName"), QStringLiteral("经手人"), 60, true },
+        { QStringLiteral("ListerName"), QStringLiteral("制单人"), 60, true } });
     m_collectModel->bindView(DBGrid2);
     layout->addWidget(DBGrid2, 1);
 
@@ -103,8 +103,8 @@ TFrmRetailList::TFrmRetailList(QWidget *parent)
     auto *priceCaption = new QLabel(QStringLiteral("金额合计:"), this);
     LblNumSum = new QLabel(this);
     LblPriceSum = new QLabel(this);
-    for (QWidget *w : {static_cast<QWidget *>(numCaption), static_cast<QWidget *>(LblNumSum),
-                       static_cast<QWidget *>(priceCaption), static_cast<QWidget *>(LblPriceSum)})
+    for (QWidget *w : { static_cast<QWidget *>(numCaption), static_cast<QWidget *>(LblNumSum),
+             static_cast<QWidget *>(priceCaption), static_cast<QWidget *>(LblPriceSum) })
         sums->addWidget(w);
     sums->addStretch();
     layout->addLayout(sums);
@@ -122,9 +122,9 @@ TFrmRetailList::TFrmRetailList(QWidget *parent)
         LblTitle->setText(windowTitle());
         PanelShow->setText(clear ? QStringLiteral("清　理(&C)") : QStringLiteral("销货单汇总(&X)"));
         PanelOrd->setText(clear ? QStringLiteral("清理全部(&A)") : QStringLiteral("退货单汇总(&T)"));
-        for (QWidget *w : {static_cast<QWidget *>(PanelRestore), static_cast<QWidget *>(PanelPrint),
-                           static_cast<QWidget *>(numCaption), static_cast<QWidget *>(LblNumSum),
-                           static_cast<QWidget *>(priceCaption), static_cast<QWidget *>(LblPriceSum)})
+        for (QWidget *w : { static_cast<QWidget *>(PanelRestore), static_cast<QWidget *>(PanelPrint),
+                 static_cast<QWidget *>(numCaption), static_cast<QWidget *>(LblNumSum),
+                 static_cast<QWidget *>(priceCaption), static_cast<QWidget *>(LblPriceSum) })
             w->hide();
         if (clear) {
             DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -136,8 +136,9 @@ TFrmRetailList::TFrmRetailList(QWidget *parent)
     connect(PanelRestore, &QPushButton::clicked, this, &TFrmRetailList::PanelRestoreClick);
     connect(PanelPrint, &QPushButton::clicked, this, &TFrmRetailList::PanelPrintClick);
     connect(PanelHelp, &QPushButton::clicked, this, [this] {
-        HelpContext(m_mode == retail::RetailListMode::Find ? 40403
-                                                           : m_mode == retail::RetailListMode::Collect ? 40404 : 40405);
+        HelpContext(m_mode == retail::RetailListMode::Find  ? 40403
+                : m_mode == retail::RetailListMode::Collect ? 40404
+                                                            : 40405);
     });
     connect(PanelQuit, &QPushButton::clicked, this, &QDialog::reject);
     FrmRetailList = this;
@@ -173,7 +174,7 @@ void TFrmRetailList::ShowListSums(const QString &quantityText, const QString &am
 void TFrmRetailList::openList()
 {
     DataSet &orders = Orders();
-    const SqlCondition where = m_mode == retail::RetailListMode::Find ? m_where : SqlCondition{};
+    const SqlCondition where = m_mode == retail::RetailListMode::Find ? m_where : SqlCondition {};
     orders.setSql(retail::RetailListSql(m_mode, where, m_sortField, m_sortDescending), where.values);
     orders.open();
     if (auto *subtotal = orders.findField(QStringLiteral("Subtotal")))
@@ -303,8 +304,8 @@ void TFrmRetailList::cleanSelected()
     const int current = orders.recNo();
     for (const QModelIndex &row : DBGrid1->selectionModel()->selectedRows()) {
         orders.moveTo(row.row());
-        keys << retail::OrderKey{orders.value(QStringLiteral("PreFix")).toString(),
-                                 orders.value(QStringLiteral("OrderLinkNo")).toInt()};
+        keys << retail::OrderKey { orders.value(QStringLiteral("PreFix")).toString(),
+            orders.value(QStringLiteral("OrderLinkNo")).toInt() };
     }
     if (current >= 0)
         orders.moveTo(current);
@@ -357,11 +358,12 @@ void TFrmRetailList::Collect(retail::OrderStyle style)
     SellFadeWorkTable = result.workTable;
     openList();
     DataSet &bills = DM->QryShowCollect;
-    bills.setSql(QStringLiteral("SELECT HappenDate, ListNo, Docket, Clerk, Lister, "
-                                "(SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = w.Clerk) AS ClerkName, "
-                                "(SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = w.Lister) AS ListerName "
-                                "FROM %1 w GROUP BY HappenDate, ListNo, Docket, Clerk, Lister ORDER BY ListNo")
-                     .arg(SellFadeWorkTable));
+    bills.setSql(
+        QStringLiteral("SELECT HappenDate, ListNo, Docket, Clerk, Lister, "
+                       "(SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = w.Clerk) AS ClerkName, "
+                       "(SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = w.Lister) AS ListerName "
+                       "FROM %1 w GROUP BY HappenDate, ListNo, Docket, Clerk, Lister ORDER BY ListNo")
+            .arg(SellFadeWorkTable));
     if (!bills.findField(QStringLiteral("BillName"))) {
         bills.addCalculatedField(QStringLiteral("BillName"));
         bills.addCalculatedField(QStringLiteral("ListNoText"));
@@ -399,7 +401,7 @@ void TFrmRetailList::done(int result)
             } catch (const std::exception &) {
             }
         }
-        for (DataSet *d : {&DM->QryRetailFind, &DM->QryPosOrder, &DM->QryGlobal})
+        for (DataSet *d : { &DM->QryRetailFind, &DM->QryPosOrder, &DM->QryGlobal })
             d->close();
         if (FrmRetailList == this)
             FrmRetailList = nullptr;

@@ -59,9 +59,9 @@ TFrmTaboo::TFrmTaboo(QWidget *parent)
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     layout->addWidget(DBGrid1, 1);
     m_model = new platform::DataSetModel(&List(), this);
-    m_model->setColumns({{QStringLiteral("Item"), QStringLiteral("编码"), 70, true},
-                         {QStringLiteral("Content"), QStringLiteral("配伍禁忌原因"), 260, true},
-                         {QStringLiteral("WareList"), QStringLiteral("禁忌货品"), 260, true}});
+    m_model->setColumns({ { QStringLiteral("Item"), QStringLiteral("编码"), 70, true },
+        { QStringLiteral("Content"), QStringLiteral("配伍禁忌原因"), 260, true },
+        { QStringLiteral("WareList"), QStringLiteral("禁忌货品"), 260, true } });
     m_model->bindView(DBGrid1);
     connect(PanelNew, &QPushButton::clicked, this, &TFrmTaboo::PanelNewClick);
     connect(PanelEdit, &QPushButton::clicked, this, &TFrmTaboo::PanelEditClick);
@@ -69,7 +69,8 @@ TFrmTaboo::TFrmTaboo(QWidget *parent)
     connect(PanelPrint, &QPushButton::clicked, this, &TFrmTaboo::PanelPrintClick);
     connect(PanelHelp, &QPushButton::clicked, this, [] { HelpContext(710); });
     connect(PanelQuit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { List().isEmpty() ? PanelNewClick() : PanelEditClick(); });
+    connect(
+        DBGrid1, &QTableView::doubleClicked, this, [this] { List().isEmpty() ? PanelNewClick() : PanelEditClick(); });
     LogContent = QStringLiteral("<系统管理>配伍禁忌设置");
     m_logId = BeginOperationLog();
     openList();
@@ -143,7 +144,7 @@ void TFrmTaboo::PanelDelClick()
     }
     PlayActionSound(5);
     if (ShowMsgBox(QString(), QStringLiteral("Q"), QStringLiteral("真的要删除？"), QStringLiteral("确定"),
-                   QStringLiteral("取消"))
+            QStringLiteral("取消"))
         == 1) {
         retail::DeleteTaboo(DM->accountSet(), item);
         openList(previous);

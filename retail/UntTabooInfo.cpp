@@ -71,21 +71,21 @@ void TFrmTabooInfo::buildUi()
     DBGrid1->installEventFilter(this);
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_model = new platform::DataSetModel(&Wares(), this);
-    m_model->setColumns({{QStringLiteral("WareCode"), QStringLiteral("货品编码"), 70, false},
-                         {QStringLiteral("WareName"), QStringLiteral("货品名称"), 100, true},
-                         {QStringLiteral("Unit"), QStringLiteral("单位"), 30, true},
-                         {QStringLiteral("Standard"), QStringLiteral("货品规格"), 100, true},
-                         {QStringLiteral("Type"), QStringLiteral("剂型"), 100, true},
-                         {QStringLiteral("Trademark"), QStringLiteral("商标"), 100, true},
-                         {QStringLiteral("Home"), QStringLiteral("生产厂家"), 100, true},
-                         {QStringLiteral("ReMark"), QStringLiteral("备注"), 200, true}});
+    m_model->setColumns({ { QStringLiteral("WareCode"), QStringLiteral("货品编码"), 70, false },
+        { QStringLiteral("WareName"), QStringLiteral("货品名称"), 100, true },
+        { QStringLiteral("Unit"), QStringLiteral("单位"), 30, true },
+        { QStringLiteral("Standard"), QStringLiteral("货品规格"), 100, true },
+        { QStringLiteral("Type"), QStringLiteral("剂型"), 100, true },
+        { QStringLiteral("Trademark"), QStringLiteral("商标"), 100, true },
+        { QStringLiteral("Home"), QStringLiteral("生产厂家"), 100, true },
+        { QStringLiteral("ReMark"), QStringLiteral("备注"), 200, true } });
     m_model->bindView(DBGrid1);
     layout->addWidget(DBGrid1, 1);
     auto *buttons = new QHBoxLayout;
     PanelNew = new TKvPanel(QStringLiteral("新增(&N)"), this);
     PanelOk = new TKvPanel(QStringLiteral("确定(&O)"), this);
     PanelCancel = new TKvPanel(QStringLiteral("退出(&Q)"), this);
-    for (TKvPanel *button : {PanelNew, PanelOk, PanelCancel})
+    for (TKvPanel *button : { PanelNew, PanelOk, PanelCancel })
         buttons->addWidget(button);
     layout->addLayout(buttons);
     connect(PanelOk, &QPushButton::clicked, this, &TFrmTabooInfo::PanelOkClick);
@@ -157,9 +157,8 @@ bool TFrmTabooInfo::saveRecord()
     for (const QString &line : MemContent->toPlainText().split(QLatin1Char('\n')))
         content += line + QStringLiteral("\r\n");
     const int saved = retail::SaveTaboo(DM->accountSet(),
-                                        TabooMode == QLatin1String("New") ? retail::TabooSaveMode::New
-                                                                          : retail::TabooSaveMode::Edit,
-                                        TabooItem, content, TabooWorkTable);
+        TabooMode == QLatin1String("New") ? retail::TabooSaveMode::New : retail::TabooSaveMode::Edit, TabooItem,
+        content, TabooWorkTable);
     if (saved > 0)
         TabooShownItem = QString::number(saved);
     return true;
@@ -210,13 +209,13 @@ void TFrmTabooInfo::PickWares()
     lookup.ExistMulti = true;
     QStringList picked;
     lookup.ExecuteMulti(picked,
-                        QStringLiteral("SELECT DetailFlag, WareCode, WareName, Unit FROM WareFile WHERE StopFlag = 0 "
-                                       "AND DetailFlag = 1 AND WareCode NOT IN (SELECT WareCode FROM %1)")
-                            .arg(TabooWorkTable),
-                        {}, {});
+        QStringLiteral("SELECT DetailFlag, WareCode, WareName, Unit FROM WareFile WHERE StopFlag = 0 "
+                       "AND DetailFlag = 1 AND WareCode NOT IN (SELECT WareCode FROM %1)")
+            .arg(TabooWorkTable),
+        {}, {});
     for (const QString &code : picked)
-        DM->accountSet().exec(QStringLiteral("INSERT INTO %1 (Item, WareCode) VALUES (?, ?)").arg(TabooWorkTable),
-                              {TabooItem, code});
+        DM->accountSet().exec(
+            QStringLiteral("INSERT INTO %1 (Item, WareCode) VALUES (?, ?)").arg(TabooWorkTable), { TabooItem, code });
     if (!picked.isEmpty())
         openWares();
 }
@@ -232,12 +231,12 @@ void TFrmTabooInfo::DeleteWareRow()
         return;
     PlayActionSound(5);
     if (ShowMsgBox(QString(), QStringLiteral("Q"), QStringLiteral("真的删除吗？"), QStringLiteral("确定"),
-                   QStringLiteral("退出"))
+            QStringLiteral("退出"))
         != 1)
         return;
     const int row = wares.recNo();
     DM->accountSet().exec(QStringLiteral("DELETE FROM %1 WHERE WareCode = ?").arg(TabooWorkTable),
-                          {wares.value(QStringLiteral("WareCode"))});
+        { wares.value(QStringLiteral("WareCode")) });
     openWares();
     if (!wares.isEmpty())
         wares.moveTo(std::max(row - 1, 0));

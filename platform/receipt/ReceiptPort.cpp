@@ -46,7 +46,9 @@ bool ReceiptPort::open(const QString &path)
     m_fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0)
         return false;
-    struct stat info {};
+    struct stat info
+    {
+    };
     fstat(m_fd, &info);
     m_kind = Kind::File;
     if (S_ISCHR(info.st_mode)) {
@@ -102,7 +104,7 @@ bool ReceiptPort::write(const QByteArray &bytes, int deadlineMs)
         const qint64 left = deadlineMs - timer.elapsed();
         if (left <= 0)
             return false;
-        pollfd waiting {m_fd, POLLOUT, 0};
+        pollfd waiting { m_fd, POLLOUT, 0 };
         if (poll(&waiting, 1, int(left)) < 0 && errno != EINTR)
             return false;
         if (waiting.revents & (POLLERR | POLLHUP))

@@ -70,15 +70,15 @@ protected:
         db().exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, ShortName, DetailFlag, Unit, Home, "
                                  "RetailPrice, PriceMethod, Cess, AgioRate, BarCode) "
                                  "VALUES (?, ?, ?, 1, '盒', '华北制药', ?, '0', 0.17, ?, ?)"),
-                  {QString::fromLatin1(code), QString::fromUtf8(name), QString::fromUtf8(name).left(4),
-                   QString::fromLatin1(price), QString::fromLatin1(agioRate),
-                   QStringLiteral("69000") + QString::fromLatin1(code)});
+            { QString::fromLatin1(code), QString::fromUtf8(name), QString::fromUtf8(name).left(4),
+                QString::fromLatin1(price), QString::fromLatin1(agioRate),
+                QStringLiteral("69000") + QString::fromLatin1(code) });
     }
 
     // Stores an order through the work tables as the counter does; returns
     // its number.
     int storeOrder(Connection &c, OrderStyle style, const std::vector<Line> &lines, const char *cashier = "zhang",
-                   const char *money = "现金", double orderDiscount = 100, double received = -1)
+        const char *money = "现金", double orderDiscount = 100, double received = -1)
     {
         const retail::WorkTables work = retail::CreateWorkTables(c);
         const int number = storeThrough(c, work, style, lines, cashier, money, orderDiscount, received);
@@ -89,8 +89,7 @@ protected:
     // The same through work tables made before (scratch names are made on
     // one thread only).
     int storeThrough(Connection &c, const retail::WorkTables &work, OrderStyle style, const std::vector<Line> &lines,
-                     const char *cashier = "zhang", const char *money = "现金", double orderDiscount = 100,
-                     double received = -1)
+        const char *cashier = "zhang", const char *money = "现金", double orderDiscount = 100, double received = -1)
     {
         retail::OrderHead head;
         head.prefix = retail::OrderPrefix(RetailPrefix, style);
@@ -111,8 +110,8 @@ protected:
             c.exec(QStringLiteral("UPDATE %1 SET Cargoid = ?, Price = ?, Quantity = ?, Amount = ?, Discount = ?, "
                                   "Disprice = ? WHERE OrderItemNo = ?")
                        .arg(work.items),
-                   {QString::fromLatin1(line.ware), line.price, line.quantity, amount, line.discount,
-                    line.price * line.discount, item});
+                { QString::fromLatin1(line.ware), line.price, line.quantity, amount, line.discount,
+                    line.price * line.discount, item });
         }
         head.subtotal = sum * orderDiscount / 100;
         if (style == OrderStyle::Sale) {
@@ -123,15 +122,9 @@ protected:
         return retail::CommitOrder(c, work, head.prefix);
     }
 
-    int count(const QString &sql, const QVariantList &params = {})
-    {
-        return db().scalar(sql, params).toInt();
-    }
+    int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
 
-    double number(const QString &sql, const QVariantList &params = {})
-    {
-        return db().scalar(sql, params).toDouble();
-    }
+    double number(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toDouble(); }
 };
 
 } // namespace retailtests

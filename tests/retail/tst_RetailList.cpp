@@ -14,22 +14,24 @@ protected:
     {
         QStringList orders;
         for (const auto &row : db().select(retail::RetailListSql(mode, condition), condition.values))
-            orders << row.value(QStringLiteral("PreFix")).toString() + row.value(QStringLiteral("OrderLinkNo")).toString();
+            orders << row.value(QStringLiteral("PreFix")).toString()
+                    + row.value(QStringLiteral("OrderLinkNo")).toString();
         return orders;
     }
 
     void markCollected(const QString &prefix, int number)
     {
-        db().exec(QStringLiteral("UPDATE PosOrder SET IsCollect = 1 WHERE PreFix = ? AND OrderLinkNo = ?"), {prefix, number});
+        db().exec(QStringLiteral("UPDATE PosOrder SET IsCollect = 1 WHERE PreFix = ? AND OrderLinkNo = ?"),
+            { prefix, number });
     }
 };
 
 TEST_P(RetailList, TheFilterListsExactlyWhatItNames)
 {
-    storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 1}});
-    storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 1}}, "li", "银行卡");
-    storeOrder(db(), OrderStyle::Return, {{"W1", 10, 1}});
-    storeOrder(db(), OrderStyle::Return, {{"W1", 10, 1}});
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } }, "li", "银行卡");
+    storeOrder(db(), OrderStyle::Return, { { "W1", 10, 1 } });
+    storeOrder(db(), OrderStyle::Return, { { "W1", 10, 1 } });
     markCollected(QStringLiteral("LS_PC"), 1);
     markCollected(QStringLiteral("LS_PCTH"), 2);
 
@@ -37,12 +39,12 @@ TEST_P(RetailList, TheFilterListsExactlyWhatItNames)
     collectedReturns.collected = true;
     collectedReturns.returns = true;
     EXPECT_EQ(listed(retail::RetailListMode::Find, retail::RetailFilterCondition(collectedReturns)),
-              QStringList({QStringLiteral("LS_PCTH2")}));
+        QStringList({ QStringLiteral("LS_PCTH2") }));
 
     retail::RetailFilterInput byText;
     byText.cashier = QStringLiteral("I"); // "li", whatever the case
     EXPECT_EQ(listed(retail::RetailListMode::Find, retail::RetailFilterCondition(byText)),
-              QStringList({QStringLiteral("LS_PC2")}));
+        QStringList({ QStringLiteral("LS_PC2") }));
     byText.cashier = QStringLiteral("%");
     EXPECT_TRUE(listed(retail::RetailListMode::Find, retail::RetailFilterCondition(byText)).isEmpty());
 
@@ -50,9 +52,9 @@ TEST_P(RetailList, TheFilterListsExactlyWhatItNames)
     oneDay.dateFrom = LoginDate;
     oneDay.numberFrom = QStringLiteral("2");
     EXPECT_EQ(listed(retail::RetailListMode::Find, retail::RetailFilterCondition(oneDay)),
-              QStringList({QStringLiteral("LS_PC2")}));
-    EXPECT_EQ(listed(retail::RetailListMode::Collect),
-              QStringList({QStringLiteral("LS_PC2"), QStringLiteral("LS_PCTH1")}));
+        QStringList({ QStringLiteral("LS_PC2") }));
+    EXPECT_EQ(
+        listed(retail::RetailListMode::Collect), QStringList({ QStringLiteral("LS_PC2"), QStringLiteral("LS_PCTH1") }));
 }
 
 TEST(RetailFilter, ToWithoutFromIsRefused)
@@ -73,13 +75,13 @@ TEST(RetailFilter, ToWithoutFromIsRefused)
 
 TEST_P(RetailList, CleaningDeletesJustTheChosenCollectedOrders)
 {
-    storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 1}});
-    storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 1}});
-    storeOrder(db(), OrderStyle::Return, {{"W1", 10, 1}});
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    storeOrder(db(), OrderStyle::Return, { { "W1", 10, 1 } });
     markCollected(QStringLiteral("LS_PC"), 1);
     markCollected(QStringLiteral("LS_PCTH"), 1);
-    retail::CleanSelectedOrders(db(), {{QStringLiteral("LS_PC"), 1}, {QStringLiteral("LS_PCTH"), 1}});
-    EXPECT_EQ(listed(retail::RetailListMode::Collect), QStringList({QStringLiteral("LS_PC2")}));
+    retail::CleanSelectedOrders(db(), { { QStringLiteral("LS_PC"), 1 }, { QStringLiteral("LS_PCTH"), 1 } });
+    EXPECT_EQ(listed(retail::RetailListMode::Collect), QStringList({ QStringLiteral("LS_PC2") }));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrderItems")), 1);
     // No collected order is left: the counters restart, past the open order.
     EXPECT_EQ(count(QStringLiteral("SELECT MAX(PosMaxLinkNo) FROM PosLink")), 0);
@@ -88,11 +90,11 @@ TEST_P(RetailList, CleaningDeletesJustTheChosenCollectedOrders)
 
 TEST_P(RetailList, CleaningAllSparesOpenOrdersOfEqualNumbers)
 {
-    storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 1}});
-    storeOrder(db(), OrderStyle::Return, {{"W1", 10, 1}});
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    storeOrder(db(), OrderStyle::Return, { { "W1", 10, 1 } });
     markCollected(QStringLiteral("LS_PC"), 1);
     retail::CleanAllCollectedOrders(db());
-    EXPECT_EQ(listed(retail::RetailListMode::Collect), QStringList({QStringLiteral("LS_PCTH1")}));
+    EXPECT_EQ(listed(retail::RetailListMode::Collect), QStringList({ QStringLiteral("LS_PCTH1") }));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrderItems WHERE PreFix = 'LS_PCTH'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrderItems")), 1);
 }
@@ -104,7 +106,7 @@ TEST_P(RetailList, IncompatibilityRecordsAreNumberedAndSavedWhole)
     db().exec(QStringLiteral("INSERT INTO %1 (Item, WareCode) VALUES (0, 'W2'), (0, 'W1')").arg(work));
     EXPECT_EQ(retail::SaveTaboo(db(), retail::TabooSaveMode::New, 0, QStringLiteral("同服减效\r\n"), work), 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT WareList FROM Taboo WHERE Item = 1")).toString(),
-              QStringLiteral("W1 阿莫西林胶囊,W2 维生素C片,"));
+        QStringLiteral("W1 阿莫西林胶囊,W2 维生素C片,"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TabooList WHERE Item = 1")), 2);
 
     retail::RefillTabooWorkTable(db(), work, 1);

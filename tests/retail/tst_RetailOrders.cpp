@@ -16,7 +16,7 @@ TEST_P(RetailOrders, FirstSaleTakesNumberOneAndAdvancesItsCounter)
 {
     EXPECT_EQ(retail::NextOrderNumber(db(), QStringLiteral("LS_PC")), 1);
     EXPECT_EQ(retail::OrderNumberText(QStringLiteral("LS_PC"), 1), QStringLiteral("LS_PC0000000001"));
-    EXPECT_EQ(storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 1}}), 1);
+    EXPECT_EQ(storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } }), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT OrderName FROM PosOrder WHERE PreFix = 'LS_PC' AND OrderLinkNo = 1")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT PosMaxLinkNo FROM PosLink WHERE ListType = 1")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT PosMaxLinkNo FROM PosLink WHERE ListType = 2")), 0);
@@ -24,7 +24,7 @@ TEST_P(RetailOrders, FirstSaleTakesNumberOneAndAdvancesItsCounter)
 
 TEST_P(RetailOrders, ReturnAdvancesOnlyTheReturnCounter)
 {
-    EXPECT_EQ(storeOrder(db(), OrderStyle::Return, {{"W1", 10, 1}}), 1);
+    EXPECT_EQ(storeOrder(db(), OrderStyle::Return, { { "W1", 10, 1 } }), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder WHERE PreFix = 'LS_PCTH' AND OrderStyle = 1")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT PosMaxLinkNo FROM PosLink WHERE ListType = 2")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT PosMaxLinkNo FROM PosLink WHERE ListType = 1")), 0);
@@ -32,10 +32,10 @@ TEST_P(RetailOrders, ReturnAdvancesOnlyTheReturnCounter)
 
 TEST_P(RetailOrders, TwoProcessesOnOnePrefixStoreDistinctNumbers)
 {
-    const retail::WorkTables work[] = {retail::CreateWorkTables(db()), retail::CreateWorkTables(db())};
+    const retail::WorkTables work[] = { retail::CreateWorkTables(db()), retail::CreateWorkTables(db()) };
     const auto errors = testDb().runOnConnections(2, [this, &work](int worker, Connection &c) {
         for (int i = 0; i < 4; ++i)
-            storeThrough(c, work[worker], OrderStyle::Sale, {{"W1", 10, 1}});
+            storeThrough(c, work[worker], OrderStyle::Sale, { { "W1", 10, 1 } });
     });
     for (const auto &error : errors)
         EXPECT_EQ(error, "");
@@ -49,19 +49,19 @@ TEST_P(RetailOrders, TwoProcessesOnOnePrefixStoreDistinctNumbers)
 
 TEST_P(RetailOrders, AfterResetNewNumbersPassEveryStoredOrder)
 {
-    storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 1}});
-    storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 1}});
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
     retail::ResetPosLink(db());
     EXPECT_EQ(retail::NextOrderNumber(db(), QStringLiteral("LS_PC")), 3);
-    EXPECT_EQ(storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 1}}), 3);
+    EXPECT_EQ(storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } }), 3);
 }
 
 TEST_P(RetailOrders, ALongHostNameStoresItsOrders)
 {
     RetailPrefix = DefaultRetailPrefix(QString(40, QLatin1Char('h')));
     UpdatePosPrefix(db());
-    EXPECT_EQ(storeOrder(db(), OrderStyle::Return, {{"W1", 10, 1}}), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrderItems WHERE PreFix = ?"), {RetailPrefix + "TH"}), 1);
+    EXPECT_EQ(storeOrder(db(), OrderStyle::Return, { { "W1", 10, 1 } }), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrderItems WHERE PreFix = ?"), { RetailPrefix + "TH" }), 1);
 }
 
 TEST_P(RetailOrders, CommitKeepsLineNumbersWithTheirGapsAndEmptiesTheWorkTables)
@@ -71,7 +71,7 @@ TEST_P(RetailOrders, CommitKeepsLineNumbersWithTheirGapsAndEmptiesTheWorkTables)
     head.prefix = QStringLiteral("LS_PC");
     head.linkNo = 1;
     retail::InsertOrderHead(db(), work, head);
-    for (int item : {1, 2, 3, 4})
+    for (int item : { 1, 2, 3, 4 })
         retail::AppendItemRow(db(), work, head.prefix, 1, item);
     db().exec(QStringLiteral("UPDATE %1 SET Cargoid = 'W1', Quantity = 1").arg(work.items));
     db().exec(QStringLiteral("DELETE FROM %1 WHERE OrderItemNo = 3").arg(work.items));
@@ -94,7 +94,7 @@ TEST_P(RetailOrders, ANumberTakenMeanwhileMovesTheOrderOn)
     head.linkNo = 1;
     retail::InsertOrderHead(db(), work, head);
     retail::AppendItemRow(db(), work, head.prefix, 1, 1);
-    storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 1}}); // another counter takes 1
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } }); // another counter takes 1
     EXPECT_EQ(retail::CommitOrder(db(), work, head.prefix), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT OrderName FROM PosOrder WHERE OrderLinkNo = 2")), 2);
     retail::DropWorkTables(db(), work);
@@ -123,8 +123,8 @@ TEST_P(RetailOrders, IncompatibilityFiresOnlyWhenEveryWareOfARecordIsSold)
 {
     db().exec(QStringLiteral("INSERT INTO Taboo (Item, Content, WareList) VALUES (1, '同服减效', '')"));
     db().exec(QStringLiteral("INSERT INTO TabooList (Item, WareCode) VALUES (1, 'W1'), (1, 'W2')"));
-    const int all = storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 1}, {"W2", 5, 1}, {"W3", 12.5, 1}});
-    const int one = storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 1}});
+    const int all = storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 }, { "W2", 5, 1 }, { "W3", 12.5, 1 } });
+    const int one = storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
     const auto hit = retail::FindTaboo(db(), QStringLiteral("PosOrderItems"), QStringLiteral("LS_PC"), all);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->item, 1);
@@ -137,11 +137,11 @@ TEST_P(RetailOrders, AMaximumDoseOfNoughtSetsNoLimit)
     db().exec(QStringLiteral("UPDATE WareFile SET SingleMax = 0 WHERE WareCode = 'W1'"));
     db().exec(QStringLiteral("UPDATE WareFile SET SingleMax = NULL WHERE WareCode = 'W3'"));
     db().exec(QStringLiteral("UPDATE WareFile SET SingleMax = 2 WHERE WareCode = 'W2'"));
-    const int order = storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 5}, {"W3", 12.5, 9}, {"W2", 5, 2}});
+    const int order = storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 5 }, { "W3", 12.5, 9 }, { "W2", 5, 2 } });
     EXPECT_FALSE(retail::FindOverdose(db(), QStringLiteral("PosOrderItems"), QStringLiteral("LS_PC"), order));
-    const int over = storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 5}, {"W2", 5, 3}});
+    const int over = storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 5 }, { "W2", 5, 3 } });
     EXPECT_EQ(retail::FindOverdose(db(), QStringLiteral("PosOrderItems"), QStringLiteral("LS_PC"), over),
-              QStringLiteral("维生素C"));
+        QStringLiteral("维生素C"));
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(RetailOrders);
@@ -158,10 +158,10 @@ TEST(RetailArithmetic, TotalsFollowTheOrderDiscountAndTheRoundOffRule)
         const char *total;
         const char *roundOff;
     } cases[] = {
-        {12.7, 100, true, "13.00", "-0.30"},
-        {12.3, 100, true, "12.00", "0.30"},
-        {30, 95, false, "28.50", ""},
-        {25, 100, false, "25.00", ""},
+        { 12.7, 100, true, "13.00", "-0.30" },
+        { 12.3, 100, true, "12.00", "0.30" },
+        { 30, 95, false, "28.50", "" },
+        { 25, 100, false, "25.00", "" },
     };
     for (const Case &c : cases) {
         const RetailTotals totals = ComputeRetailTotals(c.lines, c.discount, c.ruleOn, 2);

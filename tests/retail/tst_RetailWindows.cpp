@@ -142,6 +142,18 @@ TEST_P(RetailWindows, LinesTakeTheRetailPriceLessTheRateTakenOff)
     PromptSeam::queueAnswer(1);
 }
 
+TEST_P(RetailWindows, AStoppedWareIsClearedWhenItsCellIsLeft)
+{
+    db().exec(QStringLiteral("UPDATE WareFile SET StopFlag = 1 WHERE WareCode = 'W2'"));
+    TFrmRetail &w = open();
+    typeCell("Cargoid", QStringLiteral("W2"));
+    platform::DataSetModel *model = w.GridModel();
+    w.DBGridItem->setCurrentIndex(model->index(0, model->columnOf(QStringLiteral("Quantity"))));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Cargoid FROM %1").arg(w.WorkTables().items)).toString(), QString());
+    EXPECT_EQ(w.EdtAmountSum->text(), QStringLiteral("0.00"));
+    PromptSeam::queueAnswer(1);
+}
+
 TEST_P(RetailWindows, TheRoundOffRuleRoundsTheTotalAndTheChangeFollows)
 {
     ZeroRule = QStringLiteral("Y;0.5;0.4");
@@ -152,7 +164,7 @@ TEST_P(RetailWindows, TheRoundOffRuleRoundsTheTotalAndTheChangeFollows)
         const char *total;
         const char *roundOff;
         const char *change;
-    } cases[] = {{"W5", "13.00", "-0.30", "7.00"}, {"W6", "12.00", "0.30", "8.00"}};
+    } cases[] = { { "W5", "13.00", "-0.30", "7.00" }, { "W6", "12.00", "0.30", "8.00" } };
     for (const Case &c : cases) {
         TFrmRetail &w = open();
         typeLine(c.ware, 1);
@@ -192,8 +204,8 @@ TEST_P(RetailWindows, SavingRefusesWhatCannotBeStored)
     PromptSeam::queueAnswer(1);
     w.PnlPostClick();
     EXPECT_EQ(PromptSeam::shownTexts(),
-              QStringList({QStringLiteral("实收金额不能为零！"), QStringLiteral("实收金额不能小于合计金额！"),
-                           QStringLiteral("货品编码不能为空！"), QStringLiteral("数量不能为空！")}));
+        QStringList({ QStringLiteral("实收金额不能为零！"), QStringLiteral("实收金额不能小于合计金额！"),
+            QStringLiteral("货品编码不能为空！"), QStringLiteral("数量不能为空！") }));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 0);
     EXPECT_FALSE(w.Saved());
     PromptSeam::queueAnswer(1); // leave without saving
@@ -264,8 +276,8 @@ TEST_P(RetailWindows, AReturnOrderShowsItsRefundAndTakesTheReturnPrefix)
 
 TEST_P(RetailWindows, TheListShowsTheCollectedBills)
 {
-    storeOrder(db(), OrderStyle::Sale, {{"W1", 10, 1}});
-    storeOrder(db(), OrderStyle::Sale, {{"W2", 5, 2}}, "li");
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    storeOrder(db(), OrderStyle::Sale, { { "W2", 5, 2 } }, "li");
     FormKind = QStringLiteral("RetailCollect");
     auto list = std::make_unique<TFrmRetailList>();
     list->show();
@@ -283,7 +295,8 @@ TEST_P(RetailWindows, TheListShowsTheCollectedBills)
     list.reset();
 
     // The found list sums its orders and tells returns by their style.
-    LastRetailFind = {retail::RetailFilterCondition({true, {}, {}, {}, {}, {}, {}, false}), QStringLiteral("零售单")};
+    LastRetailFind
+        = { retail::RetailFilterCondition({ true, {}, {}, {}, {}, {}, {}, false }), QStringLiteral("零售单") };
     FormKind = QStringLiteral("RetailFind");
     list = std::make_unique<TFrmRetailList>();
     list->show();

@@ -76,19 +76,20 @@ TEST_P(TabooWindows, ARecordIsKeptWithItsWaresAndATypedRepeatIsCleared)
     EXPECT_EQ(PromptSeam::shownTexts().value(1), QStringLiteral("禁忌货品列表不能为空，请填写货品！"));
     typeWare(dialog, "W1");
     typeWare(dialog, "W2");
-    typeWare(dialog, "W1");  // already listed
+    typeWare(dialog, "W1"); // already listed
     typeWare(dialog, "NONE"); // no such ware
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(dialog.TabooWorkTable)), 2);
     dialog.PanelOkClick();
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TabooList WHERE Item = 1")), 2);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Content FROM Taboo WHERE Item = 1")).toString(),
-              QStringLiteral("同服减效\r\n"));
+        QStringLiteral("同服减效\r\n"));
 }
 
 TEST_P(TabooWindows, TheListDeletesARecordAfterItsQuestion)
 {
-    db().exec(QStringLiteral("INSERT INTO Taboo (Item, Content, WareList) VALUES (1, 'a', 'W1 x,'), (2, 'b', 'W2 y,')"));
+    db().exec(
+        QStringLiteral("INSERT INTO Taboo (Item, Content, WareList) VALUES (1, 'a', 'W1 x,'), (2, 'b', 'W2 y,')"));
     db().exec(QStringLiteral("INSERT INTO TabooList (Item, WareCode) VALUES (1, 'W1'), (2, 'W2')"));
     TFrmTaboo list;
     list.show();
@@ -119,7 +120,7 @@ TEST_P(TabooWindows, TheFilterDialogRefusesATailWithoutAHead)
     dialog.RbtIsCol->setChecked(true);
     dialog.PanOkClick();
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
-    EXPECT_EQ(LastRetailFind.where.values, (QVariantList{1, 2LL, 5LL, 0}));
+    EXPECT_EQ(LastRetailFind.where.values, (QVariantList { 1, 2LL, 5LL, 0 }));
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(TabooWindows);
