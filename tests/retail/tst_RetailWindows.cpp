@@ -253,6 +253,22 @@ TEST_P(RetailWindows, ADeclinedQuestionStoresAndPrintsNothing)
     PromptSeam::queueAnswer(1);
 }
 
+TEST_P(RetailWindows, AMissingPrinterSaysSoOnceAndTheOrderIsStored)
+{
+    QFile ini(IniFileName);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[SetReceipt]\nPort=" + QFile::encodeName(dir.filePath(QStringLiteral("nothing"))) + "\n");
+    ini.close();
+    TFrmRetail &w = open();
+    typeLine("W1", 1);
+    w.EdtSSubTotal->setText(QStringLiteral("10"));
+    PromptSeam::queueAnswer(1);
+    w.PnlPostClick();
+    EXPECT_EQ(PromptSeam::shownTexts(), QStringList({ QStringLiteral("打印机没有准备好！") }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 1);
+    EXPECT_TRUE(w.Saved());
+}
+
 TEST_P(RetailWindows, FTwelveSwitchesTheReceiptOffAndOnAgain)
 {
     TFrmRetail &w = open();
@@ -277,7 +293,7 @@ TEST_P(RetailWindows, AReturnOrderShowsItsRefundAndTakesTheReturnPrefix)
 TEST_P(RetailWindows, TheListShowsTheCollectedBills)
 {
     storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
-    storeOrder(db(), OrderStyle::Sale, { { "W2", 5, 2 } }, "li");
+    storeOrder(db(), OrderStyle::Sale, { { "W2", 5, 3 } }, "li");
     FormKind = QStringLiteral("RetailCollect");
     auto list = std::make_unique<TFrmRetailList>();
     list->show();
@@ -301,9 +317,19 @@ TEST_P(RetailWindows, TheListShowsTheCollectedBills)
     list = std::make_unique<TFrmRetailList>();
     list->show();
     EXPECT_EQ(list->LblTitle->text(), QStringLiteral("零售单查询"));
-    EXPECT_EQ(list->LblPriceSum->text(), QStringLiteral("20.00"));
+    EXPECT_EQ(list->LblPriceSum->text(), QStringLiteral("25.00"));
     EXPECT_EQ(DM->QryRetailFind.value(QStringLiteral("OrderKindName")).toString(), QStringLiteral("零售单"));
     EXPECT_EQ(DM->QryRetailFind.value(QStringLiteral("OrderNumberText")).toString(), QStringLiteral("LS_PC0000000001"));
+
+    // A title clicked twice sorts descending and says so.
+    const int amount = list->ListModel()->columnOf(QStringLiteral("Subtotal"));
+    list->TitleClick(amount);
+    list->TitleClick(amount);
+    EXPECT_EQ(list->ListModel()->headerData(amount, Qt::Horizontal).toString(), QStringLiteral("金额▼"));
+    DM->QryRetailFind.first();
+    EXPECT_DOUBLE_EQ(DM->QryRetailFind.value(QStringLiteral("Subtotal")).toDouble(), 15);
+    list->TitleClick(amount);
+    EXPECT_EQ(list->ListModel()->headerData(amount, Qt::Horizontal).toString(), QStringLiteral("金额▲"));
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(RetailWindows);
