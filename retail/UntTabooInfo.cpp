@@ -2,6 +2,7 @@
 
 #include "core/KvLookUp.h"
 #include "core/KvPanel.h"
+#include "core/KvQuery.h"
 #include "core/Sound.h"
 #include "core/UntColor.h"
 #include "core/UntDm.h"
@@ -286,6 +287,6 @@ void ShowTabooRecord(int item, const QString &content)
     dialog.TabooMode = QStringLiteral("Show");
     dialog.TabooShownItem = QString::number(item);
     dialog.TabooShownContent = content;
-    dialog.exec();
+    RunKvModal(dialog);
     FrmTabooInfo = previous;
 }

@@ -11,6 +11,7 @@
 #include "retail/UntRetail.h"
 #include "retail/UntRetailFind.h"
 #include "retail/UntRetailList.h"
+#include "retail/UntTabooInfo.h"
 #include "tests/fixtures/TestDataModule.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -267,6 +269,33 @@ TEST_P(RetailWindows, AMissingPrinterSaysSoOnceAndTheOrderIsStored)
     EXPECT_EQ(PromptSeam::shownTexts(), QStringList({ QStringLiteral("打印机没有准备好！") }));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 1);
     EXPECT_TRUE(w.Saved());
+}
+
+TEST_P(RetailWindows, AnIncompatibleOrderShowsItsRecordBeforeTheQuestion)
+{
+    SysOption[15] = true;
+    db().exec(QStringLiteral("INSERT INTO Taboo (Item, Content, WareList) VALUES (1, '同服减效', '')"));
+    db().exec(QStringLiteral("INSERT INTO TabooList (Item, WareCode) VALUES (1, 'W1'), (1, 'W2')"));
+    QStringList shownRecords;
+    SetKvModalRunner([&shownRecords](QDialog &dialog) {
+        dialog.show();
+        if (auto *record = qobject_cast<TFrmTabooInfo *>(&dialog))
+            shownRecords << record->windowTitle() + record->LblCode->text() + record->MemContent->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    TFrmRetail &w = open();
+    typeLine("W1", 1);
+    w.NewItemLine();
+    typeLine("W2", 1);
+    w.EdtSSubTotal->setText(QStringLiteral("20"));
+    PromptSeam::queueAnswer(2);
+    w.PnlPostClick();
+    EXPECT_EQ(shownRecords, QStringList({ QStringLiteral("显示配伍禁忌1同服减效") }));
+    EXPECT_EQ(PromptSeam::shownTexts(), QStringList({ QStringLiteral("存在配伍禁忌,是否继续新增?") }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 0);
+    PromptSeam::queueAnswer(1);
+    w.PnlPostClick();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 1);
 }
 
 TEST_P(RetailWindows, FTwelveSwitchesTheReceiptOffAndOnAgain)
