@@ -1,5 +1,6 @@
 #include "core/RetailDatasets.h"
 
+#include "core/AccountSettings.h"
 #include "core/GlobalSettings.h"
 #include "core/MainMenuParameters.h"
 #include "core/QueryHelpers.h"
@@ -32,6 +33,14 @@ QString moneyText(double value)
     QString text;
     FormatDecimalText(GeneralNumberText(value), 2, text);
     return text;
+}
+
+// A money column as the counter and the list show it: the money sign and the
+// amount, or nothing for 0.
+QString signedMoneyText(const QVariant &value)
+{
+    const double amount = numberOf(value);
+    return amount == 0 ? QString() : CurrencySymbol + moneyText(amount);
 }
 
 void lineAmount(Field &field, bool withDiscountedPrice)
@@ -123,6 +132,7 @@ void RetailFindCalcFields(DataSet &orders)
     if (number != 0)
         PadNumber10(QString::number(number), padded);
     orders.setValue(QStringLiteral("OrderNumberText"), number != 0 ? prefix.trimmed() + padded : QString());
+    orders.setValue(QStringLiteral("SubtotalText"), signedMoneyText(orders.value(QStringLiteral("Subtotal"))));
 }
 
 void TabooListWareCodeChange(Field &field)
@@ -176,6 +186,12 @@ void TRetailDatasets::prepareRetailDatasets(DataSet &wareLookup)
     addWareLookups(QryPosOrderItems, QStringLiteral("Cargoid"), wareLookup,
         { QStringLiteral("ShortName"), QStringLiteral("Standard"), QStringLiteral("Type"), QStringLiteral("Unit"),
             QStringLiteral("Home") });
+    QryPosOrderItems.addCalculatedField(QStringLiteral("PriceText"));
+    QryPosOrderItems.addCalculatedField(QStringLiteral("AmountText"));
+    QryPosOrderItems.onCalcFields = [](DataSet &lines) {
+        lines.setValue(QStringLiteral("PriceText"), signedMoneyText(lines.value(QStringLiteral("Price"))));
+        lines.setValue(QStringLiteral("AmountText"), signedMoneyText(lines.value(QStringLiteral("Amount"))));
+    };
     QryPosOrderItems.afterOpen = [](DataSet &lines) { lines.last(); };
     QryPosOrderItems.onNewRecord = PosOrderItemsNewRecord;
     QryPosOrderItems.fieldByName(QStringLiteral("Cargoid")).onChange = CargoidChange;
@@ -186,6 +202,7 @@ void TRetailDatasets::prepareRetailDatasets(DataSet &wareLookup)
 
     QryRetailFind.addCalculatedField(QStringLiteral("OrderKindName"));
     QryRetailFind.addCalculatedField(QStringLiteral("OrderNumberText"));
+    QryRetailFind.addCalculatedField(QStringLiteral("SubtotalText"));
     QryRetailFind.onCalcFields = RetailFindCalcFields;
     QryRetailFind.afterOpen = RetailFindAfterOpen;
 

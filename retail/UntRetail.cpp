@@ -157,8 +157,8 @@ void TFrmRetail::buildUi()
         { QStringLiteral("Unit"), QStringLiteral("单位"), 40, true },
         { QStringLiteral("Home"), QStringLiteral("生产厂家"), 63, true },
         { QStringLiteral("Quantity"), QStringLiteral("数量"), 0, false },
-        { QStringLiteral("Price"), QStringLiteral("单价"), 67, true },
-        { QStringLiteral("Amount"), QStringLiteral("金额"), 60, true },
+        { QStringLiteral("PriceText"), QStringLiteral("单价"), 67, true },
+        { QStringLiteral("AmountText"), QStringLiteral("金额"), 60, true },
         { QStringLiteral("Discount"), QStringLiteral("折扣率"), 56, false } });
     m_model->bindView(DBGridItem);
     layout->addWidget(DBGridItem, 1);
@@ -395,8 +395,6 @@ void TFrmRetail::OpenOrderItems()
         { RetailOrderPrefix, RetailOrderLinkNo });
     lines.setTableName(RetailViewMode == 1 ? QStringLiteral("PosOrderItems") : m_work.items);
     lines.open();
-    for (const char *name : { "Price", "Amount" })
-        lines.fieldByName(QString::fromLatin1(name)).displayFormat = MoneyFormat;
     lines.enableControls();
     if (lines.recNo() >= 0)
         DBGridItem->setCurrentIndex(m_model->index(lines.recNo(), std::max(m_gridColumn, 0)));

@@ -78,7 +78,7 @@ TFrmRetailList::TFrmRetailList(QWidget *parent)
         { QStringLiteral("Ps"), QStringLiteral("开单人"), 60, true },
         { QStringLiteral("MoneyName"), QStringLiteral("收款方式"), 70, true },
         { QStringLiteral("Quantity"), QStringLiteral("数量"), 40, true },
-        { QStringLiteral("Subtotal"), QStringLiteral("金额"), 60, true },
+        { QStringLiteral("SubtotalText"), QStringLiteral("金额"), 60, true },
         { QStringLiteral("Lister"), QStringLiteral("制单人"), 60, true },
         { QStringLiteral("AddSay"), QStringLiteral("备注"), 140, true } });
     m_listModel->bindView(DBGrid1);
@@ -177,8 +177,6 @@ void TFrmRetailList::openList()
     const SqlCondition where = m_mode == retail::RetailListMode::Find ? m_where : SqlCondition {};
     orders.setSql(retail::RetailListSql(m_mode, where, m_sortField, m_sortDescending), where.values);
     orders.open();
-    if (auto *subtotal = orders.findField(QStringLiteral("Subtotal")))
-        subtotal->displayFormat = MoneyFormat;
 }
 
 void TFrmRetailList::say(const QString &text)
@@ -269,6 +267,8 @@ void TFrmRetailList::TitleClick(int column)
         field = QStringLiteral("OrderStyle");
     else if (field == QLatin1String("OrderNumberText"))
         field = QStringLiteral("OrderName");
+    else if (field == QLatin1String("SubtotalText"))
+        field = QStringLiteral("Subtotal");
     if (!retail::IsRetailListSortField(field))
         return;
     m_sortDescending = m_sortField == field && !m_sortDescending;

@@ -48,6 +48,7 @@ protected:
         AccountSetName = testDb().accountSetName();
         CurrentUnitSign = 0;
         ShopFullName = QStringLiteral("ABC");
+        CurrencySymbol = QStringLiteral("￥");
         SysOption.fill(false);
         SetDecimalFormats(2, 2);
         QFile capture(dir.filePath(QStringLiteral("receipt")));
@@ -128,6 +129,8 @@ TEST_P(RetailWindows, LinesTakeTheRetailPriceLessTheRateTakenOff)
     EXPECT_EQ(w.EdtPSName->text(), QStringLiteral("张三"));
     typeLine("W3", 2);
     EXPECT_DOUBLE_EQ(DM->QryPosOrderItems.value(QStringLiteral("Amount")).toDouble(), 25);
+    EXPECT_EQ(
+        DM->QryPosOrderItems.value(QStringLiteral("AmountText")).toString(), CurrencySymbol + QStringLiteral("25.00"));
     EXPECT_EQ(w.EdtAmountSum->text(), QStringLiteral("25.00"));
     w.NewItemLine();
     typeCell("Cargoid", QStringLiteral("W4"));
@@ -351,7 +354,7 @@ TEST_P(RetailWindows, TheListShowsTheCollectedBills)
     EXPECT_EQ(DM->QryRetailFind.value(QStringLiteral("OrderNumberText")).toString(), QStringLiteral("LS_PC0000000001"));
 
     // A title clicked twice sorts descending and says so.
-    const int amount = list->ListModel()->columnOf(QStringLiteral("Subtotal"));
+    const int amount = list->ListModel()->columnOf(QStringLiteral("SubtotalText"));
     list->TitleClick(amount);
     list->TitleClick(amount);
     EXPECT_EQ(list->ListModel()->headerData(amount, Qt::Horizontal).toString(), QStringLiteral("金额▼"));
