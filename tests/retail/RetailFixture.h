@@ -1,6 +1,6 @@
 #pragma once
 
-// An account set with two staff, three wares, two payment ways and the
+// An account set with two staff, three wares, three payment ways and the
 // retail prefix "LS_PC", and helpers that store orders as the counter does.
 
 #include "core/AccountSettings.h"
@@ -45,8 +45,9 @@ protected:
         db().exec(QStringLiteral("INSERT INTO DeptFile (DeptCode, DeptName) VALUES ('D01', '门市部')"));
         db().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, DeptCode, EnterpriseID) "
                                  "VALUES ('zhang', '张三', 'D01', 0), ('li', '李四', 'D01', 0)"));
+        // The account set comes with 现金 (01); a card payment way beside it.
         db().exec(QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName) VALUES "
-                                 "('InOutMode', '01', '现金'), ('InOutMode', '02', '银行卡')"));
+                                 "('InOutMode', '03', '银行卡')"));
         insertWare("W1", "阿莫西林胶囊", "10", "0");
         insertWare("W2", "维生素C片", "5", "0.1");
         insertWare("W3", "板蓝根颗粒", "12.5", "0");
