@@ -364,6 +364,27 @@ TEST_P(RetailWindows, TheListShowsTheCollectedBills)
     EXPECT_EQ(list->ListModel()->headerData(amount, Qt::Horizontal).toString(), QStringLiteral("金额▲"));
 }
 
+TEST_P(RetailWindows, TheCleanUpDeletesTheSelectedCollectedOrders)
+{
+    for (int i = 0; i < 3; ++i)
+        storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    db().exec(QStringLiteral("UPDATE PosOrder SET IsCollect = 1"));
+    FormKind = QStringLiteral("RetailClear");
+    TFrmRetailList list;
+    list.show();
+    PromptSeam::queueAnswer(1);
+    list.PanelShowClick();
+    EXPECT_EQ(PromptSeam::shownTexts().value(0), QStringLiteral("请选择所要清理的单据！"));
+    auto *selection = list.DBGrid1->selectionModel();
+    for (int row : { 0, 2 })
+        selection->select(list.ListModel()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    PromptSeam::queueAnswer(1);
+    list.PanelShowClick();
+    EXPECT_EQ(PromptSeam::shownTexts().value(1), QStringLiteral("是否要清理选择单据?"));
+    EXPECT_EQ(count(QStringLiteral("SELECT OrderLinkNo FROM PosOrder")), 2);
+    EXPECT_EQ(DM->QryRetailFind.recordCount(), 1);
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(RetailWindows);
 
 } // namespace
