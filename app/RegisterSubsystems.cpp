@@ -7,6 +7,7 @@
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
+#include "retail/RegisterRetail.h"
 
 void RegisterSubsystems()
 {
@@ -17,4 +18,5 @@ void RegisterSubsystems()
     RegisterBills();
     RegisterPrintingWindows();
     RegisterAdminWindows();
+    RegisterRetail();
 }
