@@ -184,14 +184,17 @@ FIND = {
 
 
 def labelled_grid(t, y, rows, width, label_w=26, height=8):
-    """Rows of (label, content) pairs laid out as a bordered form."""
+    """Rows of (label, content[, format]) laid out as a bordered form."""
     for pairs in rows:
         per = width / len(pairs)
-        for i, (label, content) in enumerate(pairs):
+        for i, pair in enumerate(pairs):
+            label, content = pair[0], pair[1]
+            fmt = pair[2] if len(pair) > 2 else None
             x = i * per
             t.text(x, y, label_w, height, label, font='%s 9 bold' % q(SANS), align='center middle',
                    border='left top right bottom', shrink=True)
-            t.text(x + label_w, y, per - label_w, height, content, border='left top right bottom', shrink=True)
+            t.text(x + label_w, y, per - label_w, height, content, border='left top right bottom', shrink=True,
+                   fmt=fmt)
         y += height
     return y
 
@@ -246,11 +249,11 @@ def fixed_card():
         [('增加方式', '[FIXEDMETHOD]'), ('增加日期', '[Lines.FDate]')],
         [('折旧方法', '[DEPMETHOD]'), ('[FIELDNAME]', '[FIELDDATA]')],
         [('使用年限', '[Lines.UseAge]'), ('折旧科目', '[Lines.SubjectName]')],
-        [('币    种', '[Lines.MoneyName]'), ('汇    率', '[Lines.ExchRate]')],
-        [('原    值', '[Lines.Amount]'), ('本位币原值', '[Lines.StanMoney]')],
-        [('累计折旧', '[Lines.Deprection]'), ('净    值', '[Lines.AlterDep]')],
-        [('预计净残值', '[Lines.NetWorth]'), ('预计残值率', '[Lines.NetWorthRate]')],
-        [('预计清理费', '[Lines.ClearCost]'), ('建 卡 人', '[Lines.PersonnelName]')],
+        [('币    种', '[Lines.MoneyName]'), ('汇    率', '[Lines.ExchRate]', 'number "0.0000"')],
+        [('原    值', '[Lines.Amount]', 'number "#,##0.00"'), ('本位币原值', '[Lines.StanMoney]', 'number "#,##0.00"')],
+        [('累计折旧', '[Lines.Deprection]', 'number "#,##0.00"'), ('净    值', '[Lines.AlterDep]', 'number "#,##0.00"')],
+        [('预计净残值', '[Lines.NetWorth]', 'number "#,##0.00"'), ('预计残值率', '[Lines.NetWorthRate]')],
+        [('预计清理费', '[Lines.ClearCost]', 'number "#,##0.00"'), ('建 卡 人', '[Lines.PersonnelName]')],
         [('备    注', '[Lines.ReMark]')],
     ]
     y = labelled_grid(t, 8, rows, width, label_w=28)
