@@ -2,6 +2,7 @@
 
 #include "core/KvPanel.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -90,6 +91,13 @@ QString RoadDriver::halfBuiltReason(QWidget *window)
             return QStringLiteral("grid %1 has no model").arg(grid->objectName());
         if (grid->model()->columnCount() == 0 && grid->inherits("QTableView"))
             return QStringLiteral("grid %1 has no columns").arg(grid->objectName());
+    }
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(window) || button->text().isEmpty() || !button->inherits("TKvPanel"))
+            continue;
+        const QString caption = button->text().remove(QLatin1Char('&'));
+        if (button->fontMetrics().horizontalAdvance(caption) > button->width())
+            return QStringLiteral("button \"%1\" cuts its caption").arg(caption);
     }
     return {};
 }
@@ -188,6 +196,9 @@ void RoadDriver::handle(QWidget *window)
     else if (const QString reason = halfBuiltReason(window); !reason.isEmpty())
         faults << QStringLiteral("%1 \"%2\" %3").arg(className, window->windowTitle(), reason);
     closedWindows << className;
+    const QString shots = qEnvironmentVariable("RUVA_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        window->grab().save(QStringLiteral("%1/road-%2.png").arg(shots, className));
     QTimer::singleShot(0, this, [guarded] {
         if (guarded)
             guarded->close();
