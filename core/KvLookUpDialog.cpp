@@ -261,12 +261,6 @@ void TFormLookUpDialog::FormShow()
     m_oftenMode = !m_often.trimmed().isEmpty();
     openStatement(LookUpSearchStatement(statementParts(), m_oftenMode, false, {}, {}, DM->accountSet().dialect())
                       .statement);
-    // Nothing used yet (a new account set): offer every record instead.
-    if (m_oftenMode && QryLookUp->isEmpty()) {
-        m_oftenMode = false;
-        openStatement(
-            LookUpSearchStatement(statementParts(), false, false, {}, {}, DM->accountSet().dialect()).statement);
-    }
 
     KvQuery->FieldCaptions = m_lookUp.FieldCaptions;
     KvQuery->FieldNames = m_lookUp.FieldNames;

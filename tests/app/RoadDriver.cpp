@@ -148,7 +148,8 @@ void RoadDriver::poll()
             }
         }
     }
-    if (!top || m_leftOpen.contains(top))
+    // The splash closes itself.
+    if (!top || m_leftOpen.contains(top) || top->inherits("Tfrm_logo"))
         return;
     const int ticks = ++m_seenTicks[top];
     if (ticks == SettleTicks && !m_handled.contains(top)) {

@@ -19,6 +19,7 @@
 
 #include "tests/fixtures/TestDatabase.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -186,6 +187,10 @@ TEST_P(RoadPurchaseTest, AFirstPurchaseIsSavedPostedPagedBackAndPreviewed)
     driver.onWindow(QStringLiteral("platform::report::PreviewWindow"), [&](QWidget *window) {
         previewed = true;
         screenshot(window, "road-purchase-preview");
+        // Qt's own file dialog, which the driver closes, speaks Chinese.
+        if (auto *savePdf = window->findChild<QAbstractButton *>(QStringLiteral("SavePdf")))
+            savePdf->click();
+        EXPECT_TRUE(driver.closedWindows.contains(QStringLiteral("QFileDialog")));
         window->close();
     });
 
