@@ -1,6 +1,7 @@
 #include "admin/RegisterDeskTools.h"
 
 #include "admin/UntCalc.h"
+#include "admin/UntCardCase.h"
 #include "admin/UntDataIn.h"
 #include "admin/UntDataOut.h"
 #include "admin/UntNotePad.h"
@@ -14,4 +15,5 @@ void RegisterDeskTools()
     WindowRegistry::registerWindow(QStringLiteral("TFrmDataOut"), [] { ShowFormModal<TFrmDataOut>(); });
     WindowRegistry::registerWindow(QStringLiteral("TFrmDataIn"), [] { ShowFormModal<TFrmDataIn>(); });
     WindowRegistry::registerWindow(QStringLiteral("TFrmNotePad"), [] { ShowFormModal<TFrmNotePad>(); });
+    WindowRegistry::registerWindow(QStringLiteral("TFrmCardCase"), [] { ShowFormModal<TFrmCardCase>(); });
 }
