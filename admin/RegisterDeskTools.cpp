@@ -5,7 +5,10 @@
 #include "admin/UntDataIn.h"
 #include "admin/UntDataOut.h"
 #include "admin/UntNotePad.h"
+#include "admin/UntRemind.h"
+#include "admin/UntRemindInfo.h"
 #include "core/FormHelpers.h"
+#include "core/Reminders.h"
 #include "core/WindowRegistry.h"
 
 void RegisterDeskTools()
@@ -16,4 +19,10 @@ void RegisterDeskTools()
     WindowRegistry::registerWindow(QStringLiteral("TFrmDataIn"), [] { ShowFormModal<TFrmDataIn>(); });
     WindowRegistry::registerWindow(QStringLiteral("TFrmNotePad"), [] { ShowFormModal<TFrmNotePad>(); });
     WindowRegistry::registerWindow(QStringLiteral("TFrmCardCase"), [] { ShowFormModal<TFrmCardCase>(); });
+    WindowRegistry::registerWindow(QStringLiteral("TFrmRemind"), [] { ShowFormModal<TFrmRemind>(); });
+    // Created hidden once after the login; it lives until the program ends.
+    WindowRegistry::registerWindow(QStringLiteral("TFrmRemindInfo"), [] {
+        if (!FrmRemindInfo)
+            FrmRemindInfo = new TFrmRemindInfo;
+    });
 }

@@ -49,7 +49,7 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     clearRegistry();
     RegisterSubsystems();
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
-                                  "TFrmStockFade", "TFrmCalc", "TFrmNotePad", "TFrmDataOut", "TFrmDataIn", "TFrmCardCase"}) {
+                                  "TFrmStockFade", "TFrmCalc", "TFrmNotePad", "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())
