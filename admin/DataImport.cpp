@@ -142,7 +142,7 @@ std::optional<ImportPlan> checkedPlan(Connection &db, const ExchangeTable &table
             if (index >= 0 && plan.spec.columns.at(index).identity && table.isPeriodTable())
                 index = -1; // period rows take new identity values
             plan.target.append(index);
-            if (index >= 0
+            if (index >= 0 && IsPersonnel(plan.spec)
                 && plan.spec.columns.at(index).name.compare(QLatin1String("PersonnelCode"), Qt::CaseInsensitive) == 0)
                 plan.keyColumn = int(plan.target.size()) - 1;
         }

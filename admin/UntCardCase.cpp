@@ -196,20 +196,23 @@ void TFrmCardCase::BuildTree()
     m_guard = true;
     TreeCards->clear();
     ListBoxes->clear();
+    const QIcon boxIcon = style()->standardIcon(QStyle::SP_DirIcon);
     auto *top = new QTreeWidgetItem(TreeCards, {QStringLiteral("所有名片")});
     top->setData(0, KindRole, RootNode);
+    top->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
     top->setFlags(top->flags() & ~(Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
     const QList<Card> cards = ReadCards(DM->accountSet(), 0, m_order);
-    const QIcon boxIcon = style()->standardIcon(QStyle::SP_DirIcon);
     for (const CardBox &box : ReadBoxes(DM->accountSet())) {
         auto *node = new QTreeWidgetItem(top, {box.name});
         node->setData(0, KindRole, BoxNode);
+        node->setIcon(0, boxIcon);
         node->setData(0, IdRole, box.id);
         node->setFlags((node->flags() | Qt::ItemIsDropEnabled) & ~Qt::ItemIsDragEnabled);
         for (const Card &card : cards)
             if (card.boxId == box.id) {
                 auto *cardItem = new QTreeWidgetItem(node, {card.fields[0]});
                 cardItem->setData(0, KindRole, CardNode);
+                cardItem->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
                 cardItem->setData(0, IdRole, card.id);
                 cardItem->setData(0, BoxRole, box.id);
                 cardItem->setFlags((cardItem->flags() | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
@@ -230,6 +233,7 @@ void TFrmCardCase::rebuildBoxCards(QTreeWidgetItem *box, int selectCardId)
     for (const Card &card : ReadCards(DM->accountSet(), idOf(box), m_order)) {
         auto *item = new QTreeWidgetItem(box, {card.fields[0]});
         item->setData(0, KindRole, CardNode);
+        item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
         item->setData(0, IdRole, card.id);
         item->setData(0, BoxRole, idOf(box));
         item->setFlags((item->flags() | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
