@@ -41,6 +41,31 @@ private:
     QString m_text;
 };
 
+// "-12.3456": at most fifteen digits before the point and four after it,
+// what NUMERIC(19,4) holds.
+bool isPlainDecimal(const QString &text)
+{
+    qsizetype i = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    int whole = 0;
+    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+        ++whole;
+        ++i;
+    }
+    if (whole == 0 || whole > 15)
+        return false;
+    if (i == text.size())
+        return true;
+    if (text.at(i) != QLatin1Char('.'))
+        return false;
+    ++i;
+    int fraction = 0;
+    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+        ++fraction;
+        ++i;
+    }
+    return i == text.size() && fraction >= 1 && fraction <= 4;
+}
+
 // The bound value of a field's text; throws ValueFault.
 QVariant importValue(const QString &text, const ColumnSpec &column)
 {
@@ -65,12 +90,11 @@ QVariant importValue(const QString &text, const ColumnSpec &column)
             throw ValueFault(column.name + QStringLiteral("的值不是整数"));
         return value;
     }
-    case ColumnKind::Decimal: {
-        static const QRegularExpression decimal(QStringLiteral("^-?\\d{1,15}(\\.\\d{1,4})?$"));
-        if (!decimal.match(text).hasMatch())
+    case ColumnKind::Decimal:
+        if (!isPlainDecimal(text))
             throw ValueFault(column.name + QStringLiteral("的值不是金额"));
-        return platform::Currency::fromString(text).toVariant();
-    }
+        return text; // plain decimal text binds exactly on both backends
+
     case ColumnKind::Float: {
         bool ok = false;
         const double value = text.toDouble(&ok);
@@ -81,7 +105,8 @@ QVariant importValue(const QString &text, const ColumnSpec &column)
     case ColumnKind::Text:
         break;
     }
-    if (column.width > 0 && text.toUcs4().size() > column.width)
+    // UTF-16 units never undercount characters, so most texts skip the count.
+    if (column.width > 0 && text.size() > column.width && text.toUcs4().size() > column.width)
         throw ValueFault(column.name + QStringLiteral("的值超过最大长度") + QString::number(column.width));
     return text;
 }

@@ -5,6 +5,7 @@
 // with them shows.
 
 #include "admin/DataExchange.h"
+#include "admin/TableCatalog.h"
 #include "platform/db/DatabaseAdmin.h"
 
 #include <QCoreApplication>
@@ -125,14 +126,46 @@ bool skipWithoutServer(benchmark::State &state)
     return false;
 }
 
+// The rows as the table holds them, every column but the identity, written
+// back by one prepared statement in one transaction: what the import does
+// without the file.
 void BM_PreparedInsert(benchmark::State &state)
 {
     if (skipWithoutServer(state))
         return;
     AccountSet set(wantsPostgres(state));
     const int rows = int(state.range(0));
-    for (auto _ : state)
-        set.insertRows(rows);
+    set.insertRows(rows);
+    QStringList columns;
+    const auto spec = exchange::readTableSpec(*set.db, QStringLiteral("StockFade"));
+    for (const auto &column : spec->columns)
+        if (!column.identity)
+            columns << column.catalogName;
+    std::vector<QVariantList> stored;
+    QSqlQuery read = set.db->exec(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+                                  + QStringLiteral(" FROM StockFade ORDER BY ANo"));
+    while (read.next()) {
+        QVariantList values;
+        for (int i = 0; i < columns.size(); ++i)
+            values << read.value(i);
+        stored.push_back(values);
+    }
+    read.finish();
+    const QString insertSql = QStringLiteral("INSERT INTO StockFade (") + columns.join(QStringLiteral(", "))
+        + QStringLiteral(") VALUES (") + QString(QStringLiteral("?, ")).repeated(int(columns.size()) - 1) + QLatin1Char('?')
+        + QLatin1Char(')');
+    for (auto _ : state) {
+        platform::db::Transaction transaction(*set.db);
+        set.db->exec(QStringLiteral("DELETE FROM StockFade"));
+        QSqlQuery insert(set.db->database());
+        insert.prepare(insertSql);
+        for (const QVariantList &values : stored) {
+            for (int v = 0; v < values.size(); ++v)
+                insert.bindValue(v, values.at(v));
+            insert.exec();
+        }
+        transaction.commit();
+    }
     state.counters["rows_per_s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
