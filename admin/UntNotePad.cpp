@@ -127,7 +127,10 @@ void TFrmNotePad::buildUi()
                                                            MemSummarize}) {
         InstallIllegalCharFilter(field);
         field->setInputMethodHints(Qt::ImhNone);
+        (qobject_cast<QPlainTextEdit *>(field) ? static_cast<QPlainTextEdit *>(field)->viewport() : field)
+            ->installEventFilter(this);
     }
+    EdtQueryDate->installEventFilter(this);
     connect(TreeNotes, &QTreeWidget::currentItemChanged, this, [this] { TreeChange(); });
     connect(BtnDate, &QPushButton::clicked, this, &TFrmNotePad::DateButtonClick);
     connect(BtnQueryDate, &QPushButton::clicked, this, &TFrmNotePad::QueryDateClick);
@@ -346,6 +349,40 @@ bool TFrmNotePad::FormKeyDown(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+// A double click on a stored note's field starts changing it there; on the
+// date it opens the date picker, on the query date it jumps.
+bool TFrmNotePad::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return QDialog::eventFilter(watched, event);
+    if (watched == EdtQueryDate) {
+        QueryDateClick();
+        return true;
+    }
+    if (m_notes.isEmpty() && m_mode == Mode::Reading)
+        return true;
+    if (m_mode == Mode::Reading) {
+        if (m_index < 0)
+            return true;
+        setEditing(Mode::Changing);
+    }
+    if (watched == EdtDate) {
+        DateButtonClick();
+        return true;
+    }
+    QWidget *field = qobject_cast<QWidget *>(watched);
+    if (field && qobject_cast<QPlainTextEdit *>(field->parentWidget()))
+        field = field->parentWidget();
+    if (field) {
+        field->setFocus();
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            edit->selectAll();
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+            memo->selectAll();
+    }
+    return true;
 }
 
 void TFrmNotePad::done(int result)

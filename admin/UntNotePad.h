@@ -33,6 +33,7 @@ public:
 
 protected:
     void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class Mode { Reading, Adding, Changing };

@@ -176,7 +176,13 @@ QWidget *TFrmRemind::buildAgendaPage()
     connect(prior, &QPushButton::clicked, this, &TFrmRemind::PriorMonthClick);
     connect(next, &QPushButton::clicked, this, &TFrmRemind::NextMonthClick);
     connect(Calendar, &QCalendarWidget::clicked, this, &TFrmRemind::CalendarClick);
-    connect(Calendar, &QCalendarWidget::currentPageChanged, this, [this] { syncYearMonth(); });
+    // Moving through the calendar by keyboard: a new year shows its month.
+    connect(Calendar, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        const bool newYear = EdtYear->text().toInt() != year;
+        syncYearMonth();
+        if (newYear && !m_syncing)
+            loadPeriod(MonthViewPeriod(year, month), true);
+    });
     connect(GridRemind->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmRemind::TitleClick);
     connect(GridRemind, &QTableWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { MenuView->popup(GridRemind->viewport()->mapToGlobal(at)); });
@@ -296,6 +302,7 @@ void TFrmRemind::showEvent(QShowEvent *event)
     const QDate today = Today();
     m_syncing = true;
     Calendar->setSelectedDate(today);
+    Calendar->setCurrentPage(today.year(), today.month());
     EdtFromDate->setText(today.toString(DateFormat));
     EdtToDate->setText(today.toString(DateFormat));
     m_syncing = false;
@@ -385,6 +392,7 @@ void TFrmRemind::syncYearMonth()
 
 void TFrmRemind::showMonth(int year, int month)
 {
+    const QSignalBlocker quiet(Calendar);
     Calendar->setCurrentPage(year, month);
     Calendar->setSelectedDate(QDate(year, month, 1));
     syncYearMonth();

@@ -68,6 +68,20 @@ TEST_P(NotePadTest, TreeFollowsDateOrderAndDeleteShowsThePredecessor)
     EXPECT_EQ(InsertNote(db(), {0, QStringLiteral("新"), QStringLiteral("2024-06-01"), {}, {}, {}, {}}), 2);
 }
 
+TEST_P(NotePadTest, DoubleClickOnAStoredNoteStartsChangingIt)
+{
+    InsertNote(db(), {0, QStringLiteral("旧"), QStringLiteral("2024-01-01"), {}, {}, {}, {}});
+    TFrmNotePad pad;
+    pad.show();
+    EXPECT_TRUE(pad.subjectEdit()->isReadOnly());
+    QTest::mouseDClick(pad.subjectEdit(), Qt::LeftButton);
+    EXPECT_TRUE(pad.isEditing());
+    EXPECT_FALSE(pad.subjectEdit()->isReadOnly());
+    pad.subjectEdit()->setText(QStringLiteral("新"));
+    pad.SaveClick();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Subject FROM NotePad WHERE ID = 1")).toString(), QStringLiteral("新"));
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(NotePadTest);
 
 } // namespace
