@@ -41,7 +41,7 @@ std::optional<QString> boxNameRefusal(Connection &db, const QString &name)
 {
     if (name.isEmpty())
         return QStringLiteral("名片盒名字不能为空！");
-    if (db.exists(QStringLiteral("SELECT 1 FROM CardCase WHERE BoxId = 0 AND CardName = ?"), {name}))
+    if (db.exists(QStringLiteral("SELECT 1 FROM CardCase WHERE BoxId = 0 AND CardName = ?"), { name }))
         return DuplicateBox;
     return std::nullopt;
 }
@@ -50,21 +50,21 @@ std::optional<QString> boxNameRefusal(Connection &db, const QString &name)
 
 const std::array<QString, CardFieldCount> &CardColumns()
 {
-    static const std::array<QString, CardFieldCount> columns = {
-        QStringLiteral("CardName"), QStringLiteral("DutyName"), QStringLiteral("Tel"),      QStringLiteral("Fax"),
-        QStringLiteral("Email"),    QStringLiteral("Trade"),    QStringLiteral("Area"),     QStringLiteral("Unit"),
-        QStringLiteral("WorkingRange"), QStringLiteral("Postcode"), QStringLiteral("Address"), QStringLiteral("Bank"),
-        QStringLiteral("Accounts"), QStringLiteral("TaxNo"),    QStringLiteral("ReMark")};
+    static const std::array<QString, CardFieldCount> columns
+        = { QStringLiteral("CardName"), QStringLiteral("DutyName"), QStringLiteral("Tel"), QStringLiteral("Fax"),
+              QStringLiteral("Email"), QStringLiteral("Trade"), QStringLiteral("Area"), QStringLiteral("Unit"),
+              QStringLiteral("WorkingRange"), QStringLiteral("Postcode"), QStringLiteral("Address"),
+              QStringLiteral("Bank"), QStringLiteral("Accounts"), QStringLiteral("TaxNo"), QStringLiteral("ReMark") };
     return columns;
 }
 
 const std::array<QString, CardFieldCount> &CardTitles()
 {
-    static const std::array<QString, CardFieldCount> titles = {
-        QStringLiteral("姓名"), QStringLiteral("职务"), QStringLiteral("电话"),     QStringLiteral("传真"),
-        QStringLiteral("E-mail"), QStringLiteral("行业"), QStringLiteral("区域"),   QStringLiteral("单位"),
-        QStringLiteral("经营范围"), QStringLiteral("邮编"), QStringLiteral("地址"), QStringLiteral("开户行"),
-        QStringLiteral("帐号"), QStringLiteral("税号"), QStringLiteral("备注")};
+    static const std::array<QString, CardFieldCount> titles
+        = { QStringLiteral("姓名"), QStringLiteral("职务"), QStringLiteral("电话"), QStringLiteral("传真"),
+              QStringLiteral("E-mail"), QStringLiteral("行业"), QStringLiteral("区域"), QStringLiteral("单位"),
+              QStringLiteral("经营范围"), QStringLiteral("邮编"), QStringLiteral("地址"), QStringLiteral("开户行"),
+              QStringLiteral("帐号"), QStringLiteral("税号"), QStringLiteral("备注") };
     return titles;
 }
 
@@ -80,14 +80,15 @@ QString CardOrder::sql() const
 
 CardOrder CardOrder::clicked(const QString &clickedColumn) const
 {
-    return {clickedColumn, clickedColumn == column && !descending};
+    return { clickedColumn, clickedColumn == column && !descending };
 }
 
 QList<CardBox> ReadBoxes(Connection &db)
 {
     QList<CardBox> boxes;
-    for (const auto &row : db.select(QStringLiteral("SELECT CardId, CardName FROM CardCase WHERE BoxId = 0 ORDER BY CardId")))
-        boxes.append({row.value(0).toInt(), row.value(1).toString().trimmed()});
+    for (const auto &row :
+        db.select(QStringLiteral("SELECT CardId, CardName FROM CardCase WHERE BoxId = 0 ORDER BY CardId")))
+        boxes.append({ row.value(0).toInt(), row.value(1).toString().trimmed() });
     return boxes;
 }
 
@@ -103,12 +104,12 @@ QList<Card> ReadCards(Connection &db, int boxId, const CardOrder &order)
 {
     if (boxId == 0)
         return cardsOf(db.select(selectCards() + QStringLiteral(" ORDER BY ") + order.sql()));
-    return cardsOf(db.select(selectCards() + QStringLiteral(" AND BoxId = ? ORDER BY ") + order.sql(), {boxId}));
+    return cardsOf(db.select(selectCards() + QStringLiteral(" AND BoxId = ? ORDER BY ") + order.sql(), { boxId }));
 }
 
 std::optional<Card> ReadCard(Connection &db, int cardId)
 {
-    const QList<Card> cards = cardsOf(db.select(selectCards() + QStringLiteral(" AND CardId = ?"), {cardId}));
+    const QList<Card> cards = cardsOf(db.select(selectCards() + QStringLiteral(" AND CardId = ?"), { cardId }));
     return cards.isEmpty() ? std::nullopt : std::optional<Card>(cards.first());
 }
 
@@ -117,8 +118,9 @@ QList<Card> SearchCards(Connection &db, int columnIndex, const QString &text, co
     if (columnIndex < 0 || columnIndex >= CardFieldCount)
         return {};
     const SqlCondition condition = ContainsCondition(CardColumns()[columnIndex], text);
-    return cardsOf(db.select(selectCards() + QLatin1Char(' ') + condition.text + QStringLiteral(" ORDER BY ") + order.sql(),
-                             condition.values));
+    return cardsOf(
+        db.select(selectCards() + QLatin1Char(' ') + condition.text + QStringLiteral(" ORDER BY ") + order.sql(),
+            condition.values));
 }
 
 std::optional<QString> AddBox(Connection &db, const QString &name, int *newId)
@@ -127,9 +129,8 @@ std::optional<QString> AddBox(Connection &db, const QString &name, int *newId)
     if (const auto refusal = boxNameRefusal(db, trimmed))
         return refusal;
     try {
-        const QVariantList stored = platform::tablewriter::insertRow(
-            db, QStringLiteral("CardCase"), {{QStringLiteral("BoxId"), 0}, {QStringLiteral("CardName"), trimmed}},
-            {QStringLiteral("CardId")});
+        const QVariantList stored = platform::tablewriter::insertRow(db, QStringLiteral("CardCase"),
+            { { QStringLiteral("BoxId"), 0 }, { QStringLiteral("CardName"), trimmed } }, { QStringLiteral("CardId") });
         if (newId)
             *newId = stored.value(0).toInt();
     } catch (const platform::db::DbError &error) {
@@ -146,7 +147,7 @@ std::optional<QString> RenameBox(Connection &db, int boxId, const QString &name)
     if (const auto refusal = boxNameRefusal(db, trimmed))
         return refusal;
     try {
-        db.exec(QStringLiteral("UPDATE CardCase SET CardName = ? WHERE CardId = ? AND BoxId = 0"), {trimmed, boxId});
+        db.exec(QStringLiteral("UPDATE CardCase SET CardName = ? WHERE CardId = ? AND BoxId = 0"), { trimmed, boxId });
     } catch (const platform::db::DbError &error) {
         if (error.kind() == platform::db::DbError::Kind::DuplicateKey)
             return DuplicateBox;
@@ -157,7 +158,7 @@ std::optional<QString> RenameBox(Connection &db, int boxId, const QString &name)
 
 std::optional<QString> DeleteBoxRefusal(Connection &db, int boxId)
 {
-    if (db.exists(QStringLiteral("SELECT 1 FROM CardCase WHERE BoxId = ?"), {boxId}))
+    if (db.exists(QStringLiteral("SELECT 1 FROM CardCase WHERE BoxId = ?"), { boxId }))
         return QStringLiteral("名片盒内尚有名片，不能删除名片盒！");
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM CardCase WHERE BoxId = 0")).toInt() < 2)
         return QStringLiteral("不允许删除所有名片盒！");
@@ -166,25 +167,25 @@ std::optional<QString> DeleteBoxRefusal(Connection &db, int boxId)
 
 void DeleteCardRow(Connection &db, int cardId)
 {
-    db.exec(QStringLiteral("DELETE FROM CardCase WHERE CardId = ?"), {cardId});
+    db.exec(QStringLiteral("DELETE FROM CardCase WHERE CardId = ?"), { cardId });
 }
 
 int SaveCard(Connection &db, const Card &card)
 {
     QList<platform::tablewriter::ColumnValue> values;
     for (int i = 0; i < CardFieldCount; ++i)
-        values.append({CardColumns()[i], card.fields[i]});
+        values.append({ CardColumns()[i], card.fields[i] });
     if (card.id == 0) {
-        values.append({QStringLiteral("BoxId"), card.boxId});
-        return platform::tablewriter::insertRow(db, QStringLiteral("CardCase"), values, {QStringLiteral("CardId")})
+        values.append({ QStringLiteral("BoxId"), card.boxId });
+        return platform::tablewriter::insertRow(db, QStringLiteral("CardCase"), values, { QStringLiteral("CardId") })
             .value(0)
             .toInt();
     }
-    platform::tablewriter::updateRow(db, QStringLiteral("CardCase"), values, {{QStringLiteral("CardId"), card.id}});
+    platform::tablewriter::updateRow(db, QStringLiteral("CardCase"), values, { { QStringLiteral("CardId"), card.id } });
     return card.id;
 }
 
 void MoveCard(Connection &db, int cardId, int boxId)
 {
-    db.exec(QStringLiteral("UPDATE CardCase SET BoxId = ? WHERE CardId = ? AND BoxId <> 0"), {boxId, cardId});
+    db.exec(QStringLiteral("UPDATE CardCase SET BoxId = ? WHERE CardId = ? AND BoxId <> 0"), { boxId, cardId });
 }

@@ -1,7 +1,7 @@
 #include "admin/DataExchange.h"
 
-#include "admin/ExchangeFile.h"
 #include "admin/DataExchangeInternal.h"
+#include "admin/ExchangeFile.h"
 #include "admin/TableCatalog.h"
 #include "core/Rights.h"
 #include "platform/money/Currency.h"
@@ -19,9 +19,6 @@ namespace exchange {
 namespace {
 
 using platform::db::Connection;
-
-
-
 
 QString trimmedZeros(QString text)
 {
@@ -115,17 +112,18 @@ QList<ExchangeTable> TickedTables(Connection &db)
 {
     QList<ExchangeTable> tables;
     for (const auto &row :
-         db.select(QStringLiteral("SELECT ItemCode, EnglishName, ChineseName, SaveFileName FROM TableInfo "
-                                  "WHERE SaveFlag = 1 AND LENGTH(ItemCode) <> 2 ORDER BY ItemCode")))
-        tables.append({row.value(0).toString().trimmed(), row.value(1).toString().trimmed(),
-                       row.value(2).toString().trimmed(), row.value(3).toString().trimmed()});
+        db.select(QStringLiteral("SELECT ItemCode, EnglishName, ChineseName, SaveFileName FROM TableInfo "
+                                 "WHERE SaveFlag = 1 AND LENGTH(ItemCode) <> 2 ORDER BY ItemCode")))
+        tables.append({ row.value(0).toString().trimmed(), row.value(1).toString().trimmed(),
+            row.value(2).toString().trimmed(), row.value(3).toString().trimmed() });
     return tables;
 }
 
 bool HasPeriodTables(Connection &db)
 {
-    return db.exists(QStringLiteral("SELECT ItemCode FROM TableInfo WHERE SaveFlag = 1 AND SUBSTR(ItemCode, 1, 2) <> ?"),
-                     {QStringLiteral("01")});
+    return db.exists(
+        QStringLiteral("SELECT ItemCode FROM TableInfo WHERE SaveFlag = 1 AND SUBSTR(ItemCode, 1, 2) <> ?"),
+        { QStringLiteral("01") });
 }
 
 void ClearTableChoice(Connection &db)
@@ -135,42 +133,42 @@ void ClearTableChoice(Connection &db)
 
 void ToggleTableChoice(Connection &db, const QString &itemCode)
 {
-    const QVariant current = db.scalar(QStringLiteral("SELECT SaveFlag FROM TableInfo WHERE ItemCode = ?"), {itemCode});
+    const QVariant current
+        = db.scalar(QStringLiteral("SELECT SaveFlag FROM TableInfo WHERE ItemCode = ?"), { itemCode });
     if (!current.isValid())
         return;
     const int state = current.toInt() == 1 ? 0 : 1;
     platform::db::Transaction transaction(db);
     db.exec(QStringLiteral("UPDATE TableInfo SET SaveFlag = ? WHERE SUBSTR(ItemCode, 1, ?) = ?"),
-            {state, int(itemCode.size()), itemCode});
+        { state, int(itemCode.size()), itemCode });
     if (itemCode.size() > 2) {
         const QString group = itemCode.left(2);
         const bool anyOn = db.exists(QStringLiteral("SELECT 1 FROM TableInfo WHERE LENGTH(ItemCode) <> 2 AND "
                                                     "SUBSTR(ItemCode, 1, 2) = ? AND SaveFlag = 1"),
-                                     {group});
-        db.exec(QStringLiteral("UPDATE TableInfo SET SaveFlag = ? WHERE ItemCode = ?"), {anyOn ? 1 : 0, group});
+            { group });
+        db.exec(QStringLiteral("UPDATE TableInfo SET SaveFlag = ? WHERE ItemCode = ?"), { anyOn ? 1 : 0, group });
     }
     transaction.commit();
 }
 
 void SetTableFile(Connection &db, const QString &itemCode, const QString &fileName)
 {
-    db.exec(QStringLiteral("UPDATE TableInfo SET SaveFileName = ? WHERE ItemCode = ?"), {fileName, itemCode});
+    db.exec(QStringLiteral("UPDATE TableInfo SET SaveFileName = ? WHERE ItemCode = ?"), { fileName, itemCode });
 }
 
 QString DefaultExchangeFileName(const QString &backupDir, const QString &chineseName, const QDate &today)
 {
     return QDir(backupDir).filePath(chineseName.trimmed() + QString::number(today.year())
-                                    + QString::number(today.month()) + QString::number(today.day())
-                                    + QStringLiteral(".txt"));
+        + QString::number(today.month()) + QString::number(today.day()) + QStringLiteral(".txt"));
 }
 
 void FillDefaultFileNames(Connection &db, const QString &backupDir, const QDate &today)
 {
-    const auto rows = db.select(QStringLiteral("SELECT ItemCode, ChineseName FROM TableInfo WHERE LENGTH(ItemCode) <> 2 "
-                                               "AND (SaveFileName IS NULL OR TRIM(SaveFileName) = '')"));
+    const auto rows
+        = db.select(QStringLiteral("SELECT ItemCode, ChineseName FROM TableInfo WHERE LENGTH(ItemCode) <> 2 "
+                                   "AND (SaveFileName IS NULL OR TRIM(SaveFileName) = '')"));
     for (const auto &row : rows)
-        SetTableFile(db, row.value(0).toString(),
-                     DefaultExchangeFileName(backupDir, row.value(1).toString(), today));
+        SetTableFile(db, row.value(0).toString(), DefaultExchangeFileName(backupDir, row.value(1).toString(), today));
 }
 
 std::optional<QString> PeriodRefusal(const ExportPeriod &period)
@@ -188,8 +186,8 @@ int ExportTable(Connection &db, const ExchangeTable &table, const ExportRun &run
     if (!spec)
         return 0;
     const bool period = table.isPeriodTable();
-    ExchangeHeader header{run.accountSet, table.chineseName, table.englishName, run.operatorName, run.period.year,
-                          {}, {}, {}, {}};
+    ExchangeHeader header { run.accountSet, table.chineseName, table.englishName, run.operatorName, run.period.year, {},
+        {}, {}, {} };
     if (period) {
         header.startDate = run.period.startDate;
         header.endDate = run.period.endDate;
@@ -207,8 +205,8 @@ int ExportTable(Connection &db, const ExchangeTable &table, const ExportRun &run
     ExchangeWriter writer(table.fileName, header, names);
     const RowScope scope = RowScopeOf(*spec, period, run.period.startDate, run.period.endDate, false);
     QSqlQuery query = db.exec(QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                                  + spec->name + scope.where + QStringLiteral(" ORDER BY ") + orderOf(*spec),
-                              scope.params);
+            + spec->name + scope.where + QStringLiteral(" ORDER BY ") + orderOf(*spec),
+        scope.params);
     const int passwordColumn = IsPersonnel(*spec) ? int(names.indexOf(QStringLiteral("APassWord"))) : -1;
     QStringList values;
     while (query.next()) {
@@ -236,12 +234,14 @@ void ExportTables(Connection &db, const ExportRun &run, const Prompts &prompts)
         const auto spec = UsableSpec(db, table, prompts);
         if (!spec)
             continue;
-        const RowScope scope = RowScopeOf(*spec, table.isPeriodTable(), run.period.startDate, run.period.endDate, false);
+        const RowScope scope
+            = RowScopeOf(*spec, table.isPeriodTable(), run.period.startDate, run.period.endDate, false);
         if (!db.exists(QStringLiteral("SELECT 1 FROM ") + spec->name + scope.where, scope.params)) {
             prompts.inform(table.chineseName + QStringLiteral("在此条件下没有备份数据！"));
             continue;
         }
-        if (file.exists() && !prompts.confirm(table.chineseName + QStringLiteral("的同名备份文件已存在，是否要覆盖？"))) {
+        if (file.exists()
+            && !prompts.confirm(table.chineseName + QStringLiteral("的同名备份文件已存在，是否要覆盖？"))) {
             if (prompts.beep)
                 prompts.beep();
             continue;

@@ -19,11 +19,9 @@ struct RowScope
     QString where;
     QVariantList params;
 };
-RowScope RowScopeOf(const TableSpec &spec, bool period, const QDate &start, const QDate &end,
-                    bool keepAdministrator);
+RowScope RowScopeOf(const TableSpec &spec, bool period, const QDate &start, const QDate &end, bool keepAdministrator);
 
 // The table's spec, or nullopt after the message that refuses it.
-std::optional<TableSpec> UsableSpec(platform::db::Connection &db, const ExchangeTable &table,
-                                    const Prompts &prompts);
+std::optional<TableSpec> UsableSpec(platform::db::Connection &db, const ExchangeTable &table, const Prompts &prompts);
 
 } // namespace exchange

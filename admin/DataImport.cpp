@@ -34,7 +34,10 @@ struct ImportPlan
 class ValueFault
 {
 public:
-    explicit ValueFault(QString text) : m_text(std::move(text)) {}
+    explicit ValueFault(QString text)
+        : m_text(std::move(text))
+    {
+    }
     const QString &text() const { return m_text; }
 
 private:
@@ -113,8 +116,8 @@ QVariant importValue(const QString &text, const ColumnSpec &column)
 
 QString faultText(const ExchangeTable &table, int line, const QString &fault)
 {
-    return table.chineseName + QStringLiteral("的恢复文件第") + QString::number(line) + QStringLiteral("行有误：") + fault
-        + QStringLiteral("，该表没有转入！");
+    return table.chineseName + QStringLiteral("的恢复文件第") + QString::number(line) + QStringLiteral("行有误：")
+        + fault + QStringLiteral("，该表没有转入！");
 }
 
 std::optional<QDate> headerDate(const ExchangeLayout &layout, const QString &key)
@@ -139,14 +142,14 @@ std::optional<ImportPlan> checkedPlan(Connection &db, const ExchangeTable &table
     header.headerItems = *items;
     if (header.headerValue(QStringLiteral("表英文名称:")) != table.englishName) {
         prompts.inform(table.chineseName + QStringLiteral("的恢复文件与") + table.chineseName
-                       + QStringLiteral("的结构不同，请重新选择！"));
+            + QStringLiteral("的结构不同，请重新选择！"));
         return std::nullopt;
     }
     auto spec = UsableSpec(db, table, prompts);
     if (!spec)
         return std::nullopt;
 
-    ImportPlan plan{table, *spec, {}, {}, {}, -1};
+    ImportPlan plan { table, *spec, {}, {}, {}, -1 };
     if (table.isPeriodTable()) {
         const auto start = headerDate(header, QStringLiteral("起始日期:"));
         const auto end = headerDate(header, QStringLiteral("结束日期:"));
@@ -215,8 +218,8 @@ void insertPlan(Connection &db, const ImportPlan &plan, int *line)
     }
     QSqlQuery insert(db.database());
     if (!insert.prepare(QStringLiteral("INSERT INTO ") + plan.spec.name + QStringLiteral(" (")
-                        + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                        + markers.join(QStringLiteral(", ")) + QLatin1Char(')')))
+            + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + markers.join(QStringLiteral(", "))
+            + QLatin1Char(')')))
         throw platform::db::DbError::fromSqlError(insert.lastError(), db.isPostgres());
 
     readExchangeFile(plan.table.fileName, {}, [&](int rowLine, const QStringList &values) {
@@ -242,9 +245,9 @@ void insertPlan(Connection &db, const ImportPlan &plan, int *line)
     for (const ColumnSpec &column : plan.spec.columns)
         if (column.identity)
             db.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(")
-                        + column.catalogName + QStringLiteral(") FROM ") + plan.spec.name
-                        + QStringLiteral("), 0) + 1, false)"),
-                    {plan.spec.name.toLower(), column.catalogName.toLower()});
+                    + column.catalogName + QStringLiteral(") FROM ") + plan.spec.name
+                    + QStringLiteral("), 0) + 1, false)"),
+                { plan.spec.name.toLower(), column.catalogName.toLower() });
 }
 
 } // namespace
@@ -278,8 +281,9 @@ bool ImportTables(Connection &db, const Prompts &prompts)
         }
         current = nullptr;
         if (staffReplaced) {
-            db.exec(QStringLiteral("UPDATE PersonnelFile SET UserFlag = 0 WHERE PersonnelCode <> ?"), {AdministratorCode});
-            db.exec(QStringLiteral("DELETE FROM UserRange WHERE UserCode <> ?"), {AdministratorCode});
+            db.exec(QStringLiteral("UPDATE PersonnelFile SET UserFlag = 0 WHERE PersonnelCode <> ?"),
+                { AdministratorCode });
+            db.exec(QStringLiteral("DELETE FROM UserRange WHERE UserCode <> ?"), { AdministratorCode });
         }
         transaction.commit();
     } catch (const platform::AppError &error) {

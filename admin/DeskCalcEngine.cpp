@@ -14,7 +14,8 @@ constexpr int MaxDisplayLength = 20;
 
 const QString TypingHint = QStringLiteral("正在输入数据，是否输入完毕？");
 const QString TooLongHint = QStringLiteral("数据太大，不允许再输入。请进行其它操作——");
-const QString WelcomeHint = QStringLiteral(" 欢迎使用“Veltaro计算器”！退出请用热键 [ Alt+R ] 或 鼠标点取 [ 返回数据 ] ");
+const QString WelcomeHint
+    = QStringLiteral(" 欢迎使用“Veltaro计算器”！退出请用热键 [ Alt+R ] 或 鼠标点取 [ 返回数据 ] ");
 
 QString padLeft(const QString &text, int cells)
 {
@@ -402,7 +403,7 @@ void DeskCalcEngine::setTaxRate()
     } else {
         m_rate = rate;
         m_rateText = fixedText(rate) + QLatin1Char('%');
-        addTaxLines({QStringLiteral(" 税率设置：") + padLeft(m_rateText, 13)});
+        addTaxLines({ QStringLiteral(" 税率设置：") + padLeft(m_rateText, 13) });
     }
     endTaxKey();
 }
@@ -414,13 +415,13 @@ void DeskCalcEngine::taxAmount()
     if (tax < 0) {
         m_message = QStringLiteral("税金应该大于【0】");
     } else if (m_rate == 0) {
-        addTaxLines({QStringLiteral(" 税金：    ") + fixedText(tax), QStringLiteral("税率为0."),
-                     QStringLiteral("无法得到含税价和价税合计！")});
+        addTaxLines({ QStringLiteral(" 税金：    ") + fixedText(tax), QStringLiteral("税率为0."),
+            QStringLiteral("无法得到含税价和价税合计！") });
     } else {
         const long double net = tax / (m_rate / 100);
-        addTaxLines({QStringLiteral(" 税金：    ") + fixedText(tax),
-                     QStringLiteral(" 税率：     ") + fixedText(m_rate) + QLatin1Char('%'),
-                     QStringLiteral(" 不含税价：") + fixedText(net), QStringLiteral(" 价税合计：") + fixedText(tax + net)});
+        addTaxLines({ QStringLiteral(" 税金：    ") + fixedText(tax),
+            QStringLiteral(" 税率：     ") + fixedText(m_rate) + QLatin1Char('%'),
+            QStringLiteral(" 不含税价：") + fixedText(net), QStringLiteral(" 价税合计：") + fixedText(tax + net) });
     }
     endTaxKey();
 }
@@ -433,9 +434,9 @@ void DeskCalcEngine::priceWithoutTax()
         m_message = QStringLiteral("不含税价应该大于【0】！");
     } else {
         const long double tax = net * m_rate / 100;
-        addTaxLines({QStringLiteral(" 不含税价：") + fixedText(net),
-                     QStringLiteral(" 税率：     ") + fixedText(m_rate) + QLatin1Char('%'),
-                     QStringLiteral(" 税金：    ") + fixedText(tax), QStringLiteral(" 价税合计：") + fixedText(net + tax)});
+        addTaxLines({ QStringLiteral(" 不含税价：") + fixedText(net),
+            QStringLiteral(" 税率：     ") + fixedText(m_rate) + QLatin1Char('%'),
+            QStringLiteral(" 税金：    ") + fixedText(tax), QStringLiteral(" 价税合计：") + fixedText(net + tax) });
     }
     endTaxKey();
 }
@@ -448,9 +449,9 @@ void DeskCalcEngine::priceWithTax()
         m_message = QStringLiteral("价税合计应该大于【0】！");
     } else {
         const long double net = gross / (1 + m_rate / 100);
-        addTaxLines({QStringLiteral(" 价税合计：") + fixedText(gross),
-                     QStringLiteral(" 税率：     ") + fixedText(m_rate) + QLatin1Char('%'),
-                     QStringLiteral(" 不含税价：") + fixedText(net), QStringLiteral(" 税金：    ") + fixedText(gross - net)});
+        addTaxLines({ QStringLiteral(" 价税合计：") + fixedText(gross),
+            QStringLiteral(" 税率：     ") + fixedText(m_rate) + QLatin1Char('%'),
+            QStringLiteral(" 不含税价：") + fixedText(net), QStringLiteral(" 税金：    ") + fixedText(gross - net) });
     }
     endTaxKey();
 }

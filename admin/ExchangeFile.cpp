@@ -54,7 +54,10 @@ std::optional<int> countAfter(const QString &item, const QString &key)
 class LineReader
 {
 public:
-    explicit LineReader(const QString &path) : m_file(path) {}
+    explicit LineReader(const QString &path)
+        : m_file(path)
+    {
+    }
     bool open() { return m_file.open(QIODevice::ReadOnly); }
     int lineNumber() const { return m_line; }
     // The next line without its line end; nullopt at the end of the file.
@@ -82,20 +85,18 @@ private:
 } // namespace
 
 ExchangeError::ExchangeError(int line, const QString &fault)
-        : platform::AppError(QStringLiteral("EInOutError"),
-                         line > 0 ? QStringLiteral("第%1行：%2").arg(line).arg(fault) : fault),
-      m_line(line), m_fault(fault)
+    : platform::AppError(
+        QStringLiteral("EInOutError"), line > 0 ? QStringLiteral("第%1行：%2").arg(line).arg(fault) : fault)
+    , m_line(line)
+    , m_fault(fault)
 {
 }
 
 QStringList ExchangeHeader::items() const
 {
-    QStringList items{Signature,
-                      QStringLiteral("帐套名称:") + accountSet,
-                      QStringLiteral("表中文名称:") + chineseName.trimmed(),
-                      QStringLiteral("表英文名称:") + englishName.trimmed(),
-                      QStringLiteral("操作员:") + operatorName,
-                      QStringLiteral("备份年:") + QString::number(year)};
+    QStringList items { Signature, QStringLiteral("帐套名称:") + accountSet,
+        QStringLiteral("表中文名称:") + chineseName.trimmed(), QStringLiteral("表英文名称:") + englishName.trimmed(),
+        QStringLiteral("操作员:") + operatorName, QStringLiteral("备份年:") + QString::number(year) };
     if (startDate && endDate) {
         items << QStringLiteral("起始日期:") + startDate->toString(QStringLiteral("yyyy-MM-dd"))
               << QStringLiteral("结束日期:") + endDate->toString(QStringLiteral("yyyy-MM-dd"));
@@ -162,12 +163,14 @@ QString unescapeValue(const QString &value)
 
 QString countsLine(const QString &folder, int fieldCount, int recordCount)
 {
-    return QStringLiteral("文件备份路径:") + folder + Tab + QStringLiteral("字段数:") + QString::number(fieldCount) + Tab
-        + QStringLiteral("记录数:") + QString::number(recordCount);
+    return QStringLiteral("文件备份路径:") + folder + Tab + QStringLiteral("字段数:") + QString::number(fieldCount)
+        + Tab + QStringLiteral("记录数:") + QString::number(recordCount);
 }
 
 ExchangeWriter::ExchangeWriter(const QString &path, const ExchangeHeader &header, const QStringList &columns)
-    : m_path(path), m_columnCount(int(columns.size())), m_body(std::make_unique<QTemporaryFile>())
+    : m_path(path)
+    , m_columnCount(int(columns.size()))
+    , m_body(std::make_unique<QTemporaryFile>())
 {
     m_head = encoded(itemsLine(header.items()), 1);
     m_head += encoded(QString(), 2); // replaced by the counts at commit
@@ -238,7 +241,7 @@ std::optional<QStringList> readHeaderItems(const QString &path)
 }
 
 ExchangeLayout readExchangeFile(const QString &path, const std::function<void(const ExchangeLayout &)> &onLayout,
-                                const std::function<void(int line, const QStringList &values)> &onRow)
+    const std::function<void(int line, const QStringList &values)> &onRow)
 {
     LineReader reader(path);
     if (!reader.open())

@@ -98,6 +98,6 @@ std::optional<QStringList> readHeaderItems(const QString &path);
 // recordCount row lines of fieldCount values, each handed to onRow with its
 // line number. Throws ExchangeError naming the line of the first fault.
 ExchangeLayout readExchangeFile(const QString &path, const std::function<void(const ExchangeLayout &)> &onLayout,
-                                const std::function<void(int line, const QStringList &values)> &onRow);
+    const std::function<void(int line, const QStringList &values)> &onRow);
 
 } // namespace exchange

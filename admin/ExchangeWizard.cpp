@@ -24,7 +24,8 @@ constexpr int FileColumn = 2;
 } // namespace
 
 TExchangeWizard::TExchangeWizard(const QString &title, const QString &fileTitle, int helpContext)
-    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint), m_helpContext(helpContext)
+    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_helpContext(helpContext)
 {
     m_logId = BeginOperationLog();
     buildFrame(title, fileTitle);
@@ -49,7 +50,8 @@ void TExchangeWizard::buildFrame(const QString &title, const QString &fileTitle)
     Pages->setFrameShape(QFrame::StyledPanel);
 
     GridTables = new QTableWidget(0, 3);
-    GridTables->setHorizontalHeaderLabels({QStringLiteral("选中"), fileTitle.left(2) + QStringLiteral("表名"), fileTitle});
+    GridTables->setHorizontalHeaderLabels(
+        { QStringLiteral("选中"), fileTitle.left(2) + QStringLiteral("表名"), fileTitle });
     GridTables->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridTables->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridTables->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -117,16 +119,16 @@ int TExchangeWizard::pageCount() const
 
 exchange::Prompts TExchangeWizard::prompts()
 {
-    return {[](const QString &text) {
+    return { [](const QString &text) {
                 PlayActionSound(5);
                 ShowMsgBox(QString(), QStringLiteral("I"), text, QStringLiteral("确定"));
             },
-            [](const QString &text) {
-                PlayActionSound(5);
-                return ShowMsgBox(QString(), QStringLiteral("Q"), text, QStringLiteral("确定"), QStringLiteral("取消"))
-                    == 1;
-            },
-            [] { QApplication::beep(); }};
+        [](const QString &text) {
+            PlayActionSound(5);
+            return ShowMsgBox(QString(), QStringLiteral("Q"), text, QStringLiteral("确定"), QStringLiteral("取消"))
+                == 1;
+        },
+        [] { QApplication::beep(); } };
 }
 
 void TExchangeWizard::showEvent(QShowEvent *event)
@@ -153,7 +155,7 @@ void TExchangeWizard::LoadTableList()
         auto *name = new QTableWidgetItem(row.value(2).toString().trimmed());
         auto *file = new QTableWidgetItem(group ? QString() : row.value(3).toString());
         if (group)
-            for (QTableWidgetItem *item : {flag, name, file})
+            for (QTableWidgetItem *item : { flag, name, file })
                 item->setBackground(ColorPalette[35]);
         GridTables->setItem(r, 0, flag);
         GridTables->setItem(r, 1, name);

@@ -53,10 +53,10 @@ struct AgendaSort
 
 // The events of a period, or every visible event without one.
 QList<RemindEvent> ReadEvents(platform::db::Connection &db, const std::optional<AgendaPeriod> &period,
-                              const QString &userCode, const AgendaSort &sort);
+    const QString &userCode, const AgendaSort &sort);
 // The visible events whose reminder is at that date and time, by Id.
-QList<RemindEvent> ReadRemindersAt(platform::db::Connection &db, const QString &remindDateTime,
-                                   const QString &userCode);
+QList<RemindEvent> ReadRemindersAt(
+    platform::db::Connection &db, const QString &remindDateTime, const QString &userCode);
 
 // A reminder later than its event is refused; the same moment is allowed.
 std::optional<QString> ReminderRefusal(const QDateTime &event, const std::optional<QDateTime> &reminder);

@@ -28,8 +28,8 @@ ColumnKind kindOf(const QString &declaredType)
 
 int widthOf(const QString &declaredType)
 {
-    static const QRegularExpression size(QStringLiteral("CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression size(
+        QStringLiteral("CHAR\\s*\\(\\s*(\\d+)\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
     const auto match = size.match(declaredType);
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
@@ -65,16 +65,15 @@ const QHash<QString, QHash<QString, QString>> &schemaSpellings()
 {
     static const QHash<QString, QHash<QString, QString>> spellings = [] {
         QHash<QString, QHash<QString, QString>> result;
-        static const QRegularExpression create(QStringLiteral("^\\s*CREATE TABLE\\s+([A-Za-z_][A-Za-z0-9_]*)"),
-                                               QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression create(
+            QStringLiteral("^\\s*CREATE TABLE\\s+([A-Za-z_][A-Za-z0-9_]*)"), QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression column(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s"));
-        static const QStringList notColumns = {QStringLiteral("PRIMARY"), QStringLiteral("UNIQUE"),
-                                               QStringLiteral("CONSTRAINT"), QStringLiteral("FOREIGN"),
-                                               QStringLiteral("CHECK")};
+        static const QStringList notColumns = { QStringLiteral("PRIMARY"), QStringLiteral("UNIQUE"),
+            QStringLiteral("CONSTRAINT"), QStringLiteral("FOREIGN"), QStringLiteral("CHECK") };
         const QDir root(QStringLiteral(":/sample"));
         for (const QString &folder : root.entryList(QDir::Dirs)) {
             const QDir dir(root.filePath(folder));
-            for (const QString &fileName : dir.entryList({QStringLiteral("tables*.sql")}, QDir::Files)) {
+            for (const QString &fileName : dir.entryList({ QStringLiteral("tables*.sql") }, QDir::Files)) {
                 QFile file(dir.filePath(fileName));
                 if (!file.open(QIODevice::ReadOnly))
                     continue;
@@ -90,8 +89,7 @@ const QHash<QString, QHash<QString, QString>> &schemaSpellings()
                         continue;
                     }
                     const auto named = column.match(line);
-                    if (!table.isEmpty() && named.hasMatch()
-                        && !notColumns.contains(named.captured(1).toUpper()))
+                    if (!table.isEmpty() && named.hasMatch() && !notColumns.contains(named.captured(1).toUpper()))
                         result[table].insert(named.captured(1).toLower(), named.captured(1));
                 }
             }
@@ -123,9 +121,9 @@ std::optional<TableSpec> readTableSpec(Connection &db, const QString &table)
     const bool exists = db.isPostgres()
         ? db.exists(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
                                    "AND table_name = LOWER(?) AND table_type = 'BASE TABLE'"),
-                    {table})
-        : db.exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND LOWER(name) = LOWER(?)"),
-                    {table});
+            { table })
+        : db.exists(
+            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND LOWER(name) = LOWER(?)"), { table });
     if (!exists)
         return std::nullopt;
 
@@ -137,10 +135,10 @@ std::optional<TableSpec> readTableSpec(Connection &db, const QString &table)
         ? db.select(QStringLiteral("SELECT column_name, data_type, character_maximum_length, is_nullable, "
                                    "column_default FROM information_schema.columns WHERE table_schema = "
                                    "current_schema() AND table_name = LOWER(?) ORDER BY ordinal_position"),
-                    {table})
+            { table })
         : db.select(QStringLiteral("SELECT name, type, NULL, \"notnull\", dflt_value, pk FROM pragma_table_info(?) "
                                    "ORDER BY cid"),
-                    {table});
+            { table });
     for (const platform::db::Row &row : rows) {
         ColumnSpec column;
         column.catalogName = row.value(0).toString();

@@ -17,10 +17,10 @@ enum class ColumnKind { Integer, Decimal, Float, Text };
 
 struct ColumnSpec
 {
-    QString name;        // as the schema spells it ("PersonnelCode")
+    QString name; // as the schema spells it ("PersonnelCode")
     QString catalogName; // as the catalog reports it, used in statements
     ColumnKind kind = ColumnKind::Text;
-    int width = 0;       // most GBK bytes of a text column; 0 unlimited
+    int width = 0; // most GBK bytes of a text column; 0 unlimited
     bool notNull = false;
     bool identity = false;
     std::optional<QVariant> defaultValue; // a constant default, if any

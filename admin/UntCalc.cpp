@@ -37,7 +37,8 @@ QLabel *panel(QWidget *parent, const QRect &geometry, Qt::Alignment alignment)
 }
 } // namespace
 
-TFrmCalc::TFrmCalc(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TFrmCalc::TFrmCalc(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FrmCalc"));
     setWindowTitle(QStringLiteral("Orsina计算器"));
@@ -117,10 +118,11 @@ void TFrmCalc::buildUi()
     addKey(QStringLiteral("MR"), col(0), row(1), keyW, keyH, [this] { m_engine.memoryRecall(); });
     addKey(QStringLiteral("MS"), col(0), row(2), keyW, keyH, [this] { m_engine.memoryStore(); });
     addKey(QStringLiteral("M+"), col(0), row(3), keyW, keyH, [this] { m_engine.memoryAdd(); });
-    const int digitRows[10][2] = {{3, 1}, {2, 1}, {2, 2}, {2, 3}, {1, 1}, {1, 2}, {1, 3}, {0, 1}, {0, 2}, {0, 3}};
+    const int digitRows[10][2]
+        = { { 3, 1 }, { 2, 1 }, { 2, 2 }, { 2, 3 }, { 1, 1 }, { 1, 2 }, { 1, 3 }, { 0, 1 }, { 0, 2 }, { 0, 3 } };
     for (int d = 0; d <= 9; ++d)
         addKey(QString::number(d), col(digitRows[d][1]), row(digitRows[d][0]), keyW, keyH,
-               [this, d] { m_engine.digit(d); });
+            [this, d] { m_engine.digit(d); });
     addKey(QStringLiteral("±"), col(2), row(3), keyW, keyH, [this] { m_engine.changeSign(); });
     addKey(QStringLiteral("."), col(3), row(3), keyW, keyH, [this] { m_engine.point(); });
     addKey(QStringLiteral("÷"), col(4), row(0), keyW - 10, keyH, [this] { m_engine.operate(Op::Div); });
@@ -151,7 +153,7 @@ void TFrmCalc::buildUi()
     hintFont.setPixelSize(11);
     LabHint->setFont(hintFont);
     LabHint->installEventFilter(this);
-    for (QLabel *label : {PanDisplay, PanMemory, PanRate})
+    for (QLabel *label : { PanDisplay, PanMemory, PanRate })
         label->installEventFilter(this);
 }
 
@@ -243,12 +245,17 @@ void TFrmCalc::keyPressEvent(QKeyEvent *event)
     };
     if (alt) {
         static const QHash<int, QString> altKeys = {
-            {Qt::Key_C, QStringLiteral("C")},        {Qt::Key_E, QStringLiteral("CE")},
-            {Qt::Key_M, QStringLiteral("MS")},       {Qt::Key_A, QStringLiteral("M+")},
-            {Qt::Key_H, QStringLiteral("MR")},       {Qt::Key_L, QStringLiteral("MC")},
-            {Qt::Key_S, QStringLiteral("设定税率")}, {Qt::Key_J, QStringLiteral("税金")},
-            {Qt::Key_B, QStringLiteral("不含税价")}, {Qt::Key_U, QStringLiteral("价税合计")},
-            {Qt::Key_R, QStringLiteral("返  回")},
+            { Qt::Key_C, QStringLiteral("C") },
+            { Qt::Key_E, QStringLiteral("CE") },
+            { Qt::Key_M, QStringLiteral("MS") },
+            { Qt::Key_A, QStringLiteral("M+") },
+            { Qt::Key_H, QStringLiteral("MR") },
+            { Qt::Key_L, QStringLiteral("MC") },
+            { Qt::Key_S, QStringLiteral("设定税率") },
+            { Qt::Key_J, QStringLiteral("税金") },
+            { Qt::Key_B, QStringLiteral("不含税价") },
+            { Qt::Key_U, QStringLiteral("价税合计") },
+            { Qt::Key_R, QStringLiteral("返  回") },
         };
         if (altKeys.contains(key)) {
             press(altKeys.value(key));

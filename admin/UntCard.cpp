@@ -31,25 +31,33 @@ struct FieldSpec
 
 // Front side first, then the back, as the card shows them.
 constexpr FieldSpec FrontFields[] = {
-    {0, u"姓名", 20, false, nullptr},      {1, u"职务", 20, false, nullptr},
-    {7, u"单位", 100, false, nullptr},     {10, u"地址", 60, false, nullptr},
-    {2, u"电话", 15, false, "[0-9-]*"},    {3, u"传真", 15, false, "[0-9-]*"},
-    {4, u"Email", 30, false, nullptr},     {9, u"邮编", 6, false, "[0-9]*"},
+    { 0, u"姓名", 20, false, nullptr },
+    { 1, u"职务", 20, false, nullptr },
+    { 7, u"单位", 100, false, nullptr },
+    { 10, u"地址", 60, false, nullptr },
+    { 2, u"电话", 15, false, "[0-9-]*" },
+    { 3, u"传真", 15, false, "[0-9-]*" },
+    { 4, u"Email", 30, false, nullptr },
+    { 9, u"邮编", 6, false, "[0-9]*" },
 };
 constexpr FieldSpec BackFields[] = {
-    {5, u"所属行业", 20, false, nullptr},  {6, u"地区", 20, false, nullptr},
-    {8, u"经营范围", 40, true, nullptr},   {12, u"银行帐号", 30, false, "[0-9A-Za-z-]*"},
-    {13, u"税    号", 30, false, "[0-9A-Za-z()/\\\\{}-]*"}, {11, u"开户银行", 40, true, nullptr},
-    {14, u"备    注", 100, true, nullptr},
+    { 5, u"所属行业", 20, false, nullptr },
+    { 6, u"地区", 20, false, nullptr },
+    { 8, u"经营范围", 40, true, nullptr },
+    { 12, u"银行帐号", 30, false, "[0-9A-Za-z-]*" },
+    { 13, u"税    号", 30, false, "[0-9A-Za-z()/\\\\{}-]*" },
+    { 11, u"开户银行", 40, true, nullptr },
+    { 14, u"备    注", 100, true, nullptr },
 };
 // PrintValues order, as card columns.
-constexpr int PrintOrder[CardFieldCount] = {0, 1, 7, 10, 2, 3, 4, 9, 5, 6, 8, 12, 13, 11, 14};
+constexpr int PrintOrder[CardFieldCount] = { 0, 1, 7, 10, 2, 3, 4, 9, 5, 6, 8, 12, 13, 11, 14 };
 // Fields trimmed on leaving.
-constexpr int TrimmedColumns[] = {0, 1, 7, 10, 4, 5, 6};
+constexpr int TrimmedColumns[] = { 0, 1, 7, 10, 4, 5, 6 };
 
 } // namespace
 
-TFrmCard::TFrmCard() : QDialog(nullptr)
+TFrmCard::TFrmCard()
+    : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("FrmCard"));
     buildUi();
@@ -68,7 +76,7 @@ void TFrmCard::buildUi()
     auto *layout = new QVBoxLayout(this);
     Sides = new QStackedWidget;
     layout->addWidget(Sides);
-    for (const auto &side : {std::begin(FrontFields), std::begin(BackFields)}) {
+    for (const auto &side : { std::begin(FrontFields), std::begin(BackFields) }) {
         auto *page = new QWidget;
         auto *form = new QFormLayout(page);
         const FieldSpec *end = side == std::begin(FrontFields) ? std::end(FrontFields) : std::end(BackFields);
@@ -88,8 +96,8 @@ void TFrmCard::buildUi()
                 auto *edit = new QLineEdit;
                 edit->setMaxLength(spec->maxLength);
                 if (spec->allowed) {
-                    edit->setValidator(new QRegularExpressionValidator(
-                        QRegularExpression(QString::fromLatin1(spec->allowed)), edit));
+                    edit->setValidator(
+                        new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(spec->allowed)), edit));
                     edit->setContextMenuPolicy(Qt::NoContextMenu);
                 }
                 connect(edit, &QLineEdit::textChanged, this, &TFrmCard::updatePrintValues);
@@ -195,8 +203,8 @@ void TFrmCard::showEvent(QShowEvent *event)
 
 bool TFrmCard::save()
 {
-    for (const auto &[column, message] :
-         {std::pair{0, QStringLiteral("姓名不能为空，请填写！")}, std::pair{1, QStringLiteral("职务不能为空，请填写！")}}) {
+    for (const auto &[column, message] : { std::pair { 0, QStringLiteral("姓名不能为空，请填写！") },
+             std::pair { 1, QStringLiteral("职务不能为空，请填写！") } }) {
         if (fieldText(column).trimmed().isEmpty()) {
             PlayActionSound(5);
             ShowMsgBox(QString(), QStringLiteral("I"), message, QStringLiteral("确定"));

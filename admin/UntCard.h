@@ -45,7 +45,7 @@ private:
     void showFront();
     void updatePrintValues();
 
-    std::array<QWidget *, CardFieldCount> m_fields{};
+    std::array<QWidget *, CardFieldCount> m_fields {};
     QStackedWidget *Sides = nullptr;
     QPushButton *BtnFlip = nullptr;
     QPushButton *BtnPrint = nullptr;

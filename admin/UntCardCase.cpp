@@ -34,7 +34,7 @@ namespace {
 constexpr int KindRole = Qt::UserRole;
 constexpr int IdRole = Qt::UserRole + 1;
 constexpr int BoxRole = Qt::UserRole + 2;
-constexpr int GridWidths[CardFieldCount] = {80, 80, 100, 100, 160, 70, 70, 200, 140, 70, 220, 140, 140, 140, 280};
+constexpr int GridWidths[CardFieldCount] = { 80, 80, 100, 100, 160, 70, 70, 200, 140, 70, 220, 140, 140, 140, 280 };
 
 int kindOf(const QTreeWidgetItem *item)
 {
@@ -74,7 +74,8 @@ protected:
 
 } // namespace
 
-TFrmCardCase::TFrmCardCase() : QDialog(nullptr)
+TFrmCardCase::TFrmCardCase()
+    : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("FrmCardCase"));
     LogContent = QStringLiteral("<辅助工具>名片管理");
@@ -197,20 +198,20 @@ void TFrmCardCase::BuildTree()
     TreeCards->clear();
     ListBoxes->clear();
     const QIcon boxIcon = style()->standardIcon(QStyle::SP_DirIcon);
-    auto *top = new QTreeWidgetItem(TreeCards, {QStringLiteral("所有名片")});
+    auto *top = new QTreeWidgetItem(TreeCards, { QStringLiteral("所有名片") });
     top->setData(0, KindRole, RootNode);
     top->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
     top->setFlags(top->flags() & ~(Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
     const QList<Card> cards = ReadCards(DM->accountSet(), 0, m_order);
     for (const CardBox &box : ReadBoxes(DM->accountSet())) {
-        auto *node = new QTreeWidgetItem(top, {box.name});
+        auto *node = new QTreeWidgetItem(top, { box.name });
         node->setData(0, KindRole, BoxNode);
         node->setIcon(0, boxIcon);
         node->setData(0, IdRole, box.id);
         node->setFlags((node->flags() | Qt::ItemIsDropEnabled) & ~Qt::ItemIsDragEnabled);
         for (const Card &card : cards)
             if (card.boxId == box.id) {
-                auto *cardItem = new QTreeWidgetItem(node, {card.fields[0]});
+                auto *cardItem = new QTreeWidgetItem(node, { card.fields[0] });
                 cardItem->setData(0, KindRole, CardNode);
                 cardItem->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
                 cardItem->setData(0, IdRole, card.id);
@@ -231,7 +232,7 @@ void TFrmCardCase::rebuildBoxCards(QTreeWidgetItem *box, int selectCardId)
     qDeleteAll(box->takeChildren());
     QTreeWidgetItem *selected = nullptr;
     for (const Card &card : ReadCards(DM->accountSet(), idOf(box), m_order)) {
-        auto *item = new QTreeWidgetItem(box, {card.fields[0]});
+        auto *item = new QTreeWidgetItem(box, { card.fields[0] });
         item->setData(0, KindRole, CardNode);
         item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
         item->setData(0, IdRole, card.id);
@@ -332,7 +333,7 @@ void TFrmCardCase::GridDblClick()
 void TFrmCardCase::setSearchMode(bool on)
 {
     m_search = on;
-    for (QPushButton *button : {BtnAdd, BtnModify, BtnDelete}) {
+    for (QPushButton *button : { BtnAdd, BtnModify, BtnDelete }) {
         button->setEnabled(!on);
         button->setStyleSheet(QStringLiteral("color: %1;").arg(ColorPalette[on ? 32 : 31].name()));
     }
@@ -460,7 +461,8 @@ void TFrmCardCase::DeleteClick()
         }
     }
     PlayActionSound(5);
-    const QString question = kind == BoxNode ? QStringLiteral("真的要删除这个名片盒吗？") : QStringLiteral("真的要删除这张名片吗？");
+    const QString question
+        = kind == BoxNode ? QStringLiteral("真的要删除这个名片盒吗？") : QStringLiteral("真的要删除这张名片吗？");
     if (ShowMsgBox(QString(), QStringLiteral("W"), question, QStringLiteral("确定"), QStringLiteral("取消")) != 1)
         return;
     QTreeWidgetItem *parent = item->parent();

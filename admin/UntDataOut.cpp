@@ -24,7 +24,7 @@ QString periodDate(int year, int month, bool end)
     return DM->accountSet()
         .scalar(end ? QStringLiteral("SELECT EndDate FROM PeriodSet WHERE PeriodYear = ? AND PeriodNumber = ?")
                     : QStringLiteral("SELECT FirstDate FROM PeriodSet WHERE PeriodYear = ? AND PeriodNumber = ?"),
-                {year, month})
+            { year, month })
         .toString()
         .left(10);
 }
@@ -34,12 +34,13 @@ TFrmDataOut::TFrmDataOut()
     : TExchangeWizard(QStringLiteral("  数据转出  "), QStringLiteral("备份文件名"), 71301)
 {
     setObjectName(QStringLiteral("FrmDataOut"));
-    addTextPage({QStringLiteral("欢迎您使用本系统的数据转出程序！它可以使您轻"), QStringLiteral("松的完成数据备份，并且可以利用数据转入功能，转入"),
-                 QStringLiteral("到其他帐套中。"), QStringLiteral("单击“下一步”继续。")});
-    addListPage({QStringLiteral("说明：数据转出可以同时备份多张表，在“选中”列双击或按空格键。打上"),
-                 QStringLiteral("“√”标志。如想更改备份文件名，则双击“备份文件名”列进行修改。")});
+    addTextPage({ QStringLiteral("欢迎您使用本系统的数据转出程序！它可以使您轻"),
+        QStringLiteral("松的完成数据备份，并且可以利用数据转入功能，转入"), QStringLiteral("到其他帐套中。"),
+        QStringLiteral("单击“下一步”继续。") });
+    addListPage({ QStringLiteral("说明：数据转出可以同时备份多张表，在“选中”列双击或按空格键。打上"),
+        QStringLiteral("“√”标志。如想更改备份文件名，则双击“备份文件名”列进行修改。") });
     buildPeriodPage();
-    addTextPage({QStringLiteral("点击“完成”则进行数据备份，请点击“完成按钮”。")});
+    addTextPage({ QStringLiteral("点击“完成”则进行数据备份，请点击“完成按钮”。") });
 }
 
 void TFrmDataOut::buildPeriodPage()
@@ -57,15 +58,15 @@ void TFrmDataOut::buildPeriodPage()
     RadDate = new QRadioButton(QStringLiteral("日期："));
     SpinStartMonth = new QSpinBox;
     SpinEndMonth = new QSpinBox;
-    for (QSpinBox *spin : {SpinStartMonth, SpinEndMonth})
+    for (QSpinBox *spin : { SpinStartMonth, SpinEndMonth })
         spin->setRange(1, 12);
     EdtStartDate = new QLineEdit;
     EdtEndDate = new QLineEdit;
     BtnStartDate = new QToolButton;
     BtnEndDate = new QToolButton;
-    for (QToolButton *button : {BtnStartDate, BtnEndDate})
+    for (QToolButton *button : { BtnStartDate, BtnEndDate })
         button->setText(QStringLiteral("…"));
-    for (QLineEdit *edit : {EdtStartDate, EdtEndDate})
+    for (QLineEdit *edit : { EdtStartDate, EdtEndDate })
         edit->setReadOnly(true);
     period->addWidget(RadMonth, 0, 0);
     period->addWidget(SpinStartMonth, 0, 1);
@@ -127,9 +128,9 @@ void TFrmDataOut::PeriodChange()
 void TFrmDataOut::ModeChange()
 {
     const bool months = RadMonth->isChecked();
-    for (QWidget *w : std::initializer_list<QWidget *>{SpinStartMonth, SpinEndMonth})
+    for (QWidget *w : std::initializer_list<QWidget *> { SpinStartMonth, SpinEndMonth })
         w->setEnabled(months);
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtStartDate, EdtEndDate, BtnStartDate, BtnEndDate})
+    for (QWidget *w : std::initializer_list<QWidget *> { EdtStartDate, EdtEndDate, BtnStartDate, BtnEndDate })
         w->setEnabled(!months);
 }
 
@@ -155,8 +156,7 @@ exchange::ExportPeriod TFrmDataOut::period() const
 QString TFrmDataOut::askFileName(const QString &current)
 {
     QString chosen = platform::report::askSaveFileName(this, QStringLiteral("Veltaro数据转出"),
-                                                       current.isEmpty() ? BackupDir : current,
-                                                       QStringLiteral("数据文件(*.txt)"));
+        current.isEmpty() ? BackupDir : current, QStringLiteral("数据文件(*.txt)"));
     if (!chosen.isEmpty() && !chosen.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
         chosen += QStringLiteral(".txt");
     return chosen;
@@ -177,5 +177,5 @@ bool TFrmDataOut::leavePage(int page)
 
 void TFrmDataOut::finish()
 {
-    exchange::ExportTables(DM->accountSet(), {AccountSetName, CurrentUserName, period()}, prompts());
+    exchange::ExportTables(DM->accountSet(), { AccountSetName, CurrentUserName, period() }, prompts());
 }

@@ -11,7 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFrmFind::TFrmFind(const QStringList &items) : QDialog(nullptr)
+TFrmFind::TFrmFind(const QStringList &items)
+    : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("FrmFind"));
     setWindowTitle(QStringLiteral("查询条件"));
@@ -26,7 +27,7 @@ TFrmFind::TFrmFind(const QStringList &items) : QDialog(nullptr)
     auto *buttons = new QHBoxLayout;
     auto *ok = new QPushButton(QStringLiteral("确定(&O)"));
     auto *quit = new QPushButton(QStringLiteral("退出(&Q)"));
-    for (QPushButton *b : {ok, quit}) {
+    for (QPushButton *b : { ok, quit }) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
@@ -57,7 +58,8 @@ void TFrmFind::OkClick()
 {
     if (EdtContent->text().isEmpty()) {
         PlayActionSound(5);
-        ShowMsgBox(QString(), QStringLiteral("W"), QStringLiteral("查找内容不能为空，请录入！"), QStringLiteral("确定"));
+        ShowMsgBox(
+            QString(), QStringLiteral("W"), QStringLiteral("查找内容不能为空，请录入！"), QStringLiteral("确定"));
         EdtContent->setFocus();
         return;
     }

@@ -35,7 +35,8 @@ QString nodeCaption(const Note &note)
 }
 } // namespace
 
-TFrmNotePad::TFrmNotePad() : QDialog(nullptr)
+TFrmNotePad::TFrmNotePad()
+    : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("FrmNotePad"));
     LogContent = QStringLiteral("<辅助工具>记事本");
@@ -73,7 +74,7 @@ void TFrmNotePad::buildUi()
     LabWeek = new QLabel;
     BtnDate = new QPushButton(QStringLiteral("…"));
     BtnQueryDate = new QPushButton(QStringLiteral("…"));
-    for (QPushButton *button : {BtnDate, BtnQueryDate})
+    for (QPushButton *button : { BtnDate, BtnQueryDate })
         button->setFixedWidth(26);
 
     grid->addWidget(new QLabel(QStringLiteral("主题：")), 1, 1);
@@ -123,8 +124,8 @@ void TFrmNotePad::buildUi()
     connect(BtnHelp, &QPushButton::clicked, this, [] { HelpContext(802); });
     grid->addLayout(buttons, 8, 1, 1, 4);
 
-    for (QWidget *field : std::initializer_list<QWidget *>{EdtSubject, EdtDate, EdtPlace, EdtParticipator, MemEvent,
-                                                           MemSummarize}) {
+    for (QWidget *field :
+        std::initializer_list<QWidget *> { EdtSubject, EdtDate, EdtPlace, EdtParticipator, MemEvent, MemSummarize }) {
         InstallIllegalCharFilter(field);
         field->setInputMethodHints(Qt::ImhNone);
         (qobject_cast<QPlainTextEdit *>(field) ? static_cast<QPlainTextEdit *>(field)->viewport() : field)
@@ -135,7 +136,7 @@ void TFrmNotePad::buildUi()
     connect(BtnDate, &QPushButton::clicked, this, &TFrmNotePad::DateButtonClick);
     connect(BtnQueryDate, &QPushButton::clicked, this, &TFrmNotePad::QueryDateClick);
     connect(EdtDate, &QLineEdit::textChanged, this, &TFrmNotePad::refreshWeekday);
-    for (QLineEdit *edit : {EdtSubject, EdtPlace, EdtParticipator})
+    for (QLineEdit *edit : { EdtSubject, EdtPlace, EdtParticipator })
         connect(edit, &QLineEdit::editingFinished, this, [edit] { TrimEdit(edit); });
     setEditing(Mode::Reading);
 }
@@ -157,9 +158,9 @@ void TFrmNotePad::rebuildTree(int selectIndex)
     const bool armed = m_treeArmed;
     m_treeArmed = false;
     TreeNotes->clear();
-    auto *root = new QTreeWidgetItem(TreeNotes, {QStringLiteral("记事本")});
+    auto *root = new QTreeWidgetItem(TreeNotes, { QStringLiteral("记事本") });
     for (const Note &note : m_notes)
-        new QTreeWidgetItem(root, {nodeCaption(note)});
+        new QTreeWidgetItem(root, { nodeCaption(note) });
     TreeNotes->expandAll();
     TreeNotes->setCurrentItem(selectIndex >= 0 ? root->child(selectIndex) : root);
     m_treeArmed = armed;
@@ -179,7 +180,7 @@ void TFrmNotePad::showFields(const Note &note)
 void TFrmNotePad::showNote(int index)
 {
     m_index = index;
-    showFields(index >= 0 && index < m_notes.size() ? m_notes.at(index) : Note{});
+    showFields(index >= 0 && index < m_notes.size() ? m_notes.at(index) : Note {});
 }
 
 void TFrmNotePad::refreshWeekday()
@@ -199,7 +200,7 @@ void TFrmNotePad::setEditing(Mode mode)
 {
     m_mode = mode;
     const bool editing = mode != Mode::Reading;
-    for (QLineEdit *edit : {EdtSubject, EdtDate, EdtPlace, EdtParticipator})
+    for (QLineEdit *edit : { EdtSubject, EdtDate, EdtPlace, EdtParticipator })
         edit->setReadOnly(!editing);
     MemEvent->setReadOnly(!editing);
     MemSummarize->setReadOnly(!editing);
@@ -211,7 +212,7 @@ void TFrmNotePad::setEditing(Mode mode)
 void TFrmNotePad::updateButtons()
 {
     const bool any = !m_notes.isEmpty() || m_mode == Mode::Adding;
-    for (QPushButton *button : {BtnModify, BtnDelete, BtnSave}) {
+    for (QPushButton *button : { BtnModify, BtnDelete, BtnSave }) {
         button->setEnabled(any);
         button->setStyleSheet(QStringLiteral("color: %1;").arg(ColorPalette[any ? 31 : 32].name()));
     }
@@ -236,13 +237,8 @@ bool TFrmNotePad::store()
         EdtDate->setFocus();
         return false;
     }
-    Note note{m_mode == Mode::Changing && m_index >= 0 ? m_notes.at(m_index).id : 0,
-              EdtSubject->text(),
-              date,
-              EdtPlace->text(),
-              EdtParticipator->text(),
-              MemEvent->toPlainText(),
-              MemSummarize->toPlainText()};
+    Note note { m_mode == Mode::Changing && m_index >= 0 ? m_notes.at(m_index).id : 0, EdtSubject->text(), date,
+        EdtPlace->text(), EdtParticipator->text(), MemEvent->toPlainText(), MemSummarize->toPlainText() };
     if (m_mode == Mode::Adding)
         note.id = InsertNote(DM->accountSet(), note);
     else
@@ -258,9 +254,9 @@ void TFrmNotePad::AddClick()
         return;
     setEditing(Mode::Adding);
     m_index = -1;
-    showFields({0, QStringLiteral("无标题"), today(), {}, {}, {}, {}});
+    showFields({ 0, QStringLiteral("无标题"), today(), {}, {}, {}, {} });
     QTreeWidgetItem *root = TreeNotes->topLevelItem(0);
-    auto *provisional = new QTreeWidgetItem(root, {QStringLiteral("无标题(") + LoginDate + QLatin1Char(')')});
+    auto *provisional = new QTreeWidgetItem(root, { QStringLiteral("无标题(") + LoginDate + QLatin1Char(')') });
     const bool armed = m_treeArmed;
     m_treeArmed = false;
     TreeNotes->setCurrentItem(provisional);
@@ -292,7 +288,7 @@ void TFrmNotePad::DeleteClick()
         return;
     PlayActionSound(5);
     if (ShowMsgBox(QString(), QStringLiteral("W"), QStringLiteral("真的要删除吗？"), QStringLiteral("确定"),
-                   QStringLiteral("取消"))
+            QStringLiteral("取消"))
         != 1)
         return;
     int nextId = -1;
@@ -334,8 +330,8 @@ void TFrmNotePad::QueryDateClick()
         }
     }
     PlayActionSound(5);
-    ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("【") + picked + QStringLiteral("】，您没有记录任何事情！"),
-               QStringLiteral("确定"));
+    ShowMsgBox(QString(), QStringLiteral("I"),
+        QStringLiteral("【") + picked + QStringLiteral("】，您没有记录任何事情！"), QStringLiteral("确定"));
 }
 
 bool TFrmNotePad::FormKeyDown(QKeyEvent *event)

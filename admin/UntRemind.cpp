@@ -36,11 +36,11 @@
 namespace {
 
 const QString DateFormat = QStringLiteral("yyyy-MM-dd");
-const QStringList Types{QStringLiteral("约会"), QStringLiteral("邀请"), QStringLiteral("会议"), QStringLiteral("事件"),
-                        QStringLiteral("纪念日"), QStringLiteral("生日"), QStringLiteral("其它")};
-const QStringList Titles{QStringLiteral("类型"),   QStringLiteral("时间"),       QStringLiteral("地点"),
-                         QStringLiteral("参加人"), QStringLiteral("提醒的时间"), QStringLiteral("简单描述")};
-constexpr int Widths[] = {45, 121, 73, 100, 80, 100};
+const QStringList Types { QStringLiteral("约会"), QStringLiteral("邀请"), QStringLiteral("会议"),
+    QStringLiteral("事件"), QStringLiteral("纪念日"), QStringLiteral("生日"), QStringLiteral("其它") };
+const QStringList Titles { QStringLiteral("类型"), QStringLiteral("时间"), QStringLiteral("地点"),
+    QStringLiteral("参加人"), QStringLiteral("提醒的时间"), QStringLiteral("简单描述") };
+constexpr int Widths[] = { 45, 121, 73, 100, 80, 100 };
 const QString AddCaption = QStringLiteral("增加提醒事务");
 const QString ChangeCaption = QStringLiteral("修改提醒事务");
 
@@ -57,7 +57,8 @@ QDate dateOf(const QLineEdit *edit)
 
 } // namespace
 
-TFrmRemind::TFrmRemind() : QDialog(nullptr)
+TFrmRemind::TFrmRemind()
+    : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("FrmRemind"));
     LogContent = QStringLiteral("<辅助工具>事务提醒");
@@ -85,7 +86,7 @@ QWidget *TFrmRemind::buildAgendaPage()
     auto *next = new QPushButton(QStringLiteral(">"));
     EdtYear = new QLineEdit(QStringLiteral("2000"));
     EdtMonth = new QLineEdit(QStringLiteral("06"));
-    for (QLineEdit *edit : {EdtYear, EdtMonth}) {
+    for (QLineEdit *edit : { EdtYear, EdtMonth }) {
         edit->setReadOnly(true);
         edit->setFixedWidth(48);
     }
@@ -105,7 +106,7 @@ QWidget *TFrmRemind::buildAgendaPage()
     EdtFromDate = new QLineEdit;
     EdtToDate = new QLineEdit;
     auto *dates = new QHBoxLayout;
-    for (QLineEdit *edit : {EdtFromDate, EdtToDate}) {
+    for (QLineEdit *edit : { EdtFromDate, EdtToDate }) {
         InstallDateEdit(edit);
         edit->setContextMenuPolicy(Qt::NoContextMenu);
         auto *button = new QPushButton(QStringLiteral("…"));
@@ -138,12 +139,12 @@ QWidget *TFrmRemind::buildAgendaPage()
 
     MenuView = new QMenu(this);
     const std::pair<QString, std::function<void()>> views[] = {
-        {QStringLiteral("所有的事务"), [this] { ShowAll(); }},
-        {QStringLiteral("当日的事务"), [this] { ShowView(AgendaView::Day); }},
-        {QStringLiteral("本周的事务"), [this] { ShowView(AgendaView::Week); }},
-        {QStringLiteral("本月的事务"), [this] { ShowView(AgendaView::Month); }},
-        {QStringLiteral("本季度的事务"), [this] { ShowView(AgendaView::Quarter); }},
-        {QStringLiteral("本年的事务"), [this] { ShowView(AgendaView::Year); }},
+        { QStringLiteral("所有的事务"), [this] { ShowAll(); } },
+        { QStringLiteral("当日的事务"), [this] { ShowView(AgendaView::Day); } },
+        { QStringLiteral("本周的事务"), [this] { ShowView(AgendaView::Week); } },
+        { QStringLiteral("本月的事务"), [this] { ShowView(AgendaView::Month); } },
+        { QStringLiteral("本季度的事务"), [this] { ShowView(AgendaView::Quarter); } },
+        { QStringLiteral("本年的事务"), [this] { ShowView(AgendaView::Year); } },
     };
     for (const auto &[caption, action] : views)
         connect(MenuView->addAction(caption), &QAction::triggered, this, [action] {
@@ -163,9 +164,8 @@ QWidget *TFrmRemind::buildAgendaPage()
         return b;
     };
     button(QStringLiteral("查看指定日期的事务提醒(&R)"), [this] { ShowDates(); });
-    BtnViewMenu = button(QStringLiteral("查看事务提醒选项(&I)"), [this] {
-        MenuView->popup(BtnViewMenu->mapToGlobal(QPoint(0, BtnViewMenu->height())));
-    });
+    BtnViewMenu = button(QStringLiteral("查看事务提醒选项(&I)"),
+        [this] { MenuView->popup(BtnViewMenu->mapToGlobal(QPoint(0, BtnViewMenu->height()))); });
     button(QStringLiteral("新增(&A)"), [this] { AddClick(); });
     button(QStringLiteral("修改(&M)"), [this] { ModifyClick(); });
     button(QStringLiteral("删除(&D)"), [this] { DeleteClick(); });
@@ -185,7 +185,7 @@ QWidget *TFrmRemind::buildAgendaPage()
     });
     connect(GridRemind->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmRemind::TitleClick);
     connect(GridRemind, &QTableWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { MenuView->popup(GridRemind->viewport()->mapToGlobal(at)); });
+        [this](const QPoint &at) { MenuView->popup(GridRemind->viewport()->mapToGlobal(at)); });
     connect(GridRemind, &QTableWidget::cellDoubleClicked, this, [this] {
         if (m_events.isEmpty())
             AddClick();
@@ -269,9 +269,9 @@ QWidget *TFrmRemind::buildDetailPage()
     owner->addWidget(RadEveryone);
     owner->addStretch();
     for (const auto &[text, action] :
-         {std::pair<QString, std::function<void()>>{QStringLiteral("确定(&O)"), [this] { OkClick(); }},
-          {QStringLiteral("取消(&Q)"), [this] { CancelClick(); }},
-          {QStringLiteral("帮助(&H)"), [] { HelpContext(803); }}}) {
+        { std::pair<QString, std::function<void()>> { QStringLiteral("确定(&O)"), [this] { OkClick(); } },
+            { QStringLiteral("取消(&Q)"), [this] { CancelClick(); } },
+            { QStringLiteral("帮助(&H)"), [] { HelpContext(803); } } }) {
         auto *b = new QPushButton(text);
         b->setAutoDefault(false);
         owner->addWidget(b);
@@ -282,12 +282,12 @@ QWidget *TFrmRemind::buildDetailPage()
     }
     layout->addLayout(owner);
 
-    for (QLineEdit *edit : {EdtEventDate, EdtRemindDate}) {
+    for (QLineEdit *edit : { EdtEventDate, EdtRemindDate }) {
         InstallDateEdit(edit);
         edit->setContextMenuPolicy(Qt::NoContextMenu);
         connect(edit, &QLineEdit::editingFinished, this, [edit] { CheckDateText(edit); });
     }
-    for (QLineEdit *edit : {EdtSimple, EdtAddress, EdtPeople}) {
+    for (QLineEdit *edit : { EdtSimple, EdtAddress, EdtPeople }) {
         InstallIllegalCharFilter(edit);
         connect(edit, &QLineEdit::editingFinished, this, [edit] { TrimEdit(edit); });
     }
@@ -326,12 +326,12 @@ void TFrmRemind::loadPeriod(const std::optional<AgendaPeriod> &period, bool rese
 {
     m_period = period;
     if (resetTitles) {
-        m_sort = AgendaSort{};
+        m_sort = AgendaSort {};
         for (int i = 0; i < Titles.size(); ++i)
             GridRemind->horizontalHeaderItem(i)->setText(Titles.at(i) + (i == 1 ? QStringLiteral("▲") : QString()));
     }
     LabView->setText(period ? QStringLiteral("从") + DateTimeText(period->start).left(10) + QStringLiteral("到")
-                                  + DateTimeText(period->end).left(10) + QStringLiteral("的事务：")
+                + DateTimeText(period->end).left(10) + QStringLiteral("的事务：")
                             : QStringLiteral("所有的事务："));
     reload();
 }
@@ -348,8 +348,9 @@ void TFrmRemind::fillGrid()
     GridRemind->setRowCount(int(m_events.size()));
     for (int r = 0; r < m_events.size(); ++r) {
         const RemindEvent &e = m_events.at(r);
-        const bool todays = e.createDate.left(10) == today || (!e.remindDate.isEmpty() && e.remindDate.left(10) == today);
-        const QStringList cells{e.type, e.createDate, e.address, e.people, e.remindDate, e.simple};
+        const bool todays
+            = e.createDate.left(10) == today || (!e.remindDate.isEmpty() && e.remindDate.left(10) == today);
+        const QStringList cells { e.type, e.createDate, e.address, e.people, e.remindDate, e.simple };
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells.at(c));
             item->setForeground(ColorPalette[todays ? 33 : 31]);
@@ -428,7 +429,7 @@ void TFrmRemind::TitleClick(int column)
         return;
     QTableWidgetItem *header = GridRemind->horizontalHeaderItem(column);
     const bool ascending = header->text().endsWith(QStringLiteral("▲"));
-    m_sort = {AgendaColumns().at(column), ascending};
+    m_sort = { AgendaColumns().at(column), ascending };
     for (int i = 0; i < Titles.size(); ++i)
         GridRemind->horizontalHeaderItem(i)->setText(Titles.at(i));
     header->setText(Titles.at(column) + (ascending ? QStringLiteral("▼") : QStringLiteral("▲")));
@@ -451,7 +452,7 @@ void TFrmRemind::chooseType(int index)
 void TFrmRemind::clearDetail()
 {
     chooseType(0);
-    for (QLineEdit *edit : {EdtSimple, EdtAddress, EdtPeople})
+    for (QLineEdit *edit : { EdtSimple, EdtAddress, EdtPeople })
         edit->clear();
     MemDetail->clear();
     ChkRemind->setChecked(false);
@@ -572,7 +573,7 @@ void TFrmRemind::DeleteClick()
     }
     PlayActionSound(5);
     if (ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("您确实要删除当前记录吗？"), QStringLiteral("确定"),
-                   QStringLiteral("取消"))
+            QStringLiteral("取消"))
         != 1)
         return;
     DeleteEvent(DM->accountSet(), id, CurrentUserCode);
@@ -602,7 +603,7 @@ bool TFrmRemind::FormKeyDown(QKeyEvent *event)
         return true;
     }
     if (event->key() == Qt::Key_F5) {
-        for (QLineEdit *edit : {EdtFromDate, EdtToDate, EdtEventDate, EdtRemindDate})
+        for (QLineEdit *edit : { EdtFromDate, EdtToDate, EdtEventDate, EdtRemindDate })
             if (edit->hasFocus()) {
                 pickDate(edit);
                 return true;

@@ -39,7 +39,8 @@ QPixmap closePicture()
 }
 } // namespace
 
-TFrmRemindInfo::TFrmRemindInfo() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TFrmRemindInfo::TFrmRemindInfo()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FrmRemindInfo"));
     setWindowTitle(QStringLiteral("事务提醒"));
@@ -63,7 +64,7 @@ void TFrmRemindInfo::buildUi()
     BtnTitle->setToolTip(QStringLiteral("显示详细信息"));
     LabTitle1 = new QLabel(BtnTitle);
     LabTitle2 = new QLabel(BtnTitle);
-    for (QLabel *label : {LabTitle1, LabTitle2})
+    for (QLabel *label : { LabTitle1, LabTitle2 })
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     BtnNext = new QPushButton(QStringLiteral(">>"), Strip);
     BtnNext->setGeometry(312, 8, 28, 24);
@@ -89,7 +90,7 @@ void TFrmRemindInfo::buildUi()
     connect(menu->addAction(QStringLiteral("关    闭")), &QAction::triggered, this, [this] { hide(); });
     BtnTitle->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(BtnTitle, &QPushButton::customContextMenuRequested, this,
-            [this, menu](const QPoint &at) { menu->popup(BtnTitle->mapToGlobal(at)); });
+        [this, menu](const QPoint &at) { menu->popup(BtnTitle->mapToGlobal(at)); });
     connect(BtnTitle, &QPushButton::clicked, this, &TFrmRemindInfo::ToggleDetails);
     connect(BtnPrior, &QPushButton::clicked, this, [this] {
         PlayActionSound(2);
@@ -108,17 +109,15 @@ void TFrmRemindInfo::buildUi()
     EdtPeople = new QLineEdit;
     EdtSimple = new QLineEdit;
     MemDetail = new QPlainTextEdit;
-    const std::pair<QString, QWidget *> rows[] = {{QStringLiteral("事务发生日期"), EdtCreateDate},
-                                                  {QStringLiteral("事务发生地点"), EdtAddress},
-                                                  {QStringLiteral("参  与  人"), EdtPeople},
-                                                  {QStringLiteral("简单描述"), EdtSimple},
-                                                  {QStringLiteral("详细描述"), MemDetail}};
+    const std::pair<QString, QWidget *> rows[] = { { QStringLiteral("事务发生日期"), EdtCreateDate },
+        { QStringLiteral("事务发生地点"), EdtAddress }, { QStringLiteral("参  与  人"), EdtPeople },
+        { QStringLiteral("简单描述"), EdtSimple }, { QStringLiteral("详细描述"), MemDetail } };
     int row = 0;
     for (const auto &[caption, field] : rows) {
         grid->addWidget(new QLabel(caption), row, 0);
         grid->addWidget(field, row++, 1);
     }
-    for (QLineEdit *edit : {EdtCreateDate, EdtAddress, EdtPeople, EdtSimple})
+    for (QLineEdit *edit : { EdtCreateDate, EdtAddress, EdtPeople, EdtSimple })
         edit->setReadOnly(true);
     MemDetail->setReadOnly(true);
 
@@ -140,17 +139,17 @@ void TFrmRemindInfo::applyColors()
     };
     colour(this, 37, 39);
     colour(Strip, 37, 39);
-    for (QLabel *label : {LabTitle1, LabTitle2})
+    for (QLabel *label : { LabTitle1, LabTitle2 })
         label->setStyleSheet(QStringLiteral("color: %1;").arg(ColorPalette[33].name()));
-    for (QPushButton *button : {BtnPrior, BtnNext})
-        button->setStyleSheet(QStringLiteral("background: %1; color: %2;")
-                                  .arg(ColorPalette[40].name(), ColorPalette[39].name()));
+    for (QPushButton *button : { BtnPrior, BtnNext })
+        button->setStyleSheet(
+            QStringLiteral("background: %1; color: %2;").arg(ColorPalette[40].name(), ColorPalette[39].name()));
     ImgClose->setPixmap(closePicture());
 }
 
 void TFrmRemindInfo::setTitle(const QString &text)
 {
-    for (QLabel *label : {LabTitle1, LabTitle2}) {
+    for (QLabel *label : { LabTitle1, LabTitle2 }) {
         label->setText(text);
         label->adjustSize();
     }
@@ -166,16 +165,16 @@ QString TFrmRemindInfo::title() const
 
 void TFrmRemindInfo::MarqueeTick()
 {
-    for (QLabel *label : {LabTitle1, LabTitle2})
+    for (QLabel *label : { LabTitle1, LabTitle2 })
         label->move(label->x() - MarqueeStep, label->y());
-    for (auto [label, other] : {std::pair{LabTitle1, LabTitle2}, std::pair{LabTitle2, LabTitle1}})
+    for (auto [label, other] : { std::pair { LabTitle1, LabTitle2 }, std::pair { LabTitle2, LabTitle1 } })
         if (label->x() < 10 && std::abs(label->x()) >= LabTitle1->width())
             label->move(other->x() + other->width() + 60, label->y());
 }
 
 void TFrmRemindInfo::clearFields()
 {
-    for (QLineEdit *edit : {EdtCreateDate, EdtAddress, EdtPeople, EdtSimple})
+    for (QLineEdit *edit : { EdtCreateDate, EdtAddress, EdtPeople, EdtSimple })
         edit->clear();
     MemDetail->clear();
 }
@@ -203,7 +202,7 @@ void TFrmRemindInfo::showEntry(int index)
         return;
     const RemindEvent &event = rows.at(occurrence);
     fill(event);
-    setTitle(ReminderTitle({event.createDate, event.type}));
+    setTitle(ReminderTitle({ event.createDate, event.type }));
 }
 
 void TFrmRemindInfo::PopUp(const QString &title, const QString &remindTime, int remindIndex)
@@ -232,8 +231,8 @@ void TFrmRemindInfo::step(int delta)
     if (target < 0 || target >= count) {
         PlayActionSound(5);
         ShowMsgBox(QString(), QStringLiteral("I"),
-                   delta < 0 ? QStringLiteral("没有前一条事务提醒！") : QStringLiteral("没有后一条事务提醒！"),
-                   QStringLiteral("确定"));
+            delta < 0 ? QStringLiteral("没有前一条事务提醒！") : QStringLiteral("没有后一条事务提醒！"),
+            QStringLiteral("确定"));
         return;
     }
     RemindIndex = target;

@@ -31,20 +31,15 @@ const QString InsertBill = QStringLiteral(
 QVariantList billRow(int i)
 {
     const double numb = 1 + i % 50;
-    return {i / 20 + 1,
-            QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
-            QStringLiteral("W%1").arg(i % 500, 4, 10, QLatin1Char('0')),
-            numb,
-            QStringLiteral("11.3000"),
-            QStringLiteral("10.0000"),
-            QString::number(numb * 1.3, 'f', 4),
-            QString::number(numb * 11.3, 'f', 4),
-            QStringLiteral("行%1\t备注").arg(i)};
+    return { i / 20 + 1, QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+        QStringLiteral("W%1").arg(i % 500, 4, 10, QLatin1Char('0')), numb, QStringLiteral("11.3000"),
+        QStringLiteral("10.0000"), QString::number(numb * 1.3, 'f', 4), QString::number(numb * 11.3, 'f', 4),
+        QStringLiteral("行%1\t备注").arg(i) };
 }
 
 long peakRssKb()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -94,7 +89,8 @@ struct AccountSet
     void tickBills(const QString &file)
     {
         db->exec(QStringLiteral("UPDATE TableInfo SET SaveFlag = 0"));
-        db->exec(QStringLiteral("UPDATE TableInfo SET SaveFlag = 1, SaveFileName = ? WHERE ItemCode = '0201'"), {file});
+        db->exec(
+            QStringLiteral("UPDATE TableInfo SET SaveFlag = 1, SaveFileName = ? WHERE ItemCode = '0201'"), { file });
     }
 };
 
@@ -103,13 +99,13 @@ exchange::ExportRun marchRun()
     exchange::ExportRun run;
     run.accountSet = QStringLiteral("bench");
     run.operatorName = QStringLiteral("bench");
-    run.period = {2024, QDate(2024, 3, 1), QDate(2024, 3, 31), false, 3, 3};
+    run.period = { 2024, QDate(2024, 3, 1), QDate(2024, 3, 31), false, 3, 3 };
     return run;
 }
 
 exchange::Prompts silentPrompts()
 {
-    return {[](const QString &) {}, [](const QString &) { return true; }, {}};
+    return { [](const QString &) {}, [](const QString &) { return true; }, {} };
 }
 
 bool wantsPostgres(const benchmark::State &state)
@@ -143,7 +139,7 @@ void BM_PreparedInsert(benchmark::State &state)
             columns << column.catalogName;
     std::vector<QVariantList> stored;
     QSqlQuery read = set.db->exec(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
-                                  + QStringLiteral(" FROM StockFade ORDER BY ANo"));
+        + QStringLiteral(" FROM StockFade ORDER BY ANo"));
     while (read.next()) {
         QVariantList values;
         for (int i = 0; i < columns.size(); ++i)
@@ -152,8 +148,8 @@ void BM_PreparedInsert(benchmark::State &state)
     }
     read.finish();
     const QString insertSql = QStringLiteral("INSERT INTO StockFade (") + columns.join(QStringLiteral(", "))
-        + QStringLiteral(") VALUES (") + QString(QStringLiteral("?, ")).repeated(int(columns.size()) - 1) + QLatin1Char('?')
-        + QLatin1Char(')');
+        + QStringLiteral(") VALUES (") + QString(QStringLiteral("?, ")).repeated(int(columns.size()) - 1)
+        + QLatin1Char('?') + QLatin1Char(')');
     for (auto _ : state) {
         platform::db::Transaction transaction(*set.db);
         set.db->exec(QStringLiteral("DELETE FROM StockFade"));
@@ -206,9 +202,9 @@ void BM_ImportBills(benchmark::State &state)
 // Rows, and 0 SQLite / 1 PostgreSQL.
 void Sizes(benchmark::internal::Benchmark *b)
 {
-    for (const int backend : {0, 1})
-        for (const int rows : {10000, 100000})
-            b->Args({rows, backend});
+    for (const int backend : { 0, 1 })
+        for (const int rows : { 10000, 100000 })
+            b->Args({ rows, backend });
     b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 

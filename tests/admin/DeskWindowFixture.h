@@ -30,8 +30,5 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    int count(const QString &sql, const QVariantList &params = {})
-    {
-        return db().scalar(sql, params).toInt();
-    }
+    int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
 };

@@ -31,17 +31,18 @@ TEST_P(CardsTest, BoxNamesAreUniqueAndTheLastBoxStays)
     EXPECT_EQ(ReadBoxes(db()).first().name, QStringLiteral("常用名片"));
     const int box = firstBox();
     EXPECT_EQ(RenameBox(db(), box, QStringLiteral("常用名片")),
-              std::optional<QString>(QStringLiteral("已存在相同名称的名片盒，不能重复创建！")));
+        std::optional<QString>(QStringLiteral("已存在相同名称的名片盒，不能重复创建！")));
     EXPECT_EQ(AddBox(db(), QStringLiteral("  ")), std::optional<QString>(QStringLiteral("名片盒名字不能为空！")));
     EXPECT_EQ(DeleteBoxRefusal(db(), box), std::optional<QString>(QStringLiteral("不允许删除所有名片盒！")));
     int second = 0;
     EXPECT_FALSE(AddBox(db(), QStringLiteral("客户"), &second));
     addCard(second, QStringLiteral("张三"));
-    EXPECT_EQ(DeleteBoxRefusal(db(), second), std::optional<QString>(QStringLiteral("名片盒内尚有名片，不能删除名片盒！")));
+    EXPECT_EQ(
+        DeleteBoxRefusal(db(), second), std::optional<QString>(QStringLiteral("名片盒内尚有名片，不能删除名片盒！")));
     EXPECT_FALSE(DeleteBoxRefusal(db(), box));
     // the index refuses a duplicate that passed the check on another workstation
-    EXPECT_THROW(db().exec(QStringLiteral("INSERT INTO CardCase (BoxId, CardName) VALUES (0, '客户')")),
-                 platform::db::DbError);
+    EXPECT_THROW(
+        db().exec(QStringLiteral("INSERT INTO CardCase (BoxId, CardName) VALUES (0, '客户')")), platform::db::DbError);
     // a card may share a box's name
     EXPECT_NO_THROW(addCard(second, QStringLiteral("客户")));
 }
@@ -59,9 +60,9 @@ TEST_P(CardsTest, SearchFindsCardsOfEveryBoxLiterally)
             out << card.fields[0];
         return out;
     };
-    EXPECT_EQ(names(SearchCards(db(), 7, QStringLiteral("华北"), {})), (QStringList{"王五", "赵六"}));
-    EXPECT_EQ(names(SearchCards(db(), 7, QStringLiteral("_"), {})), QStringList{"王五"});
-    EXPECT_EQ(names(SearchCards(db(), 7, QStringLiteral("%"), {})), QStringList{"钱七"});
+    EXPECT_EQ(names(SearchCards(db(), 7, QStringLiteral("华北"), {})), (QStringList { "王五", "赵六" }));
+    EXPECT_EQ(names(SearchCards(db(), 7, QStringLiteral("_"), {})), QStringList { "王五" });
+    EXPECT_EQ(names(SearchCards(db(), 7, QStringLiteral("%"), {})), QStringList { "钱七" });
     EXPECT_TRUE(SearchCards(db(), 0, QStringLiteral("供应"), {}).isEmpty()); // a box name is no card
 }
 
@@ -82,8 +83,8 @@ TEST_P(CardsTest, EditorNewTwiceThenQuitKeepsBothCards)
     EXPECT_NE(editor.CardId, first);
     editor.reject();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CardCase WHERE Unit = ?"), {QStringLiteral("同一公司")}), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT CardName = '乙' FROM CardCase WHERE CardId = ?"), {editor.CardId}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CardCase WHERE Unit = ?"), { QStringLiteral("同一公司") }), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT CardName = '乙' FROM CardCase WHERE CardId = ?"), { editor.CardId }), 1);
 }
 
 TEST_P(CardsTest, EditorRefusesACardWithoutPost)
@@ -94,7 +95,7 @@ TEST_P(CardsTest, EditorRefusesACardWithoutPost)
     editor.show();
     editor.setFieldText(QStringLiteral("CardName"), QStringLiteral("甲"));
     editor.OkClick();
-    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList{QStringLiteral("职务不能为空，请填写！")});
+    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList { QStringLiteral("职务不能为空，请填写！") });
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CardCase WHERE BoxId <> 0")), 0);
 }
 
@@ -109,7 +110,7 @@ TEST_P(CardsTest, DragMovesACardAndTitleSortsDescending)
     EXPECT_EQ(cards.tree()->topLevelItem(0)->childCount(), 2);
 
     cards.DropCard(cards.cardNode(a), cards.boxNode(QStringLiteral("客户")));
-    EXPECT_EQ(count(QStringLiteral("SELECT BoxId FROM CardCase WHERE CardId = ?"), {a}), second);
+    EXPECT_EQ(count(QStringLiteral("SELECT BoxId FROM CardCase WHERE CardId = ?"), { a }), second);
     EXPECT_EQ(cards.cardNode(a)->parent(), cards.boxNode(QStringLiteral("客户")));
     EXPECT_EQ(cards.tree()->currentItem(), cards.cardNode(a));
 

@@ -27,12 +27,12 @@ struct RecordingPrompts
 
     Prompts prompts()
     {
-        return {[this](const QString &text) { messages << text; },
-                [this](const QString &text) {
-                    questions << text;
-                    return answers.isEmpty() ? true : answers.takeFirst();
-                },
-                {}};
+        return { [this](const QString &text) { messages << text; },
+            [this](const QString &text) {
+                questions << text;
+                return answers.isEmpty() ? true : answers.takeFirst();
+            },
+            {} };
     }
 };
 
@@ -64,7 +64,7 @@ protected:
         ClearTableChoice(db());
         for (const auto &[code, name] : tablesAndFiles) {
             SetTableFile(db(), code, file(name));
-            db().exec(QStringLiteral("UPDATE TableInfo SET SaveFlag = 1 WHERE ItemCode = ?"), {code});
+            db().exec(QStringLiteral("UPDATE TableInfo SET SaveFlag = 1 WHERE ItemCode = ?"), { code });
         }
     }
 
@@ -73,7 +73,7 @@ protected:
         ExportRun r;
         r.accountSet = QStringLiteral("demo");
         r.operatorName = QStringLiteral("管理员");
-        r.period = {2024, start, end, monthMode, start.month(), end.month()};
+        r.period = { 2024, start, end, monthMode, start.month(), end.month() };
         return r;
     }
 
@@ -81,7 +81,7 @@ protected:
     {
         db().exec(QStringLiteral("INSERT INTO StockFade (ListType, ListNo, HappenDate, WareCode, Numb, IncTaxPrice, "
                                  "Remark) VALUES ('JHD', ?, ?, 'W1', 2.5, 3.1416, ?)"),
-                  {listNo, date, remark});
+            { listNo, date, remark });
     }
 
     int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
@@ -92,12 +92,14 @@ protected:
 TEST_P(DataExchangeTest, MasterTableWritesSixLinesWithSixHeaderItems)
 {
     db().exec(QStringLiteral("DELETE FROM TaxBasicFile"));
-    db().exec(QStringLiteral("INSERT INTO TaxBasicFile (TaxBasicCode, TaxBasicName, TaxBegining) VALUES (1, '本地', 800)"));
-    db().exec(QStringLiteral("INSERT INTO TaxBasicFile (TaxBasicCode, TaxBasicName, TaxBegining) VALUES (2, '外籍', 4000.5)"));
-    tick({{QStringLiteral("0108"), QStringLiteral("tax.txt")}});
+    db().exec(
+        QStringLiteral("INSERT INTO TaxBasicFile (TaxBasicCode, TaxBasicName, TaxBegining) VALUES (1, '本地', 800)"));
+    db().exec(QStringLiteral(
+        "INSERT INTO TaxBasicFile (TaxBasicCode, TaxBasicName, TaxBegining) VALUES (2, '外籍', 4000.5)"));
+    tick({ { QStringLiteral("0108"), QStringLiteral("tax.txt") } });
     RecordingPrompts prompts;
     ExportTables(db(), run(), prompts.prompts());
-    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("数据转出成功！")});
+    EXPECT_EQ(prompts.messages, QStringList { QStringLiteral("数据转出成功！") });
 
     const QStringList lines = fileLines(file(QStringLiteral("tax.txt")));
     ASSERT_EQ(lines.size(), 6);
@@ -114,8 +116,8 @@ TEST_P(DataExchangeTest, MasterTableWritesSixLinesWithSixHeaderItems)
 TEST_P(DataExchangeTest, PeriodHeadersHoldEightOrTenItems)
 {
     addBillRow(QStringLiteral("2024-03-05"), QStringLiteral("x"));
-    for (const bool monthMode : {false, true}) {
-        tick({{QStringLiteral("0201"), QStringLiteral("bills.txt")}});
+    for (const bool monthMode : { false, true }) {
+        tick({ { QStringLiteral("0201"), QStringLiteral("bills.txt") } });
         RecordingPrompts prompts;
         ExportTables(db(), run(QDate(2024, 3, 1), QDate(2024, 3, 31), monthMode), prompts.prompts());
         const QStringList header = fileLines(file(QStringLiteral("bills.txt"))).at(0).split(QLatin1Char('\t'));
@@ -125,17 +127,19 @@ TEST_P(DataExchangeTest, PeriodHeadersHoldEightOrTenItems)
 
 TEST_P(DataExchangeTest, ExportRefusalsSkipTheTable)
 {
-    tick({{QStringLiteral("0201"), QStringLiteral("none.txt")}, {QStringLiteral("0202"), QStringLiteral("x/y.txt")}});
+    tick({ { QStringLiteral("0201"), QStringLiteral("none.txt") },
+        { QStringLiteral("0202"), QStringLiteral("x/y.txt") } });
     RecordingPrompts prompts;
     ExportTables(db(), run(), prompts.prompts());
-    EXPECT_EQ(prompts.messages, (QStringList{QStringLiteral("进货类单据在此条件下没有备份数据！"),
-                                             QStringLiteral("销售类单据的备份路径不存在！")}));
+    EXPECT_EQ(prompts.messages,
+        (QStringList {
+            QStringLiteral("进货类单据在此条件下没有备份数据！"), QStringLiteral("销售类单据的备份路径不存在！") }));
 }
 
 TEST(DataExchangeNames, DefaultFileDropsLeadingZeros)
 {
     EXPECT_EQ(DefaultExchangeFileName(QStringLiteral("/b"), QStringLiteral(" N "), QDate(2024, 3, 5)),
-              QStringLiteral("/b/N202435.txt"));
+        QStringLiteral("/b/N202435.txt"));
 }
 
 TEST(DataExchangeNames, EscapesRoundTrip)
@@ -151,7 +155,8 @@ TEST_P(DataExchangeTest, ToggleTakesGroupAlong)
 {
     ClearTableChoice(db());
     const auto flag = [this](const char *code) {
-        return count(QStringLiteral("SELECT SaveFlag FROM TableInfo WHERE ItemCode = ?"), {QString::fromLatin1(code)});
+        return count(
+            QStringLiteral("SELECT SaveFlag FROM TableInfo WHERE ItemCode = ?"), { QString::fromLatin1(code) });
     };
     ToggleTableChoice(db(), QStringLiteral("0101"));
     EXPECT_EQ(flag("01"), 1);
@@ -169,13 +174,13 @@ TEST_P(DataExchangeTest, RemarkWithTabAndLineBreakComesBack)
 {
     const QString remark = QStringLiteral("第一行\t制表\r\n第二行\\");
     addBillRow(QStringLiteral("2024-03-05"), remark);
-    tick({{QStringLiteral("0201"), QStringLiteral("bills.txt")}});
+    tick({ { QStringLiteral("0201"), QStringLiteral("bills.txt") } });
     RecordingPrompts prompts;
     ExportTables(db(), run(), prompts.prompts());
     ASSERT_TRUE(ImportTables(db(), prompts.prompts()));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Remark FROM StockFade")).toString(), remark);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockFade")), 1);
-    EXPECT_EQ(prompts.questions, QStringList{QStringLiteral("进货类单据中已存在相应数据，是否进行覆盖？！")});
+    EXPECT_EQ(prompts.questions, QStringList { QStringLiteral("进货类单据中已存在相应数据，是否进行覆盖？！") });
     EXPECT_EQ(prompts.messages.last(), QStringLiteral("数据转入成功！"));
 }
 
@@ -183,7 +188,7 @@ TEST_P(DataExchangeTest, MarchFileReplacesOnlyMarch)
 {
     addBillRow(QStringLiteral("2024-02-28"), QStringLiteral("feb"));
     addBillRow(QStringLiteral("2024-03-10"), QStringLiteral("mar"));
-    tick({{QStringLiteral("0201"), QStringLiteral("bills.txt")}});
+    tick({ { QStringLiteral("0201"), QStringLiteral("bills.txt") } });
     RecordingPrompts prompts;
     ExportTables(db(), run(), prompts.prompts());
     db().exec(QStringLiteral("UPDATE StockFade SET Remark = 'changed'"));
@@ -191,9 +196,9 @@ TEST_P(DataExchangeTest, MarchFileReplacesOnlyMarch)
     ASSERT_TRUE(ImportTables(db(), prompts.prompts()));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockFade")), 2);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Remark FROM StockFade WHERE HappenDate = '2024-02-28'")).toString(),
-              QStringLiteral("changed"));
+        QStringLiteral("changed"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Remark FROM StockFade WHERE HappenDate = '2024-03-10'")).toString(),
-              QStringLiteral("mar"));
+        QStringLiteral("mar"));
 }
 
 // Rewrites line `line` (1-based) of an exchange file.
@@ -217,7 +222,7 @@ TEST_P(DataExchangeTest, BadFilesNameTheirLineAndChangeNothing)
 {
     addBillRow(QStringLiteral("2024-03-05"), QStringLiteral("one"), 1);
     addBillRow(QStringLiteral("2024-03-06"), QStringLiteral("two"), 2);
-    tick({{QStringLiteral("0201"), QStringLiteral("bills.txt")}});
+    tick({ { QStringLiteral("0201"), QStringLiteral("bills.txt") } });
     RecordingPrompts exported;
     ExportTables(db(), run(), exported.prompts());
     const QString path = file(QStringLiteral("bills.txt"));
@@ -234,14 +239,16 @@ TEST_P(DataExchangeTest, BadFilesNameTheirLineAndChangeNothing)
         const char *expectedStart;
     };
     const std::vector<Case> cases = {
-        {"short row", 6, [](const QString &l) { return l.section(QLatin1Char('\t'), 1); }, "进货类单据的恢复文件第6行有误："},
-        {"number", 5, [](QString l) { return l.replace(QStringLiteral("\t2.5\t"), QStringLiteral("\tabc\t")); },
-         "进货类单据的恢复文件第5行有误：Numb"},
-        {"missing last row", 6, [](const QString &) { return QString(); }, "进货类单据的恢复文件第6行有误：缺少记录行"},
-        {"signature", 1, [](const QString &l) { return QStringLiteral("other") + l.mid(8); },
-         "进货类单据的恢复文件不是备份文件，请重新选择！"},
-        {"table name", 1, [](QString l) { return l.replace(QStringLiteral("StockFade"), QStringLiteral("SellFade")); },
-         "进货类单据的恢复文件与进货类单据的结构不同，请重新选择！"},
+        { "short row", 6, [](const QString &l) { return l.section(QLatin1Char('\t'), 1); },
+            "进货类单据的恢复文件第6行有误：" },
+        { "number", 5, [](QString l) { return l.replace(QStringLiteral("\t2.5\t"), QStringLiteral("\tabc\t")); },
+            "进货类单据的恢复文件第5行有误：Numb" },
+        { "missing last row", 6, [](const QString &) { return QString(); },
+            "进货类单据的恢复文件第6行有误：缺少记录行" },
+        { "signature", 1, [](const QString &l) { return QStringLiteral("other") + l.mid(8); },
+            "进货类单据的恢复文件不是备份文件，请重新选择！" },
+        { "table name", 1, [](QString l) { return l.replace(QStringLiteral("StockFade"), QStringLiteral("SellFade")); },
+            "进货类单据的恢复文件与进货类单据的结构不同，请重新选择！" },
     };
     for (const Case &c : cases) {
         QFile reset(path);
@@ -265,7 +272,8 @@ TEST_P(DataExchangeTest, DuplicateKeyRollsTheRunBack)
     db().exec(QStringLiteral("DELETE FROM DeptFile"));
     db().exec(QStringLiteral("INSERT INTO DeptFile (DeptCode, DeptName) VALUES ('D1', '一部')"));
     addBillRow(QStringLiteral("2024-03-05"), QStringLiteral("bill"));
-    tick({{QStringLiteral("0201"), QStringLiteral("bills.txt")}, {QStringLiteral("0106"), QStringLiteral("dept.txt")}});
+    tick({ { QStringLiteral("0201"), QStringLiteral("bills.txt") },
+        { QStringLiteral("0106"), QStringLiteral("dept.txt") } });
     RecordingPrompts prompts;
     ExportTables(db(), run(), prompts.prompts());
     const QString dept = file(QStringLiteral("dept.txt"));
@@ -290,7 +298,7 @@ TEST_P(DataExchangeTest, ExtraColumnIsIgnored)
 {
     db().exec(QStringLiteral("DELETE FROM DeptFile"));
     db().exec(QStringLiteral("INSERT INTO DeptFile (DeptCode, DeptName, ReMark) VALUES ('D1', '一部', 'r')"));
-    tick({{QStringLiteral("0106"), QStringLiteral("dept.txt")}});
+    tick({ { QStringLiteral("0106"), QStringLiteral("dept.txt") } });
     RecordingPrompts prompts;
     ExportTables(db(), run(), prompts.prompts());
     const QString path = file(QStringLiteral("dept.txt"));
@@ -300,17 +308,18 @@ TEST_P(DataExchangeTest, ExtraColumnIsIgnored)
     db().exec(QStringLiteral("DELETE FROM DeptFile"));
     ASSERT_TRUE(ImportTables(db(), prompts.prompts())) << prompts.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT ReMark FROM DeptFile WHERE DeptCode = 'D1'")).toString(),
-              QStringLiteral("r"));
+        QStringLiteral("r"));
 }
 
 TEST_P(DataExchangeTest, ReplacedStaffLeavesOnlyTheOwnAdministrator)
 {
     const QString ownHash = platform::security::hashPassword(QStringLiteral("own"));
-    db().exec(QStringLiteral("UPDATE PersonnelFile SET APassWord = ? WHERE PersonnelCode = ?"), {ownHash, AdministratorCode});
+    db().exec(QStringLiteral("UPDATE PersonnelFile SET APassWord = ? WHERE PersonnelCode = ?"),
+        { ownHash, AdministratorCode });
     db().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, UserFlag, APassWord) VALUES "
                              "('p1', '张三', 1, 'secret-hash')"));
     db().exec(QStringLiteral("INSERT INTO UserRange (UserCode, ItemCode, MenuNo) VALUES ('p1', '01', 1)"));
-    tick({{QStringLiteral("0105"), QStringLiteral("staff.txt")}});
+    tick({ { QStringLiteral("0105"), QStringLiteral("staff.txt") } });
     RecordingPrompts prompts;
     ExportTables(db(), run(), prompts.prompts());
     QFile written(file(QStringLiteral("staff.txt")));
@@ -319,9 +328,10 @@ TEST_P(DataExchangeTest, ReplacedStaffLeavesOnlyTheOwnAdministrator)
 
     ASSERT_TRUE(ImportTables(db(), prompts.prompts()));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PersonnelFile WHERE UserFlag = 1")), 1);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = ?"), {AdministratorCode})
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = ?"),
+                      { AdministratorCode })
                   .toString(),
-              ownHash);
+        ownHash);
     EXPECT_TRUE(platform::security::verifyPassword(QStringLiteral("own"), ownHash));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PersonnelFile WHERE PersonnelCode = 'p1'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UserRange WHERE UserCode = 'p1'")), 0);

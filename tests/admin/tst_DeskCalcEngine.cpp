@@ -66,9 +66,20 @@ TEST(DeskCalcEngine, KeySequencesShowTheirDisplay)
         const char *display;
     };
     const std::vector<Case> cases = {
-        {"1+2=", "3."},        {"1+2==", "5."},   {"5+3+2=", "10."}, {"000", "0."},     {"0.05", "0.05"},
-        {"123", "123."},       {"12.5<", "12."},  {"123<", "12."},   {"9*9=", "81."},   {"7-9=", "-2."},
-        {"1/4=", "0.25"},      {"8/0=", "0."},    {"5=", "5."},      {"1/3*3=", "1."},
+        { "1+2=", "3." },
+        { "1+2==", "5." },
+        { "5+3+2=", "10." },
+        { "000", "0." },
+        { "0.05", "0.05" },
+        { "123", "123." },
+        { "12.5<", "12." },
+        { "123<", "12." },
+        { "9*9=", "81." },
+        { "7-9=", "-2." },
+        { "1/4=", "0.25" },
+        { "8/0=", "0." },
+        { "5=", "5." },
+        { "1/3*3=", "1." },
     };
     for (const Case &c : cases) {
         DeskCalcEngine calc;
@@ -83,15 +94,14 @@ TEST(DeskCalcEngine, SumWritesOperandOperationSeparatorAndResult)
     DeskCalcEngine calc;
     calc.start(0);
     press(calc, "1+2=");
-    EXPECT_EQ(trimmed(calc.tape()), (QStringList{"1", "＋ 2", Sep, "结果 3"}));
+    EXPECT_EQ(trimmed(calc.tape()), (QStringList { "1", "＋ 2", Sep, "结果 3" }));
     for (const QString &line : calc.tape())
         if (line != Sep)
             EXPECT_EQ(platform::text::gbkLength(line), DeskCalcEngine::TapeCells) << line.toStdString();
     EXPECT_EQ(calc.currentLine(), 3);
 
     calc.equals();
-    EXPECT_EQ(trimmed(calc.tape()),
-              (QStringList{"1", "＋ 2", Sep, "结果 3", "", "3", "＋ 2", Sep, "结果 5"}));
+    EXPECT_EQ(trimmed(calc.tape()), (QStringList { "1", "＋ 2", Sep, "结果 3", "", "3", "＋ 2", Sep, "结果 5" }));
 }
 
 TEST(DeskCalcEngine, ChainedOperatorComputesFirst)
@@ -99,7 +109,7 @@ TEST(DeskCalcEngine, ChainedOperatorComputesFirst)
     DeskCalcEngine calc;
     calc.start(0);
     press(calc, "5+3+2=");
-    EXPECT_EQ(trimmed(calc.tape()), (QStringList{"5", "＋ 3", Sep, "结果 8", "", "8", "＋ 2", Sep, "结果 10"}));
+    EXPECT_EQ(trimmed(calc.tape()), (QStringList { "5", "＋ 3", Sep, "结果 8", "", "8", "＋ 2", Sep, "结果 10" }));
 }
 
 TEST(DeskCalcEngine, DivisionByZeroRefusedAndKeepsA)
@@ -111,7 +121,7 @@ TEST(DeskCalcEngine, DivisionByZeroRefusedAndKeepsA)
     EXPECT_EQ(calc.message(), QStringLiteral("除数不能为【0】"));
     EXPECT_EQ(calc.display(), QStringLiteral("0."));
     EXPECT_EQ(static_cast<double>(calc.a()), 8.0);
-    EXPECT_EQ(trimmed(calc.tape()), (QStringList{"1", "＋ 2", Sep, "结果 3"}));
+    EXPECT_EQ(trimmed(calc.tape()), (QStringList { "1", "＋ 2", Sep, "结果 3" }));
     EXPECT_EQ(calc.currentLine(), 3);
 }
 
@@ -123,10 +133,10 @@ TEST(DeskCalcEngine, TaxKeysAtTheRate)
         QStringList expectedLines; // trimmed, between the separators
     };
     const std::vector<Case> cases = {
-        {"17J", {"税金： 17.00", "税率： 17.00%", "不含税价：100.00", "价税合计：117.00"}},
-        {"117U", {"价税合计：117.00", "税率： 17.00%", "不含税价：100.00", "税金： 17.00"}},
-        {"20000B", {"不含税价：20000.00", "税率： 17.00%", "税金： 3400.00", "价税合计：23400.00"}},
-        {"0S5J", {"税金： 5.00", "税率为0.", "无法得到含税价和价税合计！"}},
+        { "17J", { "税金： 17.00", "税率： 17.00%", "不含税价：100.00", "价税合计：117.00" } },
+        { "117U", { "价税合计：117.00", "税率： 17.00%", "不含税价：100.00", "税金： 17.00" } },
+        { "20000B", { "不含税价：20000.00", "税率： 17.00%", "税金： 3400.00", "价税合计：23400.00" } },
+        { "0S5J", { "税金： 5.00", "税率为0.", "无法得到含税价和价税合计！" } },
     };
     for (const Case &c : cases) {
         DeskCalcEngine calc;
@@ -191,20 +201,20 @@ TEST(DeskCalcEngine, TapeLineValues)
         std::optional<double> value;
     };
     const std::vector<Case> cases = {
-        {QStringLiteral(" 税率：     13.25%"), 0.1325},
-        {QStringLiteral(" 税率设置：       17.00%"), 0.17},
-        {QStringLiteral(" 价税合计：117.00"), 117.0},
-        {QStringLiteral(" 税金：    17.00"), 17.0},
-        {QStringLiteral("＋                      2"), 2.0},
-        {QStringLiteral("－                    2.5"), 2.5},
-        {QStringLiteral("结果                   10"), 10.0},
-        {QStringLiteral("                       42"), 42.0},
-        {QStringLiteral("×"), std::nullopt},
-        {QStringLiteral("税率为0."), std::nullopt},
-        {QStringLiteral("无法得到含税价和价税合计！"), std::nullopt},
-        {QStringLiteral("结果           数字超范围!"), std::nullopt},
-        {DeskCalcEngine::separatorLine(), std::nullopt},
-        {QString(), std::nullopt},
+        { QStringLiteral(" 税率：     13.25%"), 0.1325 },
+        { QStringLiteral(" 税率设置：       17.00%"), 0.17 },
+        { QStringLiteral(" 价税合计：117.00"), 117.0 },
+        { QStringLiteral(" 税金：    17.00"), 17.0 },
+        { QStringLiteral("＋                      2"), 2.0 },
+        { QStringLiteral("－                    2.5"), 2.5 },
+        { QStringLiteral("结果                   10"), 10.0 },
+        { QStringLiteral("                       42"), 42.0 },
+        { QStringLiteral("×"), std::nullopt },
+        { QStringLiteral("税率为0."), std::nullopt },
+        { QStringLiteral("无法得到含税价和价税合计！"), std::nullopt },
+        { QStringLiteral("结果           数字超范围!"), std::nullopt },
+        { DeskCalcEngine::separatorLine(), std::nullopt },
+        { QString(), std::nullopt },
     };
     for (const Case &c : cases) {
         const auto value = DeskCalcEngine::tapeLineValue(c.line);

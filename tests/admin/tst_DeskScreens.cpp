@@ -59,9 +59,10 @@ TEST_P(DeskScreenTest, CardFileWithAnOpenBox)
     ApplyColorScheme(0, 0);
     int box = 0;
     AddBox(db(), QStringLiteral("供应商"), &box);
-    const QStringList people[] = {{"王建国", "经理", "13901010001", "010-6601001", "wang@huabei.cn", "医药", "华北", "华北医药有限公司"},
-                                  {"李秀英", "采购主管", "13901010002", "010-6601002", "li@huabei.cn", "医药", "华北", "华北医药有限公司"},
-                                  {"陈志强", "业务员", "13800020003", "020-8802003", "chen@nanfang.cn", "器械", "华南", "南方器械贸易行"}};
+    const QStringList people[] = { { "王建国", "经理", "13901010001", "010-6601001", "wang@huabei.cn", "医药", "华北",
+                                       "华北医药有限公司" },
+        { "李秀英", "采购主管", "13901010002", "010-6601002", "li@huabei.cn", "医药", "华北", "华北医药有限公司" },
+        { "陈志强", "业务员", "13800020003", "020-8802003", "chen@nanfang.cn", "器械", "华南", "南方器械贸易行" } };
     for (const QStringList &person : people) {
         Card card;
         card.boxId = box;

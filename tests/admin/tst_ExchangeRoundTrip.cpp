@@ -18,13 +18,14 @@ namespace {
 
 Prompts silent(QStringList *messages)
 {
-    return {[messages](const QString &text) { messages->append(text); }, [](const QString &) { return true; }, {}};
+    return { [messages](const QString &text) { messages->append(text); }, [](const QString &) { return true; }, {} };
 }
 
 void tickEverything(Connection &db, const QString &folder)
 {
     for (const auto &row : db.select(QStringLiteral("SELECT ItemCode FROM TableInfo WHERE LENGTH(ItemCode) = 4")))
-        SetTableFile(db, row.value(0).toString(), QDir(folder).filePath(row.value(0).toString() + QStringLiteral(".txt")));
+        SetTableFile(
+            db, row.value(0).toString(), QDir(folder).filePath(row.value(0).toString() + QStringLiteral(".txt")));
     db.exec(QStringLiteral("UPDATE TableInfo SET SaveFlag = 1"));
 }
 
@@ -34,7 +35,7 @@ void exportEverything(Connection &db, const QString &folder)
     ExportRun run;
     run.accountSet = QStringLiteral("set");
     run.operatorName = QStringLiteral("op");
-    run.period = {2024, QDate(2000, 1, 1), QDate(2099, 12, 31), false, 1, 12};
+    run.period = { 2024, QDate(2000, 1, 1), QDate(2099, 12, 31), false, 1, 12 };
     QStringList messages;
     ExportTables(db, run, silent(&messages));
 }
@@ -51,7 +52,7 @@ void importEverything(Connection &db, const QString &folder)
 QMap<QString, QByteArray> bodies(const QString &folder)
 {
     QMap<QString, QByteArray> result;
-    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+    for (const QString &name : QDir(folder).entryList({ QStringLiteral("*.txt") }, QDir::Files)) {
         QFile file(QDir(folder).filePath(name));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         QByteArray bytes = file.readAll();
@@ -66,14 +67,16 @@ void fill(Connection &db)
 {
     db.exec(QStringLiteral("INSERT INTO CorpFile (CorpCode, CorpName, CreditMoney, Address, TaxNo, ReMark) VALUES "
                            "('C1', '华北医药', 2.675, NULL, 'A\\B/1', ?), ('C2', '', 0.0001, '', NULL, NULL)"),
-                 {QStringLiteral("第一行\r\n第二行\t制表€𠀀")});
+        { QStringLiteral("第一行\r\n第二行\t制表€𠀀") });
     db.exec(QStringLiteral("INSERT INTO DeptFile (DeptCode, DeptName, ReMark) VALUES ('D9', '销售部', '')"));
     db.exec(QStringLiteral("INSERT INTO TaxBasicFile (TaxBasicName, TaxBegining) VALUES ('外籍', 4000.5)"));
-    db.exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, TaxBasicCode, UserFlag, APassWord) "
-                           "VALUES ('p1', '张三', (SELECT MAX(TaxBasicCode) FROM TaxBasicFile), 0, 'hash')"));
-    db.exec(QStringLiteral("INSERT INTO StockFade (ListType, ListNo, HappenDate, WareCode, Numb, Rate, IncTaxPrice, Remark) "
-                           "VALUES ('JHD', 1, '2024-03-05', 'W1', 0.1, 6.8275, 11.3, NULL), "
-                           "('JHD', 1, '2024-03-05', 'W2', 1e-7, NULL, 0, '')"));
+    db.exec(
+        QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, TaxBasicCode, UserFlag, APassWord) "
+                       "VALUES ('p1', '张三', (SELECT MAX(TaxBasicCode) FROM TaxBasicFile), 0, 'hash')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO StockFade (ListType, ListNo, HappenDate, WareCode, Numb, Rate, IncTaxPrice, Remark) "
+        "VALUES ('JHD', 1, '2024-03-05', 'W1', 0.1, 6.8275, 11.3, NULL), "
+        "('JHD', 1, '2024-03-05', 'W2', 1e-7, NULL, 0, '')"));
 }
 
 // The first line where two files' bodies differ, empty when they are equal.
@@ -114,18 +117,19 @@ TEST(ExchangeRoundTrip, SqliteToPostgresAndBackKeepsEveryRow)
     exportEverything(last.accountSet(), back.path());
     const auto before = bodies(fromSqlite.path());
     expectSameBodies(before, bodies(back.path()));
-    EXPECT_TRUE(before.value(QStringLiteral("0102.txt")).contains(*platform::text::toGb18030(QStringLiteral("华北医药"))));
+    EXPECT_TRUE(
+        before.value(QStringLiteral("0102.txt")).contains(*platform::text::toGb18030(QStringLiteral("华北医药"))));
 
     // identity values of the master files survive, so references hold
     Connection &db = last.accountSet();
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT TaxBasicName FROM TaxBasicFile t JOIN PersonnelFile p ON "
                                        "p.TaxBasicCode = t.TaxBasicCode WHERE p.PersonnelCode = 'p1'"))
                   .toString(),
-              QStringLiteral("外籍"));
+        QStringLiteral("外籍"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT ReMark FROM CorpFile WHERE CorpCode = 'C1'")).toString(),
-              QStringLiteral("第一行\r\n第二行\t制表€𠀀"));
+        QStringLiteral("第一行\r\n第二行\t制表€𠀀"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = 'p1'")).toString(),
-              QString());
+        QString());
     // the server numbers new master rows past the kept identities
     Connection &pg = server.accountSet();
     const int kept = pg.scalar(QStringLiteral("SELECT MAX(TaxBasicCode) FROM TaxBasicFile")).toInt();

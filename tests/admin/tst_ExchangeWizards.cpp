@@ -39,14 +39,15 @@ protected:
 
 TEST_P(ExchangeWizardTest, ExportWalksItsPagesAndWritesTheTickedTable)
 {
-    db().exec(QStringLiteral("INSERT INTO StockFade (ListType, ListNo, HappenDate, WareCode) VALUES ('JHD', 1, '2024-03-05', 'W')"));
+    db().exec(QStringLiteral(
+        "INSERT INTO StockFade (ListType, ListNo, HappenDate, WareCode) VALUES ('JHD', 1, '2024-03-05', 'W')"));
     TFrmDataOut wizard;
     wizard.show();
     EXPECT_FALSE(wizard.priorButton()->isVisible());
-    const QString expected = QDir(BackupDir).filePath(
-        QStringLiteral("进货类单据") + QDate::currentDate().toString(QStringLiteral("yyyyMd")) + QStringLiteral(".txt"));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT SaveFileName FROM TableInfo WHERE ItemCode = '0201'")).toString(),
-              expected);
+    const QString expected = QDir(BackupDir).filePath(QStringLiteral("进货类单据")
+        + QDate::currentDate().toString(QStringLiteral("yyyyMd")) + QStringLiteral(".txt"));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT SaveFileName FROM TableInfo WHERE ItemCode = '0201'")).toString(), expected);
     wizard.nextButton()->click();
     selectTable(wizard, QStringLiteral("进货类单据"));
     wizard.ToggleCurrentRow();
@@ -58,7 +59,7 @@ TEST_P(ExchangeWizardTest, ExportWalksItsPagesAndWritesTheTickedTable)
     wizard.startMonth()->setValue(5);
     platform::PromptSeam::queueAnswer(1);
     wizard.nextButton()->click();
-    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList{QStringLiteral("结束月份不能小于开始月份！")});
+    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList { QStringLiteral("结束月份不能小于开始月份！") });
     EXPECT_EQ(wizard.pages()->currentIndex(), 2);
     wizard.startMonth()->setValue(3);
     wizard.nextButton()->click();
@@ -77,8 +78,9 @@ TEST_P(ExchangeWizardTest, ImportReadsTheTickedTablesFile)
     const QString file = QDir(BackupDir).filePath(QStringLiteral("dept.txt"));
     exchange::SetTableFile(db(), QStringLiteral("0106"), file);
     db().exec(QStringLiteral("UPDATE TableInfo SET SaveFlag = 1 WHERE ItemCode IN ('01', '0106')"));
-    exchange::ExportRun run{QStringLiteral("set"), QStringLiteral("op"), {2024, QDate(2024, 3, 1), QDate(2024, 3, 31), true, 3, 3}};
-    exchange::ExportTables(db(), run, {[](const QString &) {}, [](const QString &) { return true; }, {}});
+    exchange::ExportRun run { QStringLiteral("set"), QStringLiteral("op"),
+        { 2024, QDate(2024, 3, 1), QDate(2024, 3, 31), true, 3, 3 } };
+    exchange::ExportTables(db(), run, { [](const QString &) {}, [](const QString &) { return true; }, {} });
     db().exec(QStringLiteral("DELETE FROM DeptFile"));
 
     TFrmDataIn wizard;
@@ -90,9 +92,9 @@ TEST_P(ExchangeWizardTest, ImportReadsTheTickedTablesFile)
     wizard.nextButton()->click();
     platform::PromptSeam::queueAnswer(1);
     wizard.nextButton()->click();
-    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList{QStringLiteral("数据转入成功！")});
+    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList { QStringLiteral("数据转入成功！") });
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT DeptName FROM DeptFile WHERE DeptCode = 'D1'")).toString(),
-              QStringLiteral("一部"));
+        QStringLiteral("一部"));
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(ExchangeWizardTest);

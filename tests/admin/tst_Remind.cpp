@@ -29,14 +29,14 @@ TEST(AgendaPeriods, ViewsOfADay)
         QDateTime start;
         QDateTime end;
     } cases[] = {
-        {AgendaView::Week, QDate(2024, 3, 10), at(2024, 3, 10), at(2024, 3, 16, 23, 59, 59)}, // a Sunday
-        {AgendaView::Week, QDate(2024, 3, 16), at(2024, 3, 10), at(2024, 3, 16, 23, 59, 59)}, // a Saturday
-        {AgendaView::Month, QDate(2024, 10, 9), at(2024, 10, 1), at(2024, 10, 31, 23, 59, 59)},
-        {AgendaView::Month, QDate(2024, 12, 9), at(2024, 12, 1), at(2024, 12, 31, 23, 59, 59)},
-        {AgendaView::Month, QDate(2024, 2, 9), at(2024, 2, 1), at(2024, 2, 29, 23, 59, 59)},
-        {AgendaView::Quarter, QDate(2024, 8, 9), at(2024, 7, 1), at(2024, 9, 30, 23, 59, 59)},
-        {AgendaView::Year, QDate(2024, 8, 9), at(2024, 1, 1), at(2024, 12, 31, 23, 59, 59)},
-        {AgendaView::Day, QDate(2024, 8, 9), at(2024, 8, 9), at(2024, 8, 9, 23, 59, 59)},
+        { AgendaView::Week, QDate(2024, 3, 10), at(2024, 3, 10), at(2024, 3, 16, 23, 59, 59) }, // a Sunday
+        { AgendaView::Week, QDate(2024, 3, 16), at(2024, 3, 10), at(2024, 3, 16, 23, 59, 59) }, // a Saturday
+        { AgendaView::Month, QDate(2024, 10, 9), at(2024, 10, 1), at(2024, 10, 31, 23, 59, 59) },
+        { AgendaView::Month, QDate(2024, 12, 9), at(2024, 12, 1), at(2024, 12, 31, 23, 59, 59) },
+        { AgendaView::Month, QDate(2024, 2, 9), at(2024, 2, 1), at(2024, 2, 29, 23, 59, 59) },
+        { AgendaView::Quarter, QDate(2024, 8, 9), at(2024, 7, 1), at(2024, 9, 30, 23, 59, 59) },
+        { AgendaView::Year, QDate(2024, 8, 9), at(2024, 1, 1), at(2024, 12, 31, 23, 59, 59) },
+        { AgendaView::Day, QDate(2024, 8, 9), at(2024, 8, 9), at(2024, 8, 9, 23, 59, 59) },
     };
     for (const Case &c : cases) {
         const AgendaPeriod period = AgendaPeriodOf(c.view, c.day);
@@ -51,14 +51,15 @@ TEST(AgendaPeriods, ReminderMayEqualTheEventButNotFollowIt)
     const QDateTime event = at(2024, 3, 1, 9, 0, 0);
     EXPECT_FALSE(ReminderRefusal(event, event));
     EXPECT_FALSE(ReminderRefusal(event, std::nullopt));
-    EXPECT_EQ(ReminderRefusal(event, event.addSecs(1)), std::optional<QString>(QStringLiteral("提醒日期大于事务发生日期！")));
+    EXPECT_EQ(
+        ReminderRefusal(event, event.addSecs(1)), std::optional<QString>(QStringLiteral("提醒日期大于事务发生日期！")));
 }
 
 class RemindTest : public DeskWindowTest
 {
 protected:
     int addEvent(const QString &createDate, const QString &userCode, const QString &remindDate = {},
-                 const QString &type = QStringLiteral("会议"), const QString &simple = {})
+        const QString &type = QStringLiteral("会议"), const QString &simple = {})
     {
         RemindEvent e;
         e.type = type;
@@ -114,7 +115,7 @@ TEST_P(RemindTest, SavingChecksTheReminderAndKeepsAnOldRemindDate)
     agenda.ownMatter()->setChecked(true);
     platform::PromptSeam::queueAnswer(1);
     agenda.OkClick();
-    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList{QStringLiteral("提醒日期大于事务发生日期！")});
+    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList { QStringLiteral("提醒日期大于事务发生日期！") });
     EXPECT_EQ(agenda.pages()->currentIndex(), 1);
     agenda.remindTime()->setTime(QTime(9, 0, 0));
     agenda.OkClick();
@@ -129,16 +130,17 @@ TEST_P(RemindTest, SavingChecksTheReminderAndKeepsAnOldRemindDate)
     agenda.everyonesMatter()->setChecked(true);
     agenda.OkClick();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Mark FROM Remind")).toString(), QString());
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT RemindDate FROM Remind")).toString(), QStringLiteral("2024-10-15 09:00:00"));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT RemindDate FROM Remind")).toString(), QStringLiteral("2024-10-15 09:00:00"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT UserCode FROM Remind")).toString(), QString());
 }
 
 TEST_P(RemindTest, PopUpShowsEachReminderOfOneTimeWithItsOwnDetails)
 {
     addEvent(QStringLiteral("2024-05-06 10:00:00"), {}, QStringLiteral("2024-05-06 09:15:00"), QStringLiteral("约会"),
-             QStringLiteral("第一"));
+        QStringLiteral("第一"));
     addEvent(QStringLiteral("2024-05-06 11:00:00"), {}, QStringLiteral("2024-05-06 09:15:00"), QStringLiteral("生日"),
-             QStringLiteral("第二"));
+        QStringLiteral("第二"));
     TFrmMain main;
     FrmMain = &main;
     main.TodayText = QStringLiteral("2024-05-06");
@@ -153,7 +155,7 @@ TEST_P(RemindTest, PopUpShowsEachReminderOfOneTimeWithItsOwnDetails)
     EXPECT_EQ(popup.title(), QStringLiteral("Hi, 您在2024-05-06 11:00:00有生日事务!"));
     platform::PromptSeam::queueAnswer(1);
     popup.NextClick();
-    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList{QStringLiteral("没有后一条事务提醒！")});
+    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList { QStringLiteral("没有后一条事务提醒！") });
     popup.PriorClick();
     EXPECT_EQ(popup.title(), QStringLiteral("Hi, 您在2024-05-06 10:00:00有约会事务!"));
     FrmMain = nullptr;

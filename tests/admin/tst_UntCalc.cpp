@@ -47,7 +47,7 @@ TEST(UntCalc, DivisionByZeroShowsItsMessage)
     calc.show();
     QTest::keyClicks(&calc, QStringLiteral("8/0"));
     QTest::keyClick(&calc, Qt::Key_Return);
-    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList{QStringLiteral("除数不能为【0】")});
+    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList { QStringLiteral("除数不能为【0】") });
     EXPECT_EQ(calc.engine().display(), QStringLiteral("0."));
     platform::PromptSeam::reset();
 }

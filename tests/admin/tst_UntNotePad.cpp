@@ -28,7 +28,7 @@ TEST_P(NotePadTest, FirstNoteTakesIdOneAndIsWrittenOnlyBySave)
         EXPECT_EQ(pad.weekdayLabel()->text(), QStringLiteral("星期六"));
         EXPECT_EQ(pad.tree()->currentItem()->text(0), QStringLiteral("例会(2024-03-09)"));
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT ID FROM NotePad WHERE Subject = ?"), {QStringLiteral("例会")}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT ID FROM NotePad WHERE Subject = ?"), { QStringLiteral("例会") }), 1);
 
     TFrmNotePad again;
     again.show();
@@ -45,15 +45,15 @@ TEST_P(NotePadTest, DateThatIsNoDateStaysInEditing)
     pad.AddClick();
     pad.dateEdit()->setText(QStringLiteral("2024-02-30"));
     pad.SaveClick();
-    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList{QStringLiteral("输入日期不合法！")});
+    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList { QStringLiteral("输入日期不合法！") });
     EXPECT_TRUE(pad.isEditing());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NotePad")), 0);
 }
 
 TEST_P(NotePadTest, TreeFollowsDateOrderAndDeleteShowsThePredecessor)
 {
-    InsertNote(db(), {0, QStringLiteral("早"), QStringLiteral("2024-01-01"), {}, {}, {}, {}});
-    InsertNote(db(), {0, QStringLiteral("晚"), QStringLiteral("2024-05-01"), {}, {}, {}, {}});
+    InsertNote(db(), { 0, QStringLiteral("早"), QStringLiteral("2024-01-01"), {}, {}, {}, {} });
+    InsertNote(db(), { 0, QStringLiteral("晚"), QStringLiteral("2024-05-01"), {}, {}, {}, {} });
     TFrmNotePad pad;
     pad.show();
     QTreeWidgetItem *root = pad.tree()->topLevelItem(0);
@@ -65,12 +65,12 @@ TEST_P(NotePadTest, TreeFollowsDateOrderAndDeleteShowsThePredecessor)
     EXPECT_EQ(pad.subjectEdit()->text(), QStringLiteral("早"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NotePad")), 1);
     // the ID freed by the largest note is taken again
-    EXPECT_EQ(InsertNote(db(), {0, QStringLiteral("新"), QStringLiteral("2024-06-01"), {}, {}, {}, {}}), 2);
+    EXPECT_EQ(InsertNote(db(), { 0, QStringLiteral("新"), QStringLiteral("2024-06-01"), {}, {}, {}, {} }), 2);
 }
 
 TEST_P(NotePadTest, DoubleClickOnAStoredNoteStartsChangingIt)
 {
-    InsertNote(db(), {0, QStringLiteral("旧"), QStringLiteral("2024-01-01"), {}, {}, {}, {}});
+    InsertNote(db(), { 0, QStringLiteral("旧"), QStringLiteral("2024-01-01"), {}, {}, {}, {} });
     TFrmNotePad pad;
     pad.show();
     EXPECT_TRUE(pad.subjectEdit()->isReadOnly());
