@@ -92,6 +92,17 @@ QList<CardBox> ReadBoxes(Connection &db)
     return boxes;
 }
 
+void EnsureFirstBox(Connection &db)
+{
+    if (db.exists(QStringLiteral("SELECT 1 FROM CardCase WHERE BoxId = 0")))
+        return;
+    try {
+        AddBox(db, QStringLiteral("常用名片"));
+    } catch (const platform::db::DbError &) {
+        // another workstation put it back at the same moment
+    }
+}
+
 std::optional<CardBox> FindBox(Connection &db, const QString &name)
 {
     for (const CardBox &box : ReadBoxes(db))

@@ -43,6 +43,9 @@ struct CardOrder
 };
 
 QList<CardBox> ReadBoxes(platform::db::Connection &db);
+// The card file relies on a box: a set without one (after a rebuild) gets
+// its first box "常用名片" back.
+void EnsureFirstBox(platform::db::Connection &db);
 std::optional<CardBox> FindBox(platform::db::Connection &db, const QString &name);
 // The cards of a box, or of every box when boxId is 0.
 QList<Card> ReadCards(platform::db::Connection &db, int boxId, const CardOrder &order);

@@ -80,6 +80,7 @@ TFrmCardCase::TFrmCardCase()
     setObjectName(QStringLiteral("FrmCardCase"));
     LogContent = QStringLiteral("<辅助工具>名片管理");
     m_logId = BeginOperationLog();
+    EnsureFirstBox(DM->accountSet());
     buildUi();
     InstallFormKeyDown(this, [this](QKeyEvent *event) {
         if (event->key() == Qt::Key_F3) {

@@ -1,5 +1,6 @@
 #include "app/RegisterSubsystems.h"
 
+#include "admin/RegisterAdmin.h"
 #include "admin/RegisterDeskTools.h"
 #include "bills/RegisterBills.h"
 #include "core/RegisterCoreWindows.h"
@@ -16,5 +17,6 @@ void RegisterSubsystems()
     RegisterOpeningWindows();
     RegisterBills();
     RegisterPrintingWindows();
+    RegisterAdminWindows();
     RegisterDeskTools();
 }

@@ -24,3 +24,7 @@ INSERT INTO TableInfo (ItemCode, EnglishName, ChineseName, SaveFileName, SaveFla
     ('0206', 'PlanList', '计划单', NULL, 0),
     ('0207', 'Getpayment', '收付款单', NULL, 0),
     ('0208', 'IncomeCost', '收入费用单', NULL, 0);
+
+-- A rebuild empties the card file and the notepad with the other entered
+-- tables; the card file puts its first box back when it opens.
+INSERT INTO Base (TblName, Flag, TypeFlag) VALUES ('CardCase', 0, 0), ('NotePad', 0, 0);

@@ -138,6 +138,14 @@ TEST_P(CardsTest, NewBoxThroughTheCardFile)
     EXPECT_EQ(cards.tree()->currentItem(), cards.boxNode(QStringLiteral("同行")));
 }
 
+TEST_P(CardsTest, EmptiedCardFileGetsItsFirstBoxBack)
+{
+    db().exec(QStringLiteral("DELETE FROM CardCase")); // as a rebuild leaves it
+    TFrmCardCase cards;
+    EXPECT_NE(cards.boxNode(QStringLiteral("常用名片")), nullptr);
+    EXPECT_EQ(ReadBoxes(db()).size(), 1);
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(CardsTest);
 
 } // namespace

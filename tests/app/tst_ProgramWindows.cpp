@@ -1,3 +1,4 @@
+#include "admin/RegisterAdmin.h"
 #include "admin/RegisterDeskTools.h"
 #include "app/RegisterSubsystems.h"
 #include "bills/RegisterBills.h"
@@ -37,7 +38,8 @@ TEST(ProgramWindows, TheProgramRegistersEverySubsystemsWindows)
 {
     QSet<QString> expected;
     for (auto registerWindows : {&RegisterCoreWindows, &RegisterMasterData, &RegisterMasterDataLists,
-                                 &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows, &RegisterDeskTools})
+                                 &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows,
+                                 &RegisterAdminWindows, &RegisterDeskTools})
         expected |= classesRegisteredBy(registerWindows);
     const QSet<QString> registered = classesRegisteredBy(&RegisterSubsystems);
     for (const QString &className : expected)
@@ -49,7 +51,9 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     clearRegistry();
     RegisterSubsystems();
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
-                                  "TFrmStockFade", "TFrmCalc", "TFrmNotePad", "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind"}) {
+                                  "TFrmStockFade", "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo",
+                                  "TFrmChangePass", "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange",
+                                  "TFrmCalc", "TFrmNotePad", "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())
