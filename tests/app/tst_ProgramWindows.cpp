@@ -51,9 +51,10 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     clearRegistry();
     RegisterSubsystems();
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
-                                  "TFrmStockFade", "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo",
-                                  "TFrmChangePass", "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange",
-                                  "TFrmCalc", "TFrmNotePad", "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind"}) {
+                                  "TFrmStockFade", "TFrmSellFade", "TFrmGetpayment", "TFrmIncomeCost",
+                                  "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
+                                  "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange", "TFrmCalc", "TFrmNotePad",
+                                  "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())
