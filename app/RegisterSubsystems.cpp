@@ -1,6 +1,7 @@
 #include "app/RegisterSubsystems.h"
 
 #include "admin/RegisterAdmin.h"
+#include "admin/RegisterDeskTools.h"
 #include "bills/RegisterBills.h"
 #include "core/RegisterCoreWindows.h"
 #include "masterdata/RegisterMasterData.h"
@@ -19,4 +20,5 @@ void RegisterSubsystems()
     RegisterPrintingWindows();
     RegisterAdminWindows();
     RegisterRetail();
+    RegisterDeskTools();
 }

@@ -1,4 +1,5 @@
 #include "admin/RegisterAdmin.h"
+#include "admin/RegisterDeskTools.h"
 #include "app/RegisterSubsystems.h"
 #include "bills/RegisterBills.h"
 #include "core/MainMenuItems.h"
@@ -39,7 +40,7 @@ TEST(ProgramWindows, TheProgramRegistersEverySubsystemsWindows)
     QSet<QString> expected;
     for (auto registerWindows : {&RegisterCoreWindows, &RegisterMasterData, &RegisterMasterDataLists,
                                  &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows,
-                                 &RegisterAdminWindows, &RegisterRetail})
+                                 &RegisterAdminWindows, &RegisterRetail, &RegisterDeskTools})
         expected |= classesRegisteredBy(registerWindows);
     const QSet<QString> registered = classesRegisteredBy(&RegisterSubsystems);
     for (const QString &className : expected)
@@ -54,7 +55,8 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmStockFade", "TFrmSellFade", "TFrmGetpayment", "TFrmIncomeCost",
                                   "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
                                   "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange", "TFrmRetail",
-                                  "TFrmRetailFind", "TFrmRetailList", "TFrmTaboo"}) {
+                                  "TFrmRetailFind", "TFrmRetailList", "TFrmTaboo", "TFrmCalc", "TFrmNotePad",
+                                  "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())
