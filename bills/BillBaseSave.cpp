@@ -112,6 +112,9 @@ TFrmBillBase::SaveOutcome TFrmBillBase::saveBill(bool saveAndNew)
         return SaveOutcome::Refused;
     if (!stored)
         return lines.isActive() && lines.isEmpty() ? SaveOutcome::NoLines : SaveOutcome::Refused;
+    // The preview gives way to the number the bill was stored under.
+    BillListNo = NewBillNo;
+    showNumber();
     return SaveOutcome::Stored;
 }
 
@@ -184,7 +187,8 @@ void TFrmBillBase::pageTo(int number)
 {
     PlayActionSound(4);
     BillListNo = number;
-    readMaxNo();
+    // Decided on the largest number the caller read: paging onto the new
+    // bill stays there even when another workstation stores one meanwhile.
     if (BillListNo > BillMaxNo) {
         BillListNo = BillMaxNo + 1;
         resetForNewBill();

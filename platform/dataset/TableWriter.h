@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,8 @@ struct TableInfo
     QStringList columns; // as the database spells them
     QStringList primaryKey;
     QStringList identity;
+    // Declared length of each text column, by lower-case name.
+    QHash<QString, int> textLengths;
 
     bool isEmpty() const { return columns.isEmpty(); }
     // The table's spelling of a column, or empty when it has none of that name.

@@ -76,6 +76,15 @@ TEST(ErrorReport, TextsByClassAndMessage)
             Kind::Message, "记录重复！" },
         { "connection lost", [] { throw DbError(DbError::Kind::ConnectionLost, QStringLiteral("server closed")); },
             Kind::Message, "网络中断，请检查连接是否正常！" },
+        { "deadlock after the repeats", [] { throw DbError(DbError::Kind::Conflict, QStringLiteral("deadlock detected")); },
+            Kind::Message, "数据正被其他工作站修改，请稍后再试！" },
+        { "damaged account set",
+            [] {
+                DbError error(DbError::Kind::Damaged, QStringLiteral("database disk image is malformed"));
+                error.setDatabaseName(QStringLiteral("shop1"));
+                throw error;
+            },
+            Kind::Message, "帐套【shop1】的数据文件已损坏，请用备份恢复！" },
         { "wording does not decide a database error",
             [] { throw DbError(DbError::Kind::Other, QStringLiteral("violates primary key, 重复")); },
             Kind::StandardDialog, "" },
