@@ -105,6 +105,8 @@ void typeBill(DataSet &lines, BenchWindow &window, const QString &kind)
     lines.post();
 }
 
+void countRows(benchmark::State &state);
+
 void saveAndPost(benchmark::State &state, bool postgres)
 {
     if (postgres && qEnvironmentVariable("RUVA_TEST_PGHOST").isEmpty()) {
@@ -116,18 +118,29 @@ void saveAndPost(benchmark::State &state, bool postgres)
     setUpLogin(window);
     BillLineDatasets().setConnection(set.db.get());
     QCheckBox draftBox;
+    quint64 statements = 0;
+    quint64 prepared = 0;
+    // One save, with the statements it sent counted apart from the typing.
+    const auto save = [&](int docSetId, DataSet &lines, const QString &table) {
+        const quint64 runBefore = set.db->statementsRun();
+        const quint64 preparedBefore = set.db->statementsPrepared();
+        state.ResumeTiming();
+        SaveBill(docSetId, lines, table, &draftBox, 0, 0, 0);
+        state.PauseTiming();
+        statements += set.db->statementsRun() - runBefore;
+        prepared += set.db->statementsPrepared() - preparedBefore;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         typeBill(BillLineDatasets().TblStockFade, window, QStringLiteral("JHD"));
-        state.ResumeTiming();
-        SaveBill(5, BillLineDatasets().TblStockFade, QStringLiteral("StockFade"), &draftBox, 0, 0, 0);
-        state.PauseTiming();
+        save(5, BillLineDatasets().TblStockFade, QStringLiteral("StockFade"));
         typeBill(BillLineDatasets().TblSellFade, window, QStringLiteral("XSD"));
+        save(6, BillLineDatasets().TblSellFade, QStringLiteral("SellFade"));
         state.ResumeTiming();
-        SaveBill(6, BillLineDatasets().TblSellFade, QStringLiteral("SellFade"), &draftBox, 0, 0, 0);
     }
-    state.counters["lines_per_second"] =
-        benchmark::Counter(double(state.iterations()) * 2 * LinesPerBill, benchmark::Counter::kIsRate);
+    countRows(state);
+    state.counters["statements_per_bill"] = double(statements) / (2.0 * double(state.iterations()));
+    state.counters["prepared_per_bill"] = double(prepared) / (2.0 * double(state.iterations()));
 }
 
 // The rows one purchase and one sale of the bench store, as inserts.

@@ -92,6 +92,8 @@ void readTextLengths(db::Connection &connection, TableInfo &info)
 
 QString TableInfo::column(const QString &name) const
 {
+    if (!byLowerName.isEmpty())
+        return byLowerName.value(name.toLower());
     for (const QString &candidate : columns) {
         if (candidate.compare(name, Qt::CaseInsensitive) == 0)
             return candidate;
@@ -175,6 +177,8 @@ TableInfo readTableInfo(db::Connection &connection, const QString &table)
     if (info.columns.isEmpty())
         throw DatabaseError(QStringLiteral("Table %1 not found or has no columns").arg(table));
     readTextLengths(connection, info);
+    for (const QString &column : info.columns)
+        info.byLowerName.insert(column.toLower(), column);
     return info;
 }
 
