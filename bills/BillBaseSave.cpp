@@ -106,6 +106,15 @@ TFrmBillBase::SaveOutcome TFrmBillBase::saveBill(bool saveAndNew)
     HeaderAssignments columns = HeaderColumns(saveAndNew);
     CheckSign(columns);
     Piling(columns);
+    // The head is written after the lines: a text its column cannot hold is
+    // refused before a number is taken.
+    for (const auto &[column, value] : columns) {
+        const int limit = value.typeId() == QMetaType::QString ? lines.textLength(column) : 0;
+        if (limit > 0 && platform::db::withoutUnstorableChars(value.toString()).size() > limit) {
+            RefuseSave(QStringLiteral("“%1”的内容过长，最多%2个字符！").arg(column).arg(limit));
+            return SaveOutcome::Refused;
+        }
+    }
     const bool stored = SaveBill(BillDocSetId, lines, BillLinesTable(LineKind()), CheckBox_Sign, BillPostDraft,
         BillOpenMode, BillListNo, BillHeaderOf(columns));
     if (SaveAbortA == 1)

@@ -176,6 +176,9 @@ public:
     // Refuses (DatabaseError naming the field) a pending row whose text is
     // longer than its column, before any of them is written.
     void checkPendingRows();
+    // The declared length of a text column of tableName(); 0 when the
+    // column has none.
+    int textLength(const QString &column);
     bool hasPendingChanges() const;
 
     // Fields.

@@ -506,6 +506,11 @@ void DataSet::checkPendingRows()
     }
 }
 
+int DataSet::textLength(const QString &column)
+{
+    return d->tableInfo(*this).textLengths.value(column.toLower(), 0);
+}
+
 void DataSet::cancelBatch()
 {
     checkActive();

@@ -69,17 +69,39 @@ bool returnsRows(const QString &sql)
 
 // The client library reports a broken socket without a SQLSTATE; only the
 // connection's own status tells it from other client-side errors.
-bool postgresConnectionBad(QSqlDatabase &db)
+PGconn *postgresHandle(QSqlDatabase &db)
 {
     if (!db.driver())
-        return true;
+        return nullptr;
     const QVariant handle = db.driver()->handle();
     // The driver names the type by the library's struct tag.
     if (!handle.isValid()
         || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+bool postgresConnectionBad(QSqlDatabase &db)
+{
+    PGconn *connection = postgresHandle(db);
+    return connection && PQstatus(connection) == CONNECTION_BAD;
+}
+
+// An idle connection whose server went away (restarted, or ended the
+// session) has its end waiting on the socket; reading what is there tells
+// it before a statement is sent into it.
+bool postgresConnectionGone(QSqlDatabase &db)
+{
+    PGconn *connection = postgresHandle(db);
+    if (!connection)
         return false;
-    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
-    return !connection || PQstatus(connection) == CONNECTION_BAD;
+    // The server's farewell message may come in one read and its end of the
+    // stream in the next.
+    for (int read = 0; read < 3; ++read) {
+        if (PQstatus(connection) == CONNECTION_BAD || PQconsumeInput(connection) == 0)
+            return true;
+    }
+    return PQstatus(connection) == CONNECTION_BAD;
 }
 
 } // namespace
@@ -247,6 +269,8 @@ void Connection::ensureOpen()
 {
     if (!m_db.isValid())
         throw DbError(DbError::Kind::NotConnected, QStringLiteral("connection is closed"));
+    if (m_db.isOpen() && !m_lost && isPostgres() && m_transactionDepth == 0 && postgresConnectionGone(m_db))
+        m_lost = true;
     if (m_db.isOpen() && !m_lost)
         return;
     // Inside a transaction its work is gone with the connection: the

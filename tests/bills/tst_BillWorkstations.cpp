@@ -103,12 +103,9 @@ TEST_P(BillWorkstationsTest, SaveAfterTheServerCameBackStoresTheTypedBill)
     BillLineDatasets().setConnection(nullptr);
     delete DM;
     DM = new TDM;
-    // Only the account set is reached through the relay; the master's log
-    // stays on a connection of its own.
-    DM->DBAccinfo = Connection::openMaster(testDb().settings());
+    DM->DBAccinfo = Connection::openMaster(settings);
     DM->bindMaster();
-    ConnectAccountSet(DM->DbSource, settings, *DM->DBAccinfo, testDb().accountSetName());
-    DM->bindAccountSet();
+    DM->connectAccountSet(testDb().accountSetName());
     BillLineDatasets().setConnection(&DM->accountSet());
 
     auto window = openWindow(QStringLiteral("JHD"));

@@ -8,6 +8,7 @@
 
 #include "tests/fixtures/TestDatabase.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QRegularExpression>
@@ -136,6 +137,21 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<TExceptionHandler> handler;
 };
+
+// A damaged account set ends the work of the window the error came from:
+// its message is shown, then that window closes.
+TEST_F(ExceptionHandlerTest, DamagedDatabase_ClosesTheWindowItCameFrom)
+{
+    QDialog window;
+    window.open();
+    ASSERT_EQ(QApplication::activeModalWidget(), &window);
+    PromptSeam::queueAnswer(1);
+    DbError damaged(DbError::Kind::Damaged, QStringLiteral("database disk image is malformed"));
+    damaged.setDatabaseName(QStringLiteral("shop1"));
+    handler->HandleException(damaged);
+    EXPECT_EQ(PromptSeam::shownTexts(), QStringList { QStringLiteral("帐套【shop1】的数据文件已损坏，请用备份恢复！") });
+    EXPECT_FALSE(window.isVisible());
+}
 
 TEST_F(ExceptionHandlerTest, EscapedError_AppendsOneFiveLineRecordAndShowsItsText)
 {

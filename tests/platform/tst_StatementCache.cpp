@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace testing_support;
 using platform::db::DbError;
@@ -88,9 +89,10 @@ TEST_P(StatementCacheTest, SchemaScriptAndReconnectPrepareAfresh)
 
 }
 
-// The server ends the session (as a restart or an administrator would): the
-// statement that meets it reports a lost connection, the next one outside a
-// transaction reconnects and prepares its statement afresh.
+// The server ends the session (as a restart or an administrator would).
+// An idle connection opens again at its next statement; a transaction that
+// meets it fails as a whole, and the statement after it runs on a
+// connection opened again, with its statements prepared afresh.
 TEST_P(StatementCacheTest, LostConnectionReopensAtTheNextStatement)
 {
     if (GetParam() != Backend::Postgres)
@@ -99,23 +101,33 @@ TEST_P(StatementCacheTest, LostConnectionReopensAtTheNextStatement)
     const auto endSession = [&] {
         const QVariant pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
         other->exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        // The server ends the backend on its own time.
+        for (int i = 0; i < 500 && other->exists(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ?"), {pid}); ++i)
+            QThread::msleep(10);
     };
     EXPECT_EQ(codesAbove(3), (QStringList{"C4", "C5"}));
+    const quint64 prepared = db().statementsPrepared();
     endSession();
+    // The end of the session may still be on its way: then the statement
+    // meets it and says so.
     try {
-        codesAbove(3);
-        FAIL() << "a statement on an ended session went through";
+        EXPECT_EQ(codesAbove(3), (QStringList{"C4", "C5"}));
     } catch (const DbError &error) {
         EXPECT_EQ(error.kind(), DbError::Kind::ConnectionLost) << error.message().toStdString();
     }
     EXPECT_EQ(codesAbove(3), (QStringList{"C4", "C5"}));
+    EXPECT_GT(db().statementsPrepared(), prepared) << "prepared again on the new session";
 
     {
         platform::db::Transaction transaction(db());
         db().exec(QStringLiteral("INSERT INTO Probe (Code, Numb) VALUES (?, ?)"), {QStringLiteral("C8"), 8});
         endSession();
-        EXPECT_THROW(db().exec(QStringLiteral("INSERT INTO Probe (Code, Numb) VALUES (?, ?)"), {QStringLiteral("C9"), 9}),
-                     DbError);
+        try {
+            db().exec(QStringLiteral("INSERT INTO Probe (Code, Numb) VALUES (?, ?)"), {QStringLiteral("C9"), 9});
+            FAIL() << "a statement on an ended session went through";
+        } catch (const DbError &error) {
+            EXPECT_EQ(error.kind(), DbError::Kind::ConnectionLost) << error.message().toStdString();
+        }
         // The rest of the transaction fails too, without a reconnect that
         // would go on outside it.
         EXPECT_THROW(codesAbove(3), DbError);
