@@ -1,3 +1,4 @@
+#include "admin/RegisterAdmin.h"
 #include "app/RegisterSubsystems.h"
 #include "bills/RegisterBills.h"
 #include "core/MainMenuItems.h"
@@ -36,7 +37,8 @@ TEST(ProgramWindows, TheProgramRegistersEverySubsystemsWindows)
 {
     QSet<QString> expected;
     for (auto registerWindows : {&RegisterCoreWindows, &RegisterMasterData, &RegisterMasterDataLists,
-                                 &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows})
+                                 &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows,
+                                 &RegisterAdminWindows})
         expected |= classesRegisteredBy(registerWindows);
     const QSet<QString> registered = classesRegisteredBy(&RegisterSubsystems);
     for (const QString &className : expected)
@@ -48,7 +50,9 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     clearRegistry();
     RegisterSubsystems();
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
-                                  "TFrmStockFade"}) {
+                                  "TFrmStockFade", "TFrmSellFade", "TFrmGetpayment", "TFrmIncomeCost",
+                                  "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
+                                  "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())
