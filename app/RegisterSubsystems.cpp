@@ -2,6 +2,7 @@
 
 #include "bills/RegisterBills.h"
 #include "core/RegisterCoreWindows.h"
+#include "gsp/RegisterGsp.h"
 #include "masterdata/RegisterMasterData.h"
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
@@ -15,4 +16,5 @@ void RegisterSubsystems()
     RegisterOpeningWindows();
     RegisterBills();
     RegisterPrintingWindows();
+    RegisterGsp();
 }

@@ -9,3 +9,17 @@ QString ReportTitle;
 QString ReportItem;
 QString ReportKind;
 QString ReportCaptions[51];
+QString GspPrintSql;
+QString GspPrintDetailSql;
+QString GspPrintFile;
+QString GspPrintPrefix;
+QString GspPrintNo;
+QString GspPrintShop;
+QString GspPrintTitle;
+
+void ClearGspPrintRequest()
+{
+    for (QString *text : {&GspPrintSql, &GspPrintDetailSql, &GspPrintFile, &GspPrintPrefix, &GspPrintNo,
+                          &GspPrintShop, &GspPrintTitle})
+        text->clear();
+}

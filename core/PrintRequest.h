@@ -32,3 +32,13 @@ extern QString ReportTitle;
 extern QString ReportItem;
 extern QString ReportKind;
 extern QString ReportCaptions[51];
+
+// The GSP print request, set by a GSP window's print button.
+extern QString GspPrintSql;       // SELECT of the kind's records, holding a WHERE clause
+extern QString GspPrintDetailSql; // SELECT of the item rows (cards with items)
+extern QString GspPrintFile;      // template name, such as "GSPHealthExam_HEC.frf"
+extern QString GspPrintPrefix;    // the record kind's code ("HEC")
+extern QString GspPrintNo;        // the shown record's number, without leading zeros
+extern QString GspPrintShop;      // the shop to preselect (EnterpriseID)
+extern QString GspPrintTitle;     // the report title; the template's own when empty
+void ClearGspPrintRequest();

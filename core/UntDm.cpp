@@ -1,5 +1,6 @@
 #include "core/UntDm.h"
 
+#include "core/GspEvents.h"
 #include "core/PriceBatchEvents.h"
 
 TDM *DM = nullptr;
@@ -15,6 +16,7 @@ TDM::TDM(QObject *parent)
     QryLookupIncome.setSql(QStringLiteral(
         "SELECT InOutType, InOutCode, InOutName, SubjectCode, UsedFlag, StopFlag, ReMark FROM InOutFile"));
     InstallPriceBatchEvents(*this);
+    InstallGspEvents(*this);
 }
 
 TDM::~TDM()
@@ -27,7 +29,13 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
     return QList<platform::DataSet *>{ &QryGlobal, &QryPublic, &QryTurnPage, &QryAny, &QryGeneral, &QryReport,
         &QryWagesjs, &QryFixedList, &QryLog, &QryWagesItem, &QryWare, &QryStoreRoom, &QryCorp, &QrySubject,
         &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
-        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial } + lineDataSets();
+        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial } + lineDataSets() + gspDataSets();
+}
+
+QList<platform::DataSet *> TDM::gspDataSets()
+{
+    return { &QryGSPHealthExam, &QryGSPMassQuery, &QryGSPInjectioCheck, &QryGSPStockCheckNote, &QryGspDisquAndOut,
+        &QryMassAcc, &QryWarmWetRec, &QryMaintainRec, &QryBackAcc, &QryGsp_Sub, &QryGsp_Main };
 }
 
 platform::db::Connection &TDM::accountSet()

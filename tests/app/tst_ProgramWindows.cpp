@@ -3,6 +3,7 @@
 #include "core/MainMenuItems.h"
 #include "core/RegisterCoreWindows.h"
 #include "core/WindowRegistry.h"
+#include "gsp/RegisterGsp.h"
 #include "masterdata/RegisterMasterData.h"
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
@@ -36,7 +37,7 @@ TEST(ProgramWindows, TheProgramRegistersEverySubsystemsWindows)
 {
     QSet<QString> expected;
     for (auto registerWindows : {&RegisterCoreWindows, &RegisterMasterData, &RegisterMasterDataLists,
-                                 &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows})
+                                 &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows, &RegisterGsp})
         expected |= classesRegisteredBy(registerWindows);
     const QSet<QString> registered = classesRegisteredBy(&RegisterSubsystems);
     for (const QString &className : expected)
@@ -48,7 +49,7 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     clearRegistry();
     RegisterSubsystems();
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
-                                  "TFrmStockFade"}) {
+                                  "TFrmStockFade", "TFrmGSPHealthExam", "TFrmGSPMassAcceptNote", "TFrmGspStoreManage"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())
