@@ -2,8 +2,11 @@
 
 #include "core/MainMenuParameters.h"
 #include "core/WindowRegistry.h"
+#include "gsp/UntGSPGaugeCheckFile.h"
 #include "gsp/UntGSPHealthExam.h"
 #include "gsp/UntGSPMassAcceptNote.h"
+#include "gsp/UntGSPMedicFile.h"
+#include "gsp/UntGSPUpkeepFile.h"
 #include "gsp/UntGspStoreManage.h"
 
 namespace {
@@ -13,7 +16,9 @@ template <typename Window> void registerGspWindow(const char *className)
     WindowRegistry::registerWindow(QString::fromLatin1(className), [] {
         Window window;
         window.GspKind = MenuHandOver.GspKind;
-        window.GspTitle = MenuHandOver.GspTitle;
+        // The instrument cards and upkeep files carry their own title.
+        if (!MenuHandOver.GspTitle.isEmpty())
+            window.GspTitle = MenuHandOver.GspTitle;
         window.GspType = MenuHandOver.GspType;
         if constexpr (requires { window.NotebookPage; })
             window.NotebookPage = MenuHandOver.NotebookPage;
@@ -28,4 +33,7 @@ void RegisterGsp()
     registerGspWindow<TFrmGSPHealthExam>("TFrmGSPHealthExam");
     registerGspWindow<TFrmGSPMassAcceptNote>("TFrmGSPMassAcceptNote");
     registerGspWindow<TFrmGspStoreManage>("TFrmGspStoreManage");
+    registerGspWindow<TFrmGSPMedicFile>("TFrmGSPMedicFile");
+    registerGspWindow<TFrmGSPGaugeCheckFile>("TFrmGSPGaugeCheckFile");
+    registerGspWindow<TFrmGSPUpkeepFile>("TFrmGSPUpkeepFile");
 }

@@ -49,7 +49,8 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     clearRegistry();
     RegisterSubsystems();
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
-                                  "TFrmStockFade", "TFrmGSPHealthExam", "TFrmGSPMassAcceptNote", "TFrmGspStoreManage"}) {
+                                  "TFrmStockFade", "TFrmGSPHealthExam", "TFrmGSPMassAcceptNote", "TFrmGspStoreManage", "TFrmGSPMedicFile",
+                                  "TFrmGSPGaugeCheckFile", "TFrmGSPUpkeepFile"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())
