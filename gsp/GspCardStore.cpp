@@ -174,7 +174,8 @@ void LoadGspCardItems(Connection &db, const GspCardItems &items, const QString &
     Transaction transaction(db);
     db.exec(QStringLiteral("DELETE FROM %1").arg(quoted(items.scratch)));
     const QString columns = GspItemColumns(db, items.table).join(QStringLiteral(", "));
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE GspNo = ? AND EnterpriseID = ? ORDER BY GspItem")
+    db.exec(QStringLiteral("INSERT INTO %1 (%2, GspNo, EnterpriseID) SELECT %2, GspNo, EnterpriseID FROM %3 WHERE GspNo = ? "
+                           "AND EnterpriseID = ? ORDER BY GspItem")
                 .arg(quoted(items.scratch), columns, items.table),
             {number, shop});
     transaction.commit();

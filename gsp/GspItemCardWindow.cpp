@@ -59,11 +59,15 @@ void TGspItemCardWindow::FormShow()
         columns << platform::DataSetModel::Column {column.field, column.caption, column.width, columns.isEmpty()};
     }
     ItemRows().close();
-    ItemRows().setSql(QStringLiteral("SELECT %1, GspItem FROM %2 ORDER BY GspItem")
+    ItemRows().setSql(QStringLiteral("SELECT %1, GspNo, GspItem FROM %2 ORDER BY GspItem")
                       .arg(fields.join(QStringLiteral(", ")), platform::db::Dialect::quoteIdentifier(TempTableName)));
     ItemRows().setTableName(TempTableName);
     ItemRows().setKeyFields({QStringLiteral("GspItem")});
     ItemRows().setAutoFields({QStringLiteral("GspItem")});
+    // The number is the card's, given when the card is saved.
+    ItemRows().onNewRecord = [](platform::DataSet &rows) {
+        rows.fieldByName(QStringLiteral("GspNo")).setValue(QStringLiteral(""));
+    };
     ItemRows().open();
     m_model = new platform::DataSetModel(&ItemRows(), this);
     m_model->setColumns(columns);
@@ -75,6 +79,7 @@ void TGspItemCardWindow::FormShow()
 void TGspItemCardWindow::FormClose()
 {
     ItemRows().close();
+    ItemRows().onNewRecord = nullptr;
     if (!TempTableName.isEmpty()) {
         const QString scratch = TempTableName;
         TempTableName.clear();

@@ -1,47 +1,6 @@
--- The GSP registers kept as cards: one row per record, keyed by number and
--- shop (and kind where a table holds several), and the item rows of the
--- instrument cards and upkeep files, keyed by their identity GspItem.
-
-CREATE TABLE sGaugeCheckFile (
-    GspNo VARCHAR(14) NOT NULL,
-    WareName VARCHAR(24),
-    CheckCorp VARCHAR(100),
-    EnterpriseFullName VARCHAR(100),
-    DeptCode VARCHAR(12),
-    CreateCorp VARCHAR(50),
-    Code VARCHAR(30),
-    Type VARCHAR(30),
-    MetricalRange VARCHAR(30),
-    Step VARCHAR(30),
-    PrecisionLevel VARCHAR(30),
-    CheckCycle VARCHAR(100),
-    CheckDate1 VARCHAR(30), Conclusion1 VARCHAR(200), Checker1 VARCHAR(20),
-    CheckDate2 VARCHAR(30), Conclusion2 VARCHAR(200), Checker2 VARCHAR(20),
-    CheckDate3 VARCHAR(30), Conclusion3 VARCHAR(200), Checker3 VARCHAR(20),
-    CheckDate4 VARCHAR(30), Conclusion4 VARCHAR(200), Checker4 VARCHAR(20),
-    CheckDate5 VARCHAR(30), Conclusion5 VARCHAR(200), Checker5 VARCHAR(20),
-    CheckDate6 VARCHAR(30), Conclusion6 VARCHAR(200), Checker6 VARCHAR(20),
-    CreateDate VARCHAR(50),
-    CreateLister VARCHAR(20),
-    HappenDate TEXT,
-    GspLister VARCHAR(12),
-    EnterpriseID INTEGER NOT NULL DEFAULT 0,
-    SendFlag INTEGER DEFAULT 0,
-    PRIMARY KEY (GspNo, EnterpriseID)
-);
-CREATE INDEX IX_sGaugeCheckFile_Shop ON sGaugeCheckFile (EnterpriseID, GspNo);
-
-CREATE TABLE sGaugeCheckFileItem (
-    HappenDate TEXT,
-    RecordNo VARCHAR(30),
-    CheckState VARCHAR(200),
-    Conclusion VARCHAR(200),
-    Checker VARCHAR(20),
-    GspNo VARCHAR(14) NOT NULL DEFAULT '',
-    EnterpriseID INTEGER NOT NULL DEFAULT 0,
-    GspItem @IDENTITY@
-);
-CREATE INDEX IX_sGaugeCheckFileItem_Card ON sGaugeCheckFileItem (EnterpriseID, GspNo);
+-- The GSP registers kept as cards (beside the instrument cards): one row per
+-- record, keyed by number and shop (and kind where a table holds several),
+-- and the item rows of the upkeep files, keyed by their identity GspItem.
 
 CREATE TABLE sUpkeepFile (
     GspNo VARCHAR(14) NOT NULL,

@@ -3,24 +3,6 @@
 -- lines of equal content apart. The record columns are indexed rather than
 -- keyed, because the identity column must be the key on SQLite.
 
-CREATE TABLE sHealthExam (
-    GspNo VARCHAR(14) NOT NULL DEFAULT '',
-    ArchivesCode VARCHAR(20) NOT NULL DEFAULT '',
-    PersonnelCode VARCHAR(12) NOT NULL DEFAULT '',
-    PersonnelAge SMALLINT,
-    PersonnelJobs VARCHAR(20),
-    ExamYear VARCHAR(10),
-    HealthStatus VARCHAR(50),
-    LeaveDate TEXT,
-    Remark VARCHAR(100),
-    HappenDate TEXT,
-    GspLister VARCHAR(12),
-    SendFlag INTEGER DEFAULT 0,
-    UnitSign INTEGER NOT NULL DEFAULT 0,
-    ID @IDENTITY@
-);
-CREATE INDEX IX_sHealthExam_Record ON sHealthExam (UnitSign, GspNo, ArchivesCode, PersonnelCode);
-
 CREATE TABLE sMassQuery (
     GspNo VARCHAR(14) NOT NULL DEFAULT '',
     SerialNumb VARCHAR(50) NOT NULL DEFAULT '',

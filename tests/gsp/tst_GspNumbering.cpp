@@ -61,7 +61,8 @@ TEST_P(GspNumberingDb, KindsAndShopsCountApart)
     store("sDisquAndOut", "DMA0000000007", 0, "DMA");
     store("sMassAcceptNote", "QAN0000000002", 0, "QAN");
     store("sMassAcceptNote", "QAN0000000009", 1, "QAN");
-    store("sGaugeCheckFile", "GCF0000000003", 0);
+    db().exec(QStringLiteral("INSERT INTO sGaugeCheckFile (GspNo, WareName, EnterpriseID) VALUES ('GCF0000000003', "
+                             "'天平', 0)"));
 
     EXPECT_EQ(next("HEC", 0), QStringLiteral("HEC0000000005"));
     EXPECT_EQ(next("HEC", 1), QStringLiteral("HEC0000000001")); // a branch starts at 1

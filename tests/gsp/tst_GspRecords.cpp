@@ -162,7 +162,7 @@ protected:
     }
     void addRow(const GspCardItems &cardItems, const char *recordNo)
     {
-        db().exec(QStringLiteral("INSERT INTO %1 (HappenDate, RecordNo) VALUES ('2024-03-01', ?)").arg(cardItems.scratch),
+        db().exec(QStringLiteral("INSERT INTO %1 (HappenDate, RecordNo, GspNo) VALUES ('2024-03-01', ?, '')").arg(cardItems.scratch),
                   {QString::fromLatin1(recordNo)});
     }
     int rowsOf(const QString &number, int shop)
