@@ -1,7 +1,9 @@
 #include "core/KvLookUpDialog.h"
 
 #include "core/Keys.h"
+#include "core/MainMenuItems.h"
 #include "core/MainMenuParameters.h"
+#include "core/Rights.h"
 #include "core/RecordDialogMode.h"
 #include "core/Sound.h"
 #include "core/UntColor.h"
@@ -29,7 +31,6 @@
 namespace {
 
 const QString NoCondition = QStringLiteral("----无条件查找----");
-const QString AdministratorCode = QStringLiteral("guanliyuan");
 
 constexpr int TextEntry = 31;
 constexpr int GridEntry = 15;
@@ -211,6 +212,9 @@ void TFormLookUpDialog::FormShow()
         b.button->setVisible(!b.caption.isEmpty());
         b.button->setText(b.caption + QLatin1String(b.accelerator));
     }
+    const bool mayChangeRecords = recordDialogAllowed();
+    PanAdd->setEnabled(mayChangeRecords);
+    PanEdit->setEnabled(mayChangeRecords);
 
     ApplyWindowColors(this, WindowFamily::Dialog);
     QPalette gridPalette = DBGridLookUp->palette();
@@ -363,10 +367,21 @@ bool TFormLookUpDialog::currentRowIsCategory() const
     return !QryLookUp->fieldByName(m_lookUp.FlagFieldName).asBoolean();
 }
 
+bool TFormLookUpDialog::recordDialogAllowed() const
+{
+    // The same right as the master file's browser in the menu.
+    const int command = MasterFileCommand(m_lookUp.FormName);
+    return command < 0 || MenuCommandAllowed(command);
+}
+
 void TFormLookUpDialog::openRecordDialog(bool adding)
 {
     if (m_recordDialogClass.isEmpty())
         return;
+    if (!recordDialogAllowed()) {
+        refuse(QStringLiteral("你没有此项操作的权限！"));
+        return;
+    }
     if (!adding && !m_lookUp.FlagFieldName.isEmpty() && currentRowIsCategory()) {
         refuse(QStringLiteral("此字段的值不是最明细,不允许修改！"));
         return;

@@ -84,6 +84,7 @@ private:
     LookUpStatementParts statementParts() const;
     void openStatement(const LookUpStatement &statement);
     void openRecordDialog(bool adding);
+    bool recordDialogAllowed() const;
     bool currentRowIsCategory() const;
     QString assignValuesOfCurrentRow() const;
     void refuse(const QString &text);
