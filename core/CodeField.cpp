@@ -96,7 +96,7 @@ void TCodeField::openLookup()
     m_button->hide();
     QString picked;
     lookUp.Execute(m_chosen, m_lookup.baseSql, m_lookup.often, m_lookup.recordDialog, picked, m_lookup.baseParams,
-                   m_lookup.oftenParams);
+        m_lookup.oftenParams);
     m_button->show();
     if (!picked.isEmpty() && picked != m_chosen)
         accept(picked);
@@ -110,8 +110,8 @@ bool TCodeField::eventFilter(QObject *watched, QEvent *event)
         if (event->type() != QEvent::KeyPress || !m_edit->hasFocus())
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && key->modifiers() == Qt::NoModifier;
+        const bool enter
+            = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier;
         if (!enter || !m_edit->text().trimmed().isEmpty() || m_readOnly)
             return false;
         openLookup();

@@ -17,18 +17,18 @@ class QToolButton;
 struct CodeLookup
 {
     QString caption;
-    QString formName;     // FormKind of the record dialog
+    QString formName; // FormKind of the record dialog
     QString codeField;
-    QStringList fields;   // shown, the code first
+    QStringList fields; // shown, the code first
     QStringList captions;
-    QString baseSql;      // with a WHERE of its own
+    QString baseSql; // with a WHERE of its own
     QVariantList baseParams;
-    QString often;        // " AND ..." for the often-used records
+    QString often; // " AND ..." for the often-used records
     QVariantList oftenParams;
     QString recordDialog; // the record dialog that adds a missing record
     QString flagField = QStringLiteral("DetailFlag"); // marks categories; empty when the list has none
     int displayColumn = -1; // a column shown through the texts below
-    QString factText {};    // stored values, comma separated
+    QString factText {}; // stored values, comma separated
     QString displayText {}; // what the list shows for them
 };
 

@@ -76,25 +76,25 @@ void declare(DataSet &lines, std::initializer_list<const char *> names)
 void wareLookups(TDM &dm, DataSet &lines, std::initializer_list<std::pair<const char *, const char *>> shown)
 {
     for (const auto &[name, column] : shown)
-        lines.addLookupField(QString::fromLatin1(name), WareCode, &dm.TblLookup, WareCode,
-                             QString::fromLatin1(column));
+        lines.addLookupField(QString::fromLatin1(name), WareCode, &dm.TblLookup, WareCode, QString::fromLatin1(column));
 }
 
 void installHealthExam(TDM &dm)
 {
     DataSet &lines = dm.QryGSPHealthExam;
-    declare(lines, {"PersonnelCode", "ID"});
+    declare(lines, { "PersonnelCode", "ID" });
     lines.addLookupField(QStringLiteral("PersonnelName"), QStringLiteral("PersonnelCode"), &dm.TblPersonnel,
-                         QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelName"));
+        QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelName"));
     lines.addCalculatedField(QStringLiteral("Sex"));
     lines.onCalcFields = [](DataSet &data) {
         const QString code = data.fieldByName(QStringLiteral("PersonnelCode")).asString();
         QString sex;
         if (!code.isEmpty())
             QueryFieldValue(*data.connection(), QStringLiteral("Sex"), QStringLiteral("PersonnelFile"),
-                            QStringLiteral("PersonnelCode = ?"), sex, {code});
+                QStringLiteral("PersonnelCode = ?"), sex, { code });
         data.fieldByName(QStringLiteral("Sex"))
-            .setValue(sex.isEmpty() ? QString() : (sex == QLatin1String("0") ? QStringLiteral("女") : QStringLiteral("男")));
+            .setValue(
+                sex.isEmpty() ? QString() : (sex == QLatin1String("0") ? QStringLiteral("女") : QStringLiteral("男")));
     };
     lines.fieldByName(QStringLiteral("PersonnelCode")).onChange = [](Field &field) {
         const QString code = field.isNull() ? QString() : field.asString().trimmed();
@@ -116,7 +116,7 @@ void installHealthExam(TDM &dm)
         }
         QString found;
         LookupCode(*data.connection(), QStringLiteral("PersonnelFile"), QStringLiteral("PersonnelCode"), code, extra,
-                   found, params);
+            found, params);
         if (found.isEmpty())
             field.setValue(QString());
     };
@@ -129,8 +129,8 @@ void installHealthExam(TDM &dm)
 void installMassQuery(TDM &dm)
 {
     DataSet &lines = dm.QryGSPMassQuery;
-    declare(lines, {"WareCode", "WareNumb", "SumMoney"});
-    wareLookups(dm, lines, {{"WareName", "WareName"}, {"Type", "Type"}, {"Home", "Home"}});
+    declare(lines, { "WareCode", "WareNumb", "SumMoney" });
+    wareLookups(dm, lines, { { "WareName", "WareName" }, { "Type", "Type" }, { "Home", "Home" } });
     lines.fieldByName(WareNumb).onChange = [](Field &field) {
         DataSet &data = *field.dataSet();
         const QString code = data.fieldByName(WareCode).asString().trimmed();
@@ -138,7 +138,7 @@ void installMassQuery(TDM &dm)
             return;
         QString price;
         QueryFieldValue(*data.connection(), QStringLiteral("RetailPrice"), QStringLiteral("WareFile"),
-                        QStringLiteral("WareCode = ?"), price, {code});
+            QStringLiteral("WareCode = ?"), price, { code });
         const Currency retail = price.isEmpty() ? Currency() : Currency::fromString(price);
         data.fieldByName(QStringLiteral("SumMoney")).setValue(Currency::fromDouble(field.asFloat()) * retail);
     };
@@ -148,8 +148,8 @@ void installMassQuery(TDM &dm)
 void installInjectionCheck(TDM &dm)
 {
     DataSet &lines = dm.QryGSPInjectioCheck;
-    declare(lines, {"WareCode", "WareNumb", "DisqualiRate"});
-    wareLookups(dm, lines, {{"WareName", "WareName"}, {"Type", "Type"}, {"ProductUnit", "Home"}});
+    declare(lines, { "WareCode", "WareNumb", "DisqualiRate" });
+    wareLookups(dm, lines, { { "WareName", "WareName" }, { "Type", "Type" }, { "ProductUnit", "Home" } });
     lines.fieldByName(QStringLiteral("DisqualiRate")).onValidate = [](Field &field) {
         if (field.isNull())
             return;
@@ -163,16 +163,17 @@ void installInjectionCheck(TDM &dm)
 void installStockCheckNote(TDM &dm)
 {
     DataSet &lines = dm.QryGSPStockCheckNote;
-    declare(lines, {"WareCode", "WareNumb", "UseFulLife"});
-    wareLookups(dm, lines, {{"WareName", "WareName"}, {"Type", "Type"}, {"ProductUnit", "Home"}});
+    declare(lines, { "WareCode", "WareNumb", "UseFulLife" });
+    wareLookups(dm, lines, { { "WareName", "WareName" }, { "Type", "Type" }, { "ProductUnit", "Home" } });
     lines.fieldByName(WareCode).onChange = [](Field &field) {
         const QString code = field.asString().trimmed();
         if (code.isEmpty())
             return;
         QString life;
         QueryFieldValue(*field.dataSet()->connection(), QStringLiteral("UsefulLife"), QStringLiteral("WareFile"),
-                        QStringLiteral("WareCode = ?"), life, {code});
-        field.dataSet()->fieldByName(QStringLiteral("UseFulLife"))
+            QStringLiteral("WareCode = ?"), life, { code });
+        field.dataSet()
+            ->fieldByName(QStringLiteral("UseFulLife"))
             .setValue(GeneralNumberText(life.isEmpty() ? 0.0 : life.toDouble()));
     };
     lines.beforePost = [](DataSet &data) { requireWareAndQuantity(data, QStringLiteral("货品数量不能为空！")); };
@@ -181,26 +182,26 @@ void installStockCheckNote(TDM &dm)
 void installDisqualified(TDM &dm)
 {
     DataSet &lines = dm.QryGspDisquAndOut;
-    declare(lines, {"WareCode", "WareNumb"});
-    wareLookups(dm, lines, {{"WareName", "WareName"}, {"Type", "Type"}, {"Home", "Home"}});
+    declare(lines, { "WareCode", "WareNumb" });
+    wareLookups(dm, lines, { { "WareName", "WareName" }, { "Type", "Type" }, { "Home", "Home" } });
     lines.beforePost = [](DataSet &data) { requireWareAndQuantity(data, QStringLiteral("货品数量不能为零！")); };
 }
 
 void installMassAccept(TDM &dm)
 {
     DataSet &lines = dm.QryMassAcc;
-    declare(lines, {"WareCode", "ComeDate", "WriteDate", "UsefulLife"});
+    declare(lines, { "WareCode", "ComeDate", "WriteDate", "UsefulLife" });
     wareLookups(dm, lines,
-                {{"WareName", "WareName"}, {"WareSta", "Standard"}, {"WareUnit", "Unit"}, {"PassNo", "AuthorizeCode"},
-                 {"Trademark", "Trademark"}, {"ValidTicket", "ValidTicket"}, {"WareAddr", "Home"}});
+        { { "WareName", "WareName" }, { "WareSta", "Standard" }, { "WareUnit", "Unit" }, { "PassNo", "AuthorizeCode" },
+            { "Trademark", "Trademark" }, { "ValidTicket", "ValidTicket" }, { "WareAddr", "Home" } });
     lines.addLookupField(QStringLiteral("CorpName"), QStringLiteral("CorpCode"), &dm.TblCorpCode,
-                         QStringLiteral("CorpCode"), QStringLiteral("CorpName"));
+        QStringLiteral("CorpCode"), QStringLiteral("CorpName"));
     lines.fieldByName(WareCode).onChange = [](Field &field) {
         const QString code = field.asString().trimmed();
         if (code.isEmpty())
             return;
         DataSet &data = *field.dataSet();
-        for (const char *date : {"ComeDate", "WriteDate"}) {
+        for (const char *date : { "ComeDate", "WriteDate" }) {
             Field &target = data.fieldByName(QString::fromLatin1(date));
             if (isBlank(target))
                 target.setValue(todayText());
@@ -209,7 +210,7 @@ void installMassAccept(TDM &dm)
         if (isBlank(life)) {
             QString months;
             QueryFieldValue(*data.connection(), QStringLiteral("UsefulLife"), QStringLiteral("WareFile"),
-                            QStringLiteral("WareCode = ? And DetailFlag = 1"), months, {code});
+                QStringLiteral("WareCode = ? And DetailFlag = 1"), months, { code });
             if (!months.isEmpty())
                 life.setValue(GeneralNumberText(months.toDouble()));
         }
@@ -224,7 +225,7 @@ void installMassAccept(TDM &dm)
         }
         QString found;
         LookupCode(*data.connection(), QStringLiteral("WareFile"), WareCode, code,
-                   QStringLiteral(" And DetailFlag = 1 And StopFlag = 0"), found);
+            QStringLiteral(" And DetailFlag = 1 And StopFlag = 0"), found);
         if (found.isEmpty())
             platform::abortSilently();
     };
@@ -233,16 +234,16 @@ void installMassAccept(TDM &dm)
 void installStoreRecords(TDM &dm)
 {
     DataSet &readings = dm.QryWarmWetRec;
-    declare(readings, {"GspNo", "WriteDate", "AmTemper", "AmHumidity", "PmTemper", "PmHumidity", "MaxTemper"});
-    readings.onNewRecord = [](DataSet &data) { data.fieldByName(QStringLiteral("GspNo")).setValue(QStringLiteral("")); };
+    declare(readings, { "GspNo", "WriteDate", "AmTemper", "AmHumidity", "PmTemper", "PmHumidity", "MaxTemper" });
+    readings.onNewRecord
+        = [](DataSet &data) { data.fieldByName(QStringLiteral("GspNo")).setValue(QStringLiteral("")); };
     readings.beforePost = [](DataSet &data) {
         // Only an empty cell is a missing reading: 0 °C is a reading.
         if (isBlank(data.fieldByName(QStringLiteral("WriteDate"))))
             refuseReading(QStringLiteral("日期不能为空！"));
-        const std::pair<const char *, const char *> required[] = {
-            {"AmTemper", "上午温度不能为空！"}, {"AmHumidity", "上午湿度不能为空！"},
-            {"PmTemper", "下午温度不能为空"},   {"PmHumidity", "下午湿度不能为空！"},
-            {"MaxTemper", "最高温度不能为空！"}};
+        const std::pair<const char *, const char *> required[] = { { "AmTemper", "上午温度不能为空！" },
+            { "AmHumidity", "上午湿度不能为空！" }, { "PmTemper", "下午温度不能为空" },
+            { "PmHumidity", "下午湿度不能为空！" }, { "MaxTemper", "最高温度不能为空！" } };
         for (const auto &[column, message] : required) {
             if (data.fieldByName(QString::fromLatin1(column)).isNull())
                 refuseReading(QString::fromUtf8(message));
@@ -250,12 +251,11 @@ void installStoreRecords(TDM &dm)
     };
 
     DataSet &uses = dm.QryMaintainRec;
-    declare(uses, {"StartDate", "EndDate", "WorkCond", "Checker"});
+    declare(uses, { "StartDate", "EndDate", "WorkCond", "Checker" });
     uses.beforePost = [](DataSet &data) {
-        const std::pair<const char *, const char *> required[] = {{"StartDate", "起始日期不能为空！"},
-                                                                  {"EndDate", "终止日期不能为空！"},
-                                                                  {"WorkCond", "运转情况不能为空！"},
-                                                                  {"Checker", "操作人不能为空！"}};
+        const std::pair<const char *, const char *> required[]
+            = { { "StartDate", "起始日期不能为空！" }, { "EndDate", "终止日期不能为空！" },
+                  { "WorkCond", "运转情况不能为空！" }, { "Checker", "操作人不能为空！" } };
         for (const auto &[column, message] : required) {
             if (isBlank(data.fieldByName(QString::fromLatin1(column))))
                 refuseReading(QString::fromUtf8(message));

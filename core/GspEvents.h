@@ -20,7 +20,7 @@ class IGspGridWindow
 public:
     virtual ~IGspGridWindow() = default;
     QString TempTableName;
-    virtual void SelectFirstGridColumn() {}
+    virtual void SelectFirstGridColumn() { }
 };
 // Set by the health-check and acceptance windows while they are open.
 extern IGspGridWindow *FrmGSPHealthExam;

@@ -12,7 +12,7 @@ QHash<QString, QString> readDefinitions()
 {
     QHash<QString, QString> definitions;
     static const QRegularExpression head(QStringLiteral("CREATE\\s+TABLE\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*\\("),
-                                         QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption);
     using namespace platform::db;
     for (const QString &path : DatabaseAdmin::accountSetScriptPaths()) {
         for (const QString &statement : splitSqlScript(DatabaseAdmin::readResource(path))) {

@@ -41,12 +41,12 @@ void writeItems(Connection &db, const GspCardItems &items, const QString &number
     const QString columns = GspItemColumns(db, items.table).join(QStringLiteral(", "));
     db.exec(QStringLiteral("INSERT INTO %1 (GspNo, EnterpriseID, %2) SELECT ?, ?, %2 FROM %3 ORDER BY GspItem")
                 .arg(items.table, columns, quoted(items.scratch)),
-            {number, shop});
+        { number, shop });
 }
 
 void deleteItems(Connection &db, const QString &itemTable, const QString &number, int shop)
 {
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE GspNo = ? AND EnterpriseID = ?").arg(itemTable), {number, shop});
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE GspNo = ? AND EnterpriseID = ?").arg(itemTable), { number, shop });
 }
 
 } // namespace
@@ -61,7 +61,7 @@ QString GspItemTable(const GspRegister &reg)
 }
 
 QString SaveNewGspCard(Connection &db, const GspRegister &reg, const GspCardValues &values, int shop,
-                       const QString &lister, const QString &saveDate, const std::optional<GspCardItems> &items)
+    const QString &lister, const QString &saveDate, const std::optional<GspCardItems> &items)
 {
     Transaction transaction(db);
     LockGspNumbering(db, reg);
@@ -89,7 +89,7 @@ QString SaveNewGspCard(Connection &db, const GspRegister &reg, const GspCardValu
         marks << QStringLiteral("?");
     db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(reg.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            params);
+        params);
     if (items)
         writeItems(db, *items, number, shop);
     transaction.commit();
@@ -97,7 +97,7 @@ QString SaveNewGspCard(Connection &db, const GspRegister &reg, const GspCardValu
 }
 
 void SaveEditedGspCard(Connection &db, const GspRegister &reg, const QString &number, int shop,
-                       const GspCardValues &values, const std::optional<GspCardItems> &items)
+    const GspCardValues &values, const std::optional<GspCardItems> &items)
 {
     Transaction transaction(db);
     QStringList sets;
@@ -110,10 +110,10 @@ void SaveEditedGspCard(Connection &db, const GspRegister &reg, const QString &nu
     params << GspRecordValues(reg, number, shop);
     const int changed = db.execAffected(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                             .arg(reg.table, sets.join(QStringLiteral(", ")), GspRecordCondition(reg)),
-                                        params);
+        params);
     if (changed == 0)
-        throw platform::AppError(QStringLiteral("EGspRecord"),
-                                 QStringLiteral("记录“%1”已被删除，不能保存修改！").arg(number));
+        throw platform::AppError(
+            QStringLiteral("EGspRecord"), QStringLiteral("记录“%1”已被删除，不能保存修改！").arg(number));
     if (items) {
         deleteItems(db, items->table, number, shop);
         writeItems(db, *items, number, shop);
@@ -125,20 +125,20 @@ void DeleteGspCard(Connection &db, const GspRegister &reg, const QString &number
 {
     Transaction transaction(db);
     db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(reg.table, GspRecordCondition(reg)),
-            GspRecordValues(reg, number, shop));
+        GspRecordValues(reg, number, shop));
     const QString itemTable = GspItemTable(reg);
     if (!itemTable.isEmpty())
         deleteItems(db, itemTable, number, shop);
     transaction.commit();
 }
 
-std::optional<QVariantMap> LoadGspCard(Connection &db, const GspRegister &reg, const QString &number, int shop,
-                                       const QStringList &columns)
+std::optional<QVariantMap> LoadGspCard(
+    Connection &db, const GspRegister &reg, const QString &number, int shop, const QStringList &columns)
 {
-    const platform::db::Rows rows =
-        db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                      .arg(columns.join(QStringLiteral(", ")), reg.table, GspRecordCondition(reg)),
-                  GspRecordValues(reg, number, shop));
+    const platform::db::Rows rows
+        = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                        .arg(columns.join(QStringLiteral(", ")), reg.table, GspRecordCondition(reg)),
+            GspRecordValues(reg, number, shop));
     if (rows.empty())
         return std::nullopt;
     QVariantMap row;
@@ -174,9 +174,10 @@ void LoadGspCardItems(Connection &db, const GspCardItems &items, const QString &
     Transaction transaction(db);
     db.exec(QStringLiteral("DELETE FROM %1").arg(quoted(items.scratch)));
     const QString columns = GspItemColumns(db, items.table).join(QStringLiteral(", "));
-    db.exec(QStringLiteral("INSERT INTO %1 (%2, GspNo, EnterpriseID) SELECT %2, GspNo, EnterpriseID FROM %3 WHERE GspNo = ? "
-                           "AND EnterpriseID = ? ORDER BY GspItem")
+    db.exec(QStringLiteral(
+                "INSERT INTO %1 (%2, GspNo, EnterpriseID) SELECT %2, GspNo, EnterpriseID FROM %3 WHERE GspNo = ? "
+                "AND EnterpriseID = ? ORDER BY GspItem")
                 .arg(quoted(items.scratch), columns, items.table),
-            {number, shop});
+        { number, shop });
     transaction.commit();
 }

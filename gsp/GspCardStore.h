@@ -41,20 +41,20 @@ QString GspItemTable(const GspRegister &reg);
 // saveDate unless the values give one, GspLister and the shop), then the
 // scratch rows when items are given. Returns the number.
 QString SaveNewGspCard(platform::db::Connection &db, const GspRegister &reg, const GspCardValues &values, int shop,
-                       const QString &lister, const QString &saveDate, const std::optional<GspCardItems> &items = {});
+    const QString &lister, const QString &saveDate, const std::optional<GspCardItems> &items = {});
 
 // Rewrites the head columns of a stored card (SendFlag 0) and replaces its
 // item rows with the scratch rows. Throws platform::AppError when the card
 // is gone.
 void SaveEditedGspCard(platform::db::Connection &db, const GspRegister &reg, const QString &number, int shop,
-                       const GspCardValues &values, const std::optional<GspCardItems> &items = {});
+    const GspCardValues &values, const std::optional<GspCardItems> &items = {});
 
 // Deletes the card and its item rows.
 void DeleteGspCard(platform::db::Connection &db, const GspRegister &reg, const QString &number, int shop);
 
 // The card's head row (the columns given); none when it is missing.
-std::optional<QVariantMap> LoadGspCard(platform::db::Connection &db, const GspRegister &reg, const QString &number,
-                                       int shop, const QStringList &columns);
+std::optional<QVariantMap> LoadGspCard(
+    platform::db::Connection &db, const GspRegister &reg, const QString &number, int shop, const QStringList &columns);
 
 // Creates the scratch copy of the item table.
 void CreateGspItemScratch(platform::db::Connection &db, const QString &itemTable, QString &scratch);

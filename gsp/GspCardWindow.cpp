@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,8 +45,20 @@ QString nameOf(const char *field, const char *table, const char *key, const QStr
         return {};
     QString name;
     QueryFieldValue(DM->accountSet(), QString::fromLatin1(field), QString::fromLatin1(table),
-                    QString::fromLatin1(key) + QStringLiteral(" = ?"), name, {code});
+        QString::fromLatin1(key) + QStringLiteral(" = ?"), name, { code });
     return name.isEmpty() ? code : name;
+}
+
+CodeLookup lookupOf(const QString &caption, const QString &codeField, const QStringList &fields,
+    const QStringList &captions, const QString &baseSql)
+{
+    CodeLookup lookup;
+    lookup.caption = caption;
+    lookup.codeField = codeField;
+    lookup.fields = fields;
+    lookup.captions = captions;
+    lookup.baseSql = baseSql;
+    return lookup;
 }
 
 } // namespace
@@ -114,11 +127,17 @@ QWidget *TGspCardWindow::makeEditor(const GspCardField &field)
         break;
     case GspFieldKind::Date:
         InstallDateEdit(edit);
+        edit->setContextMenuPolicy(Qt::NoContextMenu);
+        edit->installEventFilter(this);
+        m_dateEdits.insert(edit);
         connect(edit, &QLineEdit::editingFinished, this, [edit] { CheckDateText(edit); });
         break;
     case GspFieldKind::Quantity:
     case GspFieldKind::Money: {
         InstallEditKeyFilter(edit, 1);
+        edit->setContextMenuPolicy(Qt::NoContextMenu);
+        edit->installEventFilter(this);
+        m_numberEdits.insert(edit);
         const int decimals = field.kind == GspFieldKind::Quantity ? 1 : 2;
         connect(edit, &QLineEdit::editingFinished, this, [edit, decimals] {
             if (edit->text().trimmed().isEmpty())
@@ -166,39 +185,40 @@ void TGspCardWindow::buildFields()
                     return showCode && !name.isEmpty() ? code : name;
                 };
                 const GspPickList wares = WarePickList();
-                lookup = {wares.caption, {}, wares.assign, wares.fields, wares.captions,
-                          QStringLiteral("Select DetailFlag,WareCode,WareName,Unit From WareFile Where 1=1 ")};
+                lookup = lookupOf(wares.caption, wares.assign, wares.fields, wares.captions,
+                    QStringLiteral("Select DetailFlag,WareCode,WareName,Unit From WareFile Where 1=1 "));
                 break;
             }
             case GspFieldKind::Corp:
                 resolve = [](const QString &code) {
-                    return nameOf("CorpName", "CorpFile", "CorpCode", code, QStringLiteral(" And DetailFlag=1 And DealerFlag=1"));
+                    return nameOf(
+                        "CorpName", "CorpFile", "CorpCode", code, QStringLiteral(" And DetailFlag=1 And DealerFlag=1"));
                 };
-                lookup = {QStringLiteral("单位编码表"), {}, QStringLiteral("CorpCode"),
-                          {QStringLiteral("CorpCode"), QStringLiteral("CorpName")},
-                          {QStringLiteral("单位编码"), QStringLiteral("单位名称")},
-                          QStringLiteral("Select DetailFlag,CorpCode,CorpName From CorpFile Where DealerFlag=1 ")};
+                lookup = lookupOf(QStringLiteral("单位编码表"), QStringLiteral("CorpCode"),
+                    { QStringLiteral("CorpCode"), QStringLiteral("CorpName") },
+                    { QStringLiteral("单位编码"), QStringLiteral("单位名称") },
+                    QStringLiteral("Select DetailFlag,CorpCode,CorpName From CorpFile Where DealerFlag=1 "));
                 break;
             case GspFieldKind::Person:
                 resolve = [](const QString &code) {
                     return nameOf("PersonnelName", "PersonnelFile", "PersonnelCode", code,
-                                  QStringLiteral(" And PersonnelCode<>'guanliyuan'"));
+                        QStringLiteral(" And PersonnelCode<>'guanliyuan'"));
                 };
-                lookup = {QStringLiteral("人员编码表"), {}, QStringLiteral("PersonnelCode"),
-                          {QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelName")},
-                          {QStringLiteral("人员编码"), QStringLiteral("人员名称")},
-                          QStringLiteral("Select PersonnelCode,PersonnelName From PersonnelFile Where "
-                                         "PersonnelCode<>'guanliyuan'")};
+                lookup = lookupOf(QStringLiteral("人员编码表"), QStringLiteral("PersonnelCode"),
+                    { QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelName") },
+                    { QStringLiteral("人员编码"), QStringLiteral("人员名称") },
+                    QStringLiteral("Select PersonnelCode,PersonnelName From PersonnelFile Where "
+                                   "PersonnelCode<>'guanliyuan'"));
                 lookup.flagField.clear();
                 break;
             default:
                 resolve = [](const QString &code) {
                     return nameOf("DeptName", "DeptFile", "DeptCode", code, QStringLiteral(" And StopFlag=0"));
                 };
-                lookup = {QStringLiteral("选择使用部门"), {}, QStringLiteral("DeptCode"),
-                          {QStringLiteral("DeptCode"), QStringLiteral("DeptName")},
-                          {QStringLiteral("部门编码"), QStringLiteral("部门名称")},
-                          QStringLiteral("SELECT DeptCode,DeptName FROM DeptFile WHERE (StopFlag=0)")};
+                lookup = lookupOf(QStringLiteral("选择使用部门"), QStringLiteral("DeptCode"),
+                    { QStringLiteral("DeptCode"), QStringLiteral("DeptName") },
+                    { QStringLiteral("部门编码"), QStringLiteral("部门名称") },
+                    QStringLiteral("SELECT DeptCode,DeptName FROM DeptFile WHERE (StopFlag=0)"));
                 lookup.flagField.clear();
                 break;
             }
@@ -206,7 +226,8 @@ void TGspCardWindow::buildFields()
             code->setLookup(lookup);
             m_codes.insert(field.column.toLower(), code);
             if (field.kind == GspFieldKind::Ware) {
-                connect(code, &TCodeField::codeAccepted, this, [this](const QString &picked) { wareChosen(picked, false); });
+                connect(code, &TCodeField::codeAccepted, this,
+                    [this](const QString &picked) { wareChosen(picked, false); });
                 connect(code, &TCodeField::lookupClosed, this, [this](const QString &picked) {
                     if (!picked.isEmpty())
                         wareChosen(picked, true);
@@ -270,9 +291,10 @@ void TGspCardWindow::setInfo(const QString &column, const QString &text)
 void TGspCardWindow::wareChosen(const QString &code, bool)
 {
     const platform::db::Rows rows = DM->accountSet().select(
-        QStringLiteral("SELECT WareName, Standard, Home, AuthorizeCode, UsefulLife, Unit, Trademark FROM WareFile WHERE "
-                       "WareCode = ? AND DetailFlag = 1"),
-        {code});
+        QStringLiteral(
+            "SELECT WareName, Standard, Home, AuthorizeCode, UsefulLife, Unit, Trademark FROM WareFile WHERE "
+            "WareCode = ? AND DetailFlag = 1"),
+        { code });
     for (const GspCardField &field : m_kind.fields) {
         if (field.kind != GspFieldKind::Info)
             continue;
@@ -324,7 +346,7 @@ GspCardValues TGspCardWindow::values() const
         QVariant value = text;
         if ((field.kind == GspFieldKind::Quantity || field.kind == GspFieldKind::Money))
             value = text.isEmpty() ? QVariant() : QVariant(text.toDouble());
-        result.append({field.column, value});
+        result.append({ field.column, value });
     }
     return result;
 }
@@ -351,8 +373,8 @@ bool TGspCardWindow::saveNew()
     }
     QString number;
     const bool saved = attempt([&] {
-        number = SaveNewGspCard(DM->accountSet(), GspRegisterOf(m_kind.code), values(), CurrentUnitSign, CurrentUserCode,
-                                today(), items());
+        number = SaveNewGspCard(
+            DM->accountSet(), GspRegisterOf(m_kind.code), values(), CurrentUnitSign, CurrentUserCode, today(), items());
     });
     if (saved)
         showNewNumber(number);
@@ -368,14 +390,16 @@ bool TGspCardWindow::saveEdit()
         return false;
     }
     return attempt([this] {
-        SaveEditedGspCard(DM->accountSet(), GspRegisterOf(m_kind.code), CurrentNumber(), CurrentShop(), values(), items());
+        SaveEditedGspCard(
+            DM->accountSet(), GspRegisterOf(m_kind.code), CurrentNumber(), CurrentShop(), values(), items());
     });
 }
 
 void TGspCardWindow::LoadRecord(const QString &number, int shop)
 {
     std::optional<QVariantMap> row;
-    if (!attempt([&] { row = LoadGspCard(DM->accountSet(), GspRegisterOf(m_kind.code), number, shop, storedColumns()); })
+    if (!attempt(
+            [&] { row = LoadGspCard(DM->accountSet(), GspRegisterOf(m_kind.code), number, shop, storedColumns()); })
         || !row)
         return;
     for (const GspCardField &field : m_kind.fields) {
@@ -391,7 +415,10 @@ void TGspCardWindow::LoadRecord(const QString &number, int shop)
         } else if (field.kind != GspFieldKind::Info) {
             QString text = value.toString().trimmed();
             if (!value.isNull() && (field.kind == GspFieldKind::Quantity || field.kind == GspFieldKind::Money))
-                attempt([&] { FormatDecimalText(QString::number(value.toDouble(), 'f', 4), field.kind == GspFieldKind::Quantity ? 1 : 2, text); });
+                attempt([&] {
+                    FormatDecimalText(
+                        QString::number(value.toDouble(), 'f', 4), field.kind == GspFieldKind::Quantity ? 1 : 2, text);
+                });
             Edit(field.column)->setText(text);
         }
     }
@@ -448,10 +475,11 @@ void TGspCardWindow::PnlDelClick()
     if (State() == GspState::New)
         return;
     if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("Q"), QStringLiteral("您真的决定删除这条记录吗？"),
-                   QStringLiteral("确 定"), QStringLiteral("取 消"))
+            QStringLiteral("确 定"), QStringLiteral("取 消"))
         != 1)
         return;
-    if (!attempt([this] { DeleteGspCard(DM->accountSet(), GspRegisterOf(m_kind.code), CurrentNumber(), CurrentShop()); }))
+    if (!attempt(
+            [this] { DeleteGspCard(DM->accountSet(), GspRegisterOf(m_kind.code), CurrentNumber(), CurrentShop()); }))
         return;
     attempt([this] { startNew(); });
 }
@@ -467,6 +495,30 @@ void TGspCardWindow::PnlOkClick()
 void TGspCardWindow::PnlHelpClick()
 {
     showHelpContext(m_kind.helpContext);
+}
+
+bool TGspCardWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (!edit || (!m_dateEdits.contains(edit) && !m_numberEdits.contains(edit)))
+        return TGspFrame::eventFilter(watched, event);
+    const bool isDate = m_dateEdits.contains(edit);
+    bool open = event->type() == QEvent::MouseButtonDblClick;
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        open = key->modifiers() == Qt::NoModifier
+            && (key->key() == Qt::Key_F5 || (isDate && key->key() == Qt::Key_Space));
+    }
+    if (!open || edit->isReadOnly())
+        return TGspFrame::eventFilter(watched, event);
+    if (isDate) {
+        QString picked;
+        SelectDate(edit->text(), picked);
+        edit->setText(picked);
+    } else {
+        m_calc->Popup(edit, QStringLiteral("Edit"));
+    }
+    return true;
 }
 
 void TGspCardWindow::PnlPrintClick()

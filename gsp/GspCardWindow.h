@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 class QGridLayout;
@@ -22,7 +23,7 @@ enum class GspFieldKind { Text, Memo, Date, Quantity, Money, Ware, Corp, Person,
 
 struct GspCardField
 {
-    QString column;  // the stored column; for Info the WareFile column shown
+    QString column; // the stored column; for Info the WareFile column shown
     QString caption;
     GspFieldKind kind = GspFieldKind::Text;
     int maxChars = 0;
@@ -33,13 +34,13 @@ struct GspCardKind
 {
     QString code;
     QList<GspCardField> fields;
-    QString requiredColumn;  // the field a save needs
+    QString requiredColumn; // the field a save needs
     QString requiredMessage;
     bool wareShowsCode = false; // the drug quality file keeps the code in its field
     bool wareInUseOnly = false; // stopped wares are refused
     int helpContext = 0;
     QString findCaption = QStringLiteral("查询");
-    QString findSql;         // all shops' records; ends with its WHERE clause
+    QString findSql; // all shops' records; ends with its WHERE clause
     QStringList findFields;
     QStringList findCaptions;
     GspPrintOrder print;
@@ -69,9 +70,9 @@ protected:
     virtual GspCardKind kindOf() const = 0;
     // The item rows of cards with items; none by default.
     virtual std::optional<GspCardItems> items() const { return std::nullopt; }
-    virtual void loadItems(const QString &, int) {}
-    virtual void clearItems() {}
-    virtual void enableItems(bool) {}
+    virtual void loadItems(const QString &, int) { }
+    virtual void clearItems() { }
+    virtual void enableItems(bool) { }
     // A ware was chosen or loaded: fill the shown details.
     virtual void wareChosen(const QString &code, bool picked);
     // Fills the fields a new record starts with.
@@ -86,6 +87,8 @@ protected:
     void PnlHelpClick() override;
     void PnlPrintClick() override;
     void stateChanged() override;
+    // Date fields open the date picker, number fields the calculator.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     bool saveNew();
     bool saveEdit();
@@ -97,6 +100,8 @@ protected:
 
     QHash<QString, QWidget *> m_editors;
     QHash<QString, TCodeField *> m_codes;
+    QSet<QLineEdit *> m_dateEdits;
+    QSet<QLineEdit *> m_numberEdits;
 
 private:
     void buildFields();

@@ -140,7 +140,7 @@ void TGspFrame::showRecord(const QString &number, int shop, const QString &date)
     }
     QString name;
     QueryFieldValue(DM->accountSet(), QStringLiteral("FullName"), QStringLiteral("EnterpriseShop"),
-                    QStringLiteral("EnterpriseID = ?"), name, {shop});
+        QStringLiteral("EnterpriseID = ?"), name, { shop });
     LblShop->setText(QStringLiteral("（店名：") + name + QStringLiteral("）"));
     LblShop->show();
 }

@@ -75,9 +75,9 @@ protected:
     // May the window close now? Asks where the window has a question.
     virtual bool FormCloseQuery() { return true; }
     // Drops what the window made (its scratch table); runs once, also after errors.
-    virtual void FormClose() {}
+    virtual void FormClose() { }
     // The state changed: enable the window's own fields.
-    virtual void stateChanged() {}
+    virtual void stateChanged() { }
 
     void showEvent(QShowEvent *event) override;
 

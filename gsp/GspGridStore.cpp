@@ -22,7 +22,7 @@ QString quoted(const QString &scratch)
 
 // "SET GspType = ?, GspNo = ?, ..." over every scratch line, with its values.
 void stampScratch(Connection &db, const GspRegister &reg, const QString &scratch, const GspRecordStamp &stamp,
-                  const GspHeadValues &head)
+    const GspHeadValues &head)
 {
     QStringList sets;
     QVariantList values;
@@ -51,7 +51,7 @@ void copyScratchIntoTable(Connection &db, const GspRegister &reg, const QString 
 void deleteStored(Connection &db, const GspRegister &reg, const QString &number, int shop)
 {
     db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(reg.table, GspRecordCondition(reg)),
-            GspRecordValues(reg, number, shop));
+        GspRecordValues(reg, number, shop));
 }
 
 } // namespace
@@ -95,7 +95,7 @@ void ClearGspScratch(Connection &db, const QString &scratch)
 }
 
 QString SaveNewGspRecord(Connection &db, const GspRegister &reg, const QString &scratch, int shop,
-                         const QString &lister, const QString &saveDate, const GspHeadValues &head)
+    const QString &lister, const QString &saveDate, const GspHeadValues &head)
 {
     Transaction transaction(db);
     if (GspScratchLineCount(db, scratch) == 0) {
@@ -103,7 +103,7 @@ QString SaveNewGspRecord(Connection &db, const GspRegister &reg, const QString &
         return {};
     }
     LockGspNumbering(db, reg);
-    GspRecordStamp stamp {NextGspNo(db, reg, shop), shop, saveDate, lister};
+    GspRecordStamp stamp { NextGspNo(db, reg, shop), shop, saveDate, lister };
     stampScratch(db, reg, scratch, stamp, head);
     copyScratchIntoTable(db, reg, scratch);
     ClearGspScratch(db, scratch);
@@ -112,7 +112,7 @@ QString SaveNewGspRecord(Connection &db, const GspRegister &reg, const QString &
 }
 
 void SaveEditedGspRecord(Connection &db, const GspRegister &reg, const QString &scratch, const GspRecordStamp &record,
-                         const GspHeadValues &head)
+    const GspHeadValues &head)
 {
     Transaction transaction(db);
     deleteStored(db, reg, record.number, record.shop);
@@ -128,7 +128,7 @@ int LoadGspRecord(Connection &db, const GspRegister &reg, const QString &scratch
     const QString columns = GspStoredColumns(db, reg).join(QStringLiteral(", "));
     db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY %5")
                 .arg(quoted(scratch), columns, reg.table, GspRecordCondition(reg), reg.identity),
-            GspRecordValues(reg, number, shop));
+        GspRecordValues(reg, number, shop));
     const int lines = GspScratchLineCount(db, scratch);
     transaction.commit();
     return lines;

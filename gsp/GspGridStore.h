@@ -36,8 +36,8 @@ struct GspRecordStamp
 };
 
 // Creates the scratch copy of the register's table; its name goes to scratch.
-void CreateGspScratch(platform::db::Connection &db, const GspRegister &reg, QString &scratch,
-                      const QString &computerName = {});
+void CreateGspScratch(
+    platform::db::Connection &db, const GspRegister &reg, QString &scratch, const QString &computerName = {});
 // The statement a kind's dataset shows the scratch lines with.
 QString GspScratchSql(const GspRegister &reg, const QString &scratch);
 // The register's columns but the line identity, in table order.
@@ -50,21 +50,21 @@ void ClearGspScratch(platform::db::Connection &db, const QString &scratch);
 // inside the transaction. Returns it; empty when the scratch holds no line
 // (nothing is written then).
 QString SaveNewGspRecord(platform::db::Connection &db, const GspRegister &reg, const QString &scratch, int shop,
-                         const QString &lister, const QString &saveDate, const GspHeadValues &head = {});
+    const QString &lister, const QString &saveDate, const GspHeadValues &head = {});
 
 // Replaces the stored lines of the loaded record with the scratch lines,
 // keeping its number, shop, date and lister; SendFlag becomes 0.
 void SaveEditedGspRecord(platform::db::Connection &db, const GspRegister &reg, const QString &scratch,
-                         const GspRecordStamp &record, const GspHeadValues &head = {});
+    const GspRecordStamp &record, const GspHeadValues &head = {});
 
 // Copies the record's stored lines into the emptied scratch; returns how
 // many there are.
-int LoadGspRecord(platform::db::Connection &db, const GspRegister &reg, const QString &scratch,
-                  const QString &number, int shop);
+int LoadGspRecord(
+    platform::db::Connection &db, const GspRegister &reg, const QString &scratch, const QString &number, int shop);
 
 // Deletes the record's stored lines and empties the scratch.
-void DeleteGspRecord(platform::db::Connection &db, const GspRegister &reg, const QString &scratch,
-                     const QString &number, int shop);
+void DeleteGspRecord(
+    platform::db::Connection &db, const GspRegister &reg, const QString &scratch, const QString &number, int shop);
 
 // The pick list's answer "GspNo,UnitSign,HappenDate,GspLister".
 GspRecordStamp ParseGspPick(const QString &picked);

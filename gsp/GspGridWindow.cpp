@@ -3,6 +3,7 @@
 #include "core/KvPanel.h"
 #include "core/LoginState.h"
 #include "core/MiniCalc.h"
+#include "core/QueryHelpers.h"
 #include "core/Sound.h"
 #include "core/TempTable.h"
 #include "core/TextHelpers.h"
@@ -10,7 +11,6 @@
 #include "core/UntDate.h"
 #include "core/UntDm.h"
 #include "core/UntMsgBox.h"
-#include "core/QueryHelpers.h"
 #include "gsp/GspLookups.h"
 #include "gsp/GspNumbering.h"
 #include "platform/app/Application.h"
@@ -80,29 +80,31 @@ void TGspGridWindow::FormShow()
     Lines().setSql(GspScratchSql(GspRegisterOf(m_kind.code), TempTableName));
     Lines().setTableName(TempTableName);
     const QString identity = GspRegisterOf(m_kind.code).identity;
-    Lines().setKeyFields({identity});
-    Lines().setAutoFields({identity});
+    Lines().setKeyFields({ identity });
+    Lines().setAutoFields({ identity });
     Lines().open();
     m_model = new platform::DataSetModel(&Lines(), this);
     QList<platform::DataSetModel::Column> columns;
     for (const GspGridColumn &column : m_kind.columns)
-        columns << platform::DataSetModel::Column {column.field, column.caption, column.width, column.readOnly};
+        columns << platform::DataSetModel::Column { column.field, column.caption, column.width, column.readOnly };
     m_model->setColumns(columns);
     m_model->bindView(DBGrid1);
     DrawGridZebra(DBGrid1);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current, const QModelIndex &previous) {
-                if (previous.isValid() && previous.column() != current.column())
-                    columnLeft(previous.column());
-                if (current.isValid() && (!previous.isValid() || previous.column() != current.column()))
-                    columnEntered(current.column());
-            });
+        [this](const QModelIndex &current, const QModelIndex &previous) {
+            if (previous.isValid() && previous.column() != current.column())
+                columnLeft(previous.column());
+            if (current.isValid() && (!previous.isValid() || previous.column() != current.column()))
+                columnEntered(current.column());
+        });
     startNew();
 }
 
 int TGspGridWindow::lineCount() const
 {
-    return TempTableName.isEmpty() ? 0 : GspScratchLineCount(db(), TempTableName) + (Lines().state() == platform::DataSetState::Insert ? 1 : 0);
+    return TempTableName.isEmpty()
+        ? 0
+        : GspScratchLineCount(db(), TempTableName) + (Lines().state() == platform::DataSetState::Insert ? 1 : 0);
 }
 
 void TGspGridWindow::reopenLines()
@@ -127,9 +129,9 @@ void TGspGridWindow::stateChanged()
 {
     const bool editable = State() != GspState::Viewing;
     // No editor opens on a mere move, so moving the current cell never writes into another line.
-    DBGrid1->setEditTriggers(editable ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-                                            | QAbstractItemView::SelectedClicked
-                                      : QAbstractItemView::NoEditTriggers);
+    DBGrid1->setEditTriggers(editable
+            ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+            : QAbstractItemView::NoEditTriggers);
     enableHead(editable);
 }
 
@@ -150,8 +152,8 @@ bool TGspGridWindow::saveNew()
     const QString saveDate = rules().saveDateIsLoginDate ? LoginDate : QDate::currentDate().toString(Qt::ISODate);
     QString number;
     const bool saved = attempt([&] {
-        number = SaveNewGspRecord(db(), GspRegisterOf(m_kind.code), TempTableName, CurrentUnitSign, CurrentUserCode,
-                                  saveDate, headValues());
+        number = SaveNewGspRecord(
+            db(), GspRegisterOf(m_kind.code), TempTableName, CurrentUnitSign, CurrentUserCode, saveDate, headValues());
     });
     if (saved)
         reopenLines();
@@ -162,7 +164,8 @@ bool TGspGridWindow::saveEdit()
 {
     if (!PostLines())
         return false;
-    return attempt([this] { SaveEditedGspRecord(db(), GspRegisterOf(m_kind.code), TempTableName, m_loaded, headValues()); });
+    return attempt(
+        [this] { SaveEditedGspRecord(db(), GspRegisterOf(m_kind.code), TempTableName, m_loaded, headValues()); });
 }
 
 QString TGspGridWindow::pickSql(QVariantList &params) const
@@ -185,13 +188,14 @@ void TGspGridWindow::PnlFindClick()
     PnlFind->setFocus();
     if (rules().close == GspGridRules::Close::AskToSave && State() != GspState::Viewing && lineCount() > 0
         && ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("数据未存盘，是否继续？"),
-                      QStringLiteral("确定"), QStringLiteral("返回")) != 1)
+               QStringLiteral("确定"), QStringLiteral("返回"))
+            != 1)
         return;
     GspPickList list;
     list.caption = QStringLiteral("查询");
     list.sql = pickSql(list.params);
-    list.fields = QStringList {QStringLiteral("GspNo"), QStringLiteral("HappenDate"), QStringLiteral("UnitName")};
-    list.captions = QStringList {m_kind.pickCaption, QStringLiteral("填单日期"), QStringLiteral("总分店名称")};
+    list.fields = QStringList { QStringLiteral("GspNo"), QStringLiteral("HappenDate"), QStringLiteral("UnitName") };
+    list.captions = QStringList { m_kind.pickCaption, QStringLiteral("填单日期"), QStringLiteral("总分店名称") };
     list.assign = QStringLiteral("GspNo,UnitSign,HappenDate,GspLister");
     QString picked;
     attempt([&] { picked = PickFromList(list); });
@@ -203,7 +207,9 @@ void TGspGridWindow::LoadRecord(const GspRecordStamp &record)
 {
     Lines().cancel();
     int lines = 0;
-    if (!attempt([&] { lines = LoadGspRecord(db(), GspRegisterOf(m_kind.code), TempTableName, record.number, record.shop); }))
+    if (!attempt([&] {
+            lines = LoadGspRecord(db(), GspRegisterOf(m_kind.code), TempTableName, record.number, record.shop);
+        }))
         return;
     reopenLines();
     if (lines == 0)
@@ -252,10 +258,13 @@ void TGspGridWindow::PnlDelClick()
     if (State() == GspState::New)
         return;
     if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("Q"), rules().deleteQuestion, QStringLiteral("确 定"),
-                   QStringLiteral("取 消")) != 1)
+            QStringLiteral("取 消"))
+        != 1)
         return;
     Lines().cancel();
-    if (!attempt([this] { DeleteGspRecord(db(), GspRegisterOf(m_kind.code), TempTableName, m_loaded.number, m_loaded.shop); }))
+    if (!attempt([this] {
+            DeleteGspRecord(db(), GspRegisterOf(m_kind.code), TempTableName, m_loaded.number, m_loaded.shop);
+        }))
         return;
     reopenLines();
     attempt([this] { startNew(); });
@@ -303,11 +312,11 @@ bool TGspGridWindow::FormCloseQuery()
         if (State() == GspState::Editing)
             return true;
         return ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("数据未存盘，是否退出！"),
-                          QStringLiteral("确定"), QStringLiteral("返回"))
+                   QStringLiteral("确定"), QStringLiteral("返回"))
             == 1;
     case GspGridRules::Close::AskToSave:
         if (ShowMsgBox(QStringLiteral("警告"), QStringLiteral("W"), QStringLiteral("数据是否存盘？"),
-                       QStringLiteral("确定"), QStringLiteral("返回"))
+                QStringLiteral("确定"), QStringLiteral("返回"))
             != 1)
             return false;
         // An edit is saved into the loaded record, a new record as a new one.
@@ -356,7 +365,7 @@ QString TGspGridWindow::NextLineSerial() const
     if (TempTableName.isEmpty())
         return QStringLiteral("1");
     qlonglong largest = 0;
-    for (const char *column : {"SerialNumb"}) {
+    for (const char *column : { "SerialNumb" }) {
         if (!Lines().findField(QString::fromLatin1(column)))
             return QStringLiteral("1");
         const platform::db::Rows rows = db().select(
@@ -402,7 +411,7 @@ void TGspGridWindow::columnLeft(int column)
         QString found;
         attempt([&] {
             LookupCode(db(), QStringLiteral("WareFile"), QStringLiteral("WareCode"), code,
-                       QStringLiteral(" and DetailFlag = 1 and StopFlag = 0"), found);
+                QStringLiteral(" and DetailFlag = 1 and StopFlag = 0"), found);
         });
         if (found.isEmpty())
             setCell(left.field, QString());
@@ -414,7 +423,7 @@ void TGspGridWindow::columnLeft(int column)
         QString found;
         attempt([&] {
             LookupCode(db(), QStringLiteral("CorpFile"), QStringLiteral("CorpCode"), code,
-                       QStringLiteral(" and DetailFlag = 1 and StopFlag = 0 And DealerFlag = 1"), found);
+                QStringLiteral(" and DetailFlag = 1 and StopFlag = 0 And DealerFlag = 1"), found);
         });
         if (found.isEmpty())
             setCell(left.field, QString());
@@ -442,7 +451,7 @@ void TGspGridWindow::DeleteLine()
     if (State() == GspState::Viewing || (Lines().isEmpty() && !Lines().isEditing()))
         return;
     if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("真的删除吗？"), QStringLiteral("确定"),
-                   QStringLiteral("退出"))
+            QStringLiteral("退出"))
         != 1)
         return;
     attempt([this] { Lines().remove(); });
@@ -482,7 +491,8 @@ void TGspGridWindow::CellAction()
         const QString ware = cellText(QStringLiteral("WareCode"));
         if (ware.isEmpty()) {
             if (m_kind.code.size() == 3 && Lines().name() == QLatin1String("QryMassAcc")) {
-                ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("请您选择药品编码！"), QStringLiteral("确 定"));
+                ShowMsgBox(
+                    QString(), QStringLiteral("I"), QStringLiteral("请您选择药品编码！"), QStringLiteral("确 定"));
                 SelectFirstGridColumn();
             }
             break;

@@ -18,7 +18,7 @@ class TMiniCalc;
 namespace platform {
 class DataSet;
 class DataSetModel;
-}
+} // namespace platform
 
 // What a grid column's ellipsis button (F5, double click) does.
 enum class GspCellAction { None, Person, Ware, Batch, Date, Calc, Corp, Operator };
@@ -38,9 +38,9 @@ struct GspGridKind
     QString code;
     platform::DataSet *lines = nullptr;
     QList<GspGridColumn> columns;
-    QStringList todayColumns;  // an empty cell entered gets today
+    QStringList todayColumns; // an empty cell entered gets today
     QStringList serialColumns; // an empty cell entered gets the next line serial
-    QString loginDateColumn;   // entering any cell of a line without it sets the login date
+    QString loginDateColumn; // entering any cell of a line without it sets the login date
     int helpContext = 0;
     QString pickCaption = QStringLiteral("记录表编号");
     GspPrintOrder print;
@@ -86,9 +86,9 @@ protected:
     virtual GspHeadValues headValues() const { return {}; }
     // The head fields of a kind that has any: fill from the loaded lines,
     // clear for a new record, enable by state.
-    virtual void loadHead() {}
-    virtual void clearHead() {}
-    virtual void enableHead(bool) {}
+    virtual void loadHead() { }
+    virtual void clearHead() { }
+    virtual void enableHead(bool) { }
     // A cell action the window handles itself.
     virtual bool cellAction(const GspGridColumn &) { return false; }
 

@@ -26,8 +26,10 @@ TGspItemCardWindow::TGspItemCardWindow(QWidget *parent)
     DBGrid1->installEventFilter(this);
     body()->addWidget(DBGrid1, 1);
     PmuAddandDel = new QMenu(this);
-    connect(PmuAddandDel->addAction(QStringLiteral("新增(F4)")), &QAction::triggered, this, &TGspItemCardWindow::AppendRow);
-    connect(PmuAddandDel->addAction(QStringLiteral("删除(F3)")), &QAction::triggered, this, &TGspItemCardWindow::DeleteRow);
+    connect(
+        PmuAddandDel->addAction(QStringLiteral("新增(F4)")), &QAction::triggered, this, &TGspItemCardWindow::AppendRow);
+    connect(
+        PmuAddandDel->addAction(QStringLiteral("删除(F3)")), &QAction::triggered, this, &TGspItemCardWindow::DeleteRow);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (m_editable)
             PmuAddandDel->popup(DBGrid1->viewport()->mapToGlobal(at));
@@ -56,18 +58,18 @@ void TGspItemCardWindow::FormShow()
     for (const GspItemColumn &column : itemColumns()) {
         fields << column.field;
         // The date is picked, never typed.
-        columns << platform::DataSetModel::Column {column.field, column.caption, column.width, columns.isEmpty()};
+        columns << platform::DataSetModel::Column { column.field, column.caption, column.width, columns.isEmpty() };
     }
     ItemRows().close();
-    ItemRows().setSql(QStringLiteral("SELECT %1, GspNo, GspItem FROM %2 ORDER BY GspItem")
-                      .arg(fields.join(QStringLiteral(", ")), platform::db::Dialect::quoteIdentifier(TempTableName)));
+    ItemRows().setSql(
+        QStringLiteral("SELECT %1, GspNo, GspItem FROM %2 ORDER BY GspItem")
+            .arg(fields.join(QStringLiteral(", ")), platform::db::Dialect::quoteIdentifier(TempTableName)));
     ItemRows().setTableName(TempTableName);
-    ItemRows().setKeyFields({QStringLiteral("GspItem")});
-    ItemRows().setAutoFields({QStringLiteral("GspItem")});
+    ItemRows().setKeyFields({ QStringLiteral("GspItem") });
+    ItemRows().setAutoFields({ QStringLiteral("GspItem") });
     // The number is the card's, given when the card is saved.
-    ItemRows().onNewRecord = [](platform::DataSet &rows) {
-        rows.fieldByName(QStringLiteral("GspNo")).setValue(QStringLiteral(""));
-    };
+    ItemRows().onNewRecord
+        = [](platform::DataSet &rows) { rows.fieldByName(QStringLiteral("GspNo")).setValue(QStringLiteral("")); };
     ItemRows().open();
     m_model = new platform::DataSetModel(&ItemRows(), this);
     m_model->setColumns(columns);
@@ -108,13 +110,13 @@ void TGspItemCardWindow::reopenRows()
 std::optional<GspCardItems> TGspItemCardWindow::items() const
 {
     postRows();
-    return GspCardItems {itemTable(), TempTableName};
+    return GspCardItems { itemTable(), TempTableName };
 }
 
 void TGspItemCardWindow::loadItems(const QString &number, int shop)
 {
     ItemRows().cancel();
-    attempt([&] { LoadGspCardItems(DM->accountSet(), {itemTable(), TempTableName}, number, shop); });
+    attempt([&] { LoadGspCardItems(DM->accountSet(), { itemTable(), TempTableName }, number, shop); });
     reopenRows();
 }
 
@@ -124,7 +126,8 @@ void TGspItemCardWindow::clearItems()
         return;
     ItemRows().cancel();
     attempt([this] {
-        DM->accountSet().exec(QStringLiteral("DELETE FROM %1").arg(platform::db::Dialect::quoteIdentifier(TempTableName)));
+        DM->accountSet().exec(
+            QStringLiteral("DELETE FROM %1").arg(platform::db::Dialect::quoteIdentifier(TempTableName)));
     });
     reopenRows();
 }
@@ -132,9 +135,9 @@ void TGspItemCardWindow::clearItems()
 void TGspItemCardWindow::enableItems(bool editable)
 {
     m_editable = editable;
-    DBGrid1->setEditTriggers(editable ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-                                            | QAbstractItemView::SelectedClicked
-                                      : QAbstractItemView::NoEditTriggers);
+    DBGrid1->setEditTriggers(editable
+            ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+            : QAbstractItemView::NoEditTriggers);
 }
 
 void TGspItemCardWindow::AppendRow()
@@ -152,7 +155,7 @@ void TGspItemCardWindow::DeleteRow()
         return;
     PlayActionSound(5);
     if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("真的删除吗？"), QStringLiteral("确定"),
-                   QStringLiteral("退出"))
+            QStringLiteral("退出"))
         != 1)
         return;
     attempt([this] { ItemRows().remove(); });

@@ -12,7 +12,7 @@ class QTableView;
 namespace platform {
 class DataSet;
 class DataSetModel;
-}
+} // namespace platform
 
 struct GspItemColumn
 {

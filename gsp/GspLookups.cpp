@@ -27,55 +27,45 @@ QString PickFromList(const GspPickList &list, const QString &initial)
 
 GspPickList StaffPickList()
 {
-    return {QStringLiteral("人员编码表"),
-            QStringLiteral("Select PersonnelCode,PersonnelName from PersonnelFile where StopFlag=0 and "
-                           "PersonnelCode<>'guanliyuan' "),
-            {},
-            {QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelName")},
-            {QStringLiteral("人员编码"), QStringLiteral("人员名称")},
-            QStringLiteral("PersonnelCode"),
-            {},
-            QStringLiteral("TFrmPersonnelInfo")};
+    return { QStringLiteral("人员编码表"),
+        QStringLiteral("Select PersonnelCode,PersonnelName from PersonnelFile where StopFlag=0 and "
+                       "PersonnelCode<>'guanliyuan' "),
+        {}, { QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelName") },
+        { QStringLiteral("人员编码"), QStringLiteral("人员名称") }, QStringLiteral("PersonnelCode"), {},
+        QStringLiteral("TFrmPersonnelInfo") };
 }
 
 GspPickList WarePickList()
 {
-    return {QStringLiteral("货品编码表"),
-            QStringLiteral("Select DetailFlag,WareCode,WareName,Unit From WareFile Where StopFlag = 0 "),
-            {},
-            {QStringLiteral("WareCode"), QStringLiteral("WareName"), QStringLiteral("Unit")},
-            {QStringLiteral("货品编码"), QStringLiteral("货品名称"), QStringLiteral("货品单位")},
-            QStringLiteral("WareCode"),
-            QStringLiteral("DetailFlag"),
-            QStringLiteral("TFrmWareInfo")};
+    return { QStringLiteral("货品编码表"),
+        QStringLiteral("Select DetailFlag,WareCode,WareName,Unit From WareFile Where StopFlag = 0 "), {},
+        { QStringLiteral("WareCode"), QStringLiteral("WareName"), QStringLiteral("Unit") },
+        { QStringLiteral("货品编码"), QStringLiteral("货品名称"), QStringLiteral("货品单位") },
+        QStringLiteral("WareCode"), QStringLiteral("DetailFlag"), QStringLiteral("TFrmWareInfo") };
 }
 
 GspPickList SupplierPickList()
 {
-    return {QStringLiteral("单位编码表"),
-            QStringLiteral("Select DetailFlag,CorpCode,CorpName From CorpFile Where StopFlag = 0 And DealerFlag=1"),
-            {},
-            {QStringLiteral("CorpCode"), QStringLiteral("CorpName")},
-            {QStringLiteral("单位编码"), QStringLiteral("单位名称")},
-            QStringLiteral("CorpCode"),
-            QStringLiteral("DetailFlag"),
-            QStringLiteral("TFrmCorpInfo")};
+    return { QStringLiteral("单位编码表"),
+        QStringLiteral("Select DetailFlag,CorpCode,CorpName From CorpFile Where StopFlag = 0 And DealerFlag=1"), {},
+        { QStringLiteral("CorpCode"), QStringLiteral("CorpName") },
+        { QStringLiteral("单位编码"), QStringLiteral("单位名称") }, QStringLiteral("CorpCode"),
+        QStringLiteral("DetailFlag"), QStringLiteral("TFrmCorpInfo") };
 }
 
 GspPickList BatchPickList(const QString &wareCode)
 {
-    return {QStringLiteral("货品批号列表"),
-            QStringLiteral("Select B.WareCode, W.WareName, B.StorageCode, "
-                           "(Select StoreRoomName From StoreRoomFile Where StoreRoomCode = B.StorageCode) As "
-                           "StoreRoomName, B.BatchNo, B.ProductDate, B.Numb From StorageBatchTbl B "
-                           "Left Join WareFile W On W.WareCode = B.WareCode Where B.WareCode = ? "),
-            {wareCode},
-            {QStringLiteral("WareCode"), QStringLiteral("WareName"), QStringLiteral("StorageCode"),
-             QStringLiteral("StoreRoomName"), QStringLiteral("BatchNo"), QStringLiteral("ProductDate"),
-             QStringLiteral("Numb")},
-            {QStringLiteral("货品编码"), QStringLiteral("货品名称"), QStringLiteral("仓库编码"), QStringLiteral("仓库名称"),
-             QStringLiteral("批号"), QStringLiteral("生产日期"), QStringLiteral("库存余量")},
-            QStringLiteral("BatchNo,Numb"),
-            {},
-            {}};
+    return { QStringLiteral("货品批号列表"),
+        QStringLiteral("Select B.WareCode, W.WareName, B.StorageCode, "
+                       "(Select StoreRoomName From StoreRoomFile Where StoreRoomCode = B.StorageCode) As "
+                       "StoreRoomName, B.BatchNo, B.ProductDate, B.Numb From StorageBatchTbl B "
+                       "Left Join WareFile W On W.WareCode = B.WareCode Where B.WareCode = ? "),
+        { wareCode },
+        { QStringLiteral("WareCode"), QStringLiteral("WareName"), QStringLiteral("StorageCode"),
+            QStringLiteral("StoreRoomName"), QStringLiteral("BatchNo"), QStringLiteral("ProductDate"),
+            QStringLiteral("Numb") },
+        { QStringLiteral("货品编码"), QStringLiteral("货品名称"), QStringLiteral("仓库编码"),
+            QStringLiteral("仓库名称"), QStringLiteral("批号"), QStringLiteral("生产日期"),
+            QStringLiteral("库存余量") },
+        QStringLiteral("BatchNo,Numb"), {}, {} };
 }

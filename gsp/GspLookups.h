@@ -10,12 +10,12 @@
 struct GspPickList
 {
     QString caption;
-    QString sql;          // complete select; values in params
+    QString sql; // complete select; values in params
     QVariantList params;
-    QStringList fields;   // shown and searched
+    QStringList fields; // shown and searched
     QStringList captions;
-    QString assign;       // returned columns, comma separated
-    QString flagField;    // category marker, empty for none
+    QString assign; // returned columns, comma separated
+    QString flagField; // category marker, empty for none
     QString recordDialog; // record dialog that adds a missing record
     bool hasWhere = true;
 };

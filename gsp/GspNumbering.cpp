@@ -24,8 +24,8 @@ QString GspNoAfter(const QString &code, const QString &largest)
     bool ok = false;
     const qulonglong serial = largest.trimmed().isEmpty() ? 0 : serialOf(largest, code, &ok);
     if (serial >= LargestSerial)
-        throw platform::AppError(QStringLiteral("EGspNumber"),
-                                 QStringLiteral("“%1”的记录编号已用完，不能再新增记录！").arg(code));
+        throw platform::AppError(
+            QStringLiteral("EGspNumber"), QStringLiteral("“%1”的记录编号已用完，不能再新增记录！").arg(code));
     QString digits;
     PadNumber10(QString::number(serial + 1), digits);
     return code + digits;
@@ -34,7 +34,7 @@ QString GspNoAfter(const QString &code, const QString &largest)
 QString NextGspNo(platform::db::Connection &db, const GspRegister &reg, int shop)
 {
     QString sql = QStringLiteral("SELECT MAX(GspNo) FROM %1 WHERE %2 = ?").arg(reg.table, reg.shopColumn);
-    QVariantList values {shop};
+    QVariantList values { shop };
     if (reg.byType) {
         sql += QStringLiteral(" AND GspType = ?");
         values << reg.code;
@@ -47,14 +47,14 @@ void LockGspNumbering(platform::db::Connection &db, const GspRegister &reg)
 {
     if (!db.isPostgres())
         return;
-    const QByteArray digest =
-        QCryptographicHash::hash((reg.table + QLatin1Char('/') + reg.code).toLower().toUtf8(), QCryptographicHash::Md5);
+    const QByteArray digest = QCryptographicHash::hash(
+        (reg.table + QLatin1Char('/') + reg.code).toLower().toUtf8(), QCryptographicHash::Md5);
     const qint32 key = static_cast<qint32>((static_cast<quint32>(static_cast<quint8>(digest[0])) << 24)
-                                           | (static_cast<quint32>(static_cast<quint8>(digest[1])) << 16)
-                                           | (static_cast<quint32>(static_cast<quint8>(digest[2])) << 8)
-                                           | static_cast<quint32>(static_cast<quint8>(digest[3])));
+        | (static_cast<quint32>(static_cast<quint8>(digest[1])) << 16)
+        | (static_cast<quint32>(static_cast<quint8>(digest[2])) << 8)
+        | static_cast<quint32>(static_cast<quint8>(digest[3])));
     const qint64 lockKey = (static_cast<qint64>(NumberingLockGroup) << 32) | static_cast<quint32>(key);
-    db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {lockKey});
+    db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), { lockKey });
 }
 
 QString GspPrintNumber(const QString &shownNumber, const QString &code)

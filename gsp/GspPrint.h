@@ -8,12 +8,12 @@
 
 struct GspPrintOrder
 {
-    QString listType;   // PrintListType: a key holding "GSP"
-    QString sql;        // the kind's records in every shop, ending inside a WHERE clause
-    QString detailSql;  // the item rows of cards with items; empty otherwise
-    QString file;       // the template under Report/GSPreport/
-    QString title;      // empty leaves the template's own title
-    QString code;       // the kind's code, the numbers' prefix
+    QString listType; // PrintListType: a key holding "GSP"
+    QString sql; // the kind's records in every shop, ending inside a WHERE clause
+    QString detailSql; // the item rows of cards with items; empty otherwise
+    QString file; // the template under Report/GSPreport/
+    QString title; // empty leaves the template's own title
+    QString code; // the kind's code, the numbers' prefix
     QString shownNumber;
     std::optional<int> shop; // preselected shop; only some kinds hand one over
 };

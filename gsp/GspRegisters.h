@@ -7,11 +7,11 @@
 
 struct GspRegister
 {
-    QString code;       // the kind's code, prefix of its numbers ("HEC")
-    QString table;      // the table of its records
+    QString code; // the kind's code, prefix of its numbers ("HEC")
+    QString table; // the table of its records
     QString shopColumn; // "UnitSign", or "EnterpriseID" for the instrument cards and upkeep files
     bool byType = false; // the table holds several kinds, told apart by GspType
-    QString identity;    // the line identity of a grid register ("ID", "Id"); empty for cards
+    QString identity; // the line identity of a grid register ("ID", "Id"); empty for cards
 };
 
 // The register of a kind code; throws platform::AppError for an unknown code.

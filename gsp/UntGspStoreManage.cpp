@@ -21,7 +21,7 @@ namespace {
 
 GspGridColumn col(const char *field, const char *caption, int width = 90, bool readOnly = false, A action = A::None)
 {
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), width, readOnly, action};
+    return { QString::fromLatin1(field), QString::fromUtf8(caption), width, readOnly, action };
 }
 
 } // namespace
@@ -42,7 +42,7 @@ TFrmGspStoreManage::TFrmGspStoreManage(QWidget *parent)
     EdtStandard = new QLineEdit(m_head);
     EdtStandard->setObjectName(QStringLiteral("EdtStandard"));
     EdtStandard->setMaxLength(50);
-    for (QLineEdit *edit : {EdtEquipName, EdtStandard})
+    for (QLineEdit *edit : { EdtEquipName, EdtStandard })
         InstallEditKeyFilter(edit, 4);
     row->addWidget(new QLabel(QStringLiteral("仓库名称"), m_head));
     row->addWidget(EdtStore);
@@ -53,8 +53,8 @@ TFrmGspStoreManage::TFrmGspStoreManage(QWidget *parent)
     row->addWidget(EdtStandard);
     body()->insertWidget(0, m_head);
     m_head->hide();
-    StoreField = new TCodeField(EdtStore, SBtnStore, [this](const QString &code) { return GspNameOf(m_storeRooms, code); },
-                                this);
+    StoreField = new TCodeField(
+        EdtStore, SBtnStore, [this](const QString &code) { return GspNameOf(m_storeRooms, code); }, this);
 }
 
 TFrmGspStoreManage::~TFrmGspStoreManage()
@@ -69,8 +69,8 @@ void TFrmGspStoreManage::FormShow()
     CodeLookup lookup;
     lookup.caption = QStringLiteral("仓库编码表");
     lookup.codeField = QStringLiteral("StoreRoomCode");
-    lookup.fields = {QStringLiteral("StoreRoomCode"), QStringLiteral("StoreRoomName")};
-    lookup.captions = {QStringLiteral("仓库编码"), QStringLiteral("仓库名称")};
+    lookup.fields = { QStringLiteral("StoreRoomCode"), QStringLiteral("StoreRoomName") };
+    lookup.captions = { QStringLiteral("仓库编码"), QStringLiteral("仓库名称") };
     lookup.flagField.clear();
     QStringList codes;
     lookup.baseSql = QStringLiteral("SELECT StoreRoomCode, StoreRoomName FROM StoreRoomFile WHERE StoreRoomCode IN (");
@@ -90,6 +90,13 @@ void TFrmGspStoreManage::FormShow()
             .setValue(GspNameOf(m_staff, data.fieldByName(QStringLiteral("Checker")).asString()));
     };
     TGspGridWindow::FormShow();
+}
+
+void TFrmGspStoreManage::FormClose()
+{
+    TGspGridWindow::FormClose();
+    // The operator names come from this window's staff list.
+    DM->QryMaintainRec.onCalcFields = nullptr;
 }
 
 GspGridRules TFrmGspStoreManage::rules() const
@@ -112,20 +119,20 @@ GspGridKind TFrmGspStoreManage::kindOf() const
         kind.lines = &DM->QryWarmWetRec;
         kind.helpContext = 60301;
         kind.loginDateColumn = QStringLiteral("WriteDate");
-        kind.columns = {col("WriteDate", "日期", 90, true, A::Date), col("AmTemper", "上午温度"),
-                        col("AmHumidity", "上午湿度"), col("PmTemper", "下午温度"), col("PmHumidity", "下午湿度"),
-                        col("MaxTemper", "最高温度"), col("MinTemper", "最低温度"), col("Remark", "备注", 200)};
-        kind.print = {listType, QStringLiteral("Select Distinct sStoreOutNote.* From sStoreOutNote where 1=1"), {},
-                      QStringLiteral("GSPStoreManage_WWR.frf"), GspTitle, kind.code, {}, {}};
+        kind.columns = { col("WriteDate", "日期", 90, true, A::Date), col("AmTemper", "上午温度"),
+            col("AmHumidity", "上午湿度"), col("PmTemper", "下午温度"), col("PmHumidity", "下午湿度"),
+            col("MaxTemper", "最高温度"), col("MinTemper", "最低温度"), col("Remark", "备注", 200) };
+        kind.print = { listType, QStringLiteral("Select Distinct sStoreOutNote.* From sStoreOutNote where 1=1"), {},
+            QStringLiteral("GSPStoreManage_WWR.frf"), GspTitle, kind.code, {}, {} };
     } else {
         kind.code = QStringLiteral("MTR");
         kind.lines = &DM->QryMaintainRec;
         kind.helpContext = 60302;
-        kind.columns = {col("StartDate", "起始日期", 90, true, A::Date), col("EndDate", "终止日期", 90, true, A::Date),
-                        col("WorkCond", "运转情况", 200), col("Checker", "操作人", 70, false, A::Operator),
-                        col("CheckerName", "操作人姓名", 90, true), col("Remark", "备注", 200)};
-        kind.print = {listType, QStringLiteral("Select Distinct sMaintainEquip.* From sMaintainEquip where 1=1"), {},
-                      QStringLiteral("GSPStoreManage_MTR.frf"), GspTitle, kind.code, {}, {}};
+        kind.columns = { col("StartDate", "起始日期", 90, true, A::Date), col("EndDate", "终止日期", 90, true, A::Date),
+            col("WorkCond", "运转情况", 200), col("Checker", "操作人", 70, false, A::Operator),
+            col("CheckerName", "操作人姓名", 90, true), col("Remark", "备注", 200) };
+        kind.print = { listType, QStringLiteral("Select Distinct sMaintainEquip.* From sMaintainEquip where 1=1"), {},
+            QStringLiteral("GSPStoreManage_MTR.frf"), GspTitle, kind.code, {}, {} };
     }
     return kind;
 }
@@ -141,11 +148,12 @@ bool TFrmGspStoreManage::cellAction(const GspGridColumn &column)
     if (column.action == A::Operator) {
         GspPickList list;
         list.caption = QStringLiteral("职员编码表");
-        list.sql = QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE COALESCE(StopFlag, 0) <> 1 "
-                                  "AND EnterpriseID = ? AND PersonnelCode <> 'guanliyuan' ");
-        list.params = {CurrentUnitSign};
-        list.fields = {QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelName")};
-        list.captions = {QStringLiteral("职员编码"), QStringLiteral("职员名称")};
+        list.sql
+            = QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE COALESCE(StopFlag, 0) <> 1 "
+                             "AND EnterpriseID = ? AND PersonnelCode <> 'guanliyuan' ");
+        list.params = { CurrentUnitSign };
+        list.fields = { QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelName") };
+        list.captions = { QStringLiteral("职员编码"), QStringLiteral("职员名称") };
         list.assign = QStringLiteral("PersonnelCode");
         const QString picked = PickFromList(list, cellText(column.field));
         if (!picked.isEmpty())
@@ -159,9 +167,9 @@ GspHeadValues TFrmGspStoreManage::headValues() const
 {
     if (!isEquipment())
         return {};
-    return {{QStringLiteral("StoreNo"), StoreField->chosenCode()},
-            {QStringLiteral("EquipName"), EdtEquipName->text().trimmed()},
-            {QStringLiteral("Standard"), EdtStandard->text().trimmed()}};
+    return { { QStringLiteral("StoreNo"), StoreField->chosenCode() },
+        { QStringLiteral("EquipName"), EdtEquipName->text().trimmed() },
+        { QStringLiteral("Standard"), EdtStandard->text().trimmed() } };
 }
 
 void TFrmGspStoreManage::loadHead()

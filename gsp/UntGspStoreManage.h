@@ -35,6 +35,7 @@ protected:
     void enableHead(bool editable) override;
     bool cellAction(const GspGridColumn &column) override;
     void FormShow() override;
+    void FormClose() override;
 
 private:
     bool isEquipment() const { return NotebookPage == 1; }

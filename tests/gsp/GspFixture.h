@@ -41,8 +41,10 @@ protected:
                                  "VALUES ('01001', '阿莫西林胶囊', 1, 4.2, 24, '华北制药')"));
         db().exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, RetailPrice, UsefulLife) "
                                  "VALUES ('01002', '维生素C片', 1, 1.5, 36)"));
-        db().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, Sex) VALUES ('P01', '张敏', 0)"));
-        db().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, Sex) VALUES ('P02', '李强', 1)"));
+        db().exec(
+            QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, Sex) VALUES ('P01', '张敏', 0)"));
+        db().exec(
+            QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, Sex) VALUES ('P02', '李强', 1)"));
     }
     void TearDown() override
     {

@@ -61,7 +61,7 @@ TEST_P(GspCardWindows, ADrugQualityFileIsSavedEditedAndFoundAgain)
 {
     auto window = openGsp<TFrmGSPMedicFile>(0, "药品质量档案", "MQF");
     EXPECT_EQ(window->CurrentNumber(), QStringLiteral("MQF0000000001"));
-    answer({1});
+    answer({ 1 });
     window->ClickAdd(); // no drug: refused
     EXPECT_EQ(shownTexts().value(0), QStringLiteral("请您输入药品编码！"));
     window->EnterText(QStringLiteral("WareCode"), QStringLiteral("01001"));
@@ -81,7 +81,7 @@ TEST_P(GspCardWindows, ADrugQualityFileIsSavedEditedAndFoundAgain)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT UsefulLife FROM sMassArchives WHERE GspNo = 'MQF0000000001' AND "
                                          "UnitSign = 0 AND GspLister = 'guanliyuan' AND WareCode = '01001'"))
                   .toString(),
-              QStringLiteral("24个月"));
+        QStringLiteral("24个月"));
 
     window->LoadRecord(QStringLiteral("MQF0000000001"), 0);
     EXPECT_EQ(window->State(), GspState::Viewing);
@@ -92,8 +92,9 @@ TEST_P(GspCardWindows, ADrugQualityFileIsSavedEditedAndFoundAgain)
     EXPECT_EQ(window->Edit(QStringLiteral("UsefulLife"))->text(), QStringLiteral("24个月"));
     window->ClickEdit();
     EXPECT_EQ(window->State(), GspState::Viewing);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT WareCode FROM sMassArchives WHERE GspNo = 'MQF0000000001'")).toString(),
-              QStringLiteral("01002"));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT WareCode FROM sMassArchives WHERE GspNo = 'MQF0000000001'")).toString(),
+        QStringLiteral("01002"));
     window->close();
 }
 
@@ -123,16 +124,18 @@ TEST_P(GspCardWindows, ADeletedInstrumentCardLeavesNoRowsForTheNextCard)
     EXPECT_EQ(window->LblTitle->text(), QStringLiteral("强制检定工作计量器具历史记录卡"));
     EXPECT_EQ(window->Edit(QStringLiteral("EnterpriseFullName"))->text(), ShopFullName);
     window->EnterText(QStringLiteral("WareName"), QStringLiteral("电子天平"));
-    for (const char *no : {"JD-01", "JD-02", "JD-03"}) {
+    for (const char *no : { "JD-01", "JD-02", "JD-03" }) {
         window->AppendRow();
         window->ItemRows().fieldByName(QStringLiteral("HappenDate")).setValue(QStringLiteral("2024-02-01"));
         window->ItemRows().fieldByName(QStringLiteral("RecordNo")).setValue(QString::fromLatin1(no));
     }
     window->ClickAdd();
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sGaugeCheckFileItem WHERE GspNo = 'GCF0000000001'")).toInt(), 3);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM sGaugeCheckFileItem WHERE GspNo = 'GCF0000000001'")).toInt(),
+        3);
     window->LoadRecord(QStringLiteral("GCF0000000001"), 0);
     EXPECT_EQ(window->ItemRows().recordCount(), 3);
-    answer({1});
+    answer({ 1 });
     window->ClickDel();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sGaugeCheckFileItem")).toInt(), 0);
     EXPECT_EQ(window->CurrentNumber(), QStringLiteral("GCF0000000001"));
@@ -154,7 +157,7 @@ TEST_P(GspCardWindows, AcceptanceLinesArePostedSavedAndPreviewedWhateverThePartn
         const char *ware;
         double numb;
         const char *batch;
-    } entered[] = {{"01001", 120, "230815"}, {"01002", 60, "231102"}};
+    } entered[] = { { "01001", 120, "230815" }, { "01002", 60, "231102" } };
     for (const auto &line : entered) {
         window->AppendLine();
         lines.fieldByName(QStringLiteral("WareCode")).setValue(QString::fromLatin1(line.ware));
@@ -174,7 +177,7 @@ TEST_P(GspCardWindows, AcceptanceLinesArePostedSavedAndPreviewedWhateverThePartn
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sMassAcceptNote WHERE GspType = 'QAN' AND GspNo = "
                                          "'QAN0000000001'"))
                   .toInt(),
-              2);
+        2);
     // Printing reads the supplier through a sub-select: an empty partner file changes nothing.
     db().exec(QStringLiteral("DELETE FROM CorpFile"));
     EXPECT_EQ(db().select(window->Kind().print.sql).size(), 2u);
@@ -193,20 +196,20 @@ TEST_P(GspCardWindows, TheUrgingRecordsHeadComesBackOnLoad)
     auto window = openGsp<TFrmGSPMassAcceptNote>(2, "有效期、使用期药品催销表", "UUT");
     window->EdtStoreMan->setText(QStringLiteral("王主任"));
     window->EdtSaveMan->setText(QStringLiteral("赵保管"));
-    for (const char *ware : {"01001", "01002"}) {
+    for (const char *ware : { "01001", "01002" }) {
         window->AppendLine();
         window->Lines().fieldByName(QStringLiteral("WareCode")).setValue(QString::fromLatin1(ware));
         window->Lines().post();
     }
     window->ClickAdd();
     EXPECT_TRUE(window->EdtStoreMan->text().isEmpty());
-    window->LoadRecord({QStringLiteral("UUT0000000001"), 0, {}, {}});
+    window->LoadRecord({ QStringLiteral("UUT0000000001"), 0, {}, {} });
     EXPECT_EQ(window->EdtStoreMan->text(), QStringLiteral("王主任"));
     EXPECT_EQ(window->EdtSaveMan->text(), QStringLiteral("赵保管"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sMassAcceptNote WHERE PersonnelWrite = ?"),
-                          {QStringLiteral("赵保管")})
+                      { QStringLiteral("赵保管") })
                   .toInt(),
-              2);
+        2);
     window->close();
 }
 

@@ -34,7 +34,9 @@ protected:
     }
     int stored(const char *where = "1 = 1")
     {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM sHealthExam WHERE %1").arg(QString::fromUtf8(where))).toInt();
+        return db()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM sHealthExam WHERE %1").arg(QString::fromUtf8(where)))
+            .toInt();
     }
 };
 
@@ -64,7 +66,7 @@ TEST_P(GspHealthExamWindow, OneRecordFromEntryToDelete)
     window = open();
     EXPECT_EQ(window->CurrentNumber(), QStringLiteral("HEC0000000001"));
     const QString happen = db().scalar(QStringLiteral("SELECT HappenDate FROM sHealthExam")).toString();
-    window->LoadRecord({QStringLiteral("HEC0000000001"), 0, happen, QStringLiteral("guanliyuan")});
+    window->LoadRecord({ QStringLiteral("HEC0000000001"), 0, happen, QStringLiteral("guanliyuan") });
     EXPECT_EQ(window->State(), GspState::Viewing);
     EXPECT_TRUE(window->LblShop->isVisibleTo(window.get()));
     EXPECT_EQ(window->LblShop->text(), QStringLiteral("（店名：总店）"));
@@ -79,15 +81,16 @@ TEST_P(GspHealthExamWindow, OneRecordFromEntryToDelete)
     window->ClickEdit();
     EXPECT_EQ(window->State(), GspState::Viewing);
     EXPECT_EQ(stored("GspNo = 'HEC0000000001' AND UnitSign = 0 AND GspLister = 'guanliyuan' AND SendFlag = 0"), 2);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sHealthExam WHERE HappenDate = ?"), {happen}).toInt(), 2);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM sHealthExam WHERE HappenDate = ?"), { happen }).toInt(), 2);
     EXPECT_EQ(stored("Remark = '复查'"), 1);
 
     // 取 消 on the delete question changes nothing; 确 定 deletes.
-    answer({2});
+    answer({ 2 });
     window->ClickDel();
     EXPECT_EQ(stored(), 2);
     EXPECT_EQ(window->State(), GspState::Viewing);
-    answer({1});
+    answer({ 1 });
     window->ClickDel();
     EXPECT_EQ(stored(), 0);
     EXPECT_EQ(window->State(), GspState::New);
@@ -103,11 +106,11 @@ TEST_P(GspHealthExamWindow, ClosingWithUnsavedLinesAsksAndAnEmptyWindowClosesAtO
     EXPECT_TRUE(shownTexts().isEmpty());
     window = open();
     enterLine(*window, "P01", "2024-02-10");
-    answer({2});
+    answer({ 2 });
     window->close();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(shownTexts().value(0), QStringLiteral("数据未存盘，是否退出！"));
-    answer({1});
+    answer({ 1 });
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(stored(), 0);

@@ -25,8 +25,8 @@ protected:
         lines.close();
         lines.setSql(GspScratchSql(reg, scratch));
         lines.setTableName(scratch);
-        lines.setKeyFields({reg.identity});
-        lines.setAutoFields({reg.identity});
+        lines.setKeyFields({ reg.identity });
+        lines.setAutoFields({ reg.identity });
         lines.open();
         return lines;
     }
@@ -41,7 +41,7 @@ protected:
     {
         platform::PromptSeam::reset();
         platform::PromptSeam::setScripted(true);
-        answer({1});
+        answer({ 1 });
         lines.append();
         try {
             for (const auto &[field, value] : values)
@@ -65,32 +65,32 @@ TEST_P(GspLineEvents, RowChecksRefuseIncompleteLinesWithTheirMessages)
     {
         QVariant rate;
         const char *message;
-    } rates[] = {{0.0, ""}, {100.0, ""}, {100.5, "不合格率不得大于100!"}, {-1.0, "不合格率不得小于0!"}};
+    } rates[] = { { 0.0, "" }, { 100.0, "" }, { 100.5, "不合格率不得大于100!" }, { -1.0, "不合格率不得小于0!" } };
     for (const auto &c : rates)
-        EXPECT_EQ(post(icc, {{"WareCode", QStringLiteral("01001")}, {"WareNumb", 2.0}, {"DisqualiRate", c.rate}}),
-                  QString::fromUtf8(c.message))
+        EXPECT_EQ(
+            post(icc, { { "WareCode", QStringLiteral("01001") }, { "WareNumb", 2.0 }, { "DisqualiRate", c.rate } }),
+            QString::fromUtf8(c.message))
             << c.rate.toDouble();
-    EXPECT_EQ(post(icc, {{"WareNumb", 2.0}}), QStringLiteral("货品编码不能为空！"));
-    EXPECT_EQ(post(icc, {{"WareCode", QStringLiteral("01001")}, {"WareNumb", 0.2}}), QStringLiteral("货品数量不能为零！"));
+    EXPECT_EQ(post(icc, { { "WareNumb", 2.0 } }), QStringLiteral("货品编码不能为空！"));
+    EXPECT_EQ(post(icc, { { "WareCode", QStringLiteral("01001") }, { "WareNumb", 0.2 } }),
+        QStringLiteral("货品数量不能为零！"));
 }
 
 TEST_P(GspLineEvents, AQualityQueryPricesItsQuantityAndRefusesAQuantityRoundingToNothing)
 {
     DataSet &mmq = openOn(dm->QryGSPMassQuery, "MMQ");
-    EXPECT_EQ(post(mmq, {{"WareCode", QStringLiteral("01001")}, {"WareNumb", 0.4}}), QStringLiteral("货品数量不能为空！"));
-    EXPECT_EQ(post(mmq, {{"WareCode", QStringLiteral("01001")}, {"WareNumb", 3.0}}), QString());
+    EXPECT_EQ(post(mmq, { { "WareCode", QStringLiteral("01001") }, { "WareNumb", 0.4 } }),
+        QStringLiteral("货品数量不能为空！"));
+    EXPECT_EQ(post(mmq, { { "WareCode", QStringLiteral("01001") }, { "WareNumb", 3.0 } }), QString());
     EXPECT_EQ(work().scalar(QStringLiteral("SELECT SumMoney FROM %1").arg(scratch)).toDouble(), 12.6);
 }
 
 TEST_P(GspLineEvents, ClimateReadingsRefuseOnlyEmptyCells)
 {
     DataSet &wwr = openOn(dm->QryWarmWetRec, "WWR");
-    const QList<QPair<const char *, QVariant>> full = {{"WriteDate", QStringLiteral("2024-03-01")},
-                                                       {"AmTemper", 0.0},
-                                                       {"AmHumidity", 45.0},
-                                                       {"PmTemper", 3.0},
-                                                       {"PmHumidity", 50.0},
-                                                       {"MaxTemper", 5.0}};
+    const QList<QPair<const char *, QVariant>> full
+        = { { "WriteDate", QStringLiteral("2024-03-01") }, { "AmTemper", 0.0 }, { "AmHumidity", 45.0 },
+              { "PmTemper", 3.0 }, { "PmHumidity", 50.0 }, { "MaxTemper", 5.0 } };
     auto without = [&full](const char *column) {
         QList<QPair<const char *, QVariant>> values;
         for (const auto &value : full) {
@@ -109,16 +109,17 @@ TEST_P(GspLineEvents, ClimateReadingsRefuseOnlyEmptyCells)
 TEST_P(GspLineEvents, EquipmentUseNeedsItsDatesConditionAndOperator)
 {
     DataSet &mtr = openOn(dm->QryMaintainRec, "MTR");
-    EXPECT_EQ(post(mtr, {{"StartDate", QStringLiteral("2024-03-01")}, {"EndDate", QStringLiteral("2024-03-02")},
-                         {"WorkCond", QStringLiteral("  ")}}),
-              QStringLiteral("运转情况不能为空！"));
+    EXPECT_EQ(post(mtr,
+                  { { "StartDate", QStringLiteral("2024-03-01") }, { "EndDate", QStringLiteral("2024-03-02") },
+                      { "WorkCond", QStringLiteral("  ") } }),
+        QStringLiteral("运转情况不能为空！"));
 }
 
 TEST_P(GspLineEvents, AnAcceptedWareFillsTheDatesAndShelfLife)
 {
     DataSet &qan = openOn(dm->QryMassAcc, "QAN");
-    EXPECT_EQ(post(qan, {{"WareNumb", 2.0}}), QStringLiteral("药品编码不能为空！"));
-    EXPECT_EQ(post(qan, {{"WareCode", QStringLiteral("01001")}, {"WareNumb", 2.0}}), QString());
+    EXPECT_EQ(post(qan, { { "WareNumb", 2.0 } }), QStringLiteral("药品编码不能为空！"));
+    EXPECT_EQ(post(qan, { { "WareCode", QStringLiteral("01001") }, { "WareNumb", 2.0 } }), QString());
     const auto row = work().select(QStringLiteral("SELECT ComeDate, WriteDate, UsefulLife FROM %1").arg(scratch));
     EXPECT_EQ(row.front().value(0).toString(), QDate::currentDate().toString(Qt::ISODate));
     EXPECT_EQ(row.front().value(1).toString(), QDate::currentDate().toString(Qt::ISODate));

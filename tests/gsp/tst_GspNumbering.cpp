@@ -16,10 +16,10 @@ TEST(GspNumbering, TheSerialFollowsTheLargestNumber)
         const char *largest;
         const char *next;
     } cases[] = {
-        {"QAN", "", "QAN0000000001"},
-        {"QAN", "QAN0000000009", "QAN0000000010"},
-        {"HEC", "HEC0000000099", "HEC0000000100"},
-        {"GCF", "  ", "GCF0000000001"},
+        { "QAN", "", "QAN0000000001" },
+        { "QAN", "QAN0000000009", "QAN0000000010" },
+        { "HEC", "HEC0000000099", "HEC0000000100" },
+        { "GCF", "  ", "GCF0000000001" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(GspNoAfter(QString::fromLatin1(c.code), QString::fromLatin1(c.largest)), QString::fromLatin1(c.next))
@@ -45,12 +45,12 @@ protected:
         if (type)
             db().exec(QStringLiteral("INSERT INTO %1 (GspType, GspNo, WareCode, UnitSign) VALUES (?, ?, '01001', ?)")
                           .arg(QString::fromLatin1(table)),
-                      {QString::fromLatin1(type), QString::fromLatin1(number), shop});
+                { QString::fromLatin1(type), QString::fromLatin1(number), shop });
         else
-            db().exec(QStringLiteral("INSERT INTO %1 (GspNo, %2) VALUES (?, ?)")
-                          .arg(QString::fromLatin1(table),
-                               GspRegisterOf(QString::fromLatin1(number).left(3)).shopColumn),
-                      {QString::fromLatin1(number), shop});
+            db().exec(
+                QStringLiteral("INSERT INTO %1 (GspNo, %2) VALUES (?, ?)")
+                    .arg(QString::fromLatin1(table), GspRegisterOf(QString::fromLatin1(number).left(3)).shopColumn),
+                { QString::fromLatin1(number), shop });
     }
     QString next(const char *code, int shop) { return NextGspNo(db(), GspRegisterOf(QString::fromLatin1(code)), shop); }
 };

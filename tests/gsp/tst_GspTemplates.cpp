@@ -26,8 +26,8 @@ protected:
     void check(const GspPrintOrder &order)
     {
         const QString name = QFileInfo(order.file).completeBaseName() + QStringLiteral(".rpt");
-        const QString path = QDir(QCoreApplication::applicationDirPath())
-                                 .filePath(QStringLiteral("../bin/Report/GSPreport/") + name);
+        const QString path
+            = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/Report/GSPreport/") + name);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         const QString text = QString::fromUtf8(file.readAll());
@@ -44,8 +44,9 @@ protected:
         static const QRegularExpression field(QStringLiteral("\\[(Gsp|Items)\\.(\\w+)\\]"));
         for (auto match = field.globalMatch(text); match.hasNext();) {
             const auto m = match.next();
-            const QString column = m.captured(1) == QLatin1String("Items") ? QStringLiteral("items.") + m.captured(2).toLower()
-                                                                           : m.captured(2).toLower();
+            const QString column = m.captured(1) == QLatin1String("Items")
+                ? QStringLiteral("items.") + m.captured(2).toLower()
+                : m.captured(2).toLower();
             EXPECT_TRUE(columns.contains(column)) << name.toStdString() << ": " << m.captured(0).toStdString();
         }
     }
