@@ -1,5 +1,7 @@
 #include "gsp/GspCardWindow.h"
 
+#include "gsp/GspCardCodes.h"
+
 #include "core/CodeField.h"
 #include "core/Keys.h"
 #include "core/KeysDate.h"
@@ -29,36 +31,6 @@ namespace {
 QString today()
 {
     return QDate::currentDate().toString(Qt::ISODate);
-}
-
-bool isCode(GspFieldKind kind)
-{
-    return kind == GspFieldKind::Ware || kind == GspFieldKind::Corp || kind == GspFieldKind::Person
-        || kind == GspFieldKind::Dept;
-}
-
-QString nameOf(const char *field, const char *table, const char *key, const QString &code, const QString &extra)
-{
-    QString found;
-    LookupCode(DM->accountSet(), QString::fromLatin1(table), QString::fromLatin1(key), code, extra, found);
-    if (found.isEmpty())
-        return {};
-    QString name;
-    QueryFieldValue(DM->accountSet(), QString::fromLatin1(field), QString::fromLatin1(table),
-        QString::fromLatin1(key) + QStringLiteral(" = ?"), name, { code });
-    return name.isEmpty() ? code : name;
-}
-
-CodeLookup lookupOf(const QString &caption, const QString &codeField, const QStringList &fields,
-    const QStringList &captions, const QString &baseSql)
-{
-    CodeLookup lookup;
-    lookup.caption = caption;
-    lookup.codeField = codeField;
-    lookup.fields = fields;
-    lookup.captions = captions;
-    lookup.baseSql = baseSql;
-    return lookup;
 }
 
 } // namespace
@@ -164,7 +136,7 @@ void TGspCardWindow::buildFields()
         QWidget *editor = makeEditor(field);
         m_editors.insert(field.column.toLower(), editor);
         QWidget *cell = editor;
-        if (isCode(field.kind)) {
+        if (IsGspCodeField(field.kind)) {
             auto *holder = new QWidget(PnlFields);
             auto *line = new QHBoxLayout(holder);
             line->setContentsMargins(0, 0, 0, 0);
@@ -173,57 +145,8 @@ void TGspCardWindow::buildFields()
             line->addWidget(editor, 1);
             line->addWidget(button);
             auto *edit = static_cast<QLineEdit *>(editor);
-            TCodeField::NameOfCode resolve;
-            CodeLookup lookup;
-            switch (field.kind) {
-            case GspFieldKind::Ware: {
-                const bool showCode = m_kind.wareShowsCode;
-                const QString extra = m_kind.wareInUseOnly ? QStringLiteral(" And DetailFlag=1 And StopFlag=0")
-                                                           : QStringLiteral(" And DetailFlag=1");
-                resolve = [showCode, extra](const QString &code) {
-                    const QString name = nameOf("WareName", "WareFile", "WareCode", code, extra);
-                    return showCode && !name.isEmpty() ? code : name;
-                };
-                const GspPickList wares = WarePickList();
-                lookup = lookupOf(wares.caption, wares.assign, wares.fields, wares.captions,
-                    QStringLiteral("Select DetailFlag,WareCode,WareName,Unit From WareFile Where 1=1 "));
-                break;
-            }
-            case GspFieldKind::Corp:
-                resolve = [](const QString &code) {
-                    return nameOf(
-                        "CorpName", "CorpFile", "CorpCode", code, QStringLiteral(" And DetailFlag=1 And DealerFlag=1"));
-                };
-                lookup = lookupOf(QStringLiteral("单位编码表"), QStringLiteral("CorpCode"),
-                    { QStringLiteral("CorpCode"), QStringLiteral("CorpName") },
-                    { QStringLiteral("单位编码"), QStringLiteral("单位名称") },
-                    QStringLiteral("Select DetailFlag,CorpCode,CorpName From CorpFile Where DealerFlag=1 "));
-                break;
-            case GspFieldKind::Person:
-                resolve = [](const QString &code) {
-                    return nameOf("PersonnelName", "PersonnelFile", "PersonnelCode", code,
-                        QStringLiteral(" And PersonnelCode<>'guanliyuan'"));
-                };
-                lookup = lookupOf(QStringLiteral("人员编码表"), QStringLiteral("PersonnelCode"),
-                    { QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelName") },
-                    { QStringLiteral("人员编码"), QStringLiteral("人员名称") },
-                    QStringLiteral("Select PersonnelCode,PersonnelName From PersonnelFile Where "
-                                   "PersonnelCode<>'guanliyuan'"));
-                lookup.flagField.clear();
-                break;
-            default:
-                resolve = [](const QString &code) {
-                    return nameOf("DeptName", "DeptFile", "DeptCode", code, QStringLiteral(" And StopFlag=0"));
-                };
-                lookup = lookupOf(QStringLiteral("选择使用部门"), QStringLiteral("DeptCode"),
-                    { QStringLiteral("DeptCode"), QStringLiteral("DeptName") },
-                    { QStringLiteral("部门编码"), QStringLiteral("部门名称") },
-                    QStringLiteral("SELECT DeptCode,DeptName FROM DeptFile WHERE (StopFlag=0)"));
-                lookup.flagField.clear();
-                break;
-            }
-            auto *code = new TCodeField(edit, button, resolve, this);
-            code->setLookup(lookup);
+            auto *code
+                = NewGspCodeField(edit, button, field.kind, { m_kind.wareShowsCode, m_kind.wareInUseOnly }, this);
             m_codes.insert(field.column.toLower(), code);
             if (field.kind == GspFieldKind::Ware) {
                 connect(code, &TCodeField::codeAccepted, this,
