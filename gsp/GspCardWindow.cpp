@@ -329,10 +329,20 @@ void TGspCardWindow::LoadRecord(const QString &number, int shop)
         const QVariant value = row->value(field.column);
         if (TCodeField *code = CodeField(field.column)) {
             const QString text = value.toString().trimmed();
-            Edit(field.column)->setText(text);
-            code->checkTyped();
-            if (field.kind == GspFieldKind::Ware)
+            if (field.kind == GspFieldKind::Ware) {
+                // A stored record keeps a ware stopped since; one no longer a ware shows none.
+                QString name;
+                QueryFieldValue(DM->accountSet(), QStringLiteral("WareName"), QStringLiteral("WareFile"),
+                    QStringLiteral("WareCode = ? And DetailFlag = 1"), name, { text });
+                if (name.isEmpty())
+                    code->clear();
+                else
+                    code->setChosen(text, m_kind.wareShowsCode ? text : name);
                 wareChosen(code->chosenCode(), false);
+            } else {
+                Edit(field.column)->setText(text);
+                code->checkTyped();
+            }
         } else if (QPlainTextEdit *memo = Memo(field.column)) {
             memo->setPlainText(value.toString().trimmed());
         } else if (field.kind != GspFieldKind::Info) {
