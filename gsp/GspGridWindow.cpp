@@ -11,6 +11,7 @@
 #include "core/UntDate.h"
 #include "core/UntDm.h"
 #include "core/UntMsgBox.h"
+#include "gsp/GspCellKeys.h"
 #include "gsp/GspLookups.h"
 #include "gsp/GspNumbering.h"
 #include "platform/app/Application.h"
@@ -38,6 +39,7 @@ TGspGridWindow::TGspGridWindow(QWidget *parent)
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     DBGrid1->installEventFilter(this);
+    FilterIllegalCharsInCells(DBGrid1);
     body()->addWidget(DBGrid1, 1);
     PmuAddandDel = new QMenu(this);
     QAction *append = PmuAddandDel->addAction(QStringLiteral("新增(F4)"));

@@ -6,6 +6,7 @@
 #include "core/UntDate.h"
 #include "core/UntDm.h"
 #include "core/UntMsgBox.h"
+#include "gsp/GspCellKeys.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
 
@@ -24,6 +25,7 @@ TGspItemCardWindow::TGspItemCardWindow(QWidget *parent)
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->installEventFilter(this);
+    FilterIllegalCharsInCells(DBGrid1);
     body()->addWidget(DBGrid1, 1);
     PmuAddandDel = new QMenu(this);
     connect(

@@ -4,7 +4,10 @@
 #include "core/KvPanel.h"
 #include "platform/dataset/DataSet.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -114,6 +117,22 @@ TEST_P(GspHealthExamWindow, ClosingWithUnsavedLinesAsksAndAnEmptyWindowClosesAtO
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(stored(), 0);
+}
+
+TEST_P(GspHealthExamWindow, ACellRefusesTheIllegalCharacters)
+{
+    auto window = open();
+    window->AppendLine();
+    const QModelIndex remark = window->DBGrid1->model()->index(0, 9);
+    window->DBGrid1->setCurrentIndex(remark);
+    window->DBGrid1->edit(remark);
+    QApplication::processEvents();
+    auto *editor = window->DBGrid1->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("ok'\"?|x"));
+    EXPECT_EQ(editor->text(), QStringLiteral("okx"));
+    window->Lines().cancel();
+    window->close();
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(GspHealthExamWindow);
