@@ -1,5 +1,6 @@
 #include "app/RegisterSubsystems.h"
 
+#include "admin/RegisterAdmin.h"
 #include "bills/RegisterBills.h"
 #include "core/RegisterCoreWindows.h"
 #include "gsp/RegisterGsp.h"
@@ -17,4 +18,5 @@ void RegisterSubsystems()
     RegisterBills();
     RegisterPrintingWindows();
     RegisterGsp();
+    RegisterAdminWindows();
 }

@@ -141,6 +141,10 @@ void TFormLookUpDialog::buildUi()
     DBGridLookUp->setGeometry(8, 36, 450, 239);
     DBGridLookUp->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridLookUp->setItemDelegate(new LookUpDelegate(this, DBGridLookUp));
+    LabEmpty = new QLabel(DBGridLookUp->viewport());
+    LabEmpty->setObjectName(QStringLiteral("LabEmpty"));
+    LabEmpty->setGeometry(10, 30, 420, 24);
+    LabEmpty->hide();
     DBGridLookUp->verticalHeader()->setDefaultSectionSize(20);
     DBGridLookUp->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     DsLookUp->bindView(DBGridLookUp);
@@ -270,7 +274,26 @@ void TFormLookUpDialog::FormShow()
         DBGridLookUp->setGeometry(8, 11, 670 - 90 - 16, 348);
         PanBtn->setGeometry(670 - 92, 0, 90, 394);
     }
+    fitButtonColumn();
     DBGridLookUp->setFocus();
+}
+
+void TFormLookUpDialog::fitButtonColumn()
+{
+    // The captions decide the width: no button may cut its text in the
+    // fonts the machine has.
+    int widest = 72;
+    for (TKvPanel *button : PanBtn->findChildren<TKvPanel *>()) {
+        const QString caption = button->text().remove(QLatin1Char('&'));
+        widest = qMax(widest, button->fontMetrics().horizontalAdvance(caption) + 12);
+    }
+    const int extra = widest - PanBtn->width() + 18;
+    if (extra <= 0)
+        return;
+    for (TKvPanel *button : PanBtn->findChildren<TKvPanel *>())
+        button->setFixedSize(widest, button->height());
+    PanBtn->setGeometry(PanBtn->x(), PanBtn->y(), PanBtn->width() + extra, PanBtn->height());
+    setFixedSize(width() + extra, height());
 }
 
 void TFormLookUpDialog::ComboBoxItemChange(int index)
@@ -291,6 +314,10 @@ void TFormLookUpDialog::openStatement(const LookUpStatement &statement)
     QryLookUp->close();
     QryLookUp->setSql(statement.sql, statement.params);
     QryLookUp->open();
+    // An empty list says so, and how to fill it when the lookup can add.
+    LabEmpty->setText(!PanAdd->isHidden() && PanAdd->isEnabled() ? QStringLiteral("没有可选的记录，可按“新增”添加。")
+                                                                 : QStringLiteral("没有可选的记录。"));
+    LabEmpty->setVisible(QryLookUp->isEmpty());
     m_categoryRows.clear();
     if (!m_lookUp.FlagFieldName.isEmpty()) {
         QryLookUp->disableControls();

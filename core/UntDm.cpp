@@ -13,8 +13,6 @@ TDM::TDM(QObject *parent)
     TblCorpCode.setKeyFields({QStringLiteral("CorpCode")});
     TblPersonnel.setSql(QStringLiteral("SELECT * FROM PersonnelFile"));
     TblDeptCode.setSql(QStringLiteral("SELECT * FROM DeptFile"));
-    QryLookupIncome.setSql(QStringLiteral(
-        "SELECT InOutType, InOutCode, InOutName, SubjectCode, UsedFlag, StopFlag, ReMark FROM InOutFile"));
     InstallPriceBatchEvents(*this);
     InstallGspEvents(*this);
 }

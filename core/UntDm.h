@@ -65,7 +65,8 @@ public:
     platform::DataSet QryVoucherType { QStringLiteral("QryVoucherType") };
     platform::DataSet TblPersonnel { QStringLiteral("TblPersonnel") };
     platform::DataSet TblDeptCode { QStringLiteral("TblDeptCode") };
-    platform::DataSet QryLookupIncome { QStringLiteral("QryLookupIncome") };
+    // QryLookupIncome, the income, expense and payment codes, comes with the
+    // bill lines.
     // The price-adjustment work list and the opening-stock parcels (their
     // events are in core/PriceBatchEvents).
     platform::DataSet QryChangePrice { QStringLiteral("QryChangePrice") };

@@ -119,8 +119,7 @@ TEST_P(BillFamilyTest, ViewModeLeavesTheBillUntouchedAndClosesWithoutAsking)
 
 TEST_P(BillFamilyTest, HeadChecksRefuseTheSaveWithTheirMessage)
 {
-    db().exec(
-        QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName) VALUES ('InOutMode', '01', '现金')"));
+    // The account set comes with the payment way 01 现金.
     struct Case
     {
         const char *name;
@@ -301,7 +300,8 @@ TEST_P(BillFamilyTest, SourceLookupListsFormalPurchasesAndCopiesThePickedOne)
     auto window = openWindow(QStringLiteral("JHTHD"));
     expectLookUp([](TFormLookUpDialog &dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("进货单列表"));
-        EXPECT_EQ(dialog.QryLookUp->recordCount(), 0) << "often used: no return was made from a purchase yet";
+        EXPECT_EQ(dialog.QryLookUp->recordCount(), 1)
+            << "no return was made from a purchase yet: every formal purchase is offered";
         dialog.PanAllClick();
         EXPECT_EQ(listed(dialog, 0), QStringList { QStringLiteral("1") }) << "the draft is no source";
         EXPECT_EQ(dialog.CellText(0, 1), QStringLiteral("华东医药供应站"));
