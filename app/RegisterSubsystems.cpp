@@ -4,6 +4,7 @@
 #include "admin/RegisterDeskTools.h"
 #include "bills/RegisterBills.h"
 #include "core/RegisterCoreWindows.h"
+#include "gsp/RegisterGsp.h"
 #include "masterdata/RegisterMasterData.h"
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
@@ -18,6 +19,7 @@ void RegisterSubsystems()
     RegisterOpeningWindows();
     RegisterBills();
     RegisterPrintingWindows();
+    RegisterGsp();
     RegisterAdminWindows();
     RegisterRetail();
     RegisterDeskTools();

@@ -5,6 +5,7 @@
 #include "core/MainMenuItems.h"
 #include "core/RegisterCoreWindows.h"
 #include "core/WindowRegistry.h"
+#include "gsp/RegisterGsp.h"
 #include "masterdata/RegisterMasterData.h"
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
@@ -40,7 +41,7 @@ TEST(ProgramWindows, TheProgramRegistersEverySubsystemsWindows)
     QSet<QString> expected;
     for (auto registerWindows : {&RegisterCoreWindows, &RegisterMasterData, &RegisterMasterDataLists,
                                  &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows,
-                                 &RegisterAdminWindows, &RegisterRetail, &RegisterDeskTools})
+                                 &RegisterAdminWindows, &RegisterRetail, &RegisterDeskTools, &RegisterGsp})
         expected |= classesRegisteredBy(registerWindows);
     const QSet<QString> registered = classesRegisteredBy(&RegisterSubsystems);
     for (const QString &className : expected)
@@ -56,7 +57,9 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
                                   "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange", "TFrmRetail",
                                   "TFrmRetailFind", "TFrmRetailList", "TFrmTaboo", "TFrmCalc", "TFrmNotePad",
-                                  "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind"}) {
+                                  "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind", "TFrmGSPHealthExam",
+                                  "TFrmGSPMassAcceptNote", "TFrmGspStoreManage", "TFrmGSPMedicFile",
+                                  "TFrmGSPGaugeCheckFile", "TFrmGSPUpkeepFile"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())
