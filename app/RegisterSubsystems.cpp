@@ -6,6 +6,7 @@
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
+#include "wages/RegisterWages.h"
 
 void RegisterSubsystems()
 {
@@ -15,4 +16,5 @@ void RegisterSubsystems()
     RegisterOpeningWindows();
     RegisterBills();
     RegisterPrintingWindows();
+    RegisterWages();
 }

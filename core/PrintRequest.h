@@ -3,6 +3,8 @@
 // The print request: what a window that prints sets before it opens one of
 // the print dialogs, and what the dialogs leave behind.
 
+#include "core/SqlCondition.h"
+
 #include <QString>
 
 class QAbstractItemView;
@@ -32,3 +34,17 @@ extern QString ReportTitle;
 extern QString ReportItem;
 extern QString ReportKind;
 extern QString ReportCaptions[51];
+
+// The hand-overs among the wage and fixed-asset windows and their report
+// grid: column lists (51 entries, indexes 0 to 50), the last index of a list
+// as decimal text, the columns left out by the column chooser, and the run
+// being worked on.
+extern QString ReportFields[51];
+extern QString ReportColumnCount;
+extern QString ReportExtraCaptions[51];
+extern QString ReportExtraFields[51];
+extern QString ReportExtraCount;
+extern int CurrentWagesListID;
+// The list filter's condition (a " AND ..." or "WHERE ..." fragment with its
+// bound values); the opener appends it to its list query.
+extern SqlCondition ReportCondition;

@@ -1,6 +1,7 @@
 #include "core/UntDm.h"
 
 #include "core/PriceBatchEvents.h"
+#include "core/WagesInEvents.h"
 
 TDM *DM = nullptr;
 
@@ -15,6 +16,9 @@ TDM::TDM(QObject *parent)
     QryLookupIncome.setSql(QStringLiteral(
         "SELECT InOutType, InOutCode, InOutName, SubjectCode, UsedFlag, StopFlag, ReMark FROM InOutFile"));
     InstallPriceBatchEvents(*this);
+    InstallWagesInEvents(*this);
+    QryCess.setSql(QStringLiteral(
+        "SELECT CessCode, LevelMin, LevelMax, Cess, SpeedNum FROM CessFile ORDER BY CessCode"));
 }
 
 TDM::~TDM()
@@ -27,7 +31,8 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
     return QList<platform::DataSet *>{ &QryGlobal, &QryPublic, &QryTurnPage, &QryAny, &QryGeneral, &QryReport,
         &QryWagesjs, &QryFixedList, &QryLog, &QryWagesItem, &QryWare, &QryStoreRoom, &QryCorp, &QrySubject,
         &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
-        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial } + lineDataSets();
+        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial,
+        &QryWagesIn, &QryCess, &QryRepFixed } + lineDataSets();
 }
 
 platform::db::Connection &TDM::accountSet()

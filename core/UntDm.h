@@ -78,6 +78,12 @@ public:
     platform::DataSet *DsGeneral = nullptr;
     // TblLookup, the ware table the lookups read, comes with the bill lines.
 
+    // Wages: the entry grid of one run (its rules in core/WagesInEvents),
+    // the income-tax brackets, and the fixed-asset list of the report grid.
+    platform::DataSet QryWagesIn { QStringLiteral("QryWagesIn") };
+    platform::DataSet QryCess { QStringLiteral("QryCess") };
+    platform::DataSet QryRepFixed { QStringLiteral("QryRepFixed") };
+
     // The datasets of the bill lines, the retail counter, master data,
     // queries, printing, vouchers, GSP records, wages and administration are
     // added here by their subsystems, each in its own group, and listed by

@@ -7,6 +7,7 @@
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
+#include "wages/RegisterWages.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST(ProgramWindows, TheProgramRegistersEverySubsystemsWindows)
 {
     QSet<QString> expected;
     for (auto registerWindows : {&RegisterCoreWindows, &RegisterMasterData, &RegisterMasterDataLists,
-                                 &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows})
+                                 &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows, &RegisterWages})
         expected |= classesRegisteredBy(registerWindows);
     const QSet<QString> registered = classesRegisteredBy(&RegisterSubsystems);
     for (const QString &className : expected)
@@ -48,7 +49,7 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     clearRegistry();
     RegisterSubsystems();
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
-                                  "TFrmStockFade"}) {
+                                  "TFrmStockFade", "TFrmNewWages", "TFrmWagesList", "TFrmCess"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())

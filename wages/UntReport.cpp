@@ -1,0 +1,124 @@
+#include "wages/UntReport.h"
+
+#include "wages/CashBreakdown.h"
+#include "wages/WageReports.h"
+#include "wages/WagesItems.h"
+
+#include "core/GlobalSettings.h"
+#include "core/TextHelpers.h"
+#include "core/KvPanel.h"
+#include "core/LoginState.h"
+#include "core/MainMenuParameters.h"
+#include "core/PrintRequest.h"
+#include "core/UntColor.h"
+#include "core/UntDm.h"
+#include "core/UntHelp.h"
+#include "core/UntMsgBox.h"
+#include "core/WindowRegistry.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TFrmReport::TFrmReport(QWidget *parent)
+    : TWageDialog(QStringLiteral("FrmReport"), ReportTitle, {}, parent)
+    , m_kind(ReportKind)
+{
+    auto *layout = new QVBoxLayout(this);
+    LabTitle = new QLabel(ReportTitle, this);
+    LabTitle->setObjectName(QStringLiteral("LabTitle"));
+    LabTitle->setAlignment(Qt::AlignCenter);
+    LabMaker = new QLabel(QStringLiteral("制表人：") + CurrentUserName, this);
+    DBGrid = new QTableWidget(this);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(LabTitle);
+    layout->addWidget(LabMaker);
+    layout->addWidget(DBGrid);
+    auto *buttons = new QHBoxLayout;
+    PanPrint = wages::AddButton(this, buttons, QStringLiteral("打印预览(&P)"), [this] { PanPrintClick(); });
+    PanCustom = wages::AddButton(this, buttons, QStringLiteral("自定义项目(&C)"), [this] { PanCustomClick(); });
+    const int help = m_kind == QLatin1String("8") ? 407020108 : m_kind == QLatin1String("7") ? 4080403 : 407020103;
+    wages::AddButton(this, buttons, QStringLiteral("帮助(&H)"), [help] { HelpContext(help); });
+    wages::AddButton(this, buttons, QStringLiteral("退出(&Q)"), [this] { accept(); });
+    layout->addLayout(buttons);
+    PanCustom->setVisible(m_kind == QLatin1String("2") || m_kind == QLatin1String("3"));
+    PanPrint->setEnabled(WindowRegistry::isRegistered(QStringLiteral("TFrmBasePrint")));
+    build();
+    resize(900, 480);
+}
+
+void TFrmReport::build()
+{
+    auto &db = DM->accountSet();
+    const int run = FormMode;
+    const int last = std::clamp(ReportColumnCount.toInt(), -1, 48);
+    if (m_kind == QLatin1String("1")) {
+        QList<int> fen;
+        for (int i = 1; i <= last; ++i)
+            fen.append(ReportCaptions[i].toInt());
+        const auto item = wages::ItemByDesc(db, ReportItem);
+        if (!item) {
+            wages::Warn(QStringLiteral("配款项目不正确！"));
+            return;
+        }
+        wages::SplitIntoDenominations(db, run, item->field, fen);
+        showTable(wages::BreakdownSheet(db, run, ReportItem, fen, MoneyLen), 102);
+    } else if (m_kind == QLatin1String("2") || m_kind == QLatin1String("3")) {
+        showTable(wages::WageSheet(db, run, wages::HandedOverColumns(0, last), MoneyLen), 102);
+    } else if (m_kind == QLatin1String("5")) {
+        const int keys = ReportCaptions[std::min(last + 2, 50)].toInt();
+        showTable(wages::WageSummary(db, run, wages::HandedOverColumns(0, last), keys, MoneyLen), 120);
+    } else if (m_kind == QLatin1String("8")) {
+        showTable(wages::TaxReturn(db, run, MoneyLen), 98);
+    }
+}
+
+void TFrmReport::showTable(const wages::ReportTable &table, int width)
+{
+    DBGrid->clear();
+    DBGrid->setColumnCount(static_cast<int>(table.captions.size()));
+    DBGrid->setRowCount(static_cast<int>(table.rows.size()));
+    DBGrid->setHorizontalHeaderLabels(table.captions);
+    for (int c = 0; c < table.captions.size(); ++c)
+        DBGrid->setColumnWidth(c, width);
+    for (int r = 0; r < table.rows.size(); ++r) {
+        const QStringList &row = table.rows.at(r);
+        const bool total = !row.isEmpty() && row.first() == wages::TotalCaption;
+        for (int c = 0; c < row.size(); ++c) {
+            auto *cell = new QTableWidgetItem(row.at(c));
+            cell->setForeground(ColorPalette[total ? 33 : 31]);
+            cell->setBackground(ColorPalette[r % 2 == 0 ? 10 : 11]);
+            DBGrid->setItem(r, c, cell);
+        }
+    }
+}
+
+void TFrmReport::PanPrintClick()
+{
+    FormKind = QStringLiteral("WageList");
+    ReportTitle = LabTitle->text();
+    PrintGrid = DBGrid;
+    WindowRegistry::openWindow(QStringLiteral("TFrmBasePrint"));
+    PrintGrid = nullptr;
+}
+
+void TFrmReport::PanCustomClick()
+{
+    ReportKind = m_kind;
+    const QString before = ReportColumnCount;
+    WindowRegistry::openWindow(QStringLiteral("TFrmWagesCustom"));
+    if (ReportColumnCount == before && ReportExtraCount.isEmpty())
+        return;
+    setWindowTitle(ReportTitle);
+    LabTitle->setText(ReportTitle);
+    build();
+}
+
+void TFrmReport::closing()
+{
+    ReportItem.clear();
+    ReportExtraCount.clear();
+}
