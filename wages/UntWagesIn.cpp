@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -69,10 +70,14 @@ TFrmWagesIn::TFrmWagesIn(QWidget *parent)
     connect(DBGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupGrid->popup(DBGrid->viewport()->mapToGlobal(at)); });
     connect(ComboBoxRun, &QComboBox::activated, this, &TFrmWagesIn::RunChosen);
-    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &index) {
-        if (const platform::Field *field = m_model->fieldAt(index.column()))
-            CheckColumn(field->name());
-    });
+    // Leaving a column runs its check.
+    connect(DBGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (!previous.isValid() || previous.column() == current.column())
+                    return;
+                if (const platform::Field *field = m_model->fieldAt(previous.column()))
+                    CheckColumn(field->name());
+            });
 
     DM->TblDeptCode.open();
     DM->TblPersonnel.open();

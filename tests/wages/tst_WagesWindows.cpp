@@ -1,0 +1,234 @@
+#include "WagesFixture.h"
+
+#include "wages/UntNewWages.h"
+#include "wages/UntReport.h"
+#include "wages/UntWagesEdit.h"
+#include "wages/UntWagesFieldEd.h"
+#include "wages/UntWagesIn.h"
+#include "wages/UntWagesList.h"
+#include "wages/RegisterWages.h"
+
+#include "core/AccountSettings.h"
+#include "core/LoginState.h"
+#include "core/MainMenuParameters.h"
+#include "core/PrintRequest.h"
+#include "core/TextHelpers.h"
+#include "core/UntDm.h"
+#include "platform/prompt/PromptSeam.h"
+#include "tests/fixtures/TestDataModule.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTableWidget>
+
+// The wage windows on the offscreen platform over the test's account set.
+class WagesWindowTest : public WagesTest
+{
+protected:
+    void SetUp() override
+    {
+        WagesTest::SetUp();
+        platform::PromptSeam::reset();
+        platform::PromptSeam::setScripted(true);
+        DM = testing_support::OpenTestDataModule(testDb()).release();
+        CurrentUserCode = QStringLiteral("guanliyuan");
+        CurrentUserName = QStringLiteral("管理员");
+        AccountSetName = testDb().accountSetName();
+        SetDecimalFormats(2, 2);
+        MoneyLen = 2;
+        CurrentUnitSign = 0;
+        RegisterWages();
+    }
+
+    void TearDown() override
+    {
+        delete DM;
+        DM = nullptr;
+        platform::PromptSeam::reset();
+        WagesTest::TearDown();
+    }
+
+    static void answer(std::initializer_list<int> answers)
+    {
+        for (const int a : answers)
+            platform::PromptSeam::queueAnswer(a);
+    }
+
+    static void choose(QListWidget *list, const QString &text)
+    {
+        list->setCurrentItem(list->findItems(text, Qt::MatchExactly).value(0));
+    }
+
+    // Screenshots go to WAGES_SCREENSHOTS when it names a folder.
+    static void snapshot(QWidget &window, const char *name)
+    {
+        const QString folder = qEnvironmentVariable("WAGES_SCREENSHOTS");
+        if (!folder.isEmpty() && QDir().mkpath(folder))
+            window.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    }
+
+    int buildRunWithTheWizard()
+    {
+        FormMode = 3;
+        TFrmNewWages wizard;
+        wizard.show();
+        wizard.EdtName->setText(QStringLiteral("十二月工资"));
+        wizard.PanNextClick();
+        for (const char *item : {"基本工资", "奖金", "应付工资"}) {
+            choose(wizard.ListAvailable, QString::fromUtf8(item));
+            wizard.MoveRight();
+        }
+        wizard.PanNextClick();
+        EXPECT_EQ(wizard.Pages->currentIndex(), 2);
+        wizard.ComboBoxTarget->setCurrentText(QStringLiteral("应付工资"));
+        choose(wizard.ListOperands, QStringLiteral("基本工资"));
+        wizard.OperandChosen();
+        wizard.KeyClick(QStringLiteral("+"));
+        choose(wizard.ListOperands, QStringLiteral("奖金"));
+        wizard.OperandChosen();
+        EXPECT_EQ(wizard.LabFormula->text(), QStringLiteral("基本工资+奖金"));
+        snapshot(wizard, "formula-page");
+        wizard.SaveFormula();
+        EXPECT_EQ(wizard.ListFormulas->count(), 1);
+        wizard.PanOkClick();
+        EXPECT_FALSE(wizard.isVisible());
+        return db().scalar(QStringLiteral("SELECT WagesListID FROM WagesList WHERE WagesListName = ?"),
+                           {QStringLiteral("十二月工资")}).toInt();
+    }
+
+    void enterRow(const char *dept, const char *person, int basic, int prize)
+    {
+        platform::DataSet &rows = DM->QryWagesIn;
+        rows.append();
+        rows.setValue(QStringLiteral("DeptCode"), QString::fromLatin1(dept));
+        rows.setValue(QStringLiteral("PersonnelCode"), QString::fromLatin1(person));
+        rows.setValue(QStringLiteral("BasicWages"), basic);
+        rows.setValue(QStringLiteral("Prize"), prize);
+        rows.post();
+    }
+};
+
+TEST_P(WagesWindowTest, APayRunFromWizardToCopyBatchEditAndDelete)
+{
+    const int run = buildRunWithTheWizard();
+    ASSERT_NE(run, 0);
+
+    CurrentWagesListID = run;
+    {
+        TFrmWagesIn entry;
+        entry.show();
+        enterRow("01", "p1", 100, 5);
+        enterRow("01", "p2", 2000, 10);
+        enterRow("01", "p3", 50, 1); // p3 works in 02: not stored
+        entry.PanCalcClick();
+        EXPECT_EQ(DM->QryWagesIn.recordCount(), 2);
+        snapshot(entry, "entry-grid");
+        entry.accept();
+    }
+    EXPECT_EQ(money(db().scalar(QStringLiteral("SELECT MIN(WagesID) FROM Wages")).toInt(), QStringLiteral("AccountPayable")),
+              cur("105"));
+
+    int copy = 0;
+    {
+        TFrmWagesList directory;
+        directory.show();
+        answer({1, 1});
+        directory.CopyClick();
+        copy = directory.currentRun();
+        EXPECT_NE(copy, run);
+        directory.accept();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Wages WHERE WagesListID = ?"), {copy}).toInt(), 2);
+
+    // The picker keeps each run's id: of the two equal names it opens the copy.
+    CurrentWagesListID = run;
+    {
+        TFrmWagesIn entry;
+        entry.show();
+        const int at = entry.ComboBoxRun->findData(copy);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(entry.ComboBoxRun->itemText(at), QStringLiteral("十二月工资"));
+        entry.RunChosen(at);
+        EXPECT_EQ(CurrentWagesListID, copy);
+        entry.accept();
+    }
+
+    CurrentWagesListID = copy;
+    ReportCaptions[0] = QStringLiteral("部门编码");
+    ReportFields[0] = QStringLiteral("DeptCode");
+    ReportCaptions[1] = QStringLiteral("人员编码");
+    ReportFields[1] = QStringLiteral("PersonnelCode");
+    ReportCaptions[2] = QStringLiteral("基本工资");
+    ReportFields[2] = QStringLiteral("BasicWages");
+    ReportCaptions[3] = QStringLiteral("奖金");
+    ReportFields[3] = QStringLiteral("Prize");
+    ReportColumnCount = QStringLiteral("3");
+    {
+        TFrmWagesEdit edit;
+        edit.show();
+        edit.ComboBoxTarget->setCurrentText(QStringLiteral("奖金"));
+        edit.EdtNewValue->setText(QStringLiteral("1"));
+        edit.ComboBoxItem->setCurrentText(QStringLiteral("基本工资"));
+        edit.ComboBoxKind->setCurrentText(QStringLiteral("大于等于"));
+        edit.EdtValue->setText(QStringLiteral("100"));
+        edit.PanOkClick();
+        EXPECT_EQ(ReportColumnCount, QStringLiteral("Ok,"));
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Wages WHERE WagesListID = ? AND Prize = 1"), {copy}).toInt(), 2);
+
+    {
+        TFrmWagesList directory;
+        directory.show();
+        ASSERT_TRUE(directory.list().locate(QStringLiteral("WagesListID"), run));
+        answer({1});
+        directory.DeleteClick();
+        directory.accept();
+    }
+    for (const char *table : {"Wages", "WagesField", "WagesFormula", "WagesList"})
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE WagesListID = ?").arg(QLatin1String(table)),
+                              {run}).toInt(),
+                  0)
+            << table;
+}
+
+TEST_P(WagesWindowTest, ARenameToATakenNameIsRefusedAndTheDialogStays)
+{
+    ReportKind = QStringLiteral("奖金");
+    TFrmWagesFieldEd rename;
+    rename.show();
+    rename.EdtNew->setText(QStringLiteral("基本工资"));
+    answer({1});
+    rename.PanOkClick();
+    EXPECT_TRUE(rename.isVisible());
+    EXPECT_TRUE(platform::PromptSeam::shownTexts().contains(QStringLiteral("该工资项目名称已存在，请重新输入！")));
+    EXPECT_TRUE(ReportColumnCount.isEmpty());
+}
+
+TEST_P(WagesWindowTest, TheBreakdownSheetStoresAndShowsTheCounts)
+{
+    const int run = makeRun(QStringLiteral("十二月"), {QStringLiteral("应付工资")});
+    addRow(run, QStringLiteral("p1"), QStringLiteral("01"), QStringLiteral("AccountPayable"), {QStringLiteral("186.50")});
+    FormMode = run;
+    ReportKind = QStringLiteral("1");
+    ReportTitle = QStringLiteral("配款表");
+    ReportItem = QStringLiteral("应付工资");
+    const QList<int> fen{10000, 5000, 2000, 1000, 500, 200, 100, 50};
+    for (int i = 0; i < fen.size(); ++i)
+        ReportCaptions[i + 1] = QString::number(fen.at(i));
+    ReportColumnCount = QString::number(fen.size());
+    TFrmReport sheet;
+    sheet.show();
+    ASSERT_EQ(sheet.DBGrid->rowCount(), 1);
+    EXPECT_EQ(sheet.DBGrid->item(0, 4)->text(), QStringLiteral("1"));
+    EXPECT_EQ(sheet.DBGrid->item(0, 11)->text(), QStringLiteral("1"));
+    snapshot(sheet, "breakdown-sheet");
+    sheet.accept();
+    EXPECT_TRUE(ReportItem.isEmpty());
+}
+
+INSTANTIATE_ON_BOTH_BACKENDS(WagesWindowTest);
