@@ -13,7 +13,7 @@ QStringList ReadAccountSetNames(platform::db::Connection &master)
 
 void ConnectAccountSet(const QString &name)
 {
-    ConnectAccountSet(DM->DbSource, DM->DBAccinfo->settings(), *DM->DBAccinfo, name);
+    DM->connectAccountSet(name);
 }
 
 void CreateYearPeriods(const QString &year)

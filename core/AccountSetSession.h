@@ -10,9 +10,9 @@
 // Every AccountName of Accinfo, in the order the sets were registered.
 QStringList ReadAccountSetNames(platform::db::Connection &master);
 
-// Closes the data module's account-set connection and connects it to the
-// account set name. A failure leaves it unconnected and reaches the caller
-// (and so the global exception handler).
+// Connects the data module to the account set name, its datasets included
+// (TDM::connectAccountSet). A failure leaves it unconnected and reaches the
+// caller (and so the global exception handler).
 void ConnectAccountSet(const QString &name);
 
 // The periods of year on the data module's account set (the basic settings'

@@ -37,15 +37,34 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
 
 platform::db::Connection &TDM::accountSet()
 {
-    if (!DbSource)
+    if (!m_dbSource)
         throw platform::db::DbError(
             platform::db::DbError::Kind::NotConnected, QStringLiteral("no account set is connected"));
-    return DbSource->connection();
+    return m_dbSource->connection();
+}
+
+void TDM::connectAccountSet(const QString &name)
+{
+    if (!DBAccinfo)
+        throw platform::db::DbError(
+            platform::db::DbError::Kind::NotConnected, QStringLiteral("the master database is not connected"));
+    disconnectAccountSet();
+    ConnectAccountSet(m_dbSource, DBAccinfo->settings(), *DBAccinfo, name);
+    bindAccountSet();
+}
+
+void TDM::disconnectAccountSet()
+{
+    for (platform::DataSet *dataSet : accountSetDataSets()) {
+        dataSet->close();
+        dataSet->setConnection(nullptr);
+    }
+    m_dbSource.reset();
 }
 
 void TDM::bindAccountSet()
 {
-    platform::db::Connection *connection = DbSource ? &DbSource->connection() : nullptr;
+    platform::db::Connection *connection = m_dbSource ? &m_dbSource->connection() : nullptr;
     for (platform::DataSet *dataSet : accountSetDataSets()) {
         dataSet->close();
         dataSet->setConnection(connection);
@@ -61,12 +80,8 @@ void TDM::bindMaster()
 void TDM::closeConnections()
 {
     // No dataset may keep a connection that is about to go.
-    for (platform::DataSet *dataSet : accountSetDataSets()) {
-        dataSet->close();
-        dataSet->setConnection(nullptr);
-    }
+    disconnectAccountSet();
     QryAccinfo.close();
     QryAccinfo.setConnection(nullptr);
-    DbSource.reset();
     DBAccinfo.reset();
 }

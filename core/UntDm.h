@@ -25,9 +25,10 @@ public:
     explicit TDM(QObject *parent = nullptr);
     ~TDM() override;
 
-    // The account set chosen at login (set by ConnectAccountSet; then call
-    // bindAccountSet so the datasets below work on it).
-    std::unique_ptr<AccountSetConnection> DbSource;
+    // The account set chosen at login; connectAccountSet opens it and binds
+    // every dataset below to it, so that no window finds a dataset left on
+    // an earlier connection or none.
+    const std::unique_ptr<AccountSetConnection> &DbSource() const { return m_dbSource; }
     // The server's master database: the account-set list and the log.
     std::unique_ptr<platform::db::Connection> DBAccinfo;
 
@@ -91,8 +92,13 @@ public:
 
     // The account set's connection; throws DbError when none is open.
     platform::db::Connection &accountSet();
-    // Points every account-set dataset at DbSource (closing it first).
-    void bindAccountSet();
+    // Closes the account set that is open, connects the one named (as
+    // DBAccinfo's Accinfo lists it) and points every account-set dataset at
+    // it. A failure leaves no account set connected and every dataset
+    // without a connection, and reaches the caller.
+    void connectAccountSet(const QString &name);
+    // Closes every account-set dataset and the account set's connection.
+    void disconnectAccountSet();
     // Points QryAccinfo at DBAccinfo.
     void bindMaster();
     // Closes every dataset, then DbSource and then DBAccinfo.
@@ -100,6 +106,11 @@ public:
 
     // Every dataset that works on DbSource.
     QList<platform::DataSet *> accountSetDataSets();
+
+private:
+    void bindAccountSet();
+
+    std::unique_ptr<AccountSetConnection> m_dbSource;
 };
 
 extern TDM *DM;

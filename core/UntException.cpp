@@ -82,6 +82,9 @@ ErrorReport ChooseErrorReport(const std::exception &error)
         case platform::db::DbError::Kind::ConnectionLost:
             return { ErrorReport::Kind::Message, QStringLiteral("网络中断，请检查连接是否正常！") };
         case platform::db::DbError::Kind::NotConnected:
+            // A window that finds no database connected says so in the
+            // system's words; the log keeps which dataset it was.
+            return { ErrorReport::Kind::Message, QStringLiteral("数据库未连接成功!,请检查网络是否畅通！") };
         case platform::db::DbError::Kind::Other:
             return {};
         }

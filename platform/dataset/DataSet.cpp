@@ -3,6 +3,7 @@
 #include "platform/dataset/FieldValues.h"
 
 #include "platform/app/AppError.h"
+#include "platform/db/DbError.h"
 
 #include <QSqlField>
 
@@ -274,7 +275,7 @@ void DataSet::checkActive() const
 void DataSet::loadRows()
 {
     if (!m_connection)
-        throw DatabaseError(QStringLiteral("%1: Missing Connection").arg(m_name));
+        throw db::DbError(db::DbError::Kind::NotConnected, QStringLiteral("%1: Missing Connection").arg(m_name));
     if (m_sql.trimmed().isEmpty())
         throw DatabaseError(QStringLiteral("%1: No SQL statement available").arg(m_name));
     QSqlQuery query = m_connection->exec(m_sql, m_params);

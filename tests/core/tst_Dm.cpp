@@ -21,8 +21,7 @@ protected:
 TEST_P(DmTest, SharedQueriesWorkOnTheConnectedAccountSetAndMasterQueryOnTheMaster)
 {
     EXPECT_THROW(dm.accountSet(), platform::db::DbError);
-    ConnectAccountSet(dm.DbSource, testDb().settings(), *dm.DBAccinfo, testDb().accountSetName());
-    dm.bindAccountSet();
+    dm.connectAccountSet(testDb().accountSetName());
     for (platform::DataSet *query : dm.accountSetDataSets()) {
         EXPECT_EQ(query->connection(), &dm.accountSet()) << query->name().toStdString();
         EXPECT_FALSE(query->isActive()) << query->name().toStdString();
@@ -41,12 +40,11 @@ TEST_P(DmTest, SharedQueriesWorkOnTheConnectedAccountSetAndMasterQueryOnTheMaste
 
 TEST_P(DmTest, ClosingLeavesNoDatasetOnAGoneConnection)
 {
-    ConnectAccountSet(dm.DbSource, testDb().settings(), *dm.DBAccinfo, testDb().accountSetName());
-    dm.bindAccountSet();
+    dm.connectAccountSet(testDb().accountSetName());
     dm.QryPublic.setSql(QStringLiteral("SELECT Id FROM DocSet"));
     dm.QryPublic.open();
     dm.closeConnections();
-    EXPECT_EQ(dm.DbSource, nullptr);
+    EXPECT_EQ(dm.DbSource(), nullptr);
     EXPECT_EQ(dm.DBAccinfo, nullptr);
     EXPECT_FALSE(dm.QryPublic.isActive());
     for (platform::DataSet *query : dm.accountSetDataSets())

@@ -10,6 +10,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/prompt/PromptSeam.h"
+#include "tests/fixtures/TestDataModule.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QComboBox>
@@ -34,8 +35,7 @@ protected:
         DatabaseTest::SetUp();
         PromptSeam::reset();
         PromptSeam::setScripted(true);
-        DM = new TDM;
-        ConnectAccountSet(DM->DbSource, testDb().settings(), master(), testDb().accountSetName());
+        DM = OpenTestDataModule(testDb()).release();
         struct Ware { const char *code; const char *name; int detail; const char *spell; };
         const Ware wares[] = {
             {"01", "中成药", 0, "ZCY"},          {"0101", "阿莫西林", 1, "AMXL"},

@@ -43,7 +43,7 @@ TEST_P(LoginWindowTest, ChoiceListsTheSetsPreselectsTheLastAndEmptyDisablesOk)
         PromptSeam::queueAnswer(1);
         choice.PanOk->click();
         EXPECT_EQ(PromptSeam::shownTexts().last(), QStringLiteral("请选择帐套！"));
-        EXPECT_FALSE(DM->DbSource) << "nothing chosen, nothing connected";
+        EXPECT_FALSE(DM->DbSource()) << "nothing chosen, nothing connected";
     }
     master().exec(QStringLiteral("DELETE FROM Accinfo"));
     TFrmChooseAccount empty;
@@ -89,8 +89,8 @@ TEST_P(LoginWindowTest, WrongPasswordIsRefusedThenTheRightOneLogsInAndClosesTheC
     EXPECT_EQ(PeriodNumber, 5);
     EXPECT_EQ(PeriodCount, 12);
     EXPECT_FALSE(choice.isVisible()) << "the login closes the choice";
-    ASSERT_TRUE(DM->DbSource);
-    EXPECT_EQ(DM->DbSource->name(), testDb().accountSetName());
+    ASSERT_TRUE(DM->DbSource());
+    EXPECT_EQ(DM->DbSource()->name(), testDb().accountSetName());
 }
 
 TEST_P(LoginWindowTest, LoginRefusalsKeepTheWindowOpenAndTheStateUntouched)
@@ -193,8 +193,8 @@ TEST_P(LoginWindowTest, CancelledLoginReturnsToTheChoiceStillConnected)
     EXPECT_TRUE(choice.isVisible());
     EXPECT_EQ(LoginOk, 0);
     EXPECT_TRUE(CurrentUserCode.isEmpty());
-    ASSERT_TRUE(DM->DbSource);
-    EXPECT_EQ(DM->DbSource->name(), testDb().accountSetName());
+    ASSERT_TRUE(DM->DbSource());
+    EXPECT_EQ(DM->DbSource()->name(), testDb().accountSetName());
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(LoginWindowTest);

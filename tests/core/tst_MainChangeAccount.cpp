@@ -33,7 +33,7 @@ protected:
     void TearDown() override
     {
         delete window;
-        DM->DbSource.reset();
+        DM->disconnectAccountSet();
         if (GetParam() == testing_support::Backend::Postgres)
             admin::dropDatabase(testDb().settings(), other);
         CoreWindowTest::TearDown();
@@ -84,8 +84,8 @@ TEST_P(MainChangeAccountTest, ChangeLogsInToTheOtherSetAndTheMainWindowFollows)
     window->MiClick(1103);
 
     EXPECT_EQ(AccountSetName, other);
-    ASSERT_TRUE(DM->DbSource);
-    EXPECT_EQ(DM->DbSource->name(), other);
+    ASSERT_TRUE(DM->DbSource());
+    EXPECT_EQ(DM->DbSource()->name(), other);
     EXPECT_EQ(CurrentUserName, QStringLiteral("王经理"));
     EXPECT_EQ(LoginDate, QLatin1String("2024-06-10"));
     EXPECT_EQ(PeriodNumber, 6);
@@ -109,8 +109,8 @@ TEST_P(MainChangeAccountTest, CancelledLoginThenLeavingReconnectsTheSetInUse)
     driveChange(other, QString(), QString());
     window->MiClick(1103);
     EXPECT_EQ(AccountSetName, testDb().accountSetName());
-    ASSERT_TRUE(DM->DbSource);
-    EXPECT_EQ(DM->DbSource->name(), testDb().accountSetName());
+    ASSERT_TRUE(DM->DbSource());
+    EXPECT_EQ(DM->DbSource()->name(), testDb().accountSetName());
     EXPECT_EQ(CurrentUserCode, QLatin1String("guanliyuan"));
     EXPECT_EQ(master().scalar(QStringLiteral("SELECT COUNT(*) FROM LogFile WHERE Content = ? AND EndTime IS NOT NULL"),
                               {QStringLiteral("<系统管理>更换帐套")})
@@ -144,7 +144,7 @@ TEST_P(MainChangeAccountTest, WrongPasswordInTheOtherSetKeepsTheLoginOpen)
     window->MiClick(1103);
     EXPECT_EQ(AccountSetName, testDb().accountSetName());
     EXPECT_EQ(CurrentUserName, QStringLiteral("管理员"));
-    EXPECT_EQ(DM->DbSource->name(), testDb().accountSetName());
+    EXPECT_EQ(DM->DbSource()->name(), testDb().accountSetName());
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(MainChangeAccountTest);

@@ -81,7 +81,7 @@ protected:
     }
 
     // As the choice window does before its login.
-    void connectTestSet() { ConnectAccountSet(DM->DbSource, testDb().settings(), *DM->DBAccinfo, testDb().accountSetName()); }
+    void connectTestSet() { DM->connectAccountSet(testDb().accountSetName()); }
 
     // Logs "code" in without the windows, as a passed login leaves the state.
     void loginAs(const QString &code, const QString &name, const QString &date = QStringLiteral("2024-05-06"))

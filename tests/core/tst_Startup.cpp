@@ -364,7 +364,7 @@ TEST_P(StartupConnectTest, ChoiceWindowFindsTheMasterConnectedAfterTheSplash)
             splashesBeforeChoice = splash.shown;
             masterOpen = DM && DM->DBAccinfo && DM->DBAccinfo->database().isOpen()
                 && DM->DBAccinfo->exists(QStringLiteral("SELECT 1 FROM Accinfo WHERE 1 = 0 UNION ALL SELECT 1"));
-            ConnectAccountSet(DM->DbSource, DM->DBAccinfo->settings(), *DM->DBAccinfo, testDb().accountSetName());
+            DM->connectAccountSet(testDb().accountSetName());
             LoginOk = c.loginOk;
         });
         WindowRegistry::registerWindow(QStringLiteral("TFrmMain"), [&] { mainOpened = true; });
