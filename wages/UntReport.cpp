@@ -1,6 +1,8 @@
 #include "wages/UntReport.h"
 
+#include "wages/AssetReports.h"
 #include "wages/CashBreakdown.h"
+#include "wages/UntWagesCustom.h"
 #include "wages/WageReports.h"
 #include "wages/WagesItems.h"
 
@@ -44,7 +46,8 @@ TFrmReport::TFrmReport(QWidget *parent)
     wages::AddButton(this, buttons, QStringLiteral("帮助(&H)"), [help] { HelpContext(help); });
     wages::AddButton(this, buttons, QStringLiteral("退出(&Q)"), [this] { accept(); });
     layout->addLayout(buttons);
-    PanCustom->setVisible(m_kind == QLatin1String("2") || m_kind == QLatin1String("3"));
+    PanCustom->setVisible(m_kind == QLatin1String("2") || m_kind == QLatin1String("3") || m_kind == QLatin1String("4"));
+    m_assetColumns = wages::AssetListColumns();
     PanPrint->setEnabled(WindowRegistry::isRegistered(QStringLiteral("TFrmBasePrint")));
     build();
     resize(900, 480);
@@ -73,6 +76,13 @@ void TFrmReport::build()
         showTable(wages::WageSummary(db, run, wages::HandedOverColumns(0, last), keys, MoneyLen), 120);
     } else if (m_kind == QLatin1String("8")) {
         showTable(wages::TaxReturn(db, run, MoneyLen), 98);
+    } else if (m_kind == QLatin1String("4")) {
+        showTable(wages::AssetList(db, m_assetColumns, MoneyLen), 100);
+    } else if (m_kind == QLatin1String("6")) {
+        const int keys = ReportCaptions[std::min(last + 2, 50)].toInt();
+        showTable(wages::AssetSummary(db, ReportCaptions[0], wages::HandedOverColumns(1, last + 1), keys, MoneyLen), 120);
+    } else if (m_kind == QLatin1String("7")) {
+        showTable(wages::AssetChangeBalance(db, MoneyLen), 120);
     }
 }
 
@@ -108,12 +118,15 @@ void TFrmReport::PanPrintClick()
 void TFrmReport::PanCustomClick()
 {
     ReportKind = m_kind;
-    const QString before = ReportColumnCount;
-    WindowRegistry::openWindow(QStringLiteral("TFrmWagesCustom"));
-    if (ReportColumnCount == before && ReportExtraCount.isEmpty())
+    if (m_kind == QLatin1String("4"))
+        wages::HandOverColumns(m_assetColumns);
+    TFrmWagesCustom chooser(this);
+    if (chooser.exec() != QDialog::Accepted)
         return;
     setWindowTitle(ReportTitle);
     LabTitle->setText(ReportTitle);
+    if (m_kind == QLatin1String("4"))
+        m_assetColumns = wages::HandedOverColumns(0, std::clamp(ReportColumnCount.toInt(), -1, 50));
     build();
 }
 

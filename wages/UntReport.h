@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wages/WageForms.h"
+#include "wages/WagesItems.h"
 
 class QLabel;
 class QTableWidget;
@@ -10,9 +11,10 @@ namespace wages {
 struct ReportTable;
 }
 
-// The report grid of the wage runs: kind 1 the cash breakdown (it stores
-// the counts), 2 and 3 the pay sheet and slips, 5 the summary, 8 the
-// income-tax return, as handed over in ReportKind and the column lists.
+// The report grid of the wage runs and fixed assets, of the kind handed
+// over in ReportKind: 1 the cash breakdown (it stores the counts), 2 and 3
+// the pay sheet and slips, 4 the asset list, 5 the wage summary, 6 the asset
+// summary, 7 the asset change balance, 8 the income-tax return.
 class TFrmReport : public wages::TWageDialog
 {
     Q_OBJECT
@@ -36,4 +38,5 @@ private:
     void showTable(const wages::ReportTable &table, int width);
 
     QString m_kind;
+    wages::ColumnList m_assetColumns;
 };

@@ -6,8 +6,8 @@ CREATE TABLE FixedList (
     FixedName VARCHAR(60) NOT NULL,
     DepreciationMethod VARCHAR(1),
     UseAge INTEGER,
-    FixedAccount VARCHAR(20),
-    ClearAccount VARCHAR(20),
+    FixedAccount VARCHAR(24),
+    ClearAccount VARCHAR(24),
     ToSpell VARCHAR(30)
 );
 
@@ -27,7 +27,7 @@ CREATE TABLE FixedCard (
     FDate TEXT,
     BeginDate TEXT,
     DeptCode VARCHAR(12),
-    SubjectCode VARCHAR(20),
+    SubjectCode VARCHAR(24),
     UserID VARCHAR(12),
     MoneyCode VARCHAR(12),
     ExchRate DOUBLE PRECISION,

@@ -1,5 +1,6 @@
 #include "WagesFixture.h"
 
+#include "wages/AssetReports.h"
 #include "wages/CashBreakdown.h"
 #include "wages/ColumnChooser.h"
 #include "wages/WageReports.h"
@@ -110,3 +111,62 @@ TEST(ColumnChooser, SummaryOutputsCarryTheKeyCount)
     EXPECT_EQ(ReportCaptions[5], QStringLiteral("1"));
     EXPECT_EQ(ReportTitle, QStringLiteral("工资汇总表"));
 }
+
+class AssetReportsTest : public WagesTest
+{
+protected:
+    void SetUp() override
+    {
+        WagesTest::SetUp();
+        db().exec(QStringLiteral("INSERT INTO SubjectFile (SubjectCode, SubjectName) VALUES ('w1501', '固定资产'), "
+                                 "('w5502', '管理费用')"));
+        db().exec(QStringLiteral("INSERT INTO FixedMethod (FixedMethodCode, FixedMethodName, FixedMethodType) "
+                                 "VALUES ('01', '购入', '1')"));
+        db().exec(QStringLiteral("INSERT INTO FixedList (FixedCode, FixedName, FixedAccount) VALUES "
+                                 "('A', '电脑', 'w1501'), ('B', '汽车', 'w1501')"));
+        const int method = db().scalar(QStringLiteral("SELECT MAX(FixedMethodID) FROM FixedMethod")).toInt();
+        struct Card
+        {
+            const char *code;
+            const char *asset;
+            const char *dept;
+            int alter;
+            int init;
+            int cost;
+        };
+        for (const Card &c : {Card{"C1", "A", "01", 1, 1, 1000}, Card{"C2", "A", "02", 1, 0, 500},
+                              Card{"C3", "A", "01", 2, 0, 300}, Card{"C4", "B", "99", 1, 0, 9000}})
+            db().exec(QStringLiteral("INSERT INTO FixedCard (FixedCardCode, FixedCode, DeptCode, AlterType, Init, "
+                                     "StanMoney, Deprection, AlterDep, FixedMethodID, MoneyCode, SubjectCode, UserID, State) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, 100, ? - 100, ?, 'benweibi', 'w5502', 'guanliyuan', '1')"),
+                      {QString::fromLatin1(c.code), QString::fromLatin1(c.asset), QString::fromLatin1(c.dept), c.alter,
+                       c.init, c.cost, c.cost, method});
+    }
+};
+
+TEST_P(AssetReportsTest, ListSummaryAndBalanceReadTheCards)
+{
+    const ReportTable list = AssetList(db(), AssetListColumns(), 2);
+    // C3 is reduced; C4's department has no row.
+    ASSERT_EQ(list.rows.size(), 2);
+    EXPECT_EQ(list.rows.at(0).at(5), QStringLiteral("使用中"));
+    EXPECT_EQ(list.rows.at(1).at(8), QStringLiteral("业务部"));
+
+    const ColumnList byDepartment{{QStringLiteral("部门编码"), QStringLiteral("部门名称"), QStringLiteral("原值")},
+                                  {QStringLiteral("DeptCode"), QStringLiteral("DeptName"), QStringLiteral("StanMoney")}};
+    const ReportTable summary = AssetSummary(db(), QStringLiteral("4"), byDepartment, 2, 2);
+    ASSERT_EQ(summary.rows.size(), 3);
+    EXPECT_EQ(summary.rows.at(0), (QStringList{QStringLiteral("01"), QStringLiteral("财务部"), QStringLiteral("1000.00")}));
+    EXPECT_EQ(summary.rows.at(2), (QStringList{TotalCaption, QString(), QStringLiteral("1500.00")}));
+    EXPECT_THROW(AssetSummary(db(), QStringLiteral("4"), {{QStringLiteral("x")}, {QStringLiteral("c.StanMoney;")}}, 0, 2),
+                 platform::AppError);
+
+    const ReportTable balance = AssetChangeBalance(db(), 2);
+    ASSERT_EQ(balance.rows.size(), 3);
+    // A: opening 1000, added 500 + 300, reduced 300, at the end 1500.
+    EXPECT_EQ(balance.rows.at(0).mid(2, 4), (QStringList{QStringLiteral("1000.00"), QStringLiteral("800.00"),
+                                                        QStringLiteral("300.00"), QStringLiteral("1500.00")}));
+    EXPECT_EQ(balance.rows.at(2).at(5), QStringLiteral("10500.00"));
+}
+
+INSTANTIATE_ON_BOTH_BACKENDS(AssetReportsTest);
