@@ -1,5 +1,6 @@
 #include "wages/UntWagesIn.h"
 
+#include "wages/WageLookups.h"
 #include "wages/WageReportMenu.h"
 #include "wages/WagesCalc.h"
 #include "wages/WagesItems.h"
@@ -7,6 +8,7 @@
 #include "core/GlobalSettings.h"
 #include "core/TextHelpers.h"
 #include "core/KvPanel.h"
+#include "core/MiniCalc.h"
 #include "core/MainMenuParameters.h"
 #include "core/PrintRequest.h"
 #include "core/TextHelpers.h"
@@ -70,6 +72,7 @@ TFrmWagesIn::TFrmWagesIn(QWidget *parent)
     connect(DBGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupGrid->popup(DBGrid->viewport()->mapToGlobal(at)); });
     connect(ComboBoxRun, &QComboBox::activated, this, &TFrmWagesIn::RunChosen);
+    connect(DBGrid, &QTableView::doubleClicked, this, [this] { ColumnButtonClick(); });
     // Leaving a column runs its check.
     connect(DBGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
@@ -152,6 +155,36 @@ void TFrmWagesIn::CheckColumn(const QString &field)
         if (person.asString().trimmed().isEmpty())
             ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("人员不能为空！"), QStringLiteral("退 出"));
     }
+}
+
+void TFrmWagesIn::ColumnButtonClick()
+{
+    const platform::Field *field = m_model->fieldAt(DBGrid->currentIndex().column());
+    if (!field)
+        return;
+    platform::DataSet &rows = DM->QryWagesIn;
+    const QString name = field->name();
+    if (name.compare(QLatin1String("DeptCode"), Qt::CaseInsensitive) == 0) {
+        rows.edit();
+        const QString current = rows.fieldByName(name).asString().trimmed();
+        const QString picked = wages::PickDepartment(current);
+        if (picked != current)
+            rows.setValue(name, picked);
+    } else if (name.compare(QLatin1String("PersonnelCode"), Qt::CaseInsensitive) == 0) {
+        rows.edit();
+        const QString current = rows.fieldByName(name).asString().trimmed();
+        const QString picked =
+            wages::PickPerson(current, rows.fieldByName(QStringLiteral("DeptCode")).asString().trimmed());
+        if (picked != current)
+            rows.setValue(name, picked);
+    } else if (wages::ItemColumnType(name) == wages::ColumnType::Money
+               || wages::ItemColumnType(name) == wages::ColumnType::Rate) {
+        m_calculator.Popup(DBGrid, QStringLiteral("DBGrid"), &rows);
+        return;
+    } else {
+        return;
+    }
+    CheckColumn(name);
 }
 
 void TFrmWagesIn::PanCalcClick()
@@ -242,6 +275,10 @@ bool TFrmWagesIn::formKeyDown(QKeyEvent *event)
 {
     if (!DBGrid->hasFocus())
         return false;
+    if (event->key() == Qt::Key_F5 || (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier)) {
+        ColumnButtonClick();
+        return true;
+    }
     if (event->key() == Qt::Key_F4) {
         NewRowClick();
         return true;

@@ -2,6 +2,7 @@
 
 #include "wages/WageForms.h"
 
+#include "core/MiniCalc.h"
 #include "core/SqlCondition.h"
 
 class QComboBox;
@@ -41,6 +42,9 @@ public:
     void NewRowClick();
     void DeleteRowClick();
     void RunChosen(int index);
+    // The current column's button: the department or staff pick list, or the
+    // calculator for a money column; then the column check.
+    void ColumnButtonClick();
     // The column check of leaving a key column of the current row.
     void CheckColumn(const QString &field);
 
@@ -53,5 +57,6 @@ private:
     void handOverBatchList();
 
     platform::DataSetModel *m_model = nullptr;
+    TMiniCalc m_calculator;
     SqlCondition m_filter;
 };

@@ -129,3 +129,23 @@ TEST_P(WagesWindowTest, TheBreakdownSheetStoresAndShowsTheCounts)
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(WagesWindowTest);
+
+TEST_P(WagesWindowTest, ThePersonFillsTheDepartmentAndAForeignPersonIsDropped)
+{
+    CurrentWagesListID = makeRun(QStringLiteral("十二月"), {QStringLiteral("基本工资")});
+    TFrmWagesIn entry;
+    entry.show();
+    platform::DataSet &rows = DM->QryWagesIn;
+    rows.append();
+    rows.setValue(QStringLiteral("PersonnelCode"), QStringLiteral("p3"));
+    entry.CheckColumn(QStringLiteral("PersonnelCode"));
+    EXPECT_EQ(rows.fieldByName(QStringLiteral("DeptCode")).asString(), QStringLiteral("02"));
+
+    rows.setValue(QStringLiteral("DeptCode"), QStringLiteral("01"));
+    entry.CheckColumn(QStringLiteral("DeptCode"));
+    EXPECT_TRUE(rows.fieldByName(QStringLiteral("PersonnelCode")).asString().isEmpty());
+    rows.setValue(QStringLiteral("PersonnelCode"), QStringLiteral("p1"));
+    rows.post();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Wages WHERE WagesListID = ?"), {CurrentWagesListID}).toInt(), 1);
+    entry.accept();
+}
