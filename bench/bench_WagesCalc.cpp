@@ -45,35 +45,37 @@ struct AccountSet
         db->exec(QStringLiteral("INSERT INTO TaxBasicFile (TaxBasicName, TaxBegining) VALUES ('T', 1600)"));
         db->exec(QStringLiteral("INSERT INTO CessFile (CessCode, LevelMin, LevelMax, Cess, SpeedNum) VALUES "
                                 "(1, 0, 500, 5, 0), (2, 500, 2000, 10, 25), (3, 2000, NULL, 15, 125)"));
-        const QStringList items{QStringLiteral("基本工资"), QStringLiteral("奖金"), QStringLiteral("加班工资"),
-                                QStringLiteral("物价补贴"), QStringLiteral("岗位津贴"), QStringLiteral("交通补贴"),
-                                QStringLiteral("理发费"), QStringLiteral("书报费"), QStringLiteral("福利费"),
-                                QStringLiteral("病假扣款"), QStringLiteral("事假扣款"), QStringLiteral("应付工资"),
-                                QStringLiteral("收入所得额"), QStringLiteral("税后所得额")};
-        const QList<wages::SavedFormula> formulas{
-            {QStringLiteral("加班工资"), QStringLiteral("OvertimePay=BasicWages/20")},
-            {QStringLiteral("物价补贴"), QStringLiteral("PriceSubsidy=50")},
-            {QStringLiteral("岗位津贴"), QStringLiteral("StationSubsidy=BasicWages*0.1")},
-            {QStringLiteral("交通补贴"), QStringLiteral("TrafficPay=30+Prize/10")},
-            {QStringLiteral("理发费"), QStringLiteral("HaircutPay=10")},
-            {QStringLiteral("书报费"), QStringLiteral("BkAndNpaperPay=(BasicWages+Prize)/100")},
-            {QStringLiteral("福利费"), QStringLiteral("WelfareCosts=BasicWages*0.05")},
-            {QStringLiteral("病假扣款"), QStringLiteral("SickleaveDeduct=BasicWages/30*2")},
-            {QStringLiteral("应付工资"), QStringLiteral("AccountPayable=BasicWages+Prize+OvertimePay+PriceSubsidy+"
-                                                       "StationSubsidy+TrafficPay-SickleaveDeduct")},
-            {QStringLiteral("收入所得额"), QStringLiteral("RealizationPay=AccountPayable-WelfareCosts")}};
-        wages::CreateRun(*db, {QStringLiteral("bench"), QStringLiteral("2026-12-01"), QStringLiteral("guanliyuan"),
-                               items, formulas},
-                         run);
+        const QStringList items { QStringLiteral("基本工资"), QStringLiteral("奖金"), QStringLiteral("加班工资"),
+            QStringLiteral("物价补贴"), QStringLiteral("岗位津贴"), QStringLiteral("交通补贴"),
+            QStringLiteral("理发费"), QStringLiteral("书报费"), QStringLiteral("福利费"), QStringLiteral("病假扣款"),
+            QStringLiteral("事假扣款"), QStringLiteral("应付工资"), QStringLiteral("收入所得额"),
+            QStringLiteral("税后所得额") };
+        const QList<wages::SavedFormula> formulas { { QStringLiteral("加班工资"),
+                                                        QStringLiteral("OvertimePay=BasicWages/20") },
+            { QStringLiteral("物价补贴"), QStringLiteral("PriceSubsidy=50") },
+            { QStringLiteral("岗位津贴"), QStringLiteral("StationSubsidy=BasicWages*0.1") },
+            { QStringLiteral("交通补贴"), QStringLiteral("TrafficPay=30+Prize/10") },
+            { QStringLiteral("理发费"), QStringLiteral("HaircutPay=10") },
+            { QStringLiteral("书报费"), QStringLiteral("BkAndNpaperPay=(BasicWages+Prize)/100") },
+            { QStringLiteral("福利费"), QStringLiteral("WelfareCosts=BasicWages*0.05") },
+            { QStringLiteral("病假扣款"), QStringLiteral("SickleaveDeduct=BasicWages/30*2") },
+            { QStringLiteral("应付工资"),
+                QStringLiteral("AccountPayable=BasicWages+Prize+OvertimePay+PriceSubsidy+"
+                               "StationSubsidy+TrafficPay-SickleaveDeduct") },
+            { QStringLiteral("收入所得额"), QStringLiteral("RealizationPay=AccountPayable-WelfareCosts") } };
+        wages::CreateRun(*db,
+            { QStringLiteral("bench"), QStringLiteral("2026-12-01"), QStringLiteral("guanliyuan"), items, formulas },
+            run);
         platform::db::Transaction transaction(*db);
         for (int i = 0; i < Persons; ++i) {
             const QString code = QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0'));
-            db->exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, DeptCode, Tax, TaxBasicCode) "
-                                    "VALUES (?, ?, '01', 1, 1)"),
-                     {code, code});
+            db->exec(
+                QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, DeptCode, Tax, TaxBasicCode) "
+                               "VALUES (?, ?, '01', 1, 1)"),
+                { code, code });
             db->exec(QStringLiteral("INSERT INTO Wages (WagesListID, PersonnelCode, DeptCode, BasicWages, Prize) "
                                     "VALUES (?, ?, '01', ?, ?)"),
-                     {run, code, 2000 + i, 300});
+                { run, code, 2000 + i, 300 });
         }
         transaction.commit();
     }
@@ -101,7 +103,8 @@ void calculate(benchmark::State &state, bool postgres)
     AccountSet set(postgres);
     for (auto _ : state)
         wages::CalculateWages(*set.db, set.run, 2);
-    state.counters["rows_per_second"] = benchmark::Counter(double(state.iterations()) * Persons, benchmark::Counter::kIsRate);
+    state.counters["rows_per_second"]
+        = benchmark::Counter(double(state.iterations()) * Persons, benchmark::Counter::kIsRate);
 }
 
 // The same rows updated raw, each with the columns the calculation writes.
@@ -120,11 +123,12 @@ void rawUpdate(benchmark::State &state, bool postgres)
                                         "TrafficPay = ?, HaircutPay = ?, BkAndNpaperPay = ?, WelfareCosts = ?, "
                                         "SickleaveDeduct = ?, AccountPayable = ?, RealizationPay = ?, TaxBegining = ?, "
                                         "Taxable = ?, Cess = ?, SpeedNum = ?, EndPay = ? WHERE WagesID = ?"),
-                         {"1.0000", "2.0000", "3.0000", "4.0000", "5.0000", "6.0000", "7.0000", "8.0000", "9.0000",
-                          "10.0000", "11.0000", "12.0000", 13.0, "14.0000", "15.0000", id});
+                { "1.0000", "2.0000", "3.0000", "4.0000", "5.0000", "6.0000", "7.0000", "8.0000", "9.0000", "10.0000",
+                    "11.0000", "12.0000", 13.0, "14.0000", "15.0000", id });
         transaction.commit();
     }
-    state.counters["rows_per_second"] = benchmark::Counter(double(state.iterations()) * Persons, benchmark::Counter::kIsRate);
+    state.counters["rows_per_second"]
+        = benchmark::Counter(double(state.iterations()) * Persons, benchmark::Counter::kIsRate);
 }
 
 } // namespace

@@ -23,33 +23,37 @@ struct AssetColumn
 
 const QList<AssetColumn> &listColumns()
 {
-    static const QList<AssetColumn> columns{
-        {"卡片编号", "FixedCardCode", "c.FixedCardCode", Kind::Text}, {"固资编码", "FixedCode", "c.FixedCode", Kind::Text},
-        {"固资名称", "FixedName", "f.FixedName", Kind::Text}, {"规格型号", "Style", "c.Style", Kind::Text},
-        {"建造单位", "MadeIn", "c.MadeIn", Kind::Text}, {"使用状态", "State", "c.State", Kind::State},
-        {"增加方式", "FixedMethodName", "m.FixedMethodName", Kind::Text}, {"增加日期", "FDate", "c.FDate", Kind::Text},
-        {"使用部门", "DeptName", "d.DeptName", Kind::Text}, {"折旧费用科目", "SubjectName", "s.SubjectName", Kind::Text},
-        {"备注", "ReMark", "c.ReMark", Kind::Text}, {"建卡人", "PersonnelName", "p.PersonnelName", Kind::Text},
-        {"币种", "MoneyName", "y.MoneyName", Kind::Text}, {"汇率", "ExchRate", "c.ExchRate", Kind::Number},
-        {"原币", "Amount", "c.Amount", Kind::Money}, {"本位币", "StanMoney", "c.StanMoney", Kind::Money},
-        {"累积折旧", "Deprection", "c.Deprection", Kind::Money}, {"净值", "AlterDep", "c.AlterDep", Kind::Money},
-        {"折旧方法", "DepMethod", "c.DepMethod", Kind::Method}, {"使用年限", "UseAge", "c.UseAge", Kind::Number},
-        {"总工作量", "TotalWork", "c.TotalWork", Kind::Number}, {"预计净残值", "NetWorth", "c.NetWorth", Kind::Money},
-        {"预计清理费", "ClearCost", "c.ClearCost", Kind::Money}, {"预计残值率", "NetWorthRate", "c.NetWorthRate", Kind::Number}};
+    static const QList<AssetColumn> columns { { "卡片编号", "FixedCardCode", "c.FixedCardCode", Kind::Text },
+        { "固资编码", "FixedCode", "c.FixedCode", Kind::Text }, { "固资名称", "FixedName", "f.FixedName", Kind::Text },
+        { "规格型号", "Style", "c.Style", Kind::Text }, { "建造单位", "MadeIn", "c.MadeIn", Kind::Text },
+        { "使用状态", "State", "c.State", Kind::State },
+        { "增加方式", "FixedMethodName", "m.FixedMethodName", Kind::Text },
+        { "增加日期", "FDate", "c.FDate", Kind::Text }, { "使用部门", "DeptName", "d.DeptName", Kind::Text },
+        { "折旧费用科目", "SubjectName", "s.SubjectName", Kind::Text }, { "备注", "ReMark", "c.ReMark", Kind::Text },
+        { "建卡人", "PersonnelName", "p.PersonnelName", Kind::Text },
+        { "币种", "MoneyName", "y.MoneyName", Kind::Text }, { "汇率", "ExchRate", "c.ExchRate", Kind::Number },
+        { "原币", "Amount", "c.Amount", Kind::Money }, { "本位币", "StanMoney", "c.StanMoney", Kind::Money },
+        { "累积折旧", "Deprection", "c.Deprection", Kind::Money }, { "净值", "AlterDep", "c.AlterDep", Kind::Money },
+        { "折旧方法", "DepMethod", "c.DepMethod", Kind::Method }, { "使用年限", "UseAge", "c.UseAge", Kind::Number },
+        { "总工作量", "TotalWork", "c.TotalWork", Kind::Number },
+        { "预计净残值", "NetWorth", "c.NetWorth", Kind::Money },
+        { "预计清理费", "ClearCost", "c.ClearCost", Kind::Money },
+        { "预计残值率", "NetWorthRate", "c.NetWorthRate", Kind::Number } };
     return columns;
 }
 
 const QList<AssetColumn> &summaryColumns()
 {
-    static const QList<AssetColumn> columns{
-        {"卡片编号", "FixedCardCode", "c.FixedCardCode", Kind::Text}, {"固资编码", "FixedCode", "c.FixedCode", Kind::Text},
-        {"固资名称", "FixedName", "f.FixedName", Kind::Text}, {"科目编码", "FixedAccount", "f.FixedAccount", Kind::Text},
-        {"科目名称", "SubjectName", "s.SubjectName", Kind::Text}, {"建造单位", "MadeIn", "c.MadeIn", Kind::Text},
-        {"增加方式", "FixedMethodName", "m.FixedMethodName", Kind::Text}, {"增加日期", "FDate", "c.FDate", Kind::Text},
-        {"部门编码", "DeptCode", "c.DeptCode", Kind::Text}, {"部门名称", "DeptName", "d.DeptName", Kind::Text},
-        {"原值", "StanMoney", "c.StanMoney", Kind::Money}, {"累计折旧", "Deprection", "c.Deprection", Kind::Money},
-        {"净值", "AlterDep", "c.AlterDep", Kind::Money}, {"预计净残值", "NetWorth", "c.NetWorth", Kind::Money},
-        {"预计清理费", "ClearCost", "c.ClearCost", Kind::Money}};
+    static const QList<AssetColumn> columns { { "卡片编号", "FixedCardCode", "c.FixedCardCode", Kind::Text },
+        { "固资编码", "FixedCode", "c.FixedCode", Kind::Text }, { "固资名称", "FixedName", "f.FixedName", Kind::Text },
+        { "科目编码", "FixedAccount", "f.FixedAccount", Kind::Text },
+        { "科目名称", "SubjectName", "s.SubjectName", Kind::Text }, { "建造单位", "MadeIn", "c.MadeIn", Kind::Text },
+        { "增加方式", "FixedMethodName", "m.FixedMethodName", Kind::Text },
+        { "增加日期", "FDate", "c.FDate", Kind::Text }, { "部门编码", "DeptCode", "c.DeptCode", Kind::Text },
+        { "部门名称", "DeptName", "d.DeptName", Kind::Text }, { "原值", "StanMoney", "c.StanMoney", Kind::Money },
+        { "累计折旧", "Deprection", "c.Deprection", Kind::Money }, { "净值", "AlterDep", "c.AlterDep", Kind::Money },
+        { "预计净残值", "NetWorth", "c.NetWorth", Kind::Money },
+        { "预计清理费", "ClearCost", "c.ClearCost", Kind::Money } };
     return columns;
 }
 
@@ -73,10 +77,10 @@ const AssetColumn &find(const QList<AssetColumn> &columns, const QString &field)
 
 QString codedText(const QString &code, Kind kind)
 {
-    static const QStringList states{QStringLiteral("使用中"), QStringLiteral("未使用"), QStringLiteral("不需用"),
-                                    QStringLiteral("租出")};
-    static const QStringList methods{QStringLiteral("不计提折旧"), QStringLiteral("平均年限法"), QStringLiteral("工作量法"),
-                                     QStringLiteral("双倍余额递减法"), QStringLiteral("年数总和法")};
+    static const QStringList states { QStringLiteral("使用中"), QStringLiteral("未使用"), QStringLiteral("不需用"),
+        QStringLiteral("租出") };
+    static const QStringList methods { QStringLiteral("不计提折旧"), QStringLiteral("平均年限法"),
+        QStringLiteral("工作量法"), QStringLiteral("双倍余额递减法"), QStringLiteral("年数总和法") };
     const QStringList &names = kind == Kind::State ? states : methods;
     bool ok = false;
     const int index = code.trimmed().toInt(&ok) - 1;
@@ -101,14 +105,13 @@ QString cell(const QVariant &value, Kind kind, int moneyDecimals)
     return value.toString().trimmed();
 }
 
-const QString CardsFrom = QStringLiteral(
-    " FROM FixedCard c INNER JOIN FixedList f ON c.FixedCode = f.FixedCode "
-    "INNER JOIN FixedMethod m ON c.FixedMethodID = m.FixedMethodID "
-    "INNER JOIN DeptFile d ON c.DeptCode = d.DeptCode ");
+const QString CardsFrom = QStringLiteral(" FROM FixedCard c INNER JOIN FixedList f ON c.FixedCode = f.FixedCode "
+                                         "INNER JOIN FixedMethod m ON c.FixedMethodID = m.FixedMethodID "
+                                         "INNER JOIN DeptFile d ON c.DeptCode = d.DeptCode ");
 
 void appendTotals(ReportTable &table, int keyCount, const QList<Currency> &totals, int moneyDecimals)
 {
-    QStringList row{TotalCaption};
+    QStringList row { TotalCaption };
     while (row.size() < keyCount)
         row.append(QString());
     for (const Currency &total : totals)
@@ -144,7 +147,7 @@ ReportTable AssetList(platform::db::Connection &db, const ColumnList &columns, i
         shown.append(&find(listColumns(), columns.fields.at(i)));
         sql += (i ? QStringLiteral(", ") : QString()) + QLatin1String(shown.last()->expression);
     }
-    ReportTable table{columns.captions, columns.fields, {}};
+    ReportTable table { columns.captions, columns.fields, {} };
     if (shown.isEmpty())
         return table;
     QSqlQuery query = db.exec(sql + CardsFrom
@@ -161,13 +164,13 @@ ReportTable AssetList(platform::db::Connection &db, const ColumnList &columns, i
     return table;
 }
 
-ReportTable AssetSummary(platform::db::Connection &db, const QString &direction, const ColumnList &columns,
-                         int keyCount, int moneyDecimals)
+ReportTable AssetSummary(
+    platform::db::Connection &db, const QString &direction, const ColumnList &columns, int keyCount, int moneyDecimals)
 {
-    static const QMap<QString, QString> groups{{QStringLiteral("1"), QStringLiteral("c.FixedCardCode")},
-                                               {QStringLiteral("2"), QStringLiteral("c.FixedCode")},
-                                               {QStringLiteral("3"), QStringLiteral("f.FixedAccount")},
-                                               {QStringLiteral("4"), QStringLiteral("c.DeptCode")}};
+    static const QMap<QString, QString> groups { { QStringLiteral("1"), QStringLiteral("c.FixedCardCode") },
+        { QStringLiteral("2"), QStringLiteral("c.FixedCode") },
+        { QStringLiteral("3"), QStringLiteral("f.FixedAccount") },
+        { QStringLiteral("4"), QStringLiteral("c.DeptCode") } };
     if (!groups.contains(direction))
         throw platform::DatabaseError(QStringLiteral("汇总方向不正确：") + direction);
     QString sql = QStringLiteral("SELECT ") + groups.value(direction);
@@ -177,14 +180,15 @@ ReportTable AssetSummary(platform::db::Connection &db, const QString &direction,
             throw platform::DatabaseError(QStringLiteral("报表项目不正确：") + columns.fields.at(i));
         sql += QStringLiteral(", ") + QLatin1String(column.expression);
     }
-    ReportTable table{columns.captions, columns.fields, {}};
+    ReportTable table { columns.captions, columns.fields, {} };
     const int values = static_cast<int>(columns.fields.size()) - keyCount;
     QList<Currency> totals(values);
     QMap<QString, int> rowOfGroup;
     QList<QList<Currency>> sums;
     QSqlQuery query = db.exec(sql + CardsFrom
         + QStringLiteral("LEFT JOIN SubjectFile s ON f.FixedAccount = s.SubjectCode "
-                         "WHERE c.AlterType = 1 ORDER BY ") + groups.value(direction) + QStringLiteral(", c.FixedCardCode"));
+                         "WHERE c.AlterType = 1 ORDER BY ")
+        + groups.value(direction) + QStringLiteral(", c.FixedCardCode"));
     while (query.next()) {
         const QString group = query.value(0).toString();
         int at = rowOfGroup.value(group, -1);
@@ -213,14 +217,14 @@ ReportTable AssetSummary(platform::db::Connection &db, const QString &direction,
 ReportTable AssetChangeBalance(platform::db::Connection &db, int moneyDecimals)
 {
     ReportTable table;
-    table.captions = {QStringLiteral("固资编码"), QStringLiteral("固资名称"), QStringLiteral("期初原值"), QStringLiteral("原值增加"),
-                      QStringLiteral("原值减少"), QStringLiteral("期末原值"), QStringLiteral("期初累计折旧"),
-                      QStringLiteral("累计折旧增加"), QStringLiteral("累计折旧减少"), QStringLiteral("期末累计折旧"),
-                      QStringLiteral("期初净值"), QStringLiteral("期末净值")};
-    table.fields = {QStringLiteral("FixedCode"), QStringLiteral("FixedName"), QStringLiteral("InitAmount"),
-                    QStringLiteral("AmountAdd"), QStringLiteral("AmountCut"), QStringLiteral("EndAmount"),
-                    QStringLiteral("InitDeprection"), QStringLiteral("DeprectionAdd"), QStringLiteral("DeprectionCut"),
-                    QStringLiteral("EndDeprection"), QStringLiteral("InitAlterDep"), QStringLiteral("EndAlterDep")};
+    table.captions = { QStringLiteral("固资编码"), QStringLiteral("固资名称"), QStringLiteral("期初原值"),
+        QStringLiteral("原值增加"), QStringLiteral("原值减少"), QStringLiteral("期末原值"),
+        QStringLiteral("期初累计折旧"), QStringLiteral("累计折旧增加"), QStringLiteral("累计折旧减少"),
+        QStringLiteral("期末累计折旧"), QStringLiteral("期初净值"), QStringLiteral("期末净值") };
+    table.fields = { QStringLiteral("FixedCode"), QStringLiteral("FixedName"), QStringLiteral("InitAmount"),
+        QStringLiteral("AmountAdd"), QStringLiteral("AmountCut"), QStringLiteral("EndAmount"),
+        QStringLiteral("InitDeprection"), QStringLiteral("DeprectionAdd"), QStringLiteral("DeprectionCut"),
+        QStringLiteral("EndDeprection"), QStringLiteral("InitAlterDep"), QStringLiteral("EndAlterDep") };
     QList<Currency> totals(10);
     QList<Currency> sums(10);
     QString code;
@@ -228,7 +232,7 @@ ReportTable AssetChangeBalance(platform::db::Connection &db, int moneyDecimals)
     const auto flush = [&] {
         if (code.isEmpty())
             return;
-        QStringList row{code, name};
+        QStringList row { code, name };
         for (const Currency &sum : sums)
             row.append(sum.toString(moneyDecimals));
         table.rows.append(row);
@@ -251,11 +255,9 @@ ReportTable AssetChangeBalance(platform::db::Connection &db, int moneyDecimals)
         const Currency cost = Currency::fromVariant(query.value(4));
         const Currency depreciation = Currency::fromVariant(query.value(5));
         const Currency net = Currency::fromVariant(query.value(6));
-        const QList<std::pair<bool, Currency>> parts{{opening, cost},        {!opening, cost},
-                                                     {reduced, cost},        {inService, cost},
-                                                     {opening, depreciation}, {!opening, depreciation},
-                                                     {reduced, depreciation}, {inService, depreciation},
-                                                     {opening, net},         {inService, net}};
+        const QList<std::pair<bool, Currency>> parts { { opening, cost }, { !opening, cost }, { reduced, cost },
+            { inService, cost }, { opening, depreciation }, { !opening, depreciation }, { reduced, depreciation },
+            { inService, depreciation }, { opening, net }, { inService, net } };
         for (int i = 0; i < parts.size(); ++i)
             if (parts.at(i).first) {
                 sums[i] += parts.at(i).second;

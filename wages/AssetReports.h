@@ -17,8 +17,8 @@ const ColumnList &AssetSummaryKeys();
 const ColumnList &AssetSummaryValues();
 // direction "1" by card, "2" by asset code, "3" by asset account, "4" by
 // department; the first keyCount columns are keys, the rest values.
-ReportTable AssetSummary(platform::db::Connection &db, const QString &direction, const ColumnList &columns,
-                         int keyCount, int moneyDecimals);
+ReportTable AssetSummary(
+    platform::db::Connection &db, const QString &direction, const ColumnList &columns, int keyCount, int moneyDecimals);
 
 ReportTable AssetChangeBalance(platform::db::Connection &db, int moneyDecimals);
 

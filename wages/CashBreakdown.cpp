@@ -23,8 +23,8 @@ QList<int> SplitAmount(Currency amount, const QList<int> &denominationFen)
     return counts;
 }
 
-void SplitIntoDenominations(platform::db::Connection &db, int runId, const QString &itemColumn,
-                            const QList<int> &denominationFen)
+void SplitIntoDenominations(
+    platform::db::Connection &db, int runId, const QString &itemColumn, const QList<int> &denominationFen)
 {
     if (!IsNumericColumn(itemColumn))
         throw platform::DatabaseError(QStringLiteral("配款项目不正确：") + itemColumn);
@@ -41,7 +41,8 @@ void SplitIntoDenominations(platform::db::Connection &db, int runId, const QStri
 
     platform::db::Transaction transaction(db);
     const auto rows = db.select(
-        QStringLiteral("SELECT WagesID, %1 FROM Wages WHERE WagesListID = ? ORDER BY WagesID").arg(itemColumn), {runId});
+        QStringLiteral("SELECT WagesID, %1 FROM Wages WHERE WagesListID = ? ORDER BY WagesID").arg(itemColumn),
+        { runId });
     for (const auto &row : rows) {
         QVariantList values;
         for (const int count : SplitAmount(Currency::fromVariant(row.value(1)), denominationFen))

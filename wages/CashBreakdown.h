@@ -20,7 +20,7 @@ QList<int> SplitAmount(platform::Currency amount, const QList<int> &denomination
 // Splits every row of the run by the item column and stores the counts of
 // the chosen denominations, in one transaction. Throws platform::AppError
 // for a column that is not numeric or a value that is no denomination.
-void SplitIntoDenominations(platform::db::Connection &db, int runId, const QString &itemColumn,
-                            const QList<int> &denominationFen);
+void SplitIntoDenominations(
+    platform::db::Connection &db, int runId, const QString &itemColumn, const QList<int> &denominationFen);
 
 } // namespace wages

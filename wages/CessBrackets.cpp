@@ -28,7 +28,7 @@ std::optional<double> rateOf(const QString &text)
 
 BracketRefusal refuse(const QString &message, BracketBox box)
 {
-    return BracketRefusal{message, box};
+    return BracketRefusal { message, box };
 }
 
 std::optional<BracketRefusal> neighbourRefusal(const QList<CessBracket> &chain, int index, double rate, Currency upper)
@@ -103,10 +103,11 @@ std::optional<BracketRefusal> AddCessBracket(platform::db::Connection &db, const
         return refuse(UpperAboveLower, BracketBox::Upper);
     if (!chain.isEmpty())
         db.exec(QStringLiteral("UPDATE CessFile SET LevelMax = ? WHERE CessCode = ?"),
-                {proposal.lower.toVariant(), chain.last().level});
+            { proposal.lower.toVariant(), chain.last().level });
     const std::optional<Currency> upper = input.upper.isZero() ? std::nullopt : std::optional(input.upper);
-    db.exec(QStringLiteral("INSERT INTO CessFile (CessCode, LevelMin, LevelMax, Cess, SpeedNum) VALUES (?, ?, ?, ?, 0)"),
-            {proposal.level, proposal.lower.toVariant(), upperValue(upper), *rate});
+    db.exec(
+        QStringLiteral("INSERT INTO CessFile (CessCode, LevelMin, LevelMax, Cess, SpeedNum) VALUES (?, ?, ?, ?, 0)"),
+        { proposal.level, proposal.lower.toVariant(), upperValue(upper), *rate });
     RecomputeQuickDeductions(db);
     transaction.commit();
     return std::nullopt;
@@ -133,10 +134,10 @@ std::optional<BracketRefusal> ChangeCessBracket(platform::db::Connection &db, in
         return refusal;
     const std::optional<Currency> upper = top && input.upper.isZero() ? std::nullopt : std::optional(input.upper);
     db.exec(QStringLiteral("UPDATE CessFile SET LevelMin = ?, Cess = ?, LevelMax = ? WHERE CessCode = ?"),
-            {own.lower.toVariant(), *rate, upperValue(upper), level});
+        { own.lower.toVariant(), *rate, upperValue(upper), level });
     if (!top)
         db.exec(QStringLiteral("UPDATE CessFile SET LevelMin = ? WHERE CessCode = ?"),
-                {input.upper.toVariant(), chain.at(index + 1).level});
+            { input.upper.toVariant(), chain.at(index + 1).level });
     RecomputeQuickDeductions(db);
     transaction.commit();
     return std::nullopt;
@@ -152,7 +153,7 @@ void RecomputeQuickDeductions(platform::db::Connection &db)
             quick += previous.upper.value_or(Currency()).multipliedBy(chain.at(i).rate - previous.rate).dividedBy(100);
         }
         db.exec(QStringLiteral("UPDATE CessFile SET SpeedNum = ? WHERE CessCode = ?"),
-                {quick.toVariant(), chain.at(i).level});
+            { quick.toVariant(), chain.at(i).level });
     }
 }
 
@@ -164,7 +165,7 @@ std::optional<QString> DeleteCessBracket(platform::db::Connection &db, int level
         return std::nullopt;
     if (top.toInt() != level)
         return QStringLiteral("应该从最后一级税率开始删除！");
-    db.exec(QStringLiteral("DELETE FROM CessFile WHERE CessCode = ?"), {level});
+    db.exec(QStringLiteral("DELETE FROM CessFile WHERE CessCode = ?"), { level });
     transaction.commit();
     return std::nullopt;
 }

@@ -3,13 +3,13 @@
 #include "wages/CessBrackets.h"
 
 #include "core/GlobalSettings.h"
-#include "core/TextHelpers.h"
 #include "core/Keys.h"
 #include "core/KvPanel.h"
 #include "core/LoginState.h"
 #include "core/MainMenuParameters.h"
 #include "core/PrintRequest.h"
 #include "core/Sound.h"
+#include "core/TextHelpers.h"
 #include "core/UntColor.h"
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
@@ -86,7 +86,7 @@ TFrmCessInfo::TFrmCessInfo(const QString &mode, int level, QWidget *parent)
 
 void TFrmCessInfo::PanOkClick()
 {
-    const wages::BracketInput input{EdtRate->text(), typedMoney(EdtUpper)};
+    const wages::BracketInput input { EdtRate->text(), typedMoney(EdtUpper) };
     const auto refusal = m_mode == QLatin1String("New") ? wages::AddCessBracket(DM->accountSet(), input)
                                                         : wages::ChangeCessBracket(DM->accountSet(), m_level, input);
     if (refusal) {
@@ -99,8 +99,8 @@ void TFrmCessInfo::PanOkClick()
 }
 
 TFrmCess::TFrmCess(QWidget *parent)
-    : TWageDialog(QStringLiteral("FrmCess"), QStringLiteral("个人所得税税率"), QStringLiteral("<初始化>个人所得税税率"),
-                  parent)
+    : TWageDialog(
+        QStringLiteral("FrmCess"), QStringLiteral("个人所得税税率"), QStringLiteral("<初始化>个人所得税税率"), parent)
 {
     auto *layout = new QVBoxLayout(this);
     DBGrid = new QTableView(this);
@@ -109,11 +109,11 @@ TFrmCess::TFrmCess(QWidget *parent)
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DrawGridZebra(DBGrid);
     m_model = new platform::DataSetModel(&DM->QryCess, this);
-    m_model->setColumns({{QStringLiteral("CessCode"), QStringLiteral("税率级别"), 110, true},
-                         {QStringLiteral("LevelMin"), QStringLiteral("应纳税所得额下限"), 150, true},
-                         {QStringLiteral("LevelMax"), QStringLiteral("应纳税所得额上限"), 150, true},
-                         {QStringLiteral("Cess"), QStringLiteral("税率(%)"), 110, true},
-                         {QStringLiteral("SpeedNum"), QStringLiteral("速算扣除数"), 110, true}});
+    m_model->setColumns({ { QStringLiteral("CessCode"), QStringLiteral("税率级别"), 110, true },
+        { QStringLiteral("LevelMin"), QStringLiteral("应纳税所得额下限"), 150, true },
+        { QStringLiteral("LevelMax"), QStringLiteral("应纳税所得额上限"), 150, true },
+        { QStringLiteral("Cess"), QStringLiteral("税率(%)"), 110, true },
+        { QStringLiteral("SpeedNum"), QStringLiteral("速算扣除数"), 110, true } });
     m_model->bindView(DBGrid);
     layout->addWidget(DBGrid);
     auto *buttons = new QHBoxLayout;
@@ -154,7 +154,7 @@ void TFrmCess::reload(int level)
     platform::DataSet &brackets = DM->QryCess;
     brackets.close();
     brackets.open();
-    for (const char *money : {"LevelMin", "LevelMax", "SpeedNum"})
+    for (const char *money : { "LevelMin", "LevelMax", "SpeedNum" })
         brackets.fieldByName(QLatin1String(money)).displayFormat = MoneyFormat;
     if (level)
         brackets.locate(QStringLiteral("CessCode"), level);
@@ -184,11 +184,12 @@ void TFrmCess::PanDeleteClick()
         return;
     const QVariant top = DM->accountSet().scalar(QStringLiteral("SELECT MAX(CessCode) FROM CessFile"));
     if (top.toInt() != level) {
-        ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("应该从最后一级税率开始删除！"), QStringLiteral("确定"));
+        ShowMsgBox(
+            QString(), QStringLiteral("I"), QStringLiteral("应该从最后一级税率开始删除！"), QStringLiteral("确定"));
         return;
     }
     if (ShowMsgBox(QString(), QStringLiteral("W"), QStringLiteral("真的要删除吗？"), QStringLiteral("确定"),
-                   QStringLiteral("取消"))
+            QStringLiteral("取消"))
         != 1)
         return;
     if (const auto refusal = wages::DeleteCessBracket(DM->accountSet(), level)) {

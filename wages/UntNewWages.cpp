@@ -60,8 +60,8 @@ void moveOne(QListWidget *from, QListWidget *to)
 } // namespace
 
 TFrmNewWages::TFrmNewWages(QWidget *parent)
-    : TWageDialog(QStringLiteral("FrmNewWages"), captionOf(FormMode), QStringLiteral("<工固>") + captionOf(FormMode),
-                  parent)
+    : TWageDialog(
+        QStringLiteral("FrmNewWages"), captionOf(FormMode), QStringLiteral("<工固>") + captionOf(FormMode), parent)
 {
     m_mode = FormMode;
     m_catalogue = wages::CatalogueItems(DM->accountSet());
@@ -151,12 +151,12 @@ QWidget *TFrmNewWages::buildItemPage()
     grid->addWidget(ListAvailable, 1, 0);
     grid->addWidget(ListChosen, 1, 2);
     auto *moves = new QVBoxLayout;
-    m_itemButtons = {wages::AddButton(this, moves, QStringLiteral(">"), [this] { MoveRight(); }),
-                     wages::AddButton(this, moves, QStringLiteral(">>"), [this] { MoveAllRight(); }),
-                     wages::AddButton(this, moves, QStringLiteral("<"), [this] { MoveLeft(); }),
-                     wages::AddButton(this, moves, QStringLiteral("<<"), [this] { MoveAllLeft(); }),
-                     wages::AddButton(this, moves, QStringLiteral("上移"), [this] { MoveUp(); }),
-                     wages::AddButton(this, moves, QStringLiteral("下移"), [this] { MoveDown(); })};
+    m_itemButtons = { wages::AddButton(this, moves, QStringLiteral(">"), [this] { MoveRight(); }),
+        wages::AddButton(this, moves, QStringLiteral(">>"), [this] { MoveAllRight(); }),
+        wages::AddButton(this, moves, QStringLiteral("<"), [this] { MoveLeft(); }),
+        wages::AddButton(this, moves, QStringLiteral("<<"), [this] { MoveAllLeft(); }),
+        wages::AddButton(this, moves, QStringLiteral("上移"), [this] { MoveUp(); }),
+        wages::AddButton(this, moves, QStringLiteral("下移"), [this] { MoveDown(); }) };
     PanEdit = wages::AddButton(this, moves, QStringLiteral("修 改(&E)"), [this] { PanEditClick(); });
     grid->addLayout(moves, 1, 1);
     connect(ListAvailable, &QListWidget::itemDoubleClicked, this, [this] { MoveRight(); });
@@ -187,11 +187,10 @@ QWidget *TFrmNewWages::buildFormulaPage()
     grid->addWidget(LabFormula, 1, 1, 1, 3);
     grid->addWidget(ListOperands, 2, 0, 2, 1);
     auto *keys = new QGridLayout;
-    const QStringList captions{QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("+"),
-                               QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("-"),
-                               QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("×"),
-                               QStringLiteral("0"), QStringLiteral("."), QStringLiteral("("), QStringLiteral(")"),
-                               QStringLiteral("÷")};
+    const QStringList captions { QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("+"),
+        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("-"), QStringLiteral("1"),
+        QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("×"), QStringLiteral("0"), QStringLiteral("."),
+        QStringLiteral("("), QStringLiteral(")"), QStringLiteral("÷") };
     for (int i = 0; i < captions.size(); ++i) {
         auto *key = new TKvPanel(captions.at(i), page);
         key->setObjectName(QStringLiteral("Key%1").arg(i));
@@ -214,7 +213,8 @@ QWidget *TFrmNewWages::buildFormulaPage()
 void TFrmNewWages::showPage(int page)
 {
     Pages->setCurrentIndex(page);
-    static const QStringList titles{QStringLiteral("工资表名称"), QStringLiteral("发放项目"), QStringLiteral("计算公式")};
+    static const QStringList titles { QStringLiteral("工资表名称"), QStringLiteral("发放项目"),
+        QStringLiteral("计算公式") };
     LabPage->setText(titles.at(page));
     PanPrior->setEnabled(page != NamePage);
     PanNext->setEnabled(page != FormulaPage);
@@ -350,7 +350,8 @@ void TFrmNewWages::PanEditClick()
 {
     QListWidgetItem *item = ListAvailable->currentItem();
     if (!item) {
-        ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("请您选择需修改的工资项目！"), QStringLiteral("确 定"));
+        ShowMsgBox(
+            QString(), QStringLiteral("I"), QStringLiteral("请您选择需修改的工资项目！"), QStringLiteral("确 定"));
         return;
     }
     ReportKind = item->text();
@@ -405,15 +406,15 @@ void TFrmNewWages::SaveFormula()
         wages::Warn(QStringLiteral("您的公式内容不完整！"));
         return;
     }
-    const wages::SavedFormula formula{target + QLatin1Char('=') + m_keypad.display(),
-                                      fieldOf(target) + QLatin1Char('=') + m_keypad.column()};
+    const wages::SavedFormula formula { target + QLatin1Char('=') + m_keypad.display(),
+        fieldOf(target) + QLatin1Char('=') + m_keypad.column() };
     int existing = -1;
     for (int i = 0; i < m_formulas.size(); ++i)
         if (m_formulas.at(i).display.section(QLatin1Char('='), 0, 0) == target)
             existing = i;
     if (existing >= 0) {
-        if (ShowMsgBox(QString(), QStringLiteral("Q"), QStringLiteral("您真的要修改这个计算公式?"), QStringLiteral("确 定"),
-                       QStringLiteral("取消"))
+        if (ShowMsgBox(QString(), QStringLiteral("Q"), QStringLiteral("您真的要修改这个计算公式?"),
+                QStringLiteral("确 定"), QStringLiteral("取消"))
             != 1)
             return;
         m_formulas[existing] = formula;
@@ -448,7 +449,7 @@ void TFrmNewWages::FormulaClicked()
 
 wages::RunDraft TFrmNewWages::draft() const
 {
-    return {EdtName->text().trimmed(), EdtDate->text(), CurrentUserCode, texts(ListChosen), m_formulas};
+    return { EdtName->text().trimmed(), EdtDate->text(), CurrentUserCode, texts(ListChosen), m_formulas };
 }
 
 void TFrmNewWages::PanOkClick()

@@ -7,11 +7,11 @@
 #include "wages/WagesItems.h"
 
 #include "core/GlobalSettings.h"
-#include "core/TextHelpers.h"
 #include "core/KvPanel.h"
 #include "core/LoginState.h"
 #include "core/MainMenuParameters.h"
 #include "core/PrintRequest.h"
+#include "core/TextHelpers.h"
 #include "core/UntColor.h"
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
@@ -80,7 +80,8 @@ void TFrmReport::build()
         showTable(wages::AssetList(db, m_assetColumns, MoneyLen), 100);
     } else if (m_kind == QLatin1String("6")) {
         const int keys = ReportCaptions[std::min(last + 2, 50)].toInt();
-        showTable(wages::AssetSummary(db, ReportCaptions[0], wages::HandedOverColumns(1, last + 1), keys, MoneyLen), 120);
+        showTable(
+            wages::AssetSummary(db, ReportCaptions[0], wages::HandedOverColumns(1, last + 1), keys, MoneyLen), 120);
     } else if (m_kind == QLatin1String("7")) {
         showTable(wages::AssetChangeBalance(db, MoneyLen), 120);
     }

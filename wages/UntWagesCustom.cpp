@@ -33,12 +33,12 @@ struct KindTexts
 
 const KindTexts &textsOf(const QString &kind)
 {
-    static const QList<KindTexts> all{
-        {"2", "设置发放表", "发放表名称(&B)", "发放表名称", "录入发放表名称。", 407020104},
-        {"3", "设置工资条", "工资条名称(&B)", "工资条名称", "录入工资条名称。", 407020105},
-        {"4", "设置固定资产清单", "清单名称(&B)", "清单名称", "录入固定资产清单名称。", 4080401},
-        {"5", "设置工资汇总表", "名称及固项(&B)", "汇总表名称", "录入汇总表名称。", 407020106},
-        {"6", "设置固定资产汇总表", "汇总表名称(&B)", "汇总表名称", "录入汇总表名称。", 4080402}};
+    static const QList<KindTexts> all { { "2", "设置发放表", "发放表名称(&B)", "发放表名称", "录入发放表名称。",
+                                            407020104 },
+        { "3", "设置工资条", "工资条名称(&B)", "工资条名称", "录入工资条名称。", 407020105 },
+        { "4", "设置固定资产清单", "清单名称(&B)", "清单名称", "录入固定资产清单名称。", 4080401 },
+        { "5", "设置工资汇总表", "名称及固项(&B)", "汇总表名称", "录入汇总表名称。", 407020106 },
+        { "6", "设置固定资产汇总表", "汇总表名称(&B)", "汇总表名称", "录入汇总表名称。", 4080402 } };
     for (const KindTexts &texts : all)
         if (kind == QLatin1String(texts.kind))
             return texts;
@@ -76,17 +76,19 @@ TFrmWagesCustom::TFrmWagesCustom(QWidget *parent)
     Pages->addTab(namePage, QString::fromUtf8(texts.tab));
 
     if (m_kind == QLatin1String("5"))
-        m_keys = {{QStringLiteral("部门编码"), QStringLiteral("部门名称"), QStringLiteral("人员编码"), QStringLiteral("人员名称")},
-                  {QStringLiteral("DeptCode"), QStringLiteral("DeptName"), QStringLiteral("PersonnelCode"),
-                   QStringLiteral("PersonnelName")}};
+        m_keys = { { QStringLiteral("部门编码"), QStringLiteral("部门名称"), QStringLiteral("人员编码"),
+                       QStringLiteral("人员名称") },
+            { QStringLiteral("DeptCode"), QStringLiteral("DeptName"), QStringLiteral("PersonnelCode"),
+                QStringLiteral("PersonnelName") } };
     if (m_kind == QLatin1String("6"))
-        m_keys = {{QStringLiteral("卡片编号"), QStringLiteral("固资编码"), QStringLiteral("固资名称"), QStringLiteral("科目编码"),
-                   QStringLiteral("科目名称"), QStringLiteral("建造单位"), QStringLiteral("增加方式"), QStringLiteral("增加日期"),
-                   QStringLiteral("部门编码"), QStringLiteral("部门名称")},
-                  {QStringLiteral("FixedCardCode"), QStringLiteral("FixedCode"), QStringLiteral("FixedName"),
-                   QStringLiteral("FixedAccount"), QStringLiteral("SubjectName"), QStringLiteral("MadeIn"),
-                   QStringLiteral("FixedMethodName"), QStringLiteral("FDate"), QStringLiteral("DeptCode"),
-                   QStringLiteral("DeptName")}};
+        m_keys = { { QStringLiteral("卡片编号"), QStringLiteral("固资编码"), QStringLiteral("固资名称"),
+                       QStringLiteral("科目编码"), QStringLiteral("科目名称"), QStringLiteral("建造单位"),
+                       QStringLiteral("增加方式"), QStringLiteral("增加日期"), QStringLiteral("部门编码"),
+                       QStringLiteral("部门名称") },
+            { QStringLiteral("FixedCardCode"), QStringLiteral("FixedCode"), QStringLiteral("FixedName"),
+                QStringLiteral("FixedAccount"), QStringLiteral("SubjectName"), QStringLiteral("MadeIn"),
+                QStringLiteral("FixedMethodName"), QStringLiteral("FDate"), QStringLiteral("DeptCode"),
+                QStringLiteral("DeptName") } };
     QWidget *keyPage = namePage;
     QGridLayout *keyGrid = nameGrid;
     if (m_kind == QLatin1String("6")) {
@@ -94,8 +96,8 @@ TFrmWagesCustom::TFrmWagesCustom(QWidget *parent)
         keyGrid = new QGridLayout(keyPage);
         ComboBoxDirection = new QComboBox(keyPage);
         ComboBoxDirection->setObjectName(QStringLiteral("ComboBoxDirection"));
-        ComboBoxDirection->addItems({QStringLiteral("卡片编号"), QStringLiteral("固资编码"), QStringLiteral("固资科目"),
-                                     QStringLiteral("使用部门")});
+        ComboBoxDirection->addItems({ QStringLiteral("卡片编号"), QStringLiteral("固资编码"),
+            QStringLiteral("固资科目"), QStringLiteral("使用部门") });
         keyGrid->addWidget(new QLabel(QStringLiteral("汇总方向"), keyPage), 0, 0);
         keyGrid->addWidget(ComboBoxDirection, 0, 1);
     }
@@ -114,10 +116,10 @@ TFrmWagesCustom::TFrmWagesCustom(QWidget *parent)
     ListChosen = new QListWidget(itemPage);
     ListChosen->setObjectName(QStringLiteral("ListChosen"));
     itemGrid->addWidget(new QLabel(QStringLiteral("可选择的项目"), itemPage), 0, 0);
-    itemGrid->addWidget(new QLabel(m_kind == QLatin1String("5") ? QStringLiteral("希望汇总的项目")
-                                                                : QStringLiteral("希望有的项目"),
-                                   itemPage),
-                        0, 2);
+    itemGrid->addWidget(
+        new QLabel(
+            m_kind == QLatin1String("5") ? QStringLiteral("希望汇总的项目") : QStringLiteral("希望有的项目"), itemPage),
+        0, 2);
     itemGrid->addWidget(ListAvailable, 1, 0);
     itemGrid->addWidget(ListChosen, 1, 2);
     auto *moves = new QVBoxLayout;
@@ -161,11 +163,12 @@ TFrmWagesCustom::TFrmWagesCustom(QWidget *parent)
             }
         fill(ListAvailable, numeric);
     } else if (m_kind == QLatin1String("6")) {
-        fill(ListChosen, {{QStringLiteral("原值")}, {QStringLiteral("StanMoney")}});
-        fill(ListAvailable, {{QStringLiteral("累计折旧"), QStringLiteral("净值"), QStringLiteral("预计净残值"),
-                              QStringLiteral("预计清理费")},
-                             {QStringLiteral("Deprection"), QStringLiteral("AlterDep"), QStringLiteral("NetWorth"),
-                              QStringLiteral("ClearCost")}});
+        fill(ListChosen, { { QStringLiteral("原值") }, { QStringLiteral("StanMoney") } });
+        fill(ListAvailable,
+            { { QStringLiteral("累计折旧"), QStringLiteral("净值"), QStringLiteral("预计净残值"),
+                  QStringLiteral("预计清理费") },
+                { QStringLiteral("Deprection"), QStringLiteral("AlterDep"), QStringLiteral("NetWorth"),
+                    QStringLiteral("ClearCost") } });
         connect(ComboBoxDirection, &QComboBox::currentIndexChanged, this, &TFrmWagesCustom::DirectionChosen);
     }
 }
@@ -188,8 +191,14 @@ wages::ColumnList TFrmWagesCustom::columnsOf(const QListWidget *list) const
     return columns;
 }
 
-void TFrmWagesCustom::MoveRight() { moveOne(ListAvailable, ListChosen); }
-void TFrmWagesCustom::MoveLeft() { moveOne(ListChosen, ListAvailable); }
+void TFrmWagesCustom::MoveRight()
+{
+    moveOne(ListAvailable, ListChosen);
+}
+void TFrmWagesCustom::MoveLeft()
+{
+    moveOne(ListChosen, ListAvailable);
+}
 
 void TFrmWagesCustom::MoveAllRight()
 {
@@ -228,11 +237,8 @@ void TFrmWagesCustom::MoveDown()
 void TFrmWagesCustom::DirectionChosen(int index)
 {
     // Per direction: the keys ticked and enabled, and those cleared and disabled.
-    static const QList<std::pair<QList<int>, QList<int>>> rules{
-        {{0}, {}},
-        {{1, 2}, {0, 5, 6, 7, 8, 9, 4}},
-        {{3, 4}, {0, 1, 2, 5, 6, 7, 8, 9}},
-        {{8, 9}, {0, 1, 2, 3, 4, 5, 6, 7}}};
+    static const QList<std::pair<QList<int>, QList<int>>> rules { { { 0 }, {} }, { { 1, 2 }, { 0, 5, 6, 7, 8, 9, 4 } },
+        { { 3, 4 }, { 0, 1, 2, 5, 6, 7, 8, 9 } }, { { 8, 9 }, { 0, 1, 2, 3, 4, 5, 6, 7 } } };
     if (index < 0 || index >= rules.size())
         return;
     for (int i = 0; i < KeyBoxes.size(); ++i) {
@@ -259,12 +265,13 @@ void TFrmWagesCustom::PanOkClick()
     }
     if (ListChosen->count() == 0) {
         wages::Warn(summary ? QStringLiteral("请您选择汇总项目！") : QStringLiteral("希望有的项目不能为空！"),
-                    QStringLiteral("退 出"));
+            QStringLiteral("退 出"));
         Pages->setCurrentIndex(1);
         ListAvailable->setFocus();
         return;
     }
     const QString direction = ComboBoxDirection ? QString::number(ComboBoxDirection->currentIndex() + 1) : QString();
-    wages::WriteChooserOutput({m_kind, EdtName->text(), columnsOf(ListChosen), columnsOf(ListAvailable), keys, direction});
+    wages::WriteChooserOutput(
+        { m_kind, EdtName->text(), columnsOf(ListChosen), columnsOf(ListAvailable), keys, direction });
     accept();
 }

@@ -4,9 +4,9 @@
 #include "wages/WagesRuns.h"
 
 #include "core/GlobalSettings.h"
-#include "core/TextHelpers.h"
 #include "core/Keys.h"
 #include "core/PrintRequest.h"
+#include "core/TextHelpers.h"
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
 
@@ -144,9 +144,9 @@ void TFrmWagesEdit::PanOkClick()
         return;
     }
     wages::ApplyBatchEdit(DM->accountSet(), CurrentWagesListID,
-                          {fieldOf(ComboBoxTarget->currentText()), EdtNewValue->text(),
-                           fieldOf(ComboBoxItem->currentText()), comparison, EdtValue->text().trimmed()},
-                          MoneyLen);
+        { fieldOf(ComboBoxTarget->currentText()), EdtNewValue->text(), fieldOf(ComboBoxItem->currentText()), comparison,
+            EdtValue->text().trimmed() },
+        MoneyLen);
     ReportColumnCount = QStringLiteral("Ok,");
     accept();
 }

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 TFrmWagesFieldEd::TFrmWagesFieldEd(QWidget *parent)
-    : TWageDialog(QStringLiteral("FrmWagesFieldEd"), QStringLiteral("修改工资项目"), QStringLiteral("<工固>修改工资项目"),
-                  parent)
+    : TWageDialog(
+        QStringLiteral("FrmWagesFieldEd"), QStringLiteral("修改工资项目"), QStringLiteral("<工固>修改工资项目"), parent)
 {
     ReportColumnCount.clear();
     auto *layout = new QVBoxLayout(this);

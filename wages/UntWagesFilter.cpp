@@ -24,7 +24,7 @@ TFrmWagesFilter::TFrmWagesFilter(QWidget *parent)
     TreeView->setObjectName(QStringLiteral("TreeView"));
     TreeView->setHeaderLabel(QStringLiteral("可选项目"));
     for (int i = 1; i <= std::min(FormMode, 50); ++i)
-        TreeView->addTopLevelItem(new QTreeWidgetItem(TreeView, {ReportCaptions[i]}));
+        TreeView->addTopLevelItem(new QTreeWidgetItem(TreeView, { ReportCaptions[i] }));
     body->addWidget(TreeView);
 
     auto *right = new QVBoxLayout;
@@ -98,6 +98,7 @@ void TFrmWagesFilter::PanOkClick()
         return;
     }
     const int index = TreeView->currentItem() ? TreeView->indexOfTopLevelItem(TreeView->currentItem()) + 1 : 0;
-    ReportCondition = index > 0 ? wages::FilterCondition(ReportFields[index], comparison, EdtValue->text()) : SqlCondition{};
+    ReportCondition
+        = index > 0 ? wages::FilterCondition(ReportFields[index], comparison, EdtValue->text()) : SqlCondition {};
     accept();
 }

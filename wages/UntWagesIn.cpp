@@ -6,10 +6,9 @@
 #include "wages/WagesItems.h"
 
 #include "core/GlobalSettings.h"
-#include "core/TextHelpers.h"
 #include "core/KvPanel.h"
-#include "core/MiniCalc.h"
 #include "core/MainMenuParameters.h"
+#include "core/MiniCalc.h"
 #include "core/PrintRequest.h"
 #include "core/TextHelpers.h"
 #include "core/UntColor.h"
@@ -21,14 +20,15 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
 
 TFrmWagesIn::TFrmWagesIn(QWidget *parent)
-    : TWageDialog(QStringLiteral("FrmWagesIn"), QStringLiteral("输入工资数据"), QStringLiteral("<工固>输入工资数据"), parent)
+    : TWageDialog(
+        QStringLiteral("FrmWagesIn"), QStringLiteral("输入工资数据"), QStringLiteral("<工固>输入工资数据"), parent)
 {
     auto *layout = new QVBoxLayout(this);
     ComboBoxRun = new QComboBox(this);
@@ -48,16 +48,18 @@ TFrmWagesIn::TFrmWagesIn(QWidget *parent)
     layout->addWidget(DBGrid);
 
     auto *buttons = new QHBoxLayout;
-    PanEdit = wages::AddButton(this, buttons, QStringLiteral(" 编 辑(&B)"), [this] { wages::PopUpBelow(PopupEdit, PanEdit); });
+    PanEdit = wages::AddButton(
+        this, buttons, QStringLiteral(" 编 辑(&B)"), [this] { wages::PopUpBelow(PopupEdit, PanEdit); });
     PanCalc = wages::AddButton(this, buttons, QStringLiteral("计 算(&C)"), [this] { PanCalcClick(); });
-    PanReport = wages::AddButton(this, buttons, QStringLiteral(" 报 表(&F)"),
-                                 [this] { wages::PopUpBelow(PopupReport, PanReport); });
+    PanReport = wages::AddButton(
+        this, buttons, QStringLiteral(" 报 表(&F)"), [this] { wages::PopUpBelow(PopupReport, PanReport); });
     wages::AddButton(this, buttons, QStringLiteral("帮助(&H)"), [] { HelpContext(4070202); });
     wages::AddButton(this, buttons, QStringLiteral("退出(&Q)"), [this] { accept(); });
     layout->addLayout(buttons);
 
     PopupEdit = new QMenu(this);
-    connect(PopupEdit->addAction(QStringLiteral("计算公式(&C)")), &QAction::triggered, this, &TFrmWagesIn::FormulaClick);
+    connect(
+        PopupEdit->addAction(QStringLiteral("计算公式(&C)")), &QAction::triggered, this, &TFrmWagesIn::FormulaClick);
     MenuBatch = PopupEdit->addAction(QStringLiteral("批量修改(&E)"));
     connect(MenuBatch, &QAction::triggered, this, &TFrmWagesIn::BatchEditClick);
     MenuFilter = PopupEdit->addAction(QStringLiteral("筛选(&F)"));
@@ -70,17 +72,17 @@ TFrmWagesIn::TFrmWagesIn(QWidget *parent)
     connect(PopupGrid->addAction(QStringLiteral("删除(F3)")), &QAction::triggered, this, &TFrmWagesIn::DeleteRowClick);
     DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupGrid->popup(DBGrid->viewport()->mapToGlobal(at)); });
+        [this](const QPoint &at) { PopupGrid->popup(DBGrid->viewport()->mapToGlobal(at)); });
     connect(ComboBoxRun, &QComboBox::activated, this, &TFrmWagesIn::RunChosen);
     connect(DBGrid, &QTableView::doubleClicked, this, [this] { ColumnButtonClick(); });
     // Leaving a column runs its check.
     connect(DBGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current, const QModelIndex &previous) {
-                if (!previous.isValid() || previous.column() == current.column())
-                    return;
-                if (const platform::Field *field = m_model->fieldAt(previous.column()))
-                    CheckColumn(field->name());
-            });
+        [this](const QModelIndex &current, const QModelIndex &previous) {
+            if (!previous.isValid() || previous.column() == current.column())
+                return;
+            if (const platform::Field *field = m_model->fieldAt(previous.column()))
+                CheckColumn(field->name());
+        });
 
     DM->TblDeptCode.open();
     DM->TblPersonnel.open();
@@ -94,8 +96,8 @@ void TFrmWagesIn::reload()
     if (rows.isEditing())
         rows.post();
     rows.setSql(QStringLiteral("SELECT * FROM Wages WHERE WagesListID = ?") + m_filter.text
-                    + QStringLiteral(" ORDER BY WagesID"),
-                QVariantList{CurrentWagesListID} + m_filter.values);
+            + QStringLiteral(" ORDER BY WagesID"),
+        QVariantList { CurrentWagesListID } + m_filter.values);
     rows.open();
     const wages::ColumnList columns = wages::RunColumnList(DM->accountSet(), CurrentWagesListID);
     QList<platform::DataSetModel::Column> shown;
@@ -104,7 +106,7 @@ void TFrmWagesIn::reload()
         const QString &field = columns.fields.at(i);
         if (i >= 4 && wages::IsNumericColumn(field))
             rows.fieldByName(field).displayFormat = MoneyFormat;
-        shown.append({field, columns.captions.at(i), 102, i == 1 || i == 3});
+        shown.append({ field, columns.captions.at(i), 102, i == 1 || i == 3 });
     }
     m_model->setColumns(shown);
     const bool hasRows = !rows.isEmpty();
@@ -133,20 +135,21 @@ void TFrmWagesIn::CheckColumn(const QString &field)
     const QString personCode = person.asString().trimmed();
     const QString active = QStringLiteral(" AND StopFlag = 0 AND PersonnelCode <> 'guanliyuan'");
     if (field.compare(QLatin1String("DeptCode"), Qt::CaseInsensitive) == 0) {
-        if (!deptCode.isEmpty() && !db.exists(QStringLiteral("SELECT 1 FROM DeptFile WHERE DeptCode = ?"), {deptCode}))
+        if (!deptCode.isEmpty()
+            && !db.exists(QStringLiteral("SELECT 1 FROM DeptFile WHERE DeptCode = ?"), { deptCode }))
             dept.setValue(QString());
         if (!personCode.isEmpty()
             && !db.exists(QStringLiteral("SELECT 1 FROM PersonnelFile WHERE PersonnelCode = ? AND DeptCode = ?"),
-                          {personCode, dept.asString()}))
+                { personCode, dept.asString() }))
             person.setValue(QString());
         if (dept.asString().trimmed().isEmpty())
             ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("部门不能为空！"), QStringLiteral("退 出"));
     } else if (field.compare(QLatin1String("PersonnelCode"), Qt::CaseInsensitive) == 0) {
         if (!personCode.isEmpty()) {
             const auto found = db.select(
-                QStringLiteral("SELECT DeptCode FROM PersonnelFile WHERE PersonnelCode = ?") + active, {personCode});
-            const bool belongs = !found.empty()
-                && (deptCode.isEmpty() || found.front().value(0).toString().trimmed() == deptCode);
+                QStringLiteral("SELECT DeptCode FROM PersonnelFile WHERE PersonnelCode = ?") + active, { personCode });
+            const bool belongs
+                = !found.empty() && (deptCode.isEmpty() || found.front().value(0).toString().trimmed() == deptCode);
             if (!belongs)
                 person.setValue(QString());
             else if (deptCode.isEmpty())
@@ -173,12 +176,12 @@ void TFrmWagesIn::ColumnButtonClick()
     } else if (name.compare(QLatin1String("PersonnelCode"), Qt::CaseInsensitive) == 0) {
         rows.edit();
         const QString current = rows.fieldByName(name).asString().trimmed();
-        const QString picked =
-            wages::PickPerson(current, rows.fieldByName(QStringLiteral("DeptCode")).asString().trimmed());
+        const QString picked
+            = wages::PickPerson(current, rows.fieldByName(QStringLiteral("DeptCode")).asString().trimmed());
         if (picked != current)
             rows.setValue(name, picked);
     } else if (wages::ItemColumnType(name) == wages::ColumnType::Money
-               || wages::ItemColumnType(name) == wages::ColumnType::Rate) {
+        || wages::ItemColumnType(name) == wages::ColumnType::Rate) {
         m_calculator.Popup(DBGrid, QStringLiteral("DBGrid"), &rows);
         return;
     } else {
@@ -214,8 +217,8 @@ void TFrmWagesIn::FormulaClick()
 void TFrmWagesIn::handOverBatchList()
 {
     wages::ColumnList list;
-    list.captions = {QStringLiteral("部门编码"), QStringLiteral("人员编码")};
-    list.fields = {QStringLiteral("DeptCode"), QStringLiteral("PersonnelCode")};
+    list.captions = { QStringLiteral("部门编码"), QStringLiteral("人员编码") };
+    list.fields = { QStringLiteral("DeptCode"), QStringLiteral("PersonnelCode") };
     for (const wages::WageItem &item : wages::RunItems(DM->accountSet(), CurrentWagesListID)) {
         list.captions.append(item.desc);
         list.fields.append(item.field);
@@ -265,7 +268,7 @@ void TFrmWagesIn::DeleteRowClick()
     if (rows.isEmpty())
         return;
     if (ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("真的删除吗？"), QStringLiteral("确定"),
-                   QStringLiteral("退出"))
+            QStringLiteral("退出"))
         != 1)
         return;
     rows.remove();

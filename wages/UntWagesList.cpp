@@ -22,15 +22,16 @@
 
 namespace {
 
-const QStringList Titles{QString(), QStringLiteral("工资表名称"), QStringLiteral("建表人"), QStringLiteral("建表日期")};
-const QStringList SortColumns{QStringLiteral("w.WagesListID"), QStringLiteral("w.WagesListName"),
-                              QStringLiteral("p.PersonnelName"), QStringLiteral("w.AccountData")};
+const QStringList Titles { QString(), QStringLiteral("工资表名称"), QStringLiteral("建表人"),
+    QStringLiteral("建表日期") };
+const QStringList SortColumns { QStringLiteral("w.WagesListID"), QStringLiteral("w.WagesListName"),
+    QStringLiteral("p.PersonnelName"), QStringLiteral("w.AccountData") };
 
 } // namespace
 
 TFrmWagesList::TFrmWagesList(QWidget *parent)
-    : TWageDialog(QStringLiteral("FrmWagesList"), QStringLiteral("工资发放目录"), QStringLiteral("<工固>工资发放目录"),
-                  parent)
+    : TWageDialog(
+        QStringLiteral("FrmWagesList"), QStringLiteral("工资发放目录"), QStringLiteral("<工固>工资发放目录"), parent)
 {
     m_list.setConnection(&DM->accountSet());
     auto *layout = new QVBoxLayout(this);
@@ -44,9 +45,10 @@ TFrmWagesList::TFrmWagesList(QWidget *parent)
     m_model->bindView(DBGrid);
     layout->addWidget(DBGrid);
     auto *buttons = new QHBoxLayout;
-    PanEdit = wages::AddButton(this, buttons, QStringLiteral(" 编 辑(&E)"), [this] { wages::PopUpBelow(PopupEdit, PanEdit); });
-    PanReport = wages::AddButton(this, buttons, QStringLiteral(" 报 表(&F)"),
-                                 [this] { wages::PopUpBelow(PopupReport, PanReport); });
+    PanEdit = wages::AddButton(
+        this, buttons, QStringLiteral(" 编 辑(&E)"), [this] { wages::PopUpBelow(PopupEdit, PanEdit); });
+    PanReport = wages::AddButton(
+        this, buttons, QStringLiteral(" 报 表(&F)"), [this] { wages::PopUpBelow(PopupReport, PanReport); });
     PanPrint = wages::AddButton(this, buttons, QStringLiteral("打印(&P)"), [this] { PrintClick(); });
     wages::AddButton(this, buttons, QStringLiteral("帮助(&H)"), [] { HelpContext(40702); });
     wages::AddButton(this, buttons, QStringLiteral("退出(&Q)"), [this] { accept(); });
@@ -69,7 +71,7 @@ TFrmWagesList::TFrmWagesList(QWidget *parent)
     add(QStringLiteral("打印(&P)"), &TFrmWagesList::PrintClick, true);
     DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupEdit->popup(DBGrid->viewport()->mapToGlobal(at)); });
+        [this](const QPoint &at) { PopupEdit->popup(DBGrid->viewport()->mapToGlobal(at)); });
     PopupReport = wages::BuildReportMenu(
         this, [this] { return currentRun(); }, [this] { reload(currentRun()); });
     connect(DBGrid, &QTableView::doubleClicked, this, [this] { OpenClick(); });
@@ -96,7 +98,7 @@ void TFrmWagesList::reload(int keepRun)
         QString title = Titles.at(i);
         if (i == m_sortColumn)
             title += m_ascending ? QStringLiteral("▲") : QStringLiteral("▼");
-        columns.append({SortColumns.at(i).mid(2), title, 160, true});
+        columns.append({ SortColumns.at(i).mid(2), title, 160, true });
     }
     m_model->setColumns(columns);
     refreshMenus();
@@ -168,9 +170,9 @@ void TFrmWagesList::FilterClick()
     ReportTitle = QStringLiteral("工资目录筛选");
     FormMode = 3;
     ReportKind = QStringLiteral("b");
-    const QStringList captions{QStringLiteral("工资表名称"), QStringLiteral("建表人"), QStringLiteral("建表日期")};
-    const QStringList fields{QStringLiteral("w.WagesListName"), QStringLiteral("p.PersonnelName"),
-                             QStringLiteral("w.AccountData")};
+    const QStringList captions { QStringLiteral("工资表名称"), QStringLiteral("建表人"), QStringLiteral("建表日期") };
+    const QStringList fields { QStringLiteral("w.WagesListName"), QStringLiteral("p.PersonnelName"),
+        QStringLiteral("w.AccountData") };
     for (int i = 0; i < captions.size(); ++i) {
         ReportCaptions[i + 1] = captions.at(i);
         ReportFields[i + 1] = fields.at(i);
@@ -204,7 +206,8 @@ void TFrmWagesList::TitleClick(int section)
         return;
     m_ascending = !(m_sortColumn == column && m_ascending);
     m_sortColumn = column;
-    m_order = QStringLiteral(" ORDER BY ") + SortColumns.at(column) + (m_ascending ? QString() : QStringLiteral(" DESC"));
+    m_order
+        = QStringLiteral(" ORDER BY ") + SortColumns.at(column) + (m_ascending ? QString() : QStringLiteral(" DESC"));
     reload(currentRun());
 }
 

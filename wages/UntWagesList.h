@@ -49,7 +49,7 @@ private:
     void reload(int keepRun = 0);
     void refreshMenus();
 
-    platform::DataSet m_list{QStringLiteral("WagesList")};
+    platform::DataSet m_list { QStringLiteral("WagesList") };
     platform::DataSetModel *m_model = nullptr;
     QString m_order = QStringLiteral(" ORDER BY w.AccountData DESC");
     int m_sortColumn = 3;

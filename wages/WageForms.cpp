@@ -1,7 +1,7 @@
 #include "wages/WageForms.h"
 
-#include "core/KvPanel.h"
 #include "core/Keys.h"
+#include "core/KvPanel.h"
 #include "core/OperationLog.h"
 #include "core/UntColor.h"
 #include "core/UntMsgBox.h"

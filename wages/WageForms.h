@@ -22,7 +22,8 @@ TKvPanel *AddButton(QWidget *window, QBoxLayout *layout, const QString &caption,
 class TWageDialog : public QDialog
 {
 public:
-    TWageDialog(const QString &objectName, const QString &caption, const QString &logContent, QWidget *parent = nullptr);
+    TWageDialog(
+        const QString &objectName, const QString &caption, const QString &logContent, QWidget *parent = nullptr);
     ~TWageDialog() override;
 
 protected:
@@ -31,7 +32,7 @@ protected:
     // The window's own keys; true when used up.
     virtual bool formKeyDown(QKeyEvent *) { return false; }
     // Runs when the window closes, once.
-    virtual void closing() {}
+    virtual void closing() { }
 
 private:
     int m_logId = 0;

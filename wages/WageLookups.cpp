@@ -6,8 +6,8 @@ namespace wages {
 
 namespace {
 
-void prepare(TKvLookUp &lookUp, const QString &caption, const QString &fields, const QString &captions,
-             const QString &formName)
+void prepare(
+    TKvLookUp &lookUp, const QString &caption, const QString &fields, const QString &captions, const QString &formName)
 {
     lookUp.AssignField = fields.section(QLatin1Char(','), 0, 0);
     lookUp.FormName = formName;
@@ -32,12 +32,11 @@ void prepare(TKvLookUp &lookUp, const QString &caption, const QString &fields, c
 QString PickDepartment(const QString &initial)
 {
     TKvLookUp lookUp;
-    prepare(lookUp, QStringLiteral("部门编码表"), QStringLiteral("DeptCode,DeptName"), QStringLiteral("部门编码,部门名称"),
-            QStringLiteral("Dept"));
+    prepare(lookUp, QStringLiteral("部门编码表"), QStringLiteral("DeptCode,DeptName"),
+        QStringLiteral("部门编码,部门名称"), QStringLiteral("Dept"));
     QString result;
     lookUp.Execute(initial, QStringLiteral("SELECT DeptCode,DeptName FROM DeptFile WHERE (1=1)"),
-                   QStringLiteral(" AND (DeptCode IN (SELECT DeptCode FROM Wages))"), QStringLiteral("TFrmDeptInfo"),
-                   result);
+        QStringLiteral(" AND (DeptCode IN (SELECT DeptCode FROM Wages))"), QStringLiteral("TFrmDeptInfo"), result);
     return result;
 }
 
@@ -45,11 +44,10 @@ QString PickPerson(const QString &initial, const QString &department)
 {
     TKvLookUp lookUp;
     prepare(lookUp, QStringLiteral("人员编码表"), QStringLiteral("PersonnelCode,PersonnelName,FullName"),
-            QStringLiteral("人员编码,人员名称,所属机构"), QStringLiteral("Personnel"));
-    QString statement = QStringLiteral(
-        "SELECT p.PersonnelCode,p.PersonnelName,s.FullName FROM PersonnelFile p "
-        "LEFT JOIN EnterpriseShop s ON p.EnterpriseID = s.EnterpriseID "
-        "WHERE (p.StopFlag = 0) AND (p.PersonnelCode <> 'guanliyuan')");
+        QStringLiteral("人员编码,人员名称,所属机构"), QStringLiteral("Personnel"));
+    QString statement = QStringLiteral("SELECT p.PersonnelCode,p.PersonnelName,s.FullName FROM PersonnelFile p "
+                                       "LEFT JOIN EnterpriseShop s ON p.EnterpriseID = s.EnterpriseID "
+                                       "WHERE (p.StopFlag = 0) AND (p.PersonnelCode <> 'guanliyuan')");
     QVariantList params;
     if (!department.isEmpty()) {
         statement += QStringLiteral(" AND (p.DeptCode = ?)");
@@ -57,7 +55,7 @@ QString PickPerson(const QString &initial, const QString &department)
     }
     QString result;
     lookUp.Execute(initial, statement, QStringLiteral(" AND (p.PersonnelCode IN (SELECT PersonnelCode FROM Wages))"),
-                   QStringLiteral("TFrmPersonnelInfo"), result, params);
+        QStringLiteral("TFrmPersonnelInfo"), result, params);
     return result;
 }
 

@@ -74,8 +74,10 @@ QMenu *BuildReportMenu(QWidget *owner, std::function<int()> runId, std::function
             after();
         });
     };
-    add(QStringLiteral("工资发放表(&G)"), [](int run) { OpenPaySheet(run, QStringLiteral("工资发放表"), QStringLiteral("2")); });
-    add(QStringLiteral("工资条(&I)"), [](int run) { OpenPaySheet(run, QStringLiteral("工资条"), QStringLiteral("3")); });
+    add(QStringLiteral("工资发放表(&G)"),
+        [](int run) { OpenPaySheet(run, QStringLiteral("工资发放表"), QStringLiteral("2")); });
+    add(QStringLiteral("工资条(&I)"),
+        [](int run) { OpenPaySheet(run, QStringLiteral("工资条"), QStringLiteral("3")); });
     add(QStringLiteral("工资汇总表(&H)"), &OpenWageSummary);
     add(QStringLiteral("配款表(&K)"), &OpenCashBreakdown);
     add(QStringLiteral("个人所得税申报表(&S)"), &OpenTaxReturn);

@@ -17,7 +17,7 @@ const QString WagesFrom = QStringLiteral(
 
 bool isKeyColumn(const QString &field)
 {
-    for (const char *key : {"DeptCode", "DeptName", "PersonnelCode", "PersonnelName"})
+    for (const char *key : { "DeptCode", "DeptName", "PersonnelCode", "PersonnelName" })
         if (field.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -52,9 +52,9 @@ QString cellText(const QVariant &value, const QString &field, int moneyDecimals)
 }
 
 ReportTable readTable(platform::db::Connection &db, const QString &sql, const QVariantList &params,
-                      const ColumnList &columns, int moneyDecimals)
+    const ColumnList &columns, int moneyDecimals)
 {
-    ReportTable table{columns.captions, columns.fields, {}};
+    ReportTable table { columns.captions, columns.fields, {} };
     QSqlQuery query = db.exec(sql, params);
     while (query.next()) {
         QStringList row;
@@ -68,15 +68,16 @@ ReportTable readTable(platform::db::Connection &db, const QString &sql, const QV
 } // namespace
 
 ReportTable BreakdownSheet(platform::db::Connection &db, int runId, const QString &itemDesc,
-                           const QList<int> &denominationFen, int moneyDecimals)
+    const QList<int> &denominationFen, int moneyDecimals)
 {
     const auto item = ItemByDesc(db, itemDesc);
     if (!item || !IsNumericColumn(item->field))
         throw platform::DatabaseError(QStringLiteral("配款项目不正确：") + itemDesc);
     ColumnList columns;
-    columns.captions = {QStringLiteral("部门名称"), QStringLiteral("人员编码"), QStringLiteral("人员名称"), item->desc};
-    columns.fields = {QStringLiteral("DeptName"), QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelName"),
-                      item->field};
+    columns.captions
+        = { QStringLiteral("部门名称"), QStringLiteral("人员编码"), QStringLiteral("人员名称"), item->desc };
+    columns.fields
+        = { QStringLiteral("DeptName"), QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelName"), item->field };
     QString sql = QStringLiteral("SELECT d.DeptName, w.PersonnelCode, p.PersonnelName, w.") + item->field;
     for (const int fen : denominationFen) {
         const auto denomination = DenominationOfFen(fen);
@@ -86,7 +87,7 @@ ReportTable BreakdownSheet(platform::db::Connection &db, int runId, const QStrin
         columns.fields.append(QLatin1String(denomination->column));
         sql += QStringLiteral(", w.") + QLatin1String(denomination->column);
     }
-    ReportTable table = readTable(db, sql + WagesFrom, {runId}, columns, moneyDecimals);
+    ReportTable table = readTable(db, sql + WagesFrom, { runId }, columns, moneyDecimals);
     // Counts are whole numbers, whatever the column list says of money.
     for (QStringList &row : table.rows)
         for (int i = 4; i < row.size(); ++i)
@@ -99,8 +100,8 @@ ReportTable WageSheet(platform::db::Connection &db, int runId, const ColumnList 
     QString sql = QStringLiteral("SELECT w.DeptCode, d.DeptName, w.PersonnelCode, p.PersonnelName");
     ColumnList shown;
     shown.captions = columns.captions.mid(0, 4);
-    shown.fields = {QStringLiteral("DeptCode"), QStringLiteral("DeptName"), QStringLiteral("PersonnelCode"),
-                    QStringLiteral("PersonnelName")};
+    shown.fields = { QStringLiteral("DeptCode"), QStringLiteral("DeptName"), QStringLiteral("PersonnelCode"),
+        QStringLiteral("PersonnelName") };
     while (shown.captions.size() < 4)
         shown.captions.append(shown.fields.at(shown.captions.size()));
     for (int i = 4; i < columns.fields.size(); ++i) {
@@ -109,11 +110,11 @@ ReportTable WageSheet(platform::db::Connection &db, int runId, const ColumnList 
         shown.captions.append(columns.captions.value(i));
         shown.fields.append(columns.fields.at(i));
     }
-    return readTable(db, sql + WagesFrom, {runId}, shown, moneyDecimals);
+    return readTable(db, sql + WagesFrom, { runId }, shown, moneyDecimals);
 }
 
-ReportTable WageSummary(platform::db::Connection &db, int runId, const ColumnList &columns, int keyCount,
-                        int moneyDecimals)
+ReportTable WageSummary(
+    platform::db::Connection &db, int runId, const ColumnList &columns, int keyCount, int moneyDecimals)
 {
     QString sql = QStringLiteral("SELECT w.DeptCode");
     bool byPerson = false;
@@ -129,14 +130,15 @@ ReportTable WageSummary(platform::db::Connection &db, int runId, const ColumnLis
             sql += QStringLiteral(", w.") + field;
         }
     }
-    ReportTable table{columns.captions, columns.fields, {}};
+    ReportTable table { columns.captions, columns.fields, {} };
     QList<Currency> total(columns.fields.size() - keyCount);
     QMap<QString, int> departmentRow;
     QList<QList<Currency>> sums;
-    QSqlQuery query = db.exec(sql + QStringLiteral(" FROM Wages w INNER JOIN DeptFile d ON w.DeptCode = d.DeptCode "
-                                                   "LEFT JOIN PersonnelFile p ON w.PersonnelCode = p.PersonnelCode "
-                                                   "WHERE w.WagesListID = ? AND w.DeptCode <> '' ORDER BY w.DeptCode, w.WagesID"),
-                              {runId});
+    QSqlQuery query = db.exec(sql
+            + QStringLiteral(" FROM Wages w INNER JOIN DeptFile d ON w.DeptCode = d.DeptCode "
+                             "LEFT JOIN PersonnelFile p ON w.PersonnelCode = p.PersonnelCode "
+                             "WHERE w.WagesListID = ? AND w.DeptCode <> '' ORDER BY w.DeptCode, w.WagesID"),
+        { runId });
     while (query.next()) {
         const QString department = query.value(0).toString().trimmed();
         int at = byPerson ? -1 : departmentRow.value(department, -1);
@@ -164,7 +166,7 @@ ReportTable WageSummary(platform::db::Connection &db, int runId, const ColumnLis
     };
     for (int r = 0; r < table.rows.size(); ++r)
         appendValues(table.rows[r], sums.at(r));
-    QStringList totalRow{TotalCaption};
+    QStringList totalRow { TotalCaption };
     while (totalRow.size() < keyCount)
         totalRow.append(QString());
     appendValues(totalRow, total);
@@ -175,18 +177,18 @@ ReportTable WageSummary(platform::db::Connection &db, int runId, const ColumnLis
 ReportTable TaxReturn(platform::db::Connection &db, int runId, int moneyDecimals)
 {
     ColumnList columns;
-    columns.captions = {QStringLiteral("人员编码"), QStringLiteral("人员姓名"), QStringLiteral("收入所得额"),
-                        QStringLiteral("减费用额"), QStringLiteral("应纳税所得额"), QStringLiteral("税率"),
-                        QStringLiteral("速算扣除数"), QStringLiteral("税后所得额")};
-    columns.fields = {QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelName"), QStringLiteral("RealizationPay"),
-                      QStringLiteral("TaxBegining"), QStringLiteral("Taxable"), QStringLiteral("Cess"),
-                      QStringLiteral("SpeedNum"), QStringLiteral("EndPay")};
+    columns.captions = { QStringLiteral("人员编码"), QStringLiteral("人员姓名"), QStringLiteral("收入所得额"),
+        QStringLiteral("减费用额"), QStringLiteral("应纳税所得额"), QStringLiteral("税率"),
+        QStringLiteral("速算扣除数"), QStringLiteral("税后所得额") };
+    columns.fields = { QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelName"),
+        QStringLiteral("RealizationPay"), QStringLiteral("TaxBegining"), QStringLiteral("Taxable"),
+        QStringLiteral("Cess"), QStringLiteral("SpeedNum"), QStringLiteral("EndPay") };
     return readTable(db,
-                     QStringLiteral("SELECT w.PersonnelCode, p.PersonnelName, w.RealizationPay, w.TaxBegining, "
-                                    "w.Taxable, w.Cess, w.SpeedNum, w.EndPay FROM Wages w INNER JOIN PersonnelFile p "
-                                    "ON w.PersonnelCode = p.PersonnelCode WHERE w.WagesListID = ? AND p.Tax = 1 "
-                                    "ORDER BY w.WagesID"),
-                     {runId}, columns, moneyDecimals);
+        QStringLiteral("SELECT w.PersonnelCode, p.PersonnelName, w.RealizationPay, w.TaxBegining, "
+                       "w.Taxable, w.Cess, w.SpeedNum, w.EndPay FROM Wages w INNER JOIN PersonnelFile p "
+                       "ON w.PersonnelCode = p.PersonnelCode WHERE w.WagesListID = ? AND p.Tax = 1 "
+                       "ORDER BY w.WagesID"),
+        { runId }, columns, moneyDecimals);
 }
 
 } // namespace wages

@@ -26,12 +26,12 @@ struct ReportTable
 
 // Throws platform::DatabaseError for a column that is not one of the kind's.
 ReportTable BreakdownSheet(platform::db::Connection &db, int runId, const QString &itemDesc,
-                           const QList<int> &denominationFen, int moneyDecimals);
+    const QList<int> &denominationFen, int moneyDecimals);
 ReportTable WageSheet(platform::db::Connection &db, int runId, const ColumnList &columns, int moneyDecimals);
 // keyCount leading entries are key columns (DeptCode, DeptName,
 // PersonnelCode, PersonnelName); the rest are numeric items to sum.
-ReportTable WageSummary(platform::db::Connection &db, int runId, const ColumnList &columns, int keyCount,
-                        int moneyDecimals);
+ReportTable WageSummary(
+    platform::db::Connection &db, int runId, const ColumnList &columns, int keyCount, int moneyDecimals);
 ReportTable TaxReturn(platform::db::Connection &db, int runId, int moneyDecimals);
 
 } // namespace wages

@@ -36,8 +36,9 @@ CompiledFormula CompileFormula(const QString &columnText, const QStringList &num
             ++i;
         } else if ((c.isDigit() && c.unicode() < 128) || c == QLatin1Char('.')) {
             const qsizetype start = i;
-            while (i < columnText.size() && ((columnText.at(i).isDigit() && columnText.at(i).unicode() < 128)
-                                             || columnText.at(i) == QLatin1Char('.')))
+            while (i < columnText.size()
+                && ((columnText.at(i).isDigit() && columnText.at(i).unicode() < 128)
+                    || columnText.at(i) == QLatin1Char('.')))
                 ++i;
             compiled.expression += columnText.mid(start, i - start);
         } else if (QStringLiteral("+-*/()").contains(c)) {
@@ -90,9 +91,9 @@ QList<TaxBracket> ReadTaxBrackets(platform::db::Connection &db)
 {
     QList<TaxBracket> brackets;
     for (const auto &row :
-         db.select(QStringLiteral("SELECT CessCode, LevelMin, Cess, SpeedNum FROM CessFile ORDER BY CessCode")))
-        brackets.append({row.value(0).toInt(), Currency::fromVariant(row.value(1)), row.value(2).toDouble(),
-                         Currency::fromVariant(row.value(3))});
+        db.select(QStringLiteral("SELECT CessCode, LevelMin, Cess, SpeedNum FROM CessFile ORDER BY CessCode")))
+        brackets.append({ row.value(0).toInt(), Currency::fromVariant(row.value(1)), row.value(2).toDouble(),
+            Currency::fromVariant(row.value(3)) });
     return brackets;
 }
 
@@ -145,10 +146,11 @@ QVariant storedValue(long double value, ColumnType type, int moneyDecimals, long
 QList<Formula> readFormulas(platform::db::Connection &db, int runId, const QStringList &numericColumns)
 {
     QList<Formula> formulas;
-    const auto rows = db.select(QStringLiteral("SELECT v.FieldName, f.WagesFormula, f.WagesFormulaDesc FROM WagesFormula f "
-                                               "INNER JOIN ViewField v ON f.ViewFieldID = v.ViewFieldID "
-                                               "WHERE f.WagesListID = ? ORDER BY f.WagesFormulaID"),
-                                {runId});
+    const auto rows
+        = db.select(QStringLiteral("SELECT v.FieldName, f.WagesFormula, f.WagesFormulaDesc FROM WagesFormula f "
+                                   "INNER JOIN ViewField v ON f.ViewFieldID = v.ViewFieldID "
+                                   "WHERE f.WagesListID = ? ORDER BY f.WagesFormulaID"),
+            { runId });
     for (const auto &row : rows) {
         Formula formula;
         formula.target = row.value(0).toString().trimmed();
@@ -183,7 +185,7 @@ std::vector<WageRow> readRows(platform::db::Connection &db, int runId, const QSt
                              "LEFT JOIN TaxBasicFile t ON p.TaxBasicCode = t.TaxBasicCode "
                              "WHERE w.WagesListID = ? ORDER BY w.WagesID");
     std::vector<WageRow> rows;
-    QSqlQuery query = db.exec(select, {runId});
+    QSqlQuery query = db.exec(select, { runId });
     while (query.next()) {
         WageRow row;
         row.id = query.value(0).toInt();
@@ -224,11 +226,11 @@ void CalculateWages(platform::db::Connection &db, int runId, int moneyDecimals)
         return;
 
     QStringList readColumns = numericColumns;
-    for (const char *column : {"RealizationPay", "Cess", "SpeedNum", "TaxBegining", "Taxable", "EndPay"})
+    for (const char *column : { "RealizationPay", "Cess", "SpeedNum", "TaxBegining", "Taxable", "EndPay" })
         if (!readColumns.contains(QLatin1String(column), Qt::CaseInsensitive))
             readColumns.append(QLatin1String(column));
     std::vector<WageRow> rows = readRows(db, runId, readColumns);
-    const QList<TaxBracket> brackets = taxOn ? ReadTaxBrackets(db) : QList<TaxBracket>{};
+    const QList<TaxBracket> brackets = taxOn ? ReadTaxBrackets(db) : QList<TaxBracket> {};
 
     std::vector<QVariantList> formulaValues(rows.size());
     for (const Formula &formula : formulas) {
@@ -258,7 +260,7 @@ void CalculateWages(platform::db::Connection &db, int runId, int moneyDecimals)
 
     platform::db::Transaction transaction(db);
     QStringList taxColumns = targets;
-    for (const char *column : {"TaxBegining", "Taxable", "Cess", "SpeedNum", "EndPay"})
+    for (const char *column : { "TaxBegining", "Taxable", "Cess", "SpeedNum", "EndPay" })
         if (!taxColumns.contains(QLatin1String(column), Qt::CaseInsensitive))
             taxColumns.append(QLatin1String(column));
     const QString formulaUpdate = updateStatement(targets);
@@ -269,11 +271,13 @@ void CalculateWages(platform::db::Connection &db, int runId, int moneyDecimals)
             const auto money = [&](const char *column) {
                 return Currency::fromDouble(static_cast<double>(row.values.value(QLatin1String(column))));
             };
-            const TaxResult tax = ComputeIncomeTax(money("RealizationPay"), Currency::fromVariant(row.threshold), brackets);
+            const TaxResult tax
+                = ComputeIncomeTax(money("RealizationPay"), Currency::fromVariant(row.threshold), brackets);
             row.values[QStringLiteral("TaxBegining")] = static_cast<long double>(tax.threshold.raw()) / Currency::Scale;
             row.values[QStringLiteral("Taxable")] = static_cast<long double>(tax.taxable.raw()) / Currency::Scale;
             row.values[QStringLiteral("Cess")] = tax.rate;
-            row.values[QStringLiteral("SpeedNum")] = static_cast<long double>(tax.quickDeduction.raw()) / Currency::Scale;
+            row.values[QStringLiteral("SpeedNum")]
+                = static_cast<long double>(tax.quickDeduction.raw()) / Currency::Scale;
             row.values[QStringLiteral("EndPay")] = static_cast<long double>(tax.endPay.raw()) / Currency::Scale;
         } else if (targets.isEmpty()) {
             continue;

@@ -17,7 +17,10 @@ namespace wages {
 class WagesCalcError : public platform::AppError
 {
 public:
-    explicit WagesCalcError(const QString &message) : AppError(QStringLiteral("Exception"), message) {}
+    explicit WagesCalcError(const QString &message)
+        : AppError(QStringLiteral("Exception"), message)
+    {
+    }
 };
 
 // A formula's column text made safe for the evaluator: numbers, + - * / and
@@ -50,8 +53,8 @@ struct TaxResult
 
 // The bracket is the highest level whose lower limit is strictly below the
 // taxable income; none qualifies for income of 0 or less.
-TaxResult ComputeIncomeTax(platform::Currency realizationPay, platform::Currency threshold,
-                           const QList<TaxBracket> &brackets);
+TaxResult ComputeIncomeTax(
+    platform::Currency realizationPay, platform::Currency threshold, const QList<TaxBracket> &brackets);
 QList<TaxBracket> ReadTaxBrackets(platform::db::Connection &db);
 
 // Evaluates the run's formulas and then, when the run shows RealizationPay,

@@ -6,19 +6,18 @@ namespace wages {
 
 const QList<ItemColumn> &ItemColumns()
 {
-    static const QList<ItemColumn> columns{
-        {"LengthOfService", ColumnType::Count}, {"BasicWages", ColumnType::Money}, {"Prize", ColumnType::Money},
-        {"OvertimeHrNum", ColumnType::Count}, {"OvertimePay", ColumnType::Money},
-        {"PriceSubsidy", ColumnType::Money}, {"StationSubsidy", ColumnType::Money},
-        {"TrafficPay", ColumnType::Money}, {"HaircutPay", ColumnType::Money},
-        {"BkAndNpaperPay", ColumnType::Money}, {"WelfareCosts", ColumnType::Money},
-        {"UltimoBalance", ColumnType::Money}, {"SickleaveDay", ColumnType::Count},
-        {"SickleaveDeduct", ColumnType::Money}, {"AffairleaveDay", ColumnType::Count},
-        {"AffairleaveDeduct", ColumnType::Money}, {"Imprest", ColumnType::Money},
-        {"AccountPayable", ColumnType::Money}, {"RealizationPay", ColumnType::Money}, {"Cess", ColumnType::Rate},
-        {"SpeedNum", ColumnType::Money}, {"TaxBegining", ColumnType::Money}, {"Taxable", ColumnType::Money},
-        {"EndPay", ColumnType::Money}, {"AgentBank", ColumnType::Text}, {"PayAccountNum", ColumnType::Text},
-        {"Signature", ColumnType::Text}};
+    static const QList<ItemColumn> columns { { "LengthOfService", ColumnType::Count },
+        { "BasicWages", ColumnType::Money }, { "Prize", ColumnType::Money }, { "OvertimeHrNum", ColumnType::Count },
+        { "OvertimePay", ColumnType::Money }, { "PriceSubsidy", ColumnType::Money },
+        { "StationSubsidy", ColumnType::Money }, { "TrafficPay", ColumnType::Money },
+        { "HaircutPay", ColumnType::Money }, { "BkAndNpaperPay", ColumnType::Money },
+        { "WelfareCosts", ColumnType::Money }, { "UltimoBalance", ColumnType::Money },
+        { "SickleaveDay", ColumnType::Count }, { "SickleaveDeduct", ColumnType::Money },
+        { "AffairleaveDay", ColumnType::Count }, { "AffairleaveDeduct", ColumnType::Money },
+        { "Imprest", ColumnType::Money }, { "AccountPayable", ColumnType::Money },
+        { "RealizationPay", ColumnType::Money }, { "Cess", ColumnType::Rate }, { "SpeedNum", ColumnType::Money },
+        { "TaxBegining", ColumnType::Money }, { "Taxable", ColumnType::Money }, { "EndPay", ColumnType::Money },
+        { "AgentBank", ColumnType::Text }, { "PayAccountNum", ColumnType::Text }, { "Signature", ColumnType::Text } };
     return columns;
 }
 
@@ -38,10 +37,10 @@ bool IsNumericColumn(const QString &column)
 
 const QList<Denomination> &Denominations()
 {
-    static const QList<Denomination> list{{10000, "壹佰元", "HundredYuan"}, {5000, "伍拾元", "FiveTenYuan"},
-        {2000, "贰拾元", "TwoTenYuan"}, {1000, "壹拾元", "TenYuan"}, {500, "伍元", "FiveYuan"},
-        {200, "贰元", "TwoYuan"}, {100, "壹元", "OneYuan"}, {50, "伍角", "FiveJiao"}, {20, "贰角", "TwoJiao"},
-        {10, "壹角", "OneJiao"}, {5, "伍分", "FiveCent"}, {2, "贰分", "TwoCent"}, {1, "壹分", "OneCent"}};
+    static const QList<Denomination> list { { 10000, "壹佰元", "HundredYuan" }, { 5000, "伍拾元", "FiveTenYuan" },
+        { 2000, "贰拾元", "TwoTenYuan" }, { 1000, "壹拾元", "TenYuan" }, { 500, "伍元", "FiveYuan" },
+        { 200, "贰元", "TwoYuan" }, { 100, "壹元", "OneYuan" }, { 50, "伍角", "FiveJiao" }, { 20, "贰角", "TwoJiao" },
+        { 10, "壹角", "OneJiao" }, { 5, "伍分", "FiveCent" }, { 2, "贰分", "TwoCent" }, { 1, "壹分", "OneCent" } };
     return list;
 }
 
@@ -57,8 +56,8 @@ namespace {
 
 WageItem itemOf(const platform::db::Row &row)
 {
-    return WageItem{row.value(0).toInt(), row.value(1).toString().trimmed(), row.value(2).toString().trimmed(),
-                    row.value(3).toInt() == 1};
+    return WageItem { row.value(0).toInt(), row.value(1).toString().trimmed(), row.value(2).toString().trimmed(),
+        row.value(3).toInt() == 1 };
 }
 
 } // namespace
@@ -77,7 +76,7 @@ std::optional<WageItem> ItemByDesc(platform::db::Connection &db, const QString &
 {
     const auto rows = db.select(
         QStringLiteral("SELECT ViewFieldID, ViewFieldDesc, FieldName, Formula FROM ViewField WHERE ViewFieldDesc = ?"),
-        {desc});
+        { desc });
     if (rows.empty() || !ItemColumnType(rows.front().value(2).toString().trimmed()))
         return std::nullopt;
     return itemOf(rows.front());
@@ -86,10 +85,11 @@ std::optional<WageItem> ItemByDesc(platform::db::Connection &db, const QString &
 QList<WageItem> RunItems(platform::db::Connection &db, int runId, bool numericOnly)
 {
     QList<WageItem> items;
-    const auto rows = db.select(QStringLiteral("SELECT v.ViewFieldID, v.ViewFieldDesc, v.FieldName, v.Formula "
-                                               "FROM WagesField f INNER JOIN ViewField v ON f.ViewFieldID = v.ViewFieldID "
-                                               "WHERE f.WagesListID = ? ORDER BY f.WagesFieldNum"),
-                                {runId});
+    const auto rows
+        = db.select(QStringLiteral("SELECT v.ViewFieldID, v.ViewFieldDesc, v.FieldName, v.Formula "
+                                   "FROM WagesField f INNER JOIN ViewField v ON f.ViewFieldID = v.ViewFieldID "
+                                   "WHERE f.WagesListID = ? ORDER BY f.WagesFieldNum"),
+            { runId });
     for (const auto &row : rows) {
         const WageItem item = itemOf(row);
         if (!ItemColumnType(item.field) || (numericOnly && !item.numeric))
@@ -102,10 +102,10 @@ QList<WageItem> RunItems(platform::db::Connection &db, int runId, bool numericOn
 ColumnList RunColumnList(platform::db::Connection &db, int runId)
 {
     ColumnList list;
-    list.captions = {QStringLiteral("部门编码"), QStringLiteral("部门名称"), QStringLiteral("人员编码"),
-                     QStringLiteral("人员名称")};
-    list.fields = {QStringLiteral("DeptCode"), QStringLiteral("DeptName"), QStringLiteral("PersonnelCode"),
-                   QStringLiteral("PersonnelName")};
+    list.captions = { QStringLiteral("部门编码"), QStringLiteral("部门名称"), QStringLiteral("人员编码"),
+        QStringLiteral("人员名称") };
+    list.fields = { QStringLiteral("DeptCode"), QStringLiteral("DeptName"), QStringLiteral("PersonnelCode"),
+        QStringLiteral("PersonnelName") };
     for (const WageItem &item : RunItems(db, runId)) {
         list.captions.append(item.desc);
         list.fields.append(item.field);
@@ -137,9 +137,9 @@ std::optional<QString> RenameWageItem(platform::db::Connection &db, const QStrin
 {
     if (newDesc == oldDesc)
         return std::nullopt;
-    if (db.exists(QStringLiteral("SELECT 1 FROM ViewField WHERE ViewFieldDesc = ?"), {newDesc}))
+    if (db.exists(QStringLiteral("SELECT 1 FROM ViewField WHERE ViewFieldDesc = ?"), { newDesc }))
         return QStringLiteral("该工资项目名称已存在，请重新输入！");
-    db.exec(QStringLiteral("UPDATE ViewField SET ViewFieldDesc = ? WHERE ViewFieldDesc = ?"), {newDesc, oldDesc});
+    db.exec(QStringLiteral("UPDATE ViewField SET ViewFieldDesc = ? WHERE ViewFieldDesc = ?"), { newDesc, oldDesc });
     return std::nullopt;
 }
 

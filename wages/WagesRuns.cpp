@@ -27,26 +27,27 @@ QString afterEquals(const QString &entry)
 void insertFormulas(platform::db::Connection &db, int runId, const QList<SavedFormula> &formulas)
 {
     for (const SavedFormula &formula : formulas) {
-        const QVariant itemId = db.scalar(QStringLiteral("SELECT ViewFieldID FROM ViewField WHERE FieldName = ?"),
-                                          {beforeEquals(formula.column)});
+        const QVariant itemId = db.scalar(
+            QStringLiteral("SELECT ViewFieldID FROM ViewField WHERE FieldName = ?"), { beforeEquals(formula.column) });
         if (!itemId.isValid())
             throw platform::DatabaseError(QStringLiteral("计算项目不正确：") + formula.display);
         db.exec(QStringLiteral("INSERT INTO WagesFormula (ViewFieldID, WagesFormula, WagesFormulaDesc, WagesListID) "
                                "VALUES (?, ?, ?, ?)"),
-                {itemId, afterEquals(formula.column), formula.display, runId});
+            { itemId, afterEquals(formula.column), formula.display, runId });
     }
 }
 
 int itemIdOf(platform::db::Connection &db, const QString &desc)
 {
-    const QVariant id = db.scalar(QStringLiteral("SELECT ViewFieldID FROM ViewField WHERE ViewFieldDesc = ?"), {desc});
+    const QVariant id
+        = db.scalar(QStringLiteral("SELECT ViewFieldID FROM ViewField WHERE ViewFieldDesc = ?"), { desc });
     if (!id.isValid())
         throw platform::DatabaseError(QStringLiteral("没有这个工资项目：") + desc);
     return id.toInt();
 }
 
 const QString Copied27 = [] {
-    QStringList names{QStringLiteral("PersonnelCode"), QStringLiteral("DeptCode")};
+    QStringList names { QStringLiteral("PersonnelCode"), QStringLiteral("DeptCode") };
     for (const ItemColumn &column : ItemColumns())
         names.append(QLatin1String(column.name));
     return names.join(QStringLiteral(", "));
@@ -57,21 +58,22 @@ const QString Copied27 = [] {
 QList<SavedFormula> LoadFormulas(platform::db::Connection &db, int runId)
 {
     QList<SavedFormula> formulas;
-    const auto rows = db.select(QStringLiteral("SELECT f.WagesFormulaDesc, v.FieldName, f.WagesFormula FROM WagesFormula f "
-                                               "INNER JOIN ViewField v ON f.ViewFieldID = v.ViewFieldID "
-                                               "WHERE f.WagesListID = ? ORDER BY f.WagesFormulaID"),
-                                {runId});
+    const auto rows
+        = db.select(QStringLiteral("SELECT f.WagesFormulaDesc, v.FieldName, f.WagesFormula FROM WagesFormula f "
+                                   "INNER JOIN ViewField v ON f.ViewFieldID = v.ViewFieldID "
+                                   "WHERE f.WagesListID = ? ORDER BY f.WagesFormulaID"),
+            { runId });
     for (const auto &row : rows)
-        formulas.append({row.value(0).toString().trimmed(),
-                         row.value(1).toString().trimmed() + QLatin1Char('=') + row.value(2).toString().trimmed()});
+        formulas.append({ row.value(0).toString().trimmed(),
+            row.value(1).toString().trimmed() + QLatin1Char('=') + row.value(2).toString().trimmed() });
     return formulas;
 }
 
 RunDraft LoadRun(platform::db::Connection &db, int runId)
 {
     RunDraft draft;
-    const auto rows =
-        db.select(QStringLiteral("SELECT WagesListName, AccountData, UserID FROM WagesList WHERE WagesListID = ?"), {runId});
+    const auto rows = db.select(
+        QStringLiteral("SELECT WagesListName, AccountData, UserID FROM WagesList WHERE WagesListID = ?"), { runId });
     if (!rows.empty()) {
         draft.name = rows.front().value(0).toString().trimmed();
         draft.date = rows.front().value(1).toString().trimmed();
@@ -87,15 +89,15 @@ std::optional<QString> CreateRun(platform::db::Connection &db, const RunDraft &d
 {
     platform::db::Transaction transaction(db);
     const QString name = draft.name.trimmed();
-    if (db.exists(QStringLiteral("SELECT 1 FROM WagesList WHERE WagesListName = ?"), {name}))
+    if (db.exists(QStringLiteral("SELECT 1 FROM WagesList WHERE WagesListName = ?"), { name }))
         return QStringLiteral("您输入的工资表名称重复，请您重新输入！");
     newId = db.scalar(QStringLiteral("INSERT INTO WagesList (WagesListName, AccountData, UserID) VALUES (?, ?, ?) "
                                      "RETURNING WagesListID"),
-                      {name, draft.date, draft.userCode})
+                  { name, draft.date, draft.userCode })
                 .toInt();
     for (int i = 0; i < draft.itemDescs.size(); ++i)
         db.exec(QStringLiteral("INSERT INTO WagesField (WagesListID, ViewFieldID, WagesFieldNum) VALUES (?, ?, ?)"),
-                {newId, itemIdOf(db, draft.itemDescs.at(i)), i + 1});
+            { newId, itemIdOf(db, draft.itemDescs.at(i)), i + 1 });
     insertFormulas(db, newId, draft.formulas);
     transaction.commit();
     return std::nullopt;
@@ -105,22 +107,22 @@ void UpdateRun(platform::db::Connection &db, int runId, const RunDraft &draft)
 {
     platform::db::Transaction transaction(db);
     db.exec(QStringLiteral("UPDATE WagesList SET WagesListName = ?, AccountData = ? WHERE WagesListID = ?"),
-            {draft.name.trimmed(), draft.date, runId});
+        { draft.name.trimmed(), draft.date, runId });
     QList<int> chosen;
     for (const QString &desc : draft.itemDescs)
         chosen.append(itemIdOf(db, desc));
     for (const auto &row :
-         db.select(QStringLiteral("SELECT ViewFieldID FROM WagesField WHERE WagesListID = ?"), {runId}))
+        db.select(QStringLiteral("SELECT ViewFieldID FROM WagesField WHERE WagesListID = ?"), { runId }))
         if (!chosen.contains(row.value(0).toInt()))
             db.exec(QStringLiteral("DELETE FROM WagesField WHERE WagesListID = ? AND ViewFieldID = ?"),
-                    {runId, row.value(0)});
+                { runId, row.value(0) });
     for (int i = 0; i < chosen.size(); ++i) {
         const int changed = db.execAffected(
             QStringLiteral("UPDATE WagesField SET WagesFieldNum = ? WHERE WagesListID = ? AND ViewFieldID = ?"),
-            {i + 1, runId, chosen.at(i)});
+            { i + 1, runId, chosen.at(i) });
         if (changed == 0)
             db.exec(QStringLiteral("INSERT INTO WagesField (WagesListID, ViewFieldID, WagesFieldNum) VALUES (?, ?, ?)"),
-                    {runId, chosen.at(i), i + 1});
+                { runId, chosen.at(i), i + 1 });
     }
     SaveFormulas(db, runId, draft.formulas);
     transaction.commit();
@@ -129,7 +131,7 @@ void UpdateRun(platform::db::Connection &db, int runId, const RunDraft &draft)
 void SaveFormulas(platform::db::Connection &db, int runId, const QList<SavedFormula> &formulas)
 {
     platform::db::Transaction transaction(db);
-    db.exec(QStringLiteral("DELETE FROM WagesFormula WHERE WagesListID = ?"), {runId});
+    db.exec(QStringLiteral("DELETE FROM WagesFormula WHERE WagesListID = ?"), { runId });
     insertFormulas(db, runId, formulas);
     transaction.commit();
 }
@@ -140,21 +142,21 @@ int CopyRun(platform::db::Connection &db, int runId)
     const int newId = db.scalar(QStringLiteral("INSERT INTO WagesList (WagesListName, AccountData, UserID) "
                                                "SELECT WagesListName, AccountData, UserID FROM WagesList "
                                                "WHERE WagesListID = ? RETURNING WagesListID"),
-                                {runId})
+                            { runId })
                           .toInt();
     if (newId == 0)
         return 0;
     db.exec(QStringLiteral("INSERT INTO WagesField (WagesListID, ViewFieldID, WagesFieldNum) "
                            "SELECT ?, ViewFieldID, WagesFieldNum FROM WagesField WHERE WagesListID = ?"),
-            {newId, runId});
+        { newId, runId });
     db.exec(QStringLiteral("INSERT INTO WagesFormula (ViewFieldID, WagesFormula, WagesFormulaDesc, WagesListID) "
                            "SELECT ViewFieldID, WagesFormula, WagesFormulaDesc, ? FROM WagesFormula "
                            "WHERE WagesListID = ? ORDER BY WagesFormulaID"),
-            {newId, runId});
+        { newId, runId });
     db.exec(QStringLiteral("INSERT INTO Wages (WagesListID, %1) SELECT ?, %1 FROM Wages WHERE WagesListID = ? "
                            "ORDER BY WagesID")
                 .arg(Copied27),
-            {newId, runId});
+        { newId, runId });
     transaction.commit();
     return newId;
 }
@@ -162,8 +164,8 @@ int CopyRun(platform::db::Connection &db, int runId)
 void DeleteRun(platform::db::Connection &db, int runId)
 {
     platform::db::Transaction transaction(db);
-    for (const char *table : {"Wages", "WagesFormula", "WagesField", "WagesList"})
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE WagesListID = ?").arg(QLatin1String(table)), {runId});
+    for (const char *table : { "Wages", "WagesFormula", "WagesField", "WagesList" })
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE WagesListID = ?").arg(QLatin1String(table)), { runId });
     transaction.commit();
 }
 
@@ -176,18 +178,18 @@ QString DirectorySql(const SqlCondition &filter, const QString &orderBy)
 
 QStringList BatchComparisons()
 {
-    return {QStringLiteral("所有"), QStringLiteral("大于"), QStringLiteral("相等"), QStringLiteral("小于"),
-            QStringLiteral("不等"), QStringLiteral("包含"), QStringLiteral("大于等于"), QStringLiteral("小于等于")};
+    return { QStringLiteral("所有"), QStringLiteral("大于"), QStringLiteral("相等"), QStringLiteral("小于"),
+        QStringLiteral("不等"), QStringLiteral("包含"), QStringLiteral("大于等于"), QStringLiteral("小于等于") };
 }
 
 namespace {
 
 QString operatorOf(const QString &comparison)
 {
-    static const QList<std::pair<QString, QString>> operators{
-        {QStringLiteral("大于"), QStringLiteral(">")},     {QStringLiteral("相等"), QStringLiteral("=")},
-        {QStringLiteral("小于"), QStringLiteral("<")},     {QStringLiteral("不等"), QStringLiteral("<>")},
-        {QStringLiteral("大于等于"), QStringLiteral(">=")}, {QStringLiteral("小于等于"), QStringLiteral("<=")}};
+    static const QList<std::pair<QString, QString>> operators { { QStringLiteral("大于"), QStringLiteral(">") },
+        { QStringLiteral("相等"), QStringLiteral("=") }, { QStringLiteral("小于"), QStringLiteral("<") },
+        { QStringLiteral("不等"), QStringLiteral("<>") }, { QStringLiteral("大于等于"), QStringLiteral(">=") },
+        { QStringLiteral("小于等于"), QStringLiteral("<=") } };
     for (const auto &[name, op] : operators)
         if (name == comparison)
             return op;
@@ -218,9 +220,9 @@ int ApplyBatchEdit(platform::db::Connection &db, int runId, const BatchEdit &edi
         setValue = newValue.toDouble();
 
     QString sql = QStringLiteral("UPDATE Wages SET %1 = ? WHERE WagesListID = ?").arg(edit.target);
-    QVariantList values{setValue, runId};
-    const bool everyRow = edit.conditionField.isEmpty() || edit.comparison == QStringLiteral("所有")
-        || edit.conditionValue.isEmpty();
+    QVariantList values { setValue, runId };
+    const bool everyRow
+        = edit.conditionField.isEmpty() || edit.comparison == QStringLiteral("所有") || edit.conditionValue.isEmpty();
     if (!everyRow) {
         const bool keyColumn = edit.conditionField.compare(QLatin1String("DeptCode"), Qt::CaseInsensitive) == 0
             || edit.conditionField.compare(QLatin1String("PersonnelCode"), Qt::CaseInsensitive) == 0;

@@ -54,10 +54,10 @@ QString DirectorySql(const SqlCondition &filter, const QString &orderBy);
 QStringList BatchComparisons();
 struct BatchEdit
 {
-    QString target;         // a numeric item column of the run
-    QString newValue;       // typed text
+    QString target; // a numeric item column of the run
+    QString newValue; // typed text
     QString conditionField; // DeptCode, PersonnelCode or an item column; empty for every row
-    QString comparison;     // one of BatchComparisons()
+    QString comparison; // one of BatchComparisons()
     QString conditionValue;
 };
 // Sets the target of every row of the run that meets the condition; returns

@@ -73,7 +73,7 @@ protected:
         wizard.show();
         wizard.EdtName->setText(QStringLiteral("十二月工资"));
         wizard.PanNextClick();
-        for (const char *item : {"基本工资", "奖金", "应付工资"}) {
+        for (const char *item : { "基本工资", "奖金", "应付工资" }) {
             choose(wizard.ListAvailable, QString::fromUtf8(item));
             wizard.MoveRight();
         }
@@ -91,8 +91,10 @@ protected:
         EXPECT_EQ(wizard.ListFormulas->count(), 1);
         wizard.PanOkClick();
         EXPECT_FALSE(wizard.isVisible());
-        return db().scalar(QStringLiteral("SELECT WagesListID FROM WagesList WHERE WagesListName = ?"),
-                           {QStringLiteral("十二月工资")}).toInt();
+        return db()
+            .scalar(QStringLiteral("SELECT WagesListID FROM WagesList WHERE WagesListName = ?"),
+                { QStringLiteral("十二月工资") })
+            .toInt();
     }
 
     void enterRow(const char *dept, const char *person, int basic, int prize)
@@ -107,11 +109,10 @@ protected:
     }
 };
 
-
 // A condition that no dialog would make, to see it kept.
 inline SqlCondition FilterConditionForTest()
 {
     SqlCondition kept;
-    kept.add(QStringLiteral("DeptCode = ?"), {QStringLiteral("kept")});
+    kept.add(QStringLiteral("DeptCode = ?"), { QStringLiteral("kept") });
     return kept;
 }

@@ -10,7 +10,7 @@ class CessBracketsTest : public WagesTest
 protected:
     void add(const char *rate, const char *upper)
     {
-        const auto refusal = AddCessBracket(db(), {QString::fromLatin1(rate), cur(upper)});
+        const auto refusal = AddCessBracket(db(), { QString::fromLatin1(rate), cur(upper) });
         ASSERT_FALSE(refusal.has_value()) << refusal->message.toStdString();
     }
     QList<Currency> quickDeductions()
@@ -31,15 +31,15 @@ TEST_P(CessBracketsTest, AChainGetsItsLimitsAndQuickDeductions)
     add("5", "500");
     add("10", "2000");
     add("15", "5000");
-    EXPECT_EQ(quickDeductions(), (QList<Currency>{cur("0"), cur("25"), cur("125")}));
+    EXPECT_EQ(quickDeductions(), (QList<Currency> { cur("0"), cur("25"), cur("125") }));
     const QList<CessBracket> chain = ReadCessBrackets(db());
     EXPECT_EQ(chain.at(2).lower, cur("2000"));
 
     // A middle bracket's new upper limit moves the next lower limit and
     // every quick deduction above.
-    ASSERT_FALSE(ChangeCessBracket(db(), 2, {QStringLiteral("10"), cur("3000")}).has_value());
+    ASSERT_FALSE(ChangeCessBracket(db(), 2, { QStringLiteral("10"), cur("3000") }).has_value());
     EXPECT_EQ(ReadCessBrackets(db()).at(2).lower, cur("3000"));
-    EXPECT_EQ(quickDeductions(), (QList<Currency>{cur("0"), cur("25"), cur("175")}));
+    EXPECT_EQ(quickDeductions(), (QList<Currency> { cur("0"), cur("25"), cur("175") }));
 }
 
 TEST_P(CessBracketsTest, OnTopOfAnOpenTopTheLowerLimitIsItsLowerPlusOne)
@@ -70,23 +70,23 @@ TEST_P(CessBracketsTest, RefusalsWriteNothing)
     add("5", "500");
     add("10", "2000");
     add("15", "0");
-    const QList<Case> cases{
-        {"empty rate", 0, "", "0", QStringLiteral("税率值不能为空，请填写！")},
-        {"rate not above top", 0, "15", "0", QStringLiteral("税率应该大于上级税率！")},
-        {"upper below lower", 0, "20", "100", QStringLiteral("应纳税所得额上限应该大于应纳税所得额下限！")},
-        {"first equals next rate", 1, "10", "500", QStringLiteral("税率应该小于下一级税率！")},
-        {"middle equals previous rate", 2, "5", "2000", QStringLiteral("税率应该大于上一级税率！")},
-        {"middle upper above next", 2, "10", "0", QStringLiteral("应纳税所得额上限应该大于应纳税所得额下限！")},
-        {"top equals previous rate", 3, "10", "0", QStringLiteral("税率应该大于上一级税率！")},
+    const QList<Case> cases {
+        { "empty rate", 0, "", "0", QStringLiteral("税率值不能为空，请填写！") },
+        { "rate not above top", 0, "15", "0", QStringLiteral("税率应该大于上级税率！") },
+        { "upper below lower", 0, "20", "100", QStringLiteral("应纳税所得额上限应该大于应纳税所得额下限！") },
+        { "first equals next rate", 1, "10", "500", QStringLiteral("税率应该小于下一级税率！") },
+        { "middle equals previous rate", 2, "5", "2000", QStringLiteral("税率应该大于上一级税率！") },
+        { "middle upper above next", 2, "10", "0", QStringLiteral("应纳税所得额上限应该大于应纳税所得额下限！") },
+        { "top equals previous rate", 3, "10", "0", QStringLiteral("税率应该大于上一级税率！") },
     };
     for (const Case &c : cases) {
-        const BracketInput input{QString::fromLatin1(c.rate), cur(c.upper)};
+        const BracketInput input { QString::fromLatin1(c.rate), cur(c.upper) };
         const auto refusal = c.level == 0 ? AddCessBracket(db(), input) : ChangeCessBracket(db(), c.level, input);
         ASSERT_TRUE(refusal.has_value()) << c.name;
         EXPECT_EQ(refusal->message, c.message) << c.name;
     }
     EXPECT_EQ(ReadCessBrackets(db()).size(), 3);
-    EXPECT_EQ(quickDeductions(), (QList<Currency>{cur("0"), cur("25"), cur("125")}));
+    EXPECT_EQ(quickDeductions(), (QList<Currency> { cur("0"), cur("25"), cur("125") }));
 }
 
 TEST_P(CessBracketsTest, OnlyTheTopBracketCanBeDeleted)

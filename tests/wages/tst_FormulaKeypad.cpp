@@ -38,23 +38,23 @@ void run(FormulaKeypad &pad, const QStringList &keys, const char *name)
 
 TEST(FormulaKeypad, KeysBuildOnlyWellFormedFormulas)
 {
-    const QList<KeyCase> cases{
-        {"leading zeros dropped", {"0", "0", "5"}, "5", "5"},
-        {"zero point five", {"0", ".", "5"}, "0.5", "0.5"},
-        {"point first", {"."}, "0.", "0."},
-        {"empty parentheses", {"(", ")"}, "(0)", "(0)"},
-        {"parenthesis after number", {"5", "!", "("}, "5", "5"},
-        {"parenthesis after item", {"[a]", "!", "("}, "a", "A_"},
-        {"parenthesis after close", {"(", "1", ")", "!", "("}, "(1)", "(1)"},
-        {"digit after item", {"[a]", "!", "7"}, "a", "A_"},
-        {"digit after close", {"(", "1", ")", "!", "2"}, "(1)", "(1)"},
-        {"item after number", {"3", "!", "[a]"}, "3", "3"},
-        {"operator after bare point", {".", "!", "+"}, "0.", "0."},
-        {"signs in two forms", {"[a]", "×", "2", "÷", "(", "[b]", "-", "1", ")"}, "a×2÷(b-1)", "A_*2/(B_-1)"},
-        {"nested open parentheses", {"(", "(", "1", "+", "2", ")", ")"}, "((1+2))", "((1+2))"},
-        {"close after operator", {"1", "+", "!", ")"}, "1+", "1+"},
-        {"second point", {"1", ".", "2", "!", "."}, "1.2", "1.2"},
-        {"operator at start", {"!", "×"}, "", ""},
+    const QList<KeyCase> cases {
+        { "leading zeros dropped", { "0", "0", "5" }, "5", "5" },
+        { "zero point five", { "0", ".", "5" }, "0.5", "0.5" },
+        { "point first", { "." }, "0.", "0." },
+        { "empty parentheses", { "(", ")" }, "(0)", "(0)" },
+        { "parenthesis after number", { "5", "!", "(" }, "5", "5" },
+        { "parenthesis after item", { "[a]", "!", "(" }, "a", "A_" },
+        { "parenthesis after close", { "(", "1", ")", "!", "(" }, "(1)", "(1)" },
+        { "digit after item", { "[a]", "!", "7" }, "a", "A_" },
+        { "digit after close", { "(", "1", ")", "!", "2" }, "(1)", "(1)" },
+        { "item after number", { "3", "!", "[a]" }, "3", "3" },
+        { "operator after bare point", { ".", "!", "+" }, "0.", "0." },
+        { "signs in two forms", { "[a]", "×", "2", "÷", "(", "[b]", "-", "1", ")" }, "a×2÷(b-1)", "A_*2/(B_-1)" },
+        { "nested open parentheses", { "(", "(", "1", "+", "2", ")", ")" }, "((1+2))", "((1+2))" },
+        { "close after operator", { "1", "+", "!", ")" }, "1+", "1+" },
+        { "second point", { "1", ".", "2", "!", "." }, "1.2", "1.2" },
+        { "operator at start", { "!", "×" }, "", "" },
     };
     for (const KeyCase &c : cases) {
         FormulaKeypad pad;
@@ -76,10 +76,10 @@ TEST(FormulaKeypad, FirstKeyAfterLoadingStartsANewFormula)
 TEST(FormulaKeypad, OnlyClosedFormulasWithoutTrailingOperatorAreComplete)
 {
     FormulaKeypad pad;
-    run(pad, {"(", "1", "+"}, "open");
+    run(pad, { "(", "1", "+" }, "open");
     EXPECT_FALSE(pad.isComplete());
-    run(pad, {"2"}, "open");
+    run(pad, { "2" }, "open");
     EXPECT_FALSE(pad.isComplete());
-    run(pad, {")"}, "closed");
+    run(pad, { ")" }, "closed");
     EXPECT_TRUE(pad.isComplete());
 }

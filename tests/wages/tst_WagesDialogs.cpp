@@ -37,12 +37,12 @@ TEST_P(WagesDialogTest, TheFilterPreselectsTheFirstItemAndLeavingKeepsTheConditi
         EXPECT_EQ(filter.TreeView->currentItem()->text(0), QStringLiteral("部门编码"));
         filter.reject();
     }
-    EXPECT_EQ(ReportCondition.values, QVariantList{QStringLiteral("kept")});
+    EXPECT_EQ(ReportCondition.values, QVariantList { QStringLiteral("kept") });
     {
         TFrmWagesFilter filter;
         filter.show();
         filter.ComboBoxKind->setCurrentText(QStringLiteral("相等"));
-        answer({1});
+        answer({ 1 });
         filter.PanOkClick();
         EXPECT_TRUE(filter.isVisible());
         EXPECT_TRUE(platform::PromptSeam::shownTexts().contains(QStringLiteral("过滤条件为空！请您输入所需的条件！")));
@@ -50,7 +50,7 @@ TEST_P(WagesDialogTest, TheFilterPreselectsTheFirstItemAndLeavingKeepsTheConditi
         filter.PanOkClick();
     }
     EXPECT_EQ(ReportCondition.text, QStringLiteral(" AND (DeptCode = ?)"));
-    EXPECT_EQ(ReportCondition.values, QVariantList{QStringLiteral("01")});
+    EXPECT_EQ(ReportCondition.values, QVariantList { QStringLiteral("01") });
     {
         TFrmWagesFilter filter;
         filter.show();
@@ -62,19 +62,19 @@ TEST_P(WagesDialogTest, TheFilterPreselectsTheFirstItemAndLeavingKeepsTheConditi
 
 TEST_P(WagesDialogTest, TheBreakdownSetupHandsOverOnlyAfterBothChecks)
 {
-    FormMode = makeRun(QStringLiteral("十二月"), {QStringLiteral("基本工资"), QStringLiteral("签名")});
+    FormMode = makeRun(QStringLiteral("十二月"), { QStringLiteral("基本工资"), QStringLiteral("签名") });
     ReportExtraCount.clear();
     TFrmWagesQuota setup;
     setup.show();
     ASSERT_EQ(setup.ComboBoxItem->count(), 1);
-    answer({1, 1});
+    answer({ 1, 1 });
     setup.PanOkClick();
     setup.ComboBoxItem->setCurrentIndex(0);
     for (QCheckBox *box : setup.Denominations)
         box->setChecked(false);
     setup.PanOkClick();
     EXPECT_EQ(platform::PromptSeam::shownTexts(),
-              (QStringList{QStringLiteral("请您选择配款项目！"), QStringLiteral("请您设置配款表！")}));
+        (QStringList { QStringLiteral("请您选择配款项目！"), QStringLiteral("请您设置配款表！") }));
     EXPECT_TRUE(ReportExtraCount.isEmpty());
     setup.Denominations.at(2)->setChecked(true);
     setup.PanOkClick();
@@ -102,7 +102,7 @@ TEST_P(WagesDialogTest, TheBracketWindowAddsOnTopAndDeletesOnlyTheTop)
         TFrmCessInfo second(QStringLiteral("New"), 0, &window);
         EXPECT_EQ(second.EdtLower->text(), QStringLiteral("500.00"));
         second.EdtRate->setText(QStringLiteral("5"));
-        answer({1});
+        answer({ 1 });
         second.PanOkClick();
         EXPECT_TRUE(platform::PromptSeam::shownTexts().contains(QStringLiteral("税率应该大于上级税率！")));
         second.EdtRate->setText(QStringLiteral("10"));
@@ -113,7 +113,7 @@ TEST_P(WagesDialogTest, TheBracketWindowAddsOnTopAndDeletesOnlyTheTop)
     DM->QryCess.close();
     DM->QryCess.open();
     DM->QryCess.first();
-    answer({1});
+    answer({ 1 });
     window.PanDeleteClick();
     EXPECT_TRUE(platform::PromptSeam::shownTexts().contains(QStringLiteral("应该从最后一级税率开始删除！")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CessFile")).toInt(), 2);

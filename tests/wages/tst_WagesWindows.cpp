@@ -27,20 +27,21 @@ TEST_P(WagesWindowTest, APayRunFromWizardToCopyBatchEditAndDelete)
         snapshot(entry, "entry-grid");
         entry.accept();
     }
-    EXPECT_EQ(money(db().scalar(QStringLiteral("SELECT MIN(WagesID) FROM Wages")).toInt(), QStringLiteral("AccountPayable")),
-              cur("105"));
+    EXPECT_EQ(
+        money(db().scalar(QStringLiteral("SELECT MIN(WagesID) FROM Wages")).toInt(), QStringLiteral("AccountPayable")),
+        cur("105"));
 
     int copy = 0;
     {
         TFrmWagesList directory;
         directory.show();
-        answer({1, 1});
+        answer({ 1, 1 });
         directory.CopyClick();
         copy = directory.currentRun();
         EXPECT_NE(copy, run);
         directory.accept();
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Wages WHERE WagesListID = ?"), {copy}).toInt(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Wages WHERE WagesListID = ?"), { copy }).toInt(), 2);
 
     // The picker keeps each run's id: of the two equal names it opens the copy.
     CurrentWagesListID = run;
@@ -76,20 +77,23 @@ TEST_P(WagesWindowTest, APayRunFromWizardToCopyBatchEditAndDelete)
         edit.PanOkClick();
         EXPECT_EQ(ReportColumnCount, QStringLiteral("Ok,"));
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Wages WHERE WagesListID = ? AND Prize = 1"), {copy}).toInt(), 2);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM Wages WHERE WagesListID = ? AND Prize = 1"), { copy }).toInt(),
+        2);
 
     {
         TFrmWagesList directory;
         directory.show();
         ASSERT_TRUE(directory.list().locate(QStringLiteral("WagesListID"), run));
-        answer({1});
+        answer({ 1 });
         directory.DeleteClick();
         directory.accept();
     }
-    for (const char *table : {"Wages", "WagesField", "WagesFormula", "WagesList"})
+    for (const char *table : { "Wages", "WagesField", "WagesFormula", "WagesList" })
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE WagesListID = ?").arg(QLatin1String(table)),
-                              {run}).toInt(),
-                  0)
+                          { run })
+                      .toInt(),
+            0)
             << table;
 }
 
@@ -99,7 +103,7 @@ TEST_P(WagesWindowTest, ARenameToATakenNameIsRefusedAndTheDialogStays)
     TFrmWagesFieldEd rename;
     rename.show();
     rename.EdtNew->setText(QStringLiteral("基本工资"));
-    answer({1});
+    answer({ 1 });
     rename.PanOkClick();
     EXPECT_TRUE(rename.isVisible());
     EXPECT_TRUE(platform::PromptSeam::shownTexts().contains(QStringLiteral("该工资项目名称已存在，请重新输入！")));
@@ -108,13 +112,14 @@ TEST_P(WagesWindowTest, ARenameToATakenNameIsRefusedAndTheDialogStays)
 
 TEST_P(WagesWindowTest, TheBreakdownSheetStoresAndShowsTheCounts)
 {
-    const int run = makeRun(QStringLiteral("十二月"), {QStringLiteral("应付工资")});
-    addRow(run, QStringLiteral("p1"), QStringLiteral("01"), QStringLiteral("AccountPayable"), {QStringLiteral("186.50")});
+    const int run = makeRun(QStringLiteral("十二月"), { QStringLiteral("应付工资") });
+    addRow(run, QStringLiteral("p1"), QStringLiteral("01"), QStringLiteral("AccountPayable"),
+        { QStringLiteral("186.50") });
     FormMode = run;
     ReportKind = QStringLiteral("1");
     ReportTitle = QStringLiteral("配款表");
     ReportItem = QStringLiteral("应付工资");
-    const QList<int> fen{10000, 5000, 2000, 1000, 500, 200, 100, 50};
+    const QList<int> fen { 10000, 5000, 2000, 1000, 500, 200, 100, 50 };
     for (int i = 0; i < fen.size(); ++i)
         ReportCaptions[i + 1] = QString::number(fen.at(i));
     ReportColumnCount = QString::number(fen.size());
@@ -132,7 +137,7 @@ INSTANTIATE_ON_BOTH_BACKENDS(WagesWindowTest);
 
 TEST_P(WagesWindowTest, ThePersonFillsTheDepartmentAndAForeignPersonIsDropped)
 {
-    CurrentWagesListID = makeRun(QStringLiteral("十二月"), {QStringLiteral("基本工资")});
+    CurrentWagesListID = makeRun(QStringLiteral("十二月"), { QStringLiteral("基本工资") });
     TFrmWagesIn entry;
     entry.show();
     platform::DataSet &rows = DM->QryWagesIn;
@@ -146,6 +151,8 @@ TEST_P(WagesWindowTest, ThePersonFillsTheDepartmentAndAForeignPersonIsDropped)
     EXPECT_TRUE(rows.fieldByName(QStringLiteral("PersonnelCode")).asString().isEmpty());
     rows.setValue(QStringLiteral("PersonnelCode"), QStringLiteral("p1"));
     rows.post();
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Wages WHERE WagesListID = ?"), {CurrentWagesListID}).toInt(), 1);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM Wages WHERE WagesListID = ?"), { CurrentWagesListID }).toInt(),
+        1);
     entry.accept();
 }
