@@ -66,6 +66,11 @@ TFrmNewWages::TFrmNewWages(QWidget *parent)
     m_mode = FormMode;
     m_catalogue = wages::CatalogueItems(DM->accountSet());
     buildUi();
+    if (m_mode == 0) {
+        // Opened from the main menu it sits in the main window's area, without a border.
+        setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+        setFixedHeight(360);
+    }
     if (m_mode == 0 || m_mode == 3) {
         CurrentWagesListID = 0;
         EdtDate->setText(QDate::currentDate().toString(Qt::ISODate));

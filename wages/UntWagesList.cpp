@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -209,6 +210,15 @@ void TFrmWagesList::TitleClick(int section)
     m_order
         = QStringLiteral(" ORDER BY ") + SortColumns.at(column) + (m_ascending ? QString() : QStringLiteral(" DESC"));
     reload(currentRun());
+}
+
+bool TFrmWagesList::formKeyDown(QKeyEvent *event)
+{
+    const bool open = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (!DBGrid->hasFocus() || !open || event->modifiers() != Qt::NoModifier)
+        return false;
+    OpenClick();
+    return true;
 }
 
 void TFrmWagesList::closing()

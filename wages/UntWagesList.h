@@ -43,6 +43,7 @@ public:
     void TitleClick(int section);
 
 protected:
+    bool formKeyDown(QKeyEvent *event) override;
     void closing() override;
 
 private:

@@ -159,4 +159,17 @@ TEST_P(WagesRunsTest, RenamingAnItemRefusesANameAnotherItemBears)
     EXPECT_FALSE(ItemByDesc(db(), QStringLiteral("奖金")).has_value());
 }
 
+TEST_P(WagesRunsTest, TheCatalogueNamesEveryItemColumnOnceWithItsNumericFlag)
+{
+    const QList<WageItem> items = CatalogueItems(db());
+    ASSERT_EQ(items.size(), ItemColumns().size());
+    for (const ItemColumn &column : ItemColumns()) {
+        const auto found = std::find_if(
+            items.begin(), items.end(), [&](const WageItem &item) { return item.field == QLatin1String(column.name); });
+        ASSERT_NE(found, items.end()) << column.name;
+        EXPECT_EQ(found->numeric, column.type != ColumnType::Text) << column.name;
+    }
+    EXPECT_EQ(ItemByDesc(db(), QStringLiteral("税后所得额"))->field, QStringLiteral("EndPay"));
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(WagesRunsTest);

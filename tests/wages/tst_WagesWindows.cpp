@@ -10,6 +10,15 @@
 
 #include <QTableWidget>
 
+namespace {
+
+bool ItemByDescForTest(platform::db::Connection &db, const QString &desc)
+{
+    return db.exists(QStringLiteral("SELECT 1 FROM ViewField WHERE ViewFieldDesc = ?"), { desc });
+}
+
+} // namespace
+
 TEST_P(WagesWindowTest, APayRunFromWizardToCopyBatchEditAndDelete)
 {
     const int run = buildRunWithTheWizard();
@@ -108,6 +117,10 @@ TEST_P(WagesWindowTest, ARenameToATakenNameIsRefusedAndTheDialogStays)
     EXPECT_TRUE(rename.isVisible());
     EXPECT_TRUE(platform::PromptSeam::shownTexts().contains(QStringLiteral("该工资项目名称已存在，请重新输入！")));
     EXPECT_TRUE(ReportColumnCount.isEmpty());
+    rename.EdtNew->clear();
+    rename.PanOkClick();
+    EXPECT_EQ(ReportColumnCount, QStringLiteral("奖金"));
+    EXPECT_TRUE(ItemByDescForTest(db(), QStringLiteral("奖金")));
 }
 
 TEST_P(WagesWindowTest, TheBreakdownSheetStoresAndShowsTheCounts)
