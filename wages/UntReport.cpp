@@ -133,6 +133,8 @@ void TFrmReport::PanCustomClick()
 
 void TFrmReport::closing()
 {
+    // The list the grid was opened from shows every row again.
+    ReportCondition = {};
     ReportItem.clear();
     ReportExtraCount.clear();
 }

@@ -95,23 +95,24 @@ void TFrmWagesIn::reload()
     platform::DataSet &rows = DM->QryWagesIn;
     if (rows.isEditing())
         rows.post();
-    rows.setSql(QStringLiteral("SELECT * FROM Wages WHERE WagesListID = ?") + m_filter.text
+    rows.setSql(QStringLiteral("SELECT * FROM Wages WHERE WagesListID = ?") + ReportCondition.text
             + QStringLiteral(" ORDER BY WagesID"),
-        QVariantList { CurrentWagesListID } + m_filter.values);
+        QVariantList { CurrentWagesListID } + ReportCondition.values);
     rows.open();
     const wages::ColumnList columns = wages::RunColumnList(DM->accountSet(), CurrentWagesListID);
     QList<platform::DataSetModel::Column> shown;
     // Room for the four keys and 22 items.
     for (int i = 0; i < columns.fields.size() && i < 26; ++i) {
         const QString &field = columns.fields.at(i);
-        if (i >= 4 && wages::IsNumericColumn(field))
+        const auto type = wages::ItemColumnType(field);
+        if (i >= 4 && (type == wages::ColumnType::Money || type == wages::ColumnType::Rate))
             rows.fieldByName(field).displayFormat = MoneyFormat;
         shown.append({ field, columns.captions.at(i), 102, i == 1 || i == 3 });
     }
     m_model->setColumns(shown);
     const bool hasRows = !rows.isEmpty();
     MenuBatch->setEnabled(hasRows);
-    MenuFilter->setEnabled(hasRows || !m_filter.isEmpty());
+    MenuFilter->setEnabled(hasRows || !ReportCondition.isEmpty());
 }
 
 void TFrmWagesIn::RunChosen(int index)
@@ -244,16 +245,13 @@ void TFrmWagesIn::FilterClick()
     ReportFields[1] = QStringLiteral("DeptCode");
     ReportCaptions[2] = QStringLiteral("人员编码");
     ReportFields[2] = QStringLiteral("PersonnelCode");
-    ReportCondition = m_filter;
     WindowRegistry::openWindow(QStringLiteral("TFrmWagesFilter"));
-    m_filter = ReportCondition;
-    ReportCondition = {};
     reload();
 }
 
 void TFrmWagesIn::RefreshClick()
 {
-    m_filter = {};
+    ReportCondition = {};
     reload();
 }
 
@@ -295,6 +293,7 @@ bool TFrmWagesIn::formKeyDown(QKeyEvent *event)
 
 void TFrmWagesIn::closing()
 {
+    ReportCondition = {};
     if (DM->QryWagesIn.isEditing())
         DM->QryWagesIn.post();
     DM->QryWagesIn.close();

@@ -58,5 +58,4 @@ private:
 
     platform::DataSetModel *m_model = nullptr;
     TMiniCalc m_calculator;
-    SqlCondition m_filter;
 };

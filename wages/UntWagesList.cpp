@@ -35,6 +35,8 @@ TFrmWagesList::TFrmWagesList(QWidget *parent)
         QStringLiteral("FrmWagesList"), QStringLiteral("工资发放目录"), QStringLiteral("<工固>工资发放目录"), parent)
 {
     m_list.setConnection(&DM->accountSet());
+    // The directory opens on every run.
+    ReportCondition = {};
     auto *layout = new QVBoxLayout(this);
     DBGrid = new QTableView(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
@@ -90,7 +92,7 @@ int TFrmWagesList::currentRun() const
 
 void TFrmWagesList::reload(int keepRun)
 {
-    m_list.setSql(wages::DirectorySql(m_filter, m_order), m_filter.values);
+    m_list.setSql(wages::DirectorySql(ReportCondition, m_order), ReportCondition.values);
     m_list.open();
     if (keepRun)
         m_list.locate(QStringLiteral("WagesListID"), keepRun);
@@ -159,10 +161,11 @@ void TFrmWagesList::OpenClick()
         return;
     }
     // The entry window starts unfiltered; the directory's filter comes back after.
+    const SqlCondition directoryFilter = ReportCondition;
     ReportCondition = {};
     CurrentWagesListID = run;
     WindowRegistry::openWindow(QStringLiteral("TFrmWagesIn"));
-    ReportCondition = {};
+    ReportCondition = directoryFilter;
     reload(CurrentWagesListID);
 }
 
@@ -178,16 +181,13 @@ void TFrmWagesList::FilterClick()
         ReportCaptions[i + 1] = captions.at(i);
         ReportFields[i + 1] = fields.at(i);
     }
-    ReportCondition = m_filter;
     WindowRegistry::openWindow(QStringLiteral("TFrmWagesFilter"));
-    m_filter = ReportCondition;
-    ReportCondition = {};
     reload();
 }
 
 void TFrmWagesList::RefreshClick()
 {
-    m_filter = {};
+    ReportCondition = {};
     reload(currentRun());
 }
 

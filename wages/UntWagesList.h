@@ -55,6 +55,5 @@ private:
     QString m_order = QStringLiteral(" ORDER BY w.AccountData DESC");
     int m_sortColumn = 3;
     bool m_ascending = false;
-    SqlCondition m_filter;
     QList<QAction *> m_rowActions;
 };

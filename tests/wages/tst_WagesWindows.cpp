@@ -169,3 +169,28 @@ TEST_P(WagesWindowTest, ThePersonFillsTheDepartmentAndAForeignPersonIsDropped)
         1);
     entry.accept();
 }
+
+TEST_P(WagesWindowTest, TheEntryFilterNarrowsTheRunAndTheReportGridDropsIt)
+{
+    const int other = makeRun(QStringLiteral("十一月"), { QStringLiteral("基本工资") });
+    addRow(other, QStringLiteral("p1"), QStringLiteral("01"));
+    CurrentWagesListID = makeRun(QStringLiteral("十二月"), { QStringLiteral("基本工资") });
+    addRow(CurrentWagesListID, QStringLiteral("p1"), QStringLiteral("01"));
+    addRow(CurrentWagesListID, QStringLiteral("p3"), QStringLiteral("02"));
+    TFrmWagesIn entry;
+    entry.show();
+    EXPECT_EQ(DM->QryWagesIn.recordCount(), 2);
+    ReportCondition.add(QStringLiteral("DeptCode = ?"), { QStringLiteral("01") });
+    entry.RunChosen(entry.ComboBoxRun->findData(CurrentWagesListID));
+    // Only the run's own rows of the department: the join word is AND.
+    EXPECT_EQ(DM->QryWagesIn.recordCount(), 1);
+    {
+        FormMode = CurrentWagesListID;
+        ReportKind = QStringLiteral("8");
+        TFrmReport grid;
+        grid.show();
+        grid.accept();
+    }
+    EXPECT_TRUE(ReportCondition.isEmpty());
+    entry.accept();
+}
