@@ -133,10 +133,10 @@ void rawUpdate(benchmark::State &state, bool postgres)
 
 } // namespace
 
-BENCHMARK_CAPTURE(calculate, sqlite, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(rawUpdate, sqlite, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(calculate, postgres, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(rawUpdate, postgres, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(calculate, sqlite, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(rawUpdate, sqlite, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(calculate, postgres, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(rawUpdate, postgres, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -123,12 +123,27 @@ TFrmWagesCustom::TFrmWagesCustom(QWidget *parent)
     itemGrid->addWidget(ListAvailable, 1, 0);
     itemGrid->addWidget(ListChosen, 1, 2);
     auto *moves = new QVBoxLayout;
-    wages::AddButton(this, moves, QStringLiteral(">"), [this] { MoveRight(); });
-    wages::AddButton(this, moves, QStringLiteral(">>"), [this] { MoveAllRight(); });
-    wages::AddButton(this, moves, QStringLiteral("<"), [this] { MoveLeft(); });
-    wages::AddButton(this, moves, QStringLiteral("<<"), [this] { MoveAllLeft(); });
-    wages::AddButton(this, moves, QStringLiteral("上移"), [this] { MoveUp(); });
-    wages::AddButton(this, moves, QStringLiteral("下移"), [this] { MoveDown(); });
+    const auto move = [this, moves](const QString &caption, void (TFrmWagesCustom::*handler)()) {
+        return wages::AddButton(this, moves, caption, [this, handler] {
+            (this->*handler)();
+            refreshButtons();
+        });
+    };
+    MoveButtons = { move(QStringLiteral(">"), &TFrmWagesCustom::MoveRight),
+        move(QStringLiteral(">>"), &TFrmWagesCustom::MoveAllRight),
+        move(QStringLiteral("<"), &TFrmWagesCustom::MoveLeft),
+        move(QStringLiteral("<<"), &TFrmWagesCustom::MoveAllLeft),
+        move(QStringLiteral("上移"), &TFrmWagesCustom::MoveUp),
+        move(QStringLiteral("下移"), &TFrmWagesCustom::MoveDown) };
+    connect(ListChosen, &QListWidget::currentRowChanged, this, [this] { refreshButtons(); });
+    connect(ListAvailable, &QListWidget::itemDoubleClicked, this, [this] {
+        MoveRight();
+        refreshButtons();
+    });
+    connect(ListChosen, &QListWidget::itemDoubleClicked, this, [this] {
+        MoveLeft();
+        refreshButtons();
+    });
     itemGrid->addLayout(moves, 1, 1);
     Pages->addTab(itemPage, summary ? QStringLiteral("汇总项目(&F)") : QStringLiteral("自定义项目(&F)"));
     if (m_kind == QLatin1String("6"))
@@ -171,6 +186,20 @@ TFrmWagesCustom::TFrmWagesCustom(QWidget *parent)
                     QStringLiteral("ClearCost") } });
         connect(ComboBoxDirection, &QComboBox::currentIndexChanged, this, &TFrmWagesCustom::DirectionChosen);
     }
+    refreshButtons();
+}
+
+void TFrmWagesCustom::refreshButtons()
+{
+    const bool available = ListAvailable->count() > 0;
+    const bool chosen = ListChosen->count() > 0;
+    const int row = ListChosen->currentRow();
+    MoveButtons[0]->setEnabled(available);
+    MoveButtons[1]->setEnabled(available);
+    MoveButtons[2]->setEnabled(chosen);
+    MoveButtons[3]->setEnabled(chosen);
+    MoveButtons[4]->setEnabled(chosen && row > 0);
+    MoveButtons[5]->setEnabled(chosen && row >= 0 && row < ListChosen->count() - 1);
 }
 
 void TFrmWagesCustom::fill(QListWidget *list, const wages::ColumnList &columns)

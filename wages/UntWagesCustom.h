@@ -10,6 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
+class TKvPanel;
 
 // The report column chooser: the report's name and its columns in order,
 // and for the summaries their key columns, for the kind in ReportKind.
@@ -25,6 +26,8 @@ public:
     QListWidget *ListChosen = nullptr;
     QList<QCheckBox *> KeyBoxes;
     QComboBox *ComboBoxDirection = nullptr;
+    // >, >>, <, <<, up and down.
+    QList<TKvPanel *> MoveButtons;
 
     void PanOkClick();
     void MoveRight();
@@ -36,6 +39,7 @@ public:
     void DirectionChosen(int index);
 
 private:
+    void refreshButtons();
     void fill(QListWidget *list, const wages::ColumnList &columns);
     wages::ColumnList columnsOf(const QListWidget *list) const;
 

@@ -1,6 +1,7 @@
 #include "WagesWindowFixture.h"
 
 #include "wages/UntCess.h"
+#include "wages/UntWagesCustom.h"
 #include "wages/UntWagesFilter.h"
 #include "wages/UntWagesQuota.h"
 
@@ -10,6 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+
+#include "core/KvPanel.h"
 #include <QTreeWidget>
 
 class WagesDialogTest : public WagesWindowTest
@@ -120,3 +124,34 @@ TEST_P(WagesDialogTest, TheBracketWindowAddsOnTopAndDeletesOnlyTheTop)
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(WagesDialogTest);
+
+TEST_P(WagesDialogTest, TheSummaryChooserHandsOverItsKeysAndItems)
+{
+    ReportKind = QStringLiteral("5");
+    ReportTitle = QStringLiteral("工资汇总表");
+    ReportExtraCount.clear();
+    TFrmWagesCustom chooser;
+    chooser.show();
+    EXPECT_EQ(chooser.windowTitle(), QStringLiteral("设置工资汇总表"));
+    answer({ 1 });
+    chooser.PanOkClick();
+    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList { QStringLiteral("请您选择汇总项目！") });
+    chooser.MoveButtons[1]->click();
+    EXPECT_FALSE(chooser.MoveButtons[0]->isEnabled());
+    EXPECT_FALSE(chooser.MoveButtons[1]->isEnabled());
+    chooser.MoveButtons[3]->click();
+    for (const char *item : { "基本工资", "奖金", "已预支" }) {
+        chooser.ListAvailable->setCurrentItem(
+            chooser.ListAvailable->findItems(QString::fromUtf8(item), Qt::MatchExactly).value(0));
+        chooser.MoveButtons[0]->click();
+    }
+    for (int i = 0; i < chooser.KeyBoxes.size(); ++i)
+        chooser.KeyBoxes.at(i)->setChecked(i == 1);
+    chooser.PanOkClick();
+    EXPECT_EQ(ReportFields[0], QStringLiteral("DeptName"));
+    EXPECT_EQ(ReportFields[1], QStringLiteral("BasicWages"));
+    EXPECT_EQ(ReportColumnCount, QStringLiteral("3"));
+    EXPECT_EQ(ReportCaptions[5], QStringLiteral("1"));
+    EXPECT_EQ(ReportExtraCount, QStringLiteral("Ok"));
+    EXPECT_EQ(ReportTitle, QStringLiteral("工资汇总表"));
+}
