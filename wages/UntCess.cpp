@@ -20,7 +20,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -58,6 +60,12 @@ TFrmCessInfo::TFrmCessInfo(const QString &mode, int level, QWidget *parent)
     EdtLower = edit("EdtLower", 15, true, QStringLiteral("应纳税所得额下限(元)"));
     EdtUpper = edit("EdtUpper", 15, false, QStringLiteral("应纳税所得额上限(元)"));
     EdtRate = edit("EdtRate", 6, false, QStringLiteral("税率值(%)"));
+    // Leaving a limit box writes it with the money decimals.
+    connect(EdtUpper, &QLineEdit::editingFinished, this, [this] {
+        QString formatted;
+        FormatDecimalText(EdtUpper->text(), 2, formatted);
+        EdtUpper->setText(formatted);
+    });
     layout->addWidget(group);
     auto *buttons = new QHBoxLayout;
     wages::AddButton(this, buttons, QStringLiteral("确定(&O)"), [this] { PanOkClick(); });
@@ -82,6 +90,21 @@ TFrmCessInfo::TFrmCessInfo(const QString &mode, int level, QWidget *parent)
     }
     EdtLevel->setText(QString::number(m_level));
     EdtRate->setFocus();
+}
+
+bool TFrmCessInfo::formKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
+        reject();
+        return true;
+    }
+    // The calculator fills the focused box.
+    if (event->key() == Qt::Key_F5) {
+        if (auto *box = qobject_cast<QLineEdit *>(focusWidget()); box && !box->isReadOnly())
+            m_calculator.Popup(box, QStringLiteral("Edit"));
+        return true;
+    }
+    return false;
 }
 
 void TFrmCessInfo::PanOkClick()
@@ -129,6 +152,21 @@ TFrmCess::TFrmCess(QWidget *parent)
     PanEdit->setEnabled(headStore);
     PanDelete->setEnabled(headStore);
     PanPrint->setEnabled(WindowRegistry::isRegistered(QStringLiteral("TFrmBasePrint")));
+    auto *menu = new QMenu(this);
+    const auto entry = [this, menu, headStore](const QString &caption, void (TFrmCess::*handler)()) {
+        QAction *action = menu->addAction(caption);
+        action->setEnabled(headStore);
+        connect(action, &QAction::triggered, this, [this, handler] {
+            PlayActionSound(3);
+            (this->*handler)();
+        });
+    };
+    entry(QStringLiteral("新增税率级别(&N)"), &TFrmCess::PanNewClick);
+    entry(QStringLiteral("修改税率级别(&E)"), &TFrmCess::PanEditClick);
+    entry(QStringLiteral("删除税率级别(&D)"), &TFrmCess::PanDeleteClick);
+    DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid, &QWidget::customContextMenuRequested, this,
+        [this, menu](const QPoint &at) { menu->popup(DBGrid->viewport()->mapToGlobal(at)); });
     connect(DBGrid, &QTableView::doubleClicked, this, [this] {
         if (CurrentUnitSign != 0)
             return;
@@ -205,6 +243,14 @@ void TFrmCess::PanPrintClick()
     PrintGrid = DBGrid;
     WindowRegistry::openWindow(QStringLiteral("TFrmBasePrint"));
     PrintGrid = nullptr;
+}
+
+bool TFrmCess::formKeyDown(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_F3 || event->modifiers() != Qt::NoModifier)
+        return false;
+    accept();
+    return true;
 }
 
 void TFrmCess::closing()

@@ -2,6 +2,8 @@
 
 #include "wages/WageForms.h"
 
+#include "core/MiniCalc.h"
+
 class QLineEdit;
 class QTableView;
 class TKvPanel;
@@ -26,7 +28,11 @@ public:
     int savedLevel() const { return m_level; }
     void PanOkClick();
 
+protected:
+    bool formKeyDown(QKeyEvent *event) override;
+
 private:
+    TMiniCalc m_calculator;
     QString m_mode;
     int m_level = 0;
 };
@@ -51,6 +57,7 @@ public:
     void PanPrintClick();
 
 protected:
+    bool formKeyDown(QKeyEvent *event) override;
     void closing() override;
 
 private:

@@ -480,6 +480,20 @@ void TFrmNewWages::PanOkClick()
 
 bool TFrmNewWages::formKeyDown(QKeyEvent *event)
 {
+    const bool pick = (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && event->modifiers() == Qt::NoModifier;
+    if (pick && ListAvailable->hasFocus()) {
+        MoveRight();
+        return true;
+    }
+    if (pick && ListChosen->hasFocus()) {
+        MoveLeft();
+        return true;
+    }
+    if (pick && ListOperands->hasFocus()) {
+        OperandChosen();
+        return true;
+    }
     if (Pages->currentIndex() != FormulaPage || (event->modifiers() & Qt::AltModifier))
         return false;
     const QString text = event->text();
