@@ -32,6 +32,10 @@ TFrmReport::TFrmReport(QWidget *parent)
     LabTitle = new QLabel(ReportTitle, this);
     LabTitle->setObjectName(QStringLiteral("LabTitle"));
     LabTitle->setAlignment(Qt::AlignCenter);
+    QFont heading = LabTitle->font();
+    heading.setPointSize(16);
+    heading.setBold(true);
+    LabTitle->setFont(heading);
     LabMaker = new QLabel(QStringLiteral("制表人：") + CurrentUserName, this);
     DBGrid = new QTableWidget(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
@@ -100,6 +104,8 @@ void TFrmReport::showTable(const wages::ReportTable &table, int width)
         const bool total = !row.isEmpty() && row.first() == wages::TotalCaption;
         for (int c = 0; c < row.size(); ++c) {
             auto *cell = new QTableWidgetItem(row.at(c));
+            if (wages::IsNumberField(table.fields.value(c)))
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             cell->setForeground(ColorPalette[total ? 33 : 31]);
             cell->setBackground(ColorPalette[r % 2 == 0 ? 10 : 11]);
             DBGrid->setItem(r, c, cell);

@@ -67,6 +67,23 @@ ReportTable readTable(platform::db::Connection &db, const QString &sql, const QV
 
 } // namespace
 
+bool IsNumberField(const QString &field)
+{
+    if (IsNumericColumn(field))
+        return true;
+    for (const Denomination &denomination : Denominations())
+        if (field.compare(QLatin1String(denomination.column), Qt::CaseInsensitive) == 0)
+            return true;
+    static const QStringList assetNumbers { QStringLiteral("ExchRate"), QStringLiteral("Amount"),
+        QStringLiteral("StanMoney"), QStringLiteral("Deprection"), QStringLiteral("AlterDep"), QStringLiteral("UseAge"),
+        QStringLiteral("TotalWork"), QStringLiteral("NetWorth"), QStringLiteral("ClearCost"),
+        QStringLiteral("NetWorthRate"), QStringLiteral("InitAmount"), QStringLiteral("AmountAdd"),
+        QStringLiteral("AmountCut"), QStringLiteral("EndAmount"), QStringLiteral("InitDeprection"),
+        QStringLiteral("DeprectionAdd"), QStringLiteral("DeprectionCut"), QStringLiteral("EndDeprection"),
+        QStringLiteral("InitAlterDep"), QStringLiteral("EndAlterDep") };
+    return assetNumbers.contains(field, Qt::CaseInsensitive);
+}
+
 ReportTable BreakdownSheet(platform::db::Connection &db, int runId, const QString &itemDesc,
     const QList<int> &denominationFen, int moneyDecimals)
 {

@@ -24,6 +24,9 @@ struct ReportTable
     QList<QStringList> rows;
 };
 
+// True for a column of amounts or counts, which the grid aligns right.
+bool IsNumberField(const QString &field);
+
 // Throws platform::DatabaseError for a column that is not one of the kind's.
 ReportTable BreakdownSheet(platform::db::Connection &db, int runId, const QString &itemDesc,
     const QList<int> &denominationFen, int moneyDecimals);
