@@ -17,12 +17,36 @@
 #include "core/UntHelp.h"
 #include "core/UntMsgBox.h"
 #include "core/WindowRegistry.h"
+#include "platform/dataset/DataSetModel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+// Amounts right, and the text of the total row in its own colour.
+class ReportCellDelegate : public TZebraDelegate
+{
+public:
+    using TZebraDelegate::TZebraDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        TZebraDelegate::initStyleOption(option, index);
+        const auto *model = static_cast<const platform::DataSetModel *>(index.model());
+        const platform::Field *field = model->fieldAt(index.column());
+        if (field && wages::IsNumberField(field->name()))
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        const bool total = model->index(index.row(), 0).data().toString() == wages::TotalCaption;
+        option->palette.setColor(QPalette::Text, ColorPalette[total ? 33 : 31]);
+    }
+};
+
+} // namespace
 
 TFrmReport::TFrmReport(QWidget *parent)
     : TWageDialog(QStringLiteral("FrmReport"), ReportTitle, {}, parent)
@@ -37,9 +61,14 @@ TFrmReport::TFrmReport(QWidget *parent)
     heading.setBold(true);
     LabTitle->setFont(heading);
     LabMaker = new QLabel(QStringLiteral("制表人：") + CurrentUserName, this);
-    DBGrid = new QTableWidget(this);
+    // The print dialog prints the rows shown from the data module.
+    m_rows = m_kind == QLatin1String("4") ? &DM->QryRepFixed : &DM->QryReport;
+    DBGrid = new QTableView(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid->setItemDelegate(new ReportCellDelegate(DBGrid));
+    m_model = new platform::DataSetModel(m_rows, this);
+    m_model->bindView(DBGrid);
     layout->addWidget(LabTitle);
     layout->addWidget(LabMaker);
     layout->addWidget(DBGrid);
@@ -93,24 +122,20 @@ void TFrmReport::build()
 
 void TFrmReport::showTable(const wages::ReportTable &table, int width)
 {
-    DBGrid->clear();
-    DBGrid->setColumnCount(static_cast<int>(table.captions.size()));
-    DBGrid->setRowCount(static_cast<int>(table.rows.size()));
-    DBGrid->setHorizontalHeaderLabels(table.captions);
-    for (int c = 0; c < table.captions.size(); ++c)
-        DBGrid->setColumnWidth(c, width);
-    for (int r = 0; r < table.rows.size(); ++r) {
-        const QStringList &row = table.rows.at(r);
-        const bool total = !row.isEmpty() && row.first() == wages::TotalCaption;
-        for (int c = 0; c < row.size(); ++c) {
-            auto *cell = new QTableWidgetItem(row.at(c));
-            if (wages::IsNumberField(table.fields.value(c)))
-                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            cell->setForeground(ColorPalette[total ? 33 : 31]);
-            cell->setBackground(ColorPalette[r % 2 == 0 ? 10 : 11]);
-            DBGrid->setItem(r, c, cell);
-        }
+    m_rows->defineFields(table.fields, QList<QMetaType::Type>(table.fields.size(), QMetaType::QString));
+    m_rows->disableControls();
+    for (const QStringList &row : table.rows) {
+        m_rows->append();
+        for (int c = 0; c < row.size() && c < table.fields.size(); ++c)
+            m_rows->fieldByName(table.fields.at(c)).setValue(row.at(c));
+        m_rows->post();
     }
+    m_rows->first();
+    m_rows->enableControls();
+    QList<platform::DataSetModel::Column> columns;
+    for (int c = 0; c < table.fields.size(); ++c)
+        columns.append({ table.fields.at(c), table.captions.value(c), width, true });
+    m_model->setColumns(columns);
 }
 
 void TFrmReport::PanPrintClick()
@@ -139,6 +164,7 @@ void TFrmReport::PanCustomClick()
 
 void TFrmReport::closing()
 {
+    m_rows->close();
     // The list the grid was opened from shows every row again.
     ReportCondition = {};
     ReportItem.clear();

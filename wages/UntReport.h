@@ -4,8 +4,13 @@
 #include "wages/WagesItems.h"
 
 class QLabel;
-class QTableWidget;
+class QTableView;
 class TKvPanel;
+
+namespace platform {
+class DataSet;
+class DataSetModel;
+} // namespace platform
 
 namespace wages {
 struct ReportTable;
@@ -23,7 +28,8 @@ public:
 
     QLabel *LabTitle = nullptr;
     QLabel *LabMaker = nullptr;
-    QTableWidget *DBGrid = nullptr;
+    // The rows shown: DM->QryRepFixed for the asset list, DM->QryReport else.
+    QTableView *DBGrid = nullptr;
     TKvPanel *PanPrint = nullptr;
     TKvPanel *PanCustom = nullptr;
 
@@ -39,4 +45,6 @@ private:
 
     QString m_kind;
     wages::ColumnList m_assetColumns;
+    platform::DataSet *m_rows = nullptr;
+    platform::DataSetModel *m_model = nullptr;
 };

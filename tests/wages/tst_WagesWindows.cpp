@@ -8,7 +8,7 @@
 
 #include "core/PrintRequest.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -138,9 +138,10 @@ TEST_P(WagesWindowTest, TheBreakdownSheetStoresAndShowsTheCounts)
     ReportColumnCount = QString::number(fen.size());
     TFrmReport sheet;
     sheet.show();
-    ASSERT_EQ(sheet.DBGrid->rowCount(), 1);
-    EXPECT_EQ(sheet.DBGrid->item(0, 4)->text(), QStringLiteral("1"));
-    EXPECT_EQ(sheet.DBGrid->item(0, 11)->text(), QStringLiteral("1"));
+    ASSERT_EQ(sheet.DBGrid->model()->rowCount(), 1);
+    EXPECT_EQ(sheet.DBGrid->model()->index(0, 4).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(sheet.DBGrid->model()->index(0, 11).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(DM->QryReport.value(QStringLiteral("FiveJiao")).toString(), QStringLiteral("1"));
     snapshot(sheet, "breakdown-sheet");
     sheet.accept();
     EXPECT_TRUE(ReportItem.isEmpty());
