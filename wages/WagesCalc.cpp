@@ -33,6 +33,8 @@ CompiledFormula CompileFormula(const QString &columnText, const QStringList &num
     for (qsizetype i = 0; i < columnText.size();) {
         const QChar c = columnText.at(i);
         if (c == QLatin1Char(' ')) {
+            // Kept, so two numbers apart stay two numbers and the evaluator refuses them.
+            compiled.expression += c;
             ++i;
         } else if ((c.isDigit() && c.unicode() < 128) || c == QLatin1Char('.')) {
             const qsizetype start = i;
@@ -225,6 +227,9 @@ void CalculateWages(platform::db::Connection &db, int runId, int moneyDecimals)
     if (targets.isEmpty() && !taxOn)
         return;
 
+    // Read and written in one transaction, so a run calculated at two
+    // workstations at once ends as one of them left it.
+    platform::db::Transaction transaction(db);
     QStringList readColumns = numericColumns;
     for (const char *column : { "RealizationPay", "Cess", "SpeedNum", "TaxBegining", "Taxable", "EndPay" })
         if (!readColumns.contains(QLatin1String(column), Qt::CaseInsensitive))
@@ -252,13 +257,16 @@ void CalculateWages(platform::db::Connection &db, int runId, int moneyDecimals)
                 throw WagesCalcError(QStringLiteral("计算公式“%1”在人员“%2”处不能计算：%3")
                                          .arg(formula.desc, row.person, error.message()));
             }
+            // Beyond what a money column holds (and what Currency can carry).
+            if (!(std::fabs(static_cast<double>(result)) < 1e14))
+                throw WagesCalcError(
+                    QStringLiteral("计算公式“%1”在人员“%2”处的结果超出范围").arg(formula.desc, row.person));
             long double asRead = 0;
             storedValue(result, targetType, moneyDecimals, asRead);
             row.values[formula.target] = asRead;
         }
     }
 
-    platform::db::Transaction transaction(db);
     QStringList taxColumns = targets;
     for (const char *column : { "TaxBegining", "Taxable", "Cess", "SpeedNum", "EndPay" })
         if (!taxColumns.contains(QLatin1String(column), Qt::CaseInsensitive))
