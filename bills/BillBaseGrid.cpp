@@ -5,6 +5,7 @@
 #include "bills/CodeNamePair.h"
 #include "core/BillEngine.h"
 #include "core/FormHelpers.h"
+#include "core/GridEditing.h"
 #include "core/KvPanel.h"
 #include "core/Sound.h"
 #include "core/UntDate.h"
@@ -223,6 +224,9 @@ bool TFrmBillBase::DBGrid1KeyDown(QKeyEvent *event)
         return true;
     if (event->modifiers() != Qt::NoModifier)
         return false;
+    // A key that acts on the lines takes what the open editor holds first.
+    if (key == Qt::Key_F4 || key == Qt::Key_F3 || key == Qt::Key_F5)
+        CommitCellEditor(DBGrid1);
     switch (key) {
     case Qt::Key_F4:
         if (!IsViewMode())

@@ -22,6 +22,7 @@
 #include "core/UntHelp.h"
 #include "core/UntMsgBox.h"
 #include "core/WindowRegistry.h"
+#include "platform/app/Application.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
 
@@ -107,7 +108,32 @@ void TFrmBillBase::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    try {
+        RunGuarded([this] { FormShow(); });
+    } catch (const std::exception &) {
+        abandonHalfBuilt(std::current_exception());
+    }
+}
+
+void TFrmBillBase::abandonHalfBuilt(std::exception_ptr error)
+{
+    // A window that could not be built leaves the screen first; then the
+    // handler says why, over the main window.
+    if (BillLogId != 0)
+        EndOperationLog(BillLogId);
+    BillLogId = 0;
+    m_closeApproved = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, error] {
+            QDialog::done(QDialog::Rejected);
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &e) {
+                platform::Application::reportError(e);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TFrmBillBase::readMaxNo()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 // The frame every bill window is built on: a head of code and name pairs, a
 // line grid bound to the data module's line dataset of the member's bill
 // table, a footer with totals, and a column of buttons. The frame drives the
@@ -293,6 +295,8 @@ private:
     void lookupAccount();
     void openCalculator(QLineEdit *edit);
     void editDate();
+    // Closes a window whose show handler failed and reports the error.
+    void abandonHalfBuilt(std::exception_ptr error);
 
     BillKindLayout m_kind;
     platform::DataSetModel *m_gridModel = nullptr;

@@ -1,7 +1,9 @@
 #include "core/KvLookUpDialog.h"
 
 #include "core/Keys.h"
+#include "core/MainMenuItems.h"
 #include "core/MainMenuParameters.h"
+#include "core/Rights.h"
 #include "core/RecordDialogMode.h"
 #include "core/Sound.h"
 #include "core/UntColor.h"
@@ -29,7 +31,6 @@
 namespace {
 
 const QString NoCondition = QStringLiteral("----无条件查找----");
-const QString AdministratorCode = QStringLiteral("guanliyuan");
 
 constexpr int TextEntry = 31;
 constexpr int GridEntry = 15;
@@ -140,6 +141,10 @@ void TFormLookUpDialog::buildUi()
     DBGridLookUp->setGeometry(8, 36, 450, 239);
     DBGridLookUp->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridLookUp->setItemDelegate(new LookUpDelegate(this, DBGridLookUp));
+    LabEmpty = new QLabel(DBGridLookUp->viewport());
+    LabEmpty->setObjectName(QStringLiteral("LabEmpty"));
+    LabEmpty->setGeometry(10, 30, 420, 24);
+    LabEmpty->hide();
     DBGridLookUp->verticalHeader()->setDefaultSectionSize(20);
     DBGridLookUp->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     DsLookUp->bindView(DBGridLookUp);
@@ -211,6 +216,9 @@ void TFormLookUpDialog::FormShow()
         b.button->setVisible(!b.caption.isEmpty());
         b.button->setText(b.caption + QLatin1String(b.accelerator));
     }
+    const bool mayChangeRecords = recordDialogAllowed();
+    PanAdd->setEnabled(mayChangeRecords);
+    PanEdit->setEnabled(mayChangeRecords);
 
     ApplyWindowColors(this, WindowFamily::Dialog);
     QPalette gridPalette = DBGridLookUp->palette();
@@ -253,6 +261,12 @@ void TFormLookUpDialog::FormShow()
     m_oftenMode = !m_often.trimmed().isEmpty();
     openStatement(LookUpSearchStatement(statementParts(), m_oftenMode, false, {}, {}, DM->accountSet().dialect())
                       .statement);
+    // Nothing used yet (a new account set): offer every record instead.
+    if (m_oftenMode && QryLookUp->isEmpty()) {
+        m_oftenMode = false;
+        openStatement(
+            LookUpSearchStatement(statementParts(), false, false, {}, {}, DM->accountSet().dialect()).statement);
+    }
 
     KvQuery->FieldCaptions = m_lookUp.FieldCaptions;
     KvQuery->FieldNames = m_lookUp.FieldNames;
@@ -287,6 +301,10 @@ void TFormLookUpDialog::openStatement(const LookUpStatement &statement)
     QryLookUp->close();
     QryLookUp->setSql(statement.sql, statement.params);
     QryLookUp->open();
+    // An empty list says so, and how to fill it when the lookup can add.
+    LabEmpty->setText(!PanAdd->isHidden() && PanAdd->isEnabled() ? QStringLiteral("没有可选的记录，可按“新增”添加。")
+                                                                 : QStringLiteral("没有可选的记录。"));
+    LabEmpty->setVisible(QryLookUp->isEmpty());
     m_categoryRows.clear();
     if (!m_lookUp.FlagFieldName.isEmpty()) {
         QryLookUp->disableControls();
@@ -363,10 +381,21 @@ bool TFormLookUpDialog::currentRowIsCategory() const
     return !QryLookUp->fieldByName(m_lookUp.FlagFieldName).asBoolean();
 }
 
+bool TFormLookUpDialog::recordDialogAllowed() const
+{
+    // The same right as the master file's browser in the menu.
+    const int command = MasterFileCommand(m_lookUp.FormName);
+    return command < 0 || MenuCommandAllowed(command);
+}
+
 void TFormLookUpDialog::openRecordDialog(bool adding)
 {
     if (m_recordDialogClass.isEmpty())
         return;
+    if (!recordDialogAllowed()) {
+        refuse(QStringLiteral("你没有此项操作的权限！"));
+        return;
+    }
     if (!adding && !m_lookUp.FlagFieldName.isEmpty() && currentRowIsCategory()) {
         refuse(QStringLiteral("此字段的值不是最明细,不允许修改！"));
         return;

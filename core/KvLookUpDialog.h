@@ -50,6 +50,8 @@ public:
     QLabel *LabValue = nullptr;
     QLineEdit *EdtValue = nullptr;
     QTableView *DBGridLookUp = nullptr;
+    // Shown over the grid while the list is empty.
+    QLabel *LabEmpty = nullptr;
     platform::DataSet *QryLookUp = nullptr;
     platform::DataSetModel *DsLookUp = nullptr;
     TKvQuery *KvQuery = nullptr;
@@ -84,6 +86,7 @@ private:
     LookUpStatementParts statementParts() const;
     void openStatement(const LookUpStatement &statement);
     void openRecordDialog(bool adding);
+    bool recordDialogAllowed() const;
     bool currentRowIsCategory() const;
     QString assignValuesOfCurrentRow() const;
     void refuse(const QString &text);

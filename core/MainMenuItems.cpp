@@ -255,3 +255,17 @@ bool IsMenuCommand(const MenuItemEntry &item)
 {
     return item.special != MenuSpecial::Menu && item.special != MenuSpecial::Separator;
 }
+
+int MasterFileCommand(const QString &formKind)
+{
+    if (formKind.isEmpty())
+        return -1;
+    const QString wanted = QStringLiteral("FormKind=") + formKind;
+    for (const MenuItemEntry &item : MainMenuItems()) {
+        if (item.windowClass != QLatin1String("TFrmWare") && item.windowClass != QLatin1String("TFrmDept"))
+            continue;
+        if (item.parameters.split(QLatin1Char(';')).contains(wanted))
+            return item.number;
+    }
+    return -1;
+}

@@ -49,5 +49,9 @@ const QList<MenuItemEntry> &MainMenuItems();
 const MenuItemEntry *FindMenuItem(int number);
 // The numbers of the top menu and sub-menus that hold number, innermost first.
 QList<int> MenuAncestors(int number);
+// The command that opens the browser of a master file (its FormKind: "Ware",
+// "Corp", "StoreRoom", "Personnel", ...), whose right also governs adding and
+// changing that file's records from a lookup; -1 when no command opens it.
+int MasterFileCommand(const QString &formKind);
 // True for items that run a command (not menus or separators).
 bool IsMenuCommand(const MenuItemEntry &item);

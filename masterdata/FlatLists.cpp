@@ -231,11 +231,18 @@ std::optional<QString> FlatListDeleteRefusal(
     return std::nullopt;
 }
 
-void DeleteFlatListRow(platform::db::Connection &db, const FlatListInfo &list, const QString &code)
+std::optional<QString> DeleteFlatListRow(platform::db::Connection &db, const FlatListInfo &list, const QString &code)
 {
+    // Another workstation may have used the code since the question was
+    // asked: the use is checked again where the row goes.
+    platform::db::Transaction transaction(db);
+    if (std::optional<QString> refusal = FlatListDeleteRefusal(db, list, code))
+        return refusal;
     QVariantList params;
     const QString condition = rowCondition(list, code, params);
     db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(list.table, condition), params);
+    transaction.commit();
+    return std::nullopt;
 }
 
 int SwitchStopFlag(platform::db::Connection &db, const FlatListInfo &list, const QString &code)

@@ -59,7 +59,8 @@ QString UsedRowMessage(const FlatListInfo &list);
 // own list.
 std::optional<QString> FlatListDeleteRefusal(
     platform::db::Connection &db, const FlatListInfo &list, const QString &code);
-void DeleteFlatListRow(platform::db::Connection &db, const FlatListInfo &list, const QString &code);
+// Deletes the row unless it is in use by then; returns the refusal.
+std::optional<QString> DeleteFlatListRow(platform::db::Connection &db, const FlatListInfo &list, const QString &code);
 // Stops a running row and starts a stopped one; returns the new StopFlag.
 int SwitchStopFlag(platform::db::Connection &db, const FlatListInfo &list, const QString &code);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Rights.h"
 #include "masterdata/ListRecords.h"
 #include "platform/money/Currency.h"
 
@@ -15,8 +16,9 @@ class Connection;
 
 namespace masterdata {
 
-// The built-in administrator's code; no staff member may take it.
-inline const QString AdministratorCode = QStringLiteral("guanliyuan");
+// The built-in administrator's code (AdministratorCode of core/Rights.h):
+// no staff member may take it.
+using ::AdministratorCode;
 
 // A staff record as the staff dialog enters it.
 struct PersonnelRecord

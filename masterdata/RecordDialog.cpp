@@ -129,8 +129,9 @@ bool TRecordDialog::showStored(const QList<QWidget *> &parts, bool usedFlag, con
 
 void TRecordDialog::setSegmentLength(int length, bool empty)
 {
+    // No length limit on the edit: a longer code is refused at the save with
+    // the level's length, never cut without a word.
     m_segmentLength = length;
-    EditCode->setMaxLength(qMax(1, length));
     if (empty)
         EditCode->clear();
 }

@@ -160,6 +160,8 @@ void TFrmDept::buildUi()
     DBGrid1->viewport()->installEventFilter(this);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmDept::DBGrid1TitleClick);
     connect(DBGrid1, &QAbstractItemView::clicked, this, [this] { ShowCurrentRow(); });
+    // Until the list print dialog is there, its button is not offered.
+    PanPrint->setEnabled(WindowRegistry::isRegistered(QStringLiteral("TFrmBasePrint")));
 }
 
 void TFrmDept::FormCreate()
@@ -373,7 +375,10 @@ void TFrmDept::PanDeleteClick()
             QStringLiteral("确定"), QStringLiteral("取消"))
         != 1)
         return;
-    DeleteFlatListRow(db, *m_list, code);
+    if (const std::optional<QString> refusal = DeleteFlatListRow(db, *m_list, code)) {
+        PlayActionSound(5);
+        ShowMsgBox(QString(), QStringLiteral("W"), *refusal, QStringLiteral("确定"));
+    }
     ListSetUp(*m_list);
     if (!previous.isEmpty() && m_hasRows)
         m_dataSet->locate(m_dataSet->field(1).name(), previous);
@@ -402,6 +407,8 @@ void TFrmDept::PanStopClick()
 
 void TFrmDept::PanPrintClick()
 {
+    if (!PanPrint->isEnabled())
+        return;
     PanPrint->setFocus();
     PrintGrid = DBGrid1;
     WindowRegistry::openWindow(QStringLiteral("TFrmBasePrint"));

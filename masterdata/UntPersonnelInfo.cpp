@@ -370,8 +370,6 @@ void TFrmPersonnelInfo::EditDeptExit()
 
 void TFrmPersonnelInfo::OpenDeptLookup()
 {
-    if (IsFormOpen(QStringLiteral("FormLookUpDialog")))
-        return;
     const QString initial = EditDept->hasFocus() ? EditDept->text() : m_deptCode;
     QString picked;
     m_deptLookUp->Execute(initial, QStringLiteral("SELECT DeptCode,DeptName FROM DeptFile WHERE (StopFlag=0)"),
@@ -652,7 +650,10 @@ void TFrmPersonnelInfo::ShowMode()
         for (QWidget *part : std::initializer_list<QWidget *> {
                  Photo, LabPhotoTip1, LabPhotoTip2, findChild<QLabel *>(QStringLiteral("LabPhotoTitle")) })
             part->setVisible(photo);
-        BtnDept->setVisible(!IsFormOpen(QStringLiteral("FormLookUpDialog")));
+        // Each lookup has a dialog of its own, so the department can be
+        // picked (or added) also when this dialog was opened from a lookup:
+        // a new user adds the keeper of a store room this way.
+        BtnDept->setVisible(true);
         FillDutyList();
         FillTaxBasisList();
     }

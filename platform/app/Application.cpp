@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include "platform/app/AppError.h"
+#include "platform/app/QtTranslation.h"
 
 namespace platform {
 
@@ -15,6 +16,7 @@ Application::ErrorHandler &errorHandler()
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    InstallQtChineseTranslation();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -119,8 +119,7 @@ TEST_P(BillFamilyTest, ViewModeLeavesTheBillUntouchedAndClosesWithoutAsking)
 
 TEST_P(BillFamilyTest, HeadChecksRefuseTheSaveWithTheirMessage)
 {
-    db().exec(
-        QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName) VALUES ('InOutMode', '01', '现金')"));
+    // The account set comes with the payment way 01 现金.
     struct Case
     {
         const char *name;

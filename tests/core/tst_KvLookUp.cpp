@@ -4,6 +4,7 @@
 #include "core/KvQueryDialog.h"
 #include "core/MainMenuParameters.h"
 #include "core/RecordDialogMode.h"
+#include "core/Rights.h"
 #include "core/UntDm.h"
 #include "core/WindowRegistry.h"
 
@@ -272,6 +273,36 @@ TEST_P(KvLookUpTest, RecordDialogAddsAMissingWareAndFormKindComesBack)
     EXPECT_EQ(run(QString(), {}, {}, QStringLiteral("TFrmWareInfo")), QStringLiteral("0109"));
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(FormKind, QStringLiteral("Before"));
+}
+
+// An operator who may not open the ware browser may not add or change wares
+// through a bill's ware lookup either.
+TEST_P(KvLookUpTest, RecordButtonsFollowTheRightOfTheMasterFilesBrowser)
+{
+    db().exec(QStringLiteral("INSERT INTO UserRange (UserCode, ItemCode, ItemName, UseFlag, MenuNo, ListFlag) "
+                             "SELECT 'zhang', ItemCode, ItemName, 0, MenuNo, 0 FROM ReGroup WHERE Flag2 = 0 OR Flag2 = 1"));
+    db().exec(QStringLiteral("UPDATE UserRange SET UseFlag = 1 WHERE UserCode = 'zhang' AND MenuNo IN (0, 4)"));
+    CurrentRights.loadSwitches(db());
+    CurrentRights.loadOperator(db(), QStringLiteral("zhang"));
+    int opened = 0;
+    WindowRegistry::registerWindow(QStringLiteral("TFrmWareInfo"), [&] { ++opened; });
+    const int waresBefore = db().scalar(QStringLiteral("SELECT COUNT(*) FROM WareFile")).toInt();
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        EXPECT_FALSE(dialog.PanAdd->isEnabled());
+        EXPECT_FALSE(dialog.PanEdit->isEnabled());
+        PromptSeam::queueAnswer(1);
+        dialog.PanAddClick();
+        moveToCode(dialog, QStringLiteral("0101"));
+        PromptSeam::queueAnswer(1);
+        dialog.PanEditClick();
+        return int(QDialog::Rejected);
+    });
+    run(QString(), {}, {}, QStringLiteral("TFrmWareInfo"));
+    CurrentRights = MenuRights();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(PromptSeam::shownTexts(),
+              QStringList({QStringLiteral("你没有此项操作的权限！"), QStringLiteral("你没有此项操作的权限！")}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM WareFile")).toInt(), waresBefore);
 }
 
 TEST_P(KvLookUpTest, OftenConditionFiltersUntilAllIsAsked)

@@ -10,6 +10,14 @@
 class MasterdataTest : public testing_support::DatabaseTest
 {
 protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        // The list tests start from empty lists, without the payment ways
+        // that a new account set brings.
+        db().exec(QStringLiteral("DELETE FROM InOutFile"));
+    }
+
     void setLevels(masterdata::CodedFile file, std::initializer_list<int> lengths)
     {
         QVariantList values;

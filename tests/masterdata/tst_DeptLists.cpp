@@ -151,9 +151,21 @@ TEST_P(DeptListsTest, DeleteAndStopTouchOnlyTheirOwnListOfInOutFile)
     EXPECT_EQ(number(QStringLiteral("SELECT StopFlag FROM InOutFile WHERE InOutType = 'Income'")), 0);
     EXPECT_EQ(SwitchStopFlag(db(), cost, QStringLiteral("01")), 0);
     EXPECT_EQ(number(QStringLiteral("SELECT StopFlag FROM InOutFile WHERE InOutType = 'Cost'")), 0);
-    DeleteFlatListRow(db(), cost, QStringLiteral("01"));
+    EXPECT_EQ(DeleteFlatListRow(db(), cost, QStringLiteral("01")), std::nullopt);
     EXPECT_EQ(listCodes(QStringLiteral("Cost")), QStringList());
     EXPECT_EQ(listCodes(QStringLiteral("Income")), QStringList { QStringLiteral("01") });
+}
+
+// The browser asks first; a bill of another workstation may use the code
+// before the answer comes.
+TEST_P(DeptListsTest, ACodeUsedMeanwhileIsNotDeleted)
+{
+    addInOut(QStringLiteral("Cost"), QStringLiteral("01"), QStringLiteral("运费"));
+    const FlatListInfo &cost = *FindFlatList(QStringLiteral("Cost"));
+    ASSERT_EQ(FlatListDeleteRefusal(db(), cost, QStringLiteral("01")), std::nullopt);
+    db().exec(QStringLiteral("UPDATE InOutFile SET UsedFlag = 1 WHERE InOutType = 'Cost'"));
+    EXPECT_NE(DeleteFlatListRow(db(), cost, QStringLiteral("01")), std::nullopt);
+    EXPECT_EQ(listCodes(QStringLiteral("Cost")), QStringList { QStringLiteral("01") });
 }
 
 TEST_P(DeptListsTest, ATitleClickSortsAscendingThenDescending)

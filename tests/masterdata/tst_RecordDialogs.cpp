@@ -94,6 +94,19 @@ TEST_P(RecordDialogTest, WareSaveRefusalsKeepTheDialogOpenOnTheFieldToMend)
     EXPECT_FALSE(db().exists(QStringLiteral("SELECT 1 FROM WareFile WHERE WareCode = '0101001'")));
 }
 
+TEST_P(RecordDialogTest, ACodeLongerThanItsLevelIsRefusedWithTheLengthNotCut)
+{
+    TFrmWareInfo dialog;
+    open(dialog, "New", QStringLiteral("0101^^^"));
+    fillWare(dialog, QStringLiteral("0012"), QStringLiteral("头孢拉定胶囊"));
+    EXPECT_EQ(dialog.EditCode->text(), QStringLiteral("0012"));
+    answer({1});
+    EXPECT_FALSE(dialog.PanelOKClick(true));
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().first().contains(QStringLiteral("3位字符"))) << shown().first().toStdString();
+    EXPECT_FALSE(db().exists(QStringLiteral("SELECT 1 FROM WareFile WHERE WareCode LIKE '0101%' AND DetailFlag = 1")));
+}
+
 TEST_P(RecordDialogTest, SaveAndNewKeepsTheCategoryAndEveryFieldButNamesCodeAndRemark)
 {
     DM->TblLookup.open();

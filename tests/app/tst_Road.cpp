@@ -1,0 +1,177 @@
+#include "tests/app/RoadDriver.h"
+#include "tests/app/RoadProgram.h"
+
+#include "app/RegisterSubsystems.h"
+#include "core/MainMenuItems.h"
+#include "core/UntChooseAccount.h"
+#include "core/UntLogin.h"
+#include "core/UntMain.h"
+#include "core/UntStartup.h"
+#include "core/WindowRegistry.h"
+
+#include "platform/prompt/PromptSeam.h"
+
+#include "tests/fixtures/TestDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/KvPanel.h"
+
+using platform::PromptSeam;
+using road::RoadDriver;
+
+namespace {
+
+struct Operator
+{
+    QString code;
+    QString password;
+};
+
+class RoadTest : public ::testing::TestWithParam<platform::db::Backend>
+{
+protected:
+    void SetUp() override
+    {
+        // Prompts show their windows, as for a user; the driver answers them.
+        PromptSeam::reset();
+        PromptSeam::setScripted(false);
+        for (const QString &className : WindowRegistry::registeredClasses())
+            WindowRegistry::unregisterWindow(className);
+        RegisterSubsystems();
+        program = std::make_unique<road::RoadProgram>(GetParam());
+        options.lockFolder = lockDir.path();
+        options.splashMilliseconds = 10;
+        options.masterName = program->settings().masterName;
+    }
+    void TearDown() override
+    {
+        program.reset();
+        PromptSeam::reset();
+        PromptSeam::setScripted(true);
+    }
+
+    // The choice of the account set and the login, as a user gives them.
+    void logInAs(RoadDriver &driver, const Operator &who)
+    {
+        driver.onWindow(QStringLiteral("TFrmChooseAccount"), [this](QWidget *window) {
+            auto *choice = static_cast<TFrmChooseAccount *>(window);
+            const auto found = choice->ListBox1->findItems(program->accountSetName(), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            choice->ListBox1->setCurrentItem(found.first());
+            choice->PanOk->click();
+        });
+        driver.onWindow(QStringLiteral("TFrmLogin"), [who](QWidget *window) {
+            auto *login = static_cast<TFrmLogin *>(window);
+            login->EdtUser->setFocus();
+            login->EdtUserEnter();
+            login->EdtUser->setText(who.code);
+            login->EdtPass->setText(who.password);
+            login->PanOk->click();
+        });
+    }
+
+    // Opens every command the operator sees enabled, one after the other,
+    // and leaves the program; returns the commands opened.
+    QStringList walkTheMenu(RoadDriver &driver, TFrmMain *main)
+    {
+        driver.leaveOpen(main);
+        QStringList walked;
+        for (const MenuItemEntry &item : MainMenuItems()) {
+            if (driver.gaveUp())
+                break;
+            if (!IsMenuCommand(item) || item.special == MenuSpecial::Exit || item.special == MenuSpecial::Help)
+                continue;
+            QAction *action = main->menuItem(item.number);
+            if (!action || !action->isEnabled() || !commandVisible(main, item.number))
+                continue;
+            if (item.special == MenuSpecial::AskFirst)
+                PromptSeam::queueAnswer(1);
+            const int closedBefore = driver.closedWindows.size();
+            const int faultsBefore = driver.faults.size();
+            action->trigger();
+            // A window its opener shows without a modal loop is closed by the
+            // driver; the next command waits for that.
+            road::waitUntil([&] { return visibleWindowsBesides(main).isEmpty(); });
+            walked << item.caption;
+            if (driver.closedWindows.size() == closedBefore && driver.faults.size() == faultsBefore)
+                driver.faults << QStringLiteral("%1 opened nothing").arg(item.caption);
+            for (int i = faultsBefore; i < driver.faults.size(); ++i)
+                driver.faults[i] = item.caption + QStringLiteral(": ") + driver.faults[i];
+        }
+        return walked;
+    }
+
+    static bool commandVisible(TFrmMain *main, int number)
+    {
+        for (int n = number; n >= 0;) {
+            QAction *action = main->menuItem(n);
+            if (!action || !action->isVisible())
+                return false;
+            const MenuItemEntry *item = FindMenuItem(n);
+            n = item ? item->parent : -1;
+        }
+        return true;
+    }
+
+    static QWidgetList visibleWindowsBesides(QWidget *main)
+    {
+        QWidgetList shown;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window != main && window->isVisible() && !window->inherits("QMenu"))
+                shown << window;
+        }
+        return shown;
+    }
+
+    // Runs the program as main() runs it, logs in and walks the menu;
+    // returns the commands opened and checks that nothing went wrong.
+    QStringList runAndWalk(const Operator &who)
+    {
+        RoadDriver driver;
+        driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
+        logInAs(driver, who);
+        QStringList walked;
+        driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+            auto *main = static_cast<TFrmMain *>(window);
+            walked = walkTheMenu(driver, main);
+            PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
+            main->close();
+        });
+        const qint64 logBefore = program->errorLogSize();
+        EXPECT_EQ(RunRuvavazudu(program->folder(), options), 0);
+        EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+        return walked;
+    }
+
+    QTemporaryDir lockDir;
+    StartupOptions options;
+    std::unique_ptr<road::RoadProgram> program;
+};
+
+} // namespace
+
+TEST_P(RoadTest, TheAdministratorAndAnOperatorOpenEveryCommandTheySee)
+{
+    const QStringList byAdministrator
+        = runAndWalk({ QStringLiteral("guanliyuan"), road::RoadProgram::AdminPassword });
+    for (const char *caption : { "进货单", "库存货品", "单位档案", "仓库档案" })
+        EXPECT_TRUE(byAdministrator.contains(QString::fromUtf8(caption))) << caption;
+
+    // 进货 (the menu) and 进货单 in it, and nothing else.
+    road::AddOperator(program->accountSet(), QStringLiteral("zhang"), QStringLiteral("张三"),
+                      QStringLiteral("Zhang1"), { 0, 4 });
+    const QStringList byOperator = runAndWalk({ QStringLiteral("zhang"), QStringLiteral("Zhang1") });
+    EXPECT_TRUE(byOperator.contains(QStringLiteral("进货单")));
+    EXPECT_FALSE(byOperator.contains(QStringLiteral("库存货品")));
+    EXPECT_LT(byOperator.size(), byAdministrator.size());
+}
+
+INSTANTIATE_ON_BOTH_BACKENDS(RoadTest);
