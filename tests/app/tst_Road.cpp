@@ -162,7 +162,7 @@ TEST_P(RoadTest, TheAdministratorAndAnOperatorOpenEveryCommandTheySee)
 {
     const QStringList byAdministrator
         = runAndWalk({ QStringLiteral("guanliyuan"), road::RoadProgram::AdminPassword });
-    for (const char *caption : { "进货单", "库存货品", "单位档案", "仓库档案" })
+    for (const char *caption : { "进货单", "库存货品", "单位档案", "仓库档案", "增工资表", "录入工资", "个人所得税税率" })
         EXPECT_TRUE(byAdministrator.contains(QString::fromUtf8(caption))) << caption;
 
     // 进货 (the menu) and 进货单 in it, and nothing else.
