@@ -95,6 +95,17 @@ TEST_P(WagesCalcTest, AFormulaThatCannotBeEvaluatedLeavesEveryRowAsItWas)
     }
 }
 
+TEST_P(WagesCalcTest, ARunWithoutFormulasOrIncomeTaxChangesNothing)
+{
+    addBrackets();
+    const int run = makeRun(QStringLiteral("十二月"), { QStringLiteral("基本工资"), QStringLiteral("税后所得额") });
+    const int row = addRow(
+        run, QStringLiteral("p1"), QStringLiteral("01"), QStringLiteral("RealizationPay, EndPay"), { 3000, 1 });
+    CalculateWages(db(), run, 2);
+    EXPECT_EQ(money(row, QStringLiteral("EndPay")), cur("1"));
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Taxable FROM Wages WHERE WagesID = ?"), { row }).isNull());
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(WagesCalcTest);
 
 TEST(CompileFormula, NamesBecomeReferencesAndOtherTextIsRefused)

@@ -133,6 +133,10 @@ TEST_P(WagesRunsTest, TheFilterNarrowsTheDirectoryWithBoundValues)
     makeRun(QStringLiteral("十二月_a"), { QStringLiteral("基本工资") });
     makeRun(QStringLiteral("十二月xa"), { QStringLiteral("基本工资") });
     makeRun(QStringLiteral("O'Brien"), { QStringLiteral("基本工资") });
+    // A run whose creator has no staff row is not listed.
+    int orphan = 0;
+    CreateRun(
+        db(), { QStringLiteral("十二月孤"), {}, QStringLiteral("nobody"), { QStringLiteral("奖金") }, {} }, orphan);
     struct Case
     {
         const char *comparison;

@@ -168,6 +168,16 @@ TEST_P(WagesWindowTest, ThePersonFillsTheDepartmentAndAForeignPersonIsDropped)
     EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT COUNT(*) FROM Wages WHERE WagesListID = ?"), { CurrentWagesListID }).toInt(),
         1);
+    // "退出" keeps the row, "确定" deletes it.
+    answer({ 2 });
+    entry.DeleteRowClick();
+    EXPECT_EQ(rows.recordCount(), 1);
+    answer({ 1 });
+    entry.DeleteRowClick();
+    EXPECT_EQ(rows.recordCount(), 0);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM Wages WHERE WagesListID = ?"), { CurrentWagesListID }).toInt(),
+        0);
     entry.accept();
 }
 
