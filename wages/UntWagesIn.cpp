@@ -66,7 +66,7 @@ TFrmWagesIn::TFrmWagesIn(QWidget *parent)
     connect(MenuFilter, &QAction::triggered, this, &TFrmWagesIn::FilterClick);
     connect(PopupEdit->addAction(QStringLiteral("刷新(&R)")), &QAction::triggered, this, &TFrmWagesIn::RefreshClick);
     PopupReport = wages::BuildReportMenu(
-        this, [] { return CurrentWagesListID; }, [this] { reload(); });
+        this, [] { return CurrentWagesListID; }, [this] { reload(); }, false);
     PopupGrid = new QMenu(this);
     connect(PopupGrid->addAction(QStringLiteral("新增(F4)")), &QAction::triggered, this, &TFrmWagesIn::NewRowClick);
     connect(PopupGrid->addAction(QStringLiteral("删除(F3)")), &QAction::triggered, this, &TFrmWagesIn::DeleteRowClick);

@@ -76,7 +76,7 @@ TFrmWagesList::TFrmWagesList(QWidget *parent)
     connect(DBGrid, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { PopupEdit->popup(DBGrid->viewport()->mapToGlobal(at)); });
     PopupReport = wages::BuildReportMenu(
-        this, [this] { return currentRun(); }, [this] { reload(currentRun()); });
+        this, [this] { return currentRun(); }, [this] { reload(currentRun()); }, true);
     connect(DBGrid, &QTableView::doubleClicked, this, [this] { OpenClick(); });
     connect(DBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { TitleClick(column); });
     reload();

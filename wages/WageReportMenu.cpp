@@ -64,7 +64,7 @@ void OpenTaxReturn(int runId)
     WindowRegistry::openWindow(QStringLiteral("TFrmReport"));
 }
 
-QMenu *BuildReportMenu(QWidget *owner, std::function<int()> runId, std::function<void()> after)
+QMenu *BuildReportMenu(QWidget *owner, std::function<int()> runId, std::function<void()> after, bool directory)
 {
     auto *menu = new QMenu(owner);
     const auto add = [&](const QString &caption, std::function<void(int)> open) {
@@ -79,8 +79,9 @@ QMenu *BuildReportMenu(QWidget *owner, std::function<int()> runId, std::function
     add(QStringLiteral("工资条(&I)"),
         [](int run) { OpenPaySheet(run, QStringLiteral("工资条"), QStringLiteral("3")); });
     add(QStringLiteral("工资汇总表(&H)"), &OpenWageSummary);
-    add(QStringLiteral("配款表(&K)"), &OpenCashBreakdown);
-    add(QStringLiteral("个人所得税申报表(&S)"), &OpenTaxReturn);
+    // The directory's last two entries carry accelerators, the entry window's do not.
+    add(directory ? QStringLiteral("配款表(&K)") : QStringLiteral("配款表"), &OpenCashBreakdown);
+    add(directory ? QStringLiteral("个人所得税申报表(&S)") : QStringLiteral("个人所得税申报表"), &OpenTaxReturn);
     return menu;
 }
 

@@ -17,8 +17,9 @@ void OpenWageSummary(int runId);
 void OpenCashBreakdown(int runId);
 void OpenTaxReturn(int runId);
 
-// The " 报 表" menu; after runs after each report.
-QMenu *BuildReportMenu(QWidget *owner, std::function<int()> runId, std::function<void()> after);
+// The " 报 表" menu of the directory or of the entry window; after runs
+// after each report.
+QMenu *BuildReportMenu(QWidget *owner, std::function<int()> runId, std::function<void()> after, bool directory);
 
 // Opens the menu just below the button, inside the screen.
 void PopUpBelow(QMenu *menu, QWidget *button);
