@@ -1,5 +1,6 @@
 #include "app/RegisterSubsystems.h"
 
+#include "admin/RegisterAdmin.h"
 #include "bills/RegisterBills.h"
 #include "core/RegisterCoreWindows.h"
 #include "masterdata/RegisterMasterData.h"
@@ -16,5 +17,6 @@ void RegisterSubsystems()
     RegisterOpeningWindows();
     RegisterBills();
     RegisterPrintingWindows();
+    RegisterAdminWindows();
     RegisterWages();
 }

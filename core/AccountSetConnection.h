@@ -31,6 +31,8 @@ public:
 
     platform::db::Connection &connection() { return *m_connection; }
     QString name() const { return m_name; }
+    // The in-use lock of an embedded set; nullptr on a server.
+    platform::db::AccountSetLock *inUseLock() { return m_lock.get(); }
 
 private:
     AccountSetConnection() = default;

@@ -29,15 +29,21 @@ void CreateYearPeriods(Connection &db, const QString &year)
 
 std::optional<int> FindPeriodNumber(Connection &db, const QString &date)
 {
+    const auto period = FindPeriod(db, date);
+    return period ? std::optional<int>(period->number) : std::nullopt;
+}
+
+std::optional<AccountingPeriod> FindPeriod(Connection &db, const QString &date)
+{
     const QString day = date.left(10);
     // Edited periods may overlap; the earliest period that holds the date wins.
-    const auto rows = db.select(
-        QStringLiteral("SELECT FirstDate, EndDate, PeriodNumber FROM PeriodSet ORDER BY PeriodYear, PeriodNumber"));
+    const auto rows = db.select(QStringLiteral(
+        "SELECT FirstDate, EndDate, PeriodNumber, PeriodYear FROM PeriodSet ORDER BY PeriodYear, PeriodNumber"));
     for (const auto &row : rows) {
         const QString first = row.value(0).toString().left(10);
         const QString end = row.value(1).toString().left(10);
         if (day >= first && day <= end)
-            return row.value(2).toInt();
+            return AccountingPeriod{row.value(3).toInt(), row.value(2).toInt()};
     }
     return std::nullopt;
 }

@@ -18,4 +18,11 @@ void CreateYearPeriods(platform::db::Connection &db, const QString &year);
 // "YYYY-MM-DD" texts) holds date; none when no period does. Periods are
 // looked up by their dates, not by the month, since they can be edited.
 std::optional<int> FindPeriodNumber(platform::db::Connection &db, const QString &date);
+struct AccountingPeriod
+{
+    int year = 0;
+    int number = 0;
+};
+// The same period with its year.
+std::optional<AccountingPeriod> FindPeriod(platform::db::Connection &db, const QString &date);
 int CountYearPeriods(platform::db::Connection &db, int year);

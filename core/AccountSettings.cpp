@@ -59,12 +59,22 @@ void ReadAccountSettings(Connection &db, const QString &computerName)
     }
     UpdatePosPrefix(db);
 
+    ReadDocPrefixes(db);
+    ReadSysOptions(db);
+}
+
+void ReadDocPrefixes(Connection &db)
+{
     DocPre.fill(QString());
     for (const auto &row : db.select(QStringLiteral("SELECT Id, DocPre FROM DocSet"))) {
         const int id = row.value(0).toInt();
         if (id >= 1 && id < static_cast<int>(DocPre.size()))
             DocPre[id] = row.value(1).toString().trimmed();
     }
+}
+
+void ReadSysOptions(Connection &db)
+{
     SysOption.fill(false);
     for (const auto &row : db.select(QStringLiteral("SELECT Id, State FROM SysCon"))) {
         const int id = row.value(0).toInt();

@@ -30,6 +30,10 @@ enum class SettingsLoadMode { FirstShow, AccountChange };
 // written back), the PosLink prefixes, DocPre and SysOption; rows whose id lies
 // outside DocPre or SysOption are left out.
 void ReadAccountSettings(platform::db::Connection &db, const QString &computerName);
+// DocPre from DocSet and SysOption from SysCon, as the login and the settings
+// windows reload them.
+void ReadDocPrefixes(platform::db::Connection &db);
+void ReadSysOptions(platform::db::Connection &db);
 // The retail prefix this workstation gives an account set that has none.
 QString DefaultRetailPrefix(const QString &computerName);
 // FixPre of PosLink: RetailPrefix for sale orders (ListType 1), RetailPrefix +

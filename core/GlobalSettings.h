@@ -29,6 +29,10 @@ extern QString DbPassword;
 extern int ColorSchemeIndex;
 extern QString InputMethodName;
 extern QString FormTypeSetting;
+// The two input-method choices a Linux desktop offers: its own input method,
+// or none in the Chinese name fields.
+inline const QString SystemInputMethod = QStringLiteral("系统输入法");
+inline const QString NoChineseInputMethod = QStringLiteral("不使用汉字输入法");
 extern QString OrderDefaultSign;
 extern QString BillDefaultSign;
 extern QString FormTypeFlags;

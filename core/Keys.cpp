@@ -1,6 +1,7 @@
 #include "core/Keys.h"
 
 #include "core/FormHelpers.h"
+#include "core/GlobalSettings.h"
 #include "core/UntMsgBox.h"
 
 #include <QAbstractItemView>
@@ -320,6 +321,11 @@ void EditKeyToCombo(QWidget *window, int key, Qt::KeyboardModifiers modifiers)
             combo->showPopup();
         return;
     }
+}
+
+void ApplyInputMethodChoice(QWidget *field)
+{
+    field->setAttribute(Qt::WA_InputMethodEnabled, InputMethodName.trimmed() != NoChineseInputMethod);
 }
 
 void TrimEdit(QWidget *control)

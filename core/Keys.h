@@ -47,5 +47,8 @@ bool CheckIllegalChars(QWidget *control);
 // "ComboBox" + X of the window; with Alt its list drops down.
 void EditKeyToCombo(QWidget *window, int key, Qt::KeyboardModifiers modifiers);
 
+// A Chinese name or remark field follows the workstation's input-method
+// choice: with NoChineseInputMethod the input method stays off in it.
+void ApplyInputMethodChoice(QWidget *field);
 // Removes blanks and control characters at both ends of an edit's text.
 void TrimEdit(QWidget *control);

@@ -261,12 +261,6 @@ void TFormLookUpDialog::FormShow()
     m_oftenMode = !m_often.trimmed().isEmpty();
     openStatement(LookUpSearchStatement(statementParts(), m_oftenMode, false, {}, {}, DM->accountSet().dialect())
                       .statement);
-    // Nothing used yet (a new account set): offer every record instead.
-    if (m_oftenMode && QryLookUp->isEmpty()) {
-        m_oftenMode = false;
-        openStatement(
-            LookUpSearchStatement(statementParts(), false, false, {}, {}, DM->accountSet().dialect()).statement);
-    }
 
     KvQuery->FieldCaptions = m_lookUp.FieldCaptions;
     KvQuery->FieldNames = m_lookUp.FieldNames;
@@ -280,7 +274,26 @@ void TFormLookUpDialog::FormShow()
         DBGridLookUp->setGeometry(8, 11, 670 - 90 - 16, 348);
         PanBtn->setGeometry(670 - 92, 0, 90, 394);
     }
+    fitButtonColumn();
     DBGridLookUp->setFocus();
+}
+
+void TFormLookUpDialog::fitButtonColumn()
+{
+    // The captions decide the width: no button may cut its text in the
+    // fonts the machine has.
+    int widest = 72;
+    for (TKvPanel *button : PanBtn->findChildren<TKvPanel *>()) {
+        const QString caption = button->text().remove(QLatin1Char('&'));
+        widest = qMax(widest, button->fontMetrics().horizontalAdvance(caption) + 12);
+    }
+    const int extra = widest - PanBtn->width() + 18;
+    if (extra <= 0)
+        return;
+    for (TKvPanel *button : PanBtn->findChildren<TKvPanel *>())
+        button->setFixedSize(widest, button->height());
+    PanBtn->setGeometry(PanBtn->x(), PanBtn->y(), PanBtn->width() + extra, PanBtn->height());
+    setFixedSize(width() + extra, height());
 }
 
 void TFormLookUpDialog::ComboBoxItemChange(int index)

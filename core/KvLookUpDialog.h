@@ -87,6 +87,7 @@ private:
     void openStatement(const LookUpStatement &statement);
     void openRecordDialog(bool adding);
     bool recordDialogAllowed() const;
+    void fitButtonColumn();
     bool currentRowIsCategory() const;
     QString assignValuesOfCurrentRow() const;
     void refuse(const QString &text);

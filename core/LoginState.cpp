@@ -57,6 +57,21 @@ QList<OperatorEntry> ReadOperators(Connection &db, int unitSign)
     return operators;
 }
 
+OperatorCheck CheckOperatorPassword(Connection &db, const QString &operatorCode, const QString &password, int unitSign)
+{
+    const QString code = operatorCode.trimmed();
+    if (code.isEmpty())
+        return OperatorCheck::EmptyCode;
+    const auto rows = db.select(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = ? AND ")
+                                    + OperatorCondition,
+                                {code, unitSign});
+    if (rows.empty())
+        return OperatorCheck::UnknownOperator;
+    if (!platform::security::verifyPassword(password, rows.front().value(0).toString()))
+        return OperatorCheck::WrongPassword;
+    return OperatorCheck::Passed;
+}
+
 LoginCheckResult CheckLoginValues(Connection &db, const LoginInput &input, const QString &startDate, int unitSign)
 {
     LoginCheckResult result;
@@ -73,21 +88,18 @@ LoginCheckResult CheckLoginValues(Connection &db, const LoginInput &input, const
         result.message = QStringLiteral("登陆日期不能小于启用日期！");
         return result;
     }
-    const QString code = input.operatorCode.trimmed();
-    if (code.isEmpty()) {
+    switch (CheckOperatorPassword(db, input.operatorCode, input.password, unitSign)) {
+    case OperatorCheck::EmptyCode:
         result.message = QStringLiteral("操作员不能为空！");
         return result;
-    }
-    const auto rows = db.select(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = ? AND ")
-                                    + OperatorCondition,
-                                {code, unitSign});
-    if (rows.empty()) {
+    case OperatorCheck::UnknownOperator:
         result.message = QStringLiteral("操作员名称错误，请重新输入！");
         return result;
-    }
-    if (!platform::security::verifyPassword(input.password, rows.front().value(0).toString())) {
+    case OperatorCheck::WrongPassword:
         result.message = QStringLiteral("操作员口令错误，请重新输入！");
         return result;
+    case OperatorCheck::Passed:
+        break;
     }
     result.passed = true;
     result.periodMissing = CountYearPeriods(db, input.date.left(4).toInt()) == 0;
@@ -96,15 +108,31 @@ LoginCheckResult CheckLoginValues(Connection &db, const LoginInput &input, const
 
 void ApplyLogin(Connection &db, const LoginInput &input, const QString &operatorName)
 {
-    const int year = input.date.left(4).toInt();
-    const auto period = FindPeriodNumber(db, input.date);
-    const int count = CountYearPeriods(db, year);
-    LoginDate = input.date;
+    ApplyLoginDate(db, input.date);
     CurrentUserCode = input.operatorCode.trimmed();
     CurrentUserName = operatorName;
+    LoginOk = 1;
+}
+
+void ApplyLoginDate(Connection &db, const QString &date)
+{
+    const auto period = FindPeriod(db, date);
+    const int year = period ? period->year : date.left(4).toInt();
+    LoginDate = date;
     PeriodYear = year;
     if (period)
-        PeriodNumber = *period;
-    PeriodCount = count;
-    LoginOk = 1;
+        PeriodNumber = period->number;
+    PeriodCount = CountYearPeriods(db, year);
+}
+
+QString BusinessDateRefusal(Connection &db, const QString &date, const QString &startDate)
+{
+    if (date.size() != 10 || !QDate::fromString(date, Qt::ISODate).isValid())
+        return QStringLiteral("输入日期不合法！");
+    if (date < startDate)
+        return QStringLiteral("登陆日期不能小于启用日期！");
+    // A date outside every period would post bills into no period at all.
+    if (!FindPeriod(db, date))
+        return QStringLiteral("没有设置此会计期！");
+    return {};
 }

@@ -1,6 +1,8 @@
 #include "core/Rights.h"
 
 #include "core/MainMenuItems.h"
+#include "core/Sound.h"
+#include "core/UntMsgBox.h"
 #include "core/UntDm.h"
 #include "core/UntMain.h"
 
@@ -52,6 +54,16 @@ bool MenuCommandAllowed(int menuNo)
         if (!CurrentRights.allows(ancestor))
             return false;
     return true;
+}
+
+bool RequireRight(int menuNo)
+{
+    if (MenuCommandAllowed(menuNo))
+        return true;
+    PlayActionSound(5);
+    ShowMsgBox(QStringLiteral("警告"), QStringLiteral("W"), QStringLiteral("您没有使用此功能的权限！"),
+               QStringLiteral("确定"));
+    return false;
 }
 
 void ApplyMenuGroups()

@@ -49,6 +49,11 @@ extern MenuRights CurrentRights;
 // An item is usable when it and every menu that holds it are allowed.
 bool MenuCommandAllowed(int menuNo);
 
+// The check every opener and writing handler of a governed function makes:
+// true when MenuCommandAllowed(menuNo); otherwise says so (sound 5) and
+// returns false.
+bool RequireRight(int menuNo);
+
 // The system-wide switches of the connected account set, in force for
 // everyone from now on; every operator loses the functions switched off.
 void ApplyMenuGroups();

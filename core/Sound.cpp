@@ -14,14 +14,18 @@ QString ActionSoundFile(int event)
 {
     if (event < 1 || event > 6 || !SoundFlag[event])
         return {};
-    const QString path = SoundDir + QStringLiteral("sound%1.wav").arg(SoundType[event]);
+    const QString path = SoundFileOf(SoundType[event]);
     return QFileInfo::exists(path) ? path : QString();
 }
 
-void PlayActionSound(int event)
+QString SoundFileOf(int number)
 {
-    const QString path = ActionSoundFile(event);
-    if (path.isEmpty())
+    return SoundDir + QStringLiteral("sound%1.wav").arg(number);
+}
+
+void PlaySoundFile(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     // One effect per file, kept for the run: loading a wave each click would
     // lag behind the click. Playing does not block the window.
@@ -32,4 +36,9 @@ void PlayActionSound(int event)
         effect->setSource(QUrl::fromLocalFile(path));
     }
     effect->play();
+}
+
+void PlayActionSound(int event)
+{
+    PlaySoundFile(ActionSoundFile(event));
 }

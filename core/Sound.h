@@ -18,3 +18,9 @@ QString ActionSoundFile(int event);
 // Plays the event's wave file when its sound is on and the file exists.
 // Never reports anything; a machine without a sound device stays silent.
 void PlayActionSound(int event);
+
+// The wave file of sound number n ("sound<n>.wav" in SoundDir).
+QString SoundFileOf(int number);
+// Plays a wave file whatever the sound switches say, as a trial of it; silent
+// when the file is missing or the machine has no sound device.
+void PlaySoundFile(const QString &path);

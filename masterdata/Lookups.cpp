@@ -1,6 +1,7 @@
 #include "masterdata/Lookups.h"
 
 #include "core/KvLookUp.h"
+#include "core/UntDm.h"
 
 QString PickKeeper(const QString &initial)
 {
@@ -22,11 +23,15 @@ QString PickKeeper(const QString &initial)
     lookUp.BtnEdit = QStringLiteral("修改");
     lookUp.BtnConfirm = QStringLiteral("确定");
     lookUp.BtnExit = QStringLiteral("退出");
+    // The often-used list is the staff who keep a store room already; before
+    // the first store room there is none, and every staff member is offered.
+    const bool keepersExist = DM->accountSet().exists(
+        QStringLiteral("SELECT 1 FROM StoreRoomFile WHERE Keeper IS NOT NULL AND Keeper <> ''"));
     QString result;
     lookUp.Execute(initial,
                    QStringLiteral("SELECT PersonnelCode,PersonnelName FROM PersonnelFile WHERE "
                                   "(PersonnelCode<>'guanliyuan') AND (StopFlag=0)"),
-                   QStringLiteral(" AND (PersonnelCode IN(SELECT Keeper FROM StoreRoomFile))"),
+                   keepersExist ? QStringLiteral(" AND (PersonnelCode IN(SELECT Keeper FROM StoreRoomFile))") : QString(),
                    QStringLiteral("TFrmPersonnelInfo"), result);
     return result;
 }

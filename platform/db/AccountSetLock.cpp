@@ -25,6 +25,41 @@ AccountSetLock::~AccountSetLock()
     ::close(m_fd);
 }
 
+namespace {
+
+int flockRetrying(int fd, int operation)
+{
+    int result;
+    do {
+        result = flock(fd, operation);
+    } while (result != 0 && errno == EINTR);
+    return result;
+}
+
+} // namespace
+
+bool AccountSetLock::tryUpgrade()
+{
+    if (m_mode == Mode::Exclusive)
+        return true;
+    if (flockRetrying(m_fd, LOCK_EX | LOCK_NB) == 0) {
+        m_mode = Mode::Exclusive;
+        return true;
+    }
+    // Linux converts an flock by dropping it first, so a refused upgrade may
+    // have left the file unlocked: take the shared lock again.
+    flockRetrying(m_fd, LOCK_SH);
+    return false;
+}
+
+void AccountSetLock::downgrade()
+{
+    if (m_mode == Mode::Shared)
+        return;
+    flockRetrying(m_fd, LOCK_SH);
+    m_mode = Mode::Shared;
+}
+
 QString AccountSetLock::lockFileFor(const QString &sqliteFile)
 {
     return sqliteFile + QStringLiteral(".inuse");

@@ -25,6 +25,12 @@ public:
     // when the lock file cannot be created.
     static std::unique_ptr<AccountSetLock> tryAcquire(const QString &sqliteFile, Mode mode);
 
+    // Turns a shared lock into the exclusive one without waiting; false when
+    // another holder has the file, the shared lock then held again.
+    bool tryUpgrade();
+    // Back to shared after an upgrade.
+    void downgrade();
+
     Mode mode() const { return m_mode; }
     QString path() const { return m_path; }
 

@@ -2,6 +2,7 @@
 
 #include "core/KvPanel.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -91,6 +92,13 @@ QString RoadDriver::halfBuiltReason(QWidget *window)
         if (grid->model()->columnCount() == 0 && grid->inherits("QTableView"))
             return QStringLiteral("grid %1 has no columns").arg(grid->objectName());
     }
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(window) || button->text().isEmpty() || !button->inherits("TKvPanel"))
+            continue;
+        const QString caption = button->text().remove(QLatin1Char('&'));
+        if (button->fontMetrics().horizontalAdvance(caption) > button->width())
+            return QStringLiteral("button \"%1\" cuts its caption").arg(caption);
+    }
     return {};
 }
 
@@ -140,7 +148,8 @@ void RoadDriver::poll()
             }
         }
     }
-    if (!top || m_leftOpen.contains(top))
+    // The splash closes itself.
+    if (!top || m_leftOpen.contains(top) || top->inherits("Tfrm_logo"))
         return;
     const int ticks = ++m_seenTicks[top];
     if (ticks == SettleTicks && !m_handled.contains(top)) {
@@ -188,6 +197,9 @@ void RoadDriver::handle(QWidget *window)
     else if (const QString reason = halfBuiltReason(window); !reason.isEmpty())
         faults << QStringLiteral("%1 \"%2\" %3").arg(className, window->windowTitle(), reason);
     closedWindows << className;
+    const QString shots = qEnvironmentVariable("RUVA_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        window->grab().save(QStringLiteral("%1/road-%2.png").arg(shots, className));
     QTimer::singleShot(0, this, [guarded] {
         if (guarded)
             guarded->close();

@@ -1,3 +1,4 @@
+#include "admin/RegisterAdmin.h"
 #include "app/RegisterSubsystems.h"
 #include "bills/RegisterBills.h"
 #include "core/MainMenuItems.h"
@@ -37,7 +38,8 @@ TEST(ProgramWindows, TheProgramRegistersEverySubsystemsWindows)
 {
     QSet<QString> expected;
     for (auto registerWindows : {&RegisterCoreWindows, &RegisterMasterData, &RegisterMasterDataLists,
-                                 &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows, &RegisterWages})
+                                 &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows,
+                                 &RegisterAdminWindows, &RegisterWages})
         expected |= classesRegisteredBy(registerWindows);
     const QSet<QString> registered = classesRegisteredBy(&RegisterSubsystems);
     for (const QString &className : expected)
@@ -49,7 +51,9 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     clearRegistry();
     RegisterSubsystems();
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
-                                  "TFrmStockFade", "TFrmNewWages", "TFrmWagesList", "TFrmCess"}) {
+                                  "TFrmStockFade", "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo",
+                                  "TFrmChangePass", "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange",
+                                  "TFrmNewWages", "TFrmWagesList", "TFrmCess"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())

@@ -1,6 +1,9 @@
 #include "tests/app/RoadDriver.h"
 #include "tests/app/RoadProgram.h"
 
+#include "admin/UntAddUser.h"
+#include "admin/UntRange.h"
+#include "admin/UntSetRange.h"
 #include "app/RegisterSubsystems.h"
 #include "core/MainMenuItems.h"
 #include "core/UntChooseAccount.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -172,6 +176,61 @@ TEST_P(RoadTest, TheAdministratorAndAnOperatorOpenEveryCommandTheySee)
     EXPECT_TRUE(byOperator.contains(QStringLiteral("进货单")));
     EXPECT_FALSE(byOperator.contains(QStringLiteral("库存货品")));
     EXPECT_LT(byOperator.size(), byAdministrator.size());
+}
+
+TEST_P(RoadTest, TheAdministratorAddsAnOperatorWhoThenReachesOnlyHisFunctions)
+{
+    program->accountSet().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, EnterpriseID, "
+                                              "UserFlag, StopFlag) VALUES ('zhang', '张三', 0, 0, 0)"));
+    {
+        RoadDriver driver;
+        logInAs(driver, { QStringLiteral("guanliyuan"), road::RoadProgram::AdminPassword });
+        driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+            auto *main = static_cast<TFrmMain *>(window);
+            driver.leaveOpen(main);
+            main->menuItem(1111)->trigger();
+            PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
+            main->close();
+        });
+        driver.onWindow(QStringLiteral("TFrmSetRange"), [](QWidget *window) {
+            auto *list = static_cast<TFrmSetRange *>(window);
+            list->PanNewUser->click();
+            list->SelectOperator(QStringLiteral("zhang"));
+            list->PanSetRange->click();
+            list->PanBack->click();
+        });
+        driver.onWindow(QStringLiteral("TFrmAddUser"), [](QWidget *window) {
+            auto *add = static_cast<TFrmAddUser *>(window);
+            add->EdtUser->setText(QStringLiteral("zhang"));
+            Q_EMIT add->EdtUser->editingFinished();
+            add->EdtPass->setText(QStringLiteral("Zhang1"));
+            add->EdtCheck->setText(QStringLiteral("Zhang1"));
+            add->PanOk->click();
+        });
+        // He keeps everything but 进货单.
+        driver.onWindow(QStringLiteral("TFrmRange"), [](QWidget *window) {
+            auto *range = static_cast<TFrmRange *>(window);
+            for (int row = 0; row < range->DBGridUserRange->rowCount(); ++row)
+                if (range->ItemCodeAt(row) == QStringLiteral("0104"))
+                    range->DBGridUserRangeDblClick(row);
+            range->PanOk->click();
+        });
+        EXPECT_EQ(RunRuvavazudu(program->folder(), options), 0);
+        EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(driver.closedWindows.isEmpty()) << driver.closedWindows.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(program->accountSet()
+                  .scalar(QStringLiteral("SELECT UseFlag FROM UserRange WHERE UserCode = 'zhang' AND ItemCode = '0104'"))
+                  .toInt(),
+              0);
+    EXPECT_NE(program->accountSet()
+                  .scalar(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = 'zhang'"))
+                  .toString(),
+              QStringLiteral("Zhang1"));
+    const QStringList byOperator = runAndWalk({ QStringLiteral("zhang"), QStringLiteral("Zhang1") });
+    EXPECT_FALSE(byOperator.contains(QStringLiteral("进货单")));
+    EXPECT_TRUE(byOperator.contains(QStringLiteral("进货退货单")));
+    EXPECT_TRUE(byOperator.contains(QStringLiteral("系统基本设置")));
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(RoadTest);

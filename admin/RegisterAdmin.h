@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the system-administration windows with the window registry.
+void RegisterAdminWindows();
