@@ -28,3 +28,26 @@ INSERT INTO ViewField (ViewFieldDesc, FieldName, Formula) VALUES
     ('代发银行', 'AgentBank', 0),
     ('工资账号', 'PayAccountNum', 0),
     ('签名', 'Signature', 0);
+
+-- What a rebuild empties of wages and fixed assets: with all data and with
+-- the wage group. The item catalogue and the change methods come with the
+-- account set and are never emptied.
+INSERT INTO Base (TblName, Flag, TypeFlag) VALUES
+    ('WagesList', 0, 0),
+    ('Wages', 0, 0),
+    ('WagesField', 0, 0),
+    ('WagesFormula', 0, 0),
+    ('CessFile', 0, 0),
+    ('FixedList', 0, 0),
+    ('FixedCard', 0, 0),
+    ('FixedBalance', 0, 0),
+    ('WagesList', 0, 2),
+    ('Wages', 0, 2),
+    ('WagesField', 0, 2),
+    ('WagesFormula', 0, 2),
+    ('CessFile', 0, 2),
+    ('FixedList', 0, 2),
+    ('FixedCard', 0, 2),
+    ('FixedBalance', 0, 2),
+    ('ViewField', 1, 0),
+    ('FixedMethod', 1, 0);
