@@ -7,6 +7,7 @@
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
+#include "retail/RegisterRetail.h"
 #include "wages/RegisterWages.h"
 
 void RegisterSubsystems()
@@ -18,5 +19,6 @@ void RegisterSubsystems()
     RegisterBills();
     RegisterPrintingWindows();
     RegisterAdminWindows();
+    RegisterRetail();
     RegisterWages();
 }

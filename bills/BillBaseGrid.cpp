@@ -5,6 +5,7 @@
 #include "bills/CodeNamePair.h"
 #include "core/BillEngine.h"
 #include "core/FormHelpers.h"
+#include "core/GlobalSettings.h"
 #include "core/GridEditing.h"
 #include "core/KvPanel.h"
 #include "core/Sound.h"
@@ -61,7 +62,13 @@ void TFrmBillBase::DbgridShow()
                 gridCurrentChanged(previous.row(), previous.column(), current.row(), current.column());
             });
     }
-    const auto columns = BillGridColumns(Db(), GridMark(), BillSign);
+    std::vector<BillGridColumn> columns = FixedGridColumns();
+    if (columns.empty()) {
+        columns = BillGridColumns(Db(), GridMark(), BillSign);
+    } else if (FormTypeFlags.mid(1, 1) != QLatin1String("D")) {
+        // The remark switch of the workstation's layout is off.
+        std::erase_if(columns, [](const BillGridColumn &c) { return c.fieldName == QLatin1String("Remark"); });
+    }
     QList<DataSetModel::Column> shown;
     QSet<int> readOnly;
     QSet<int> money;
@@ -70,7 +77,7 @@ void TFrmBillBase::DbgridShow()
             readOnly.insert(shown.size());
         if (TBillGridDelegate::isMoneyField(column.fieldName))
             money.insert(shown.size());
-        shown.append({ column.fieldName, column.title, BillGridColumnWidth, column.readOnly });
+        shown.append({ column.fieldName, column.title, column.width, column.readOnly });
     }
     m_gridModel->setColumns(shown);
     auto *delegate = static_cast<TBillGridDelegate *>(DBGrid1->itemDelegate());
@@ -79,7 +86,7 @@ void TFrmBillBase::DbgridShow()
     QFont titleFont(QStringLiteral("宋体"), 9);
     DBGrid1->horizontalHeader()->setFont(titleFont);
     for (int i = 0; i < shown.size(); ++i)
-        DBGrid1->setColumnWidth(i, BillGridColumnWidth);
+        DBGrid1->setColumnWidth(i, shown.at(i).width);
 }
 
 QString TFrmBillBase::SelectedGridField() const
@@ -124,7 +131,7 @@ void TFrmBillBase::DBGrid1ColExit(QObject *)
     DataSet &lines = Lines();
     if (!lines.isActive() || (!lines.isEditing() && !CheckingLines))
         return;
-    if (SelectedGridField().compare(QLatin1String("WareCode"), Qt::CaseInsensitive) == 0)
+    if (SelectedGridField().compare(LineKeyField(), Qt::CaseInsensitive) == 0)
         CompleteWareLine();
     NumbCheck();
 }
@@ -156,10 +163,14 @@ void TFrmBillBase::DBGrid1Enter()
         Edit_Storage->setFocus();
         return;
     }
+    if (RefuseGridEntry()) {
+        m_insideGrid = false;
+        return;
+    }
     DataSet &lines = Lines();
     if (!lines.isActive() || lines.state() == platform::DataSetState::Insert)
         return;
-    if (lines.isEmpty() || lines.fieldByName(QStringLiteral("WareCode")).asString().trimmed().isEmpty())
+    if (lines.isEmpty() || lines.fieldByName(LineKeyField()).asString().trimmed().isEmpty())
         lines.append();
 }
 
@@ -168,7 +179,7 @@ void TFrmBillBase::DBGrid1Exit()
     DBGrid1ColExit(DBGrid1);
     if (IsViewMode())
         return;
-    ShowTotals();
+    showLineTotals();
     if (HasMoneyFields())
         Edit_MoneySum->setText(Edit_SumMoney->text());
 }
@@ -200,7 +211,9 @@ void TFrmBillBase::DBGrid1EditButtonClick()
     if (!lines.isActive())
         return;
     const QString field = SelectedGridField();
-    if (field.compare(QLatin1String("WareCode"), Qt::CaseInsensitive) == 0) {
+    if (GridEditButton(field))
+        return;
+    if (field.compare(LineKeyField(), Qt::CaseInsensitive) == 0) {
         OpenWareLookup();
         return;
     }
@@ -213,7 +226,8 @@ void TFrmBillBase::DBGrid1EditButtonClick()
         lines.setValue(field, picked);
         return;
     }
-    if (isCalculatorField(field, BillSign))
+    const bool moneyLine = !HasGridFormat() && field.compare(QLatin1String("PaymentAndTax"), Qt::CaseInsensitive) == 0;
+    if (moneyLine || isCalculatorField(field, BillSign))
         lines.setValue(field, ShowCalculator(lines.fieldByName(field).asFloat()));
 }
 
@@ -262,5 +276,6 @@ void TFrmBillBase::showGridMenu(const QPoint &position)
     if (DBGrid1->contextMenuPolicy() != Qt::CustomContextMenu)
         return;
     F31->setEnabled(Lines().isActive() && !Lines().isEmpty());
+    RunGuarded([this] { PopupMenu1Popup(); });
     PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(position));
 }

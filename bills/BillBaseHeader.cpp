@@ -96,7 +96,7 @@ void TFrmBillBase::connectHandlers()
     InstallEditKeyFilter(Edit_MoneySum, 1);
     InstallEditKeyFilter(Edit_Poundage, 1);
     InstallDateEdit(Edit_Date);
-    for (QWidget *watched : std::initializer_list<QWidget *> {
+    for (QWidget *watched : std::initializer_list<QWidget *> { PnlSType,
              DBGrid1, Edit_Rate, Edit_SourceNo, Edit_MoneySum, Edit_Poundage, Edit_Date, Edit_Docket })
         watched->installEventFilter(this);
 }
@@ -109,6 +109,10 @@ bool TFrmBillBase::eventFilter(QObject *watched, QEvent *event)
     const bool keyPress = event->type() == QEvent::KeyPress;
     const auto *key = keyPress ? static_cast<QKeyEvent *>(event) : nullptr;
     const bool f5 = key && key->key() == Qt::Key_F5;
+    if (watched == PnlSType && doubleClick) {
+        RunGuarded([this] { PnlSTypeDblClick(); });
+        return true;
+    }
     if (watched == Edit_Date && doubleClick) {
         RunGuarded([this] { editDate(); });
         return true;
@@ -146,7 +150,8 @@ bool TFrmBillBase::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmBillBase::openCalculator(QLineEdit *edit)
 {
-    if (IsViewMode())
+    // An amount that follows the total is not typed, not even by calculator.
+    if (IsViewMode() || edit->isReadOnly())
         return;
     edit->setText(GeneralNumberText(ShowCalculator(edit->text().toDouble())));
 }

@@ -49,7 +49,7 @@ bool TFrmBillBase::CheckNull()
 {
     if (Edit_Date->text().trimmed().isEmpty())
         return RefuseSave(QStringLiteral("日期不能为空！"));
-    if (Edit_Unit->text().trimmed().isEmpty())
+    if (NeedsPartner() && Edit_Unit->text().trimmed().isEmpty())
         return RefuseSave(QStringLiteral("单位不能为空！"));
     if (SysOption[9] && Edit_Clerk->text().trimmed().isEmpty())
         return RefuseSave(QStringLiteral("业务员不能为空！"));
@@ -69,14 +69,8 @@ HeaderAssignments TFrmBillBase::HeaderColumns(bool saveAndNew) const
     HeaderAssignments columns;
     if (!saveAndNew)
         columns.emplace_back(QStringLiteral("StorageCode"), Edit_Storage->text().trimmed());
-    columns.emplace_back(QStringLiteral("HappenDate"), Edit_Date->text().trimmed());
-    columns.emplace_back(QStringLiteral("Unit"), Edit_Unit->text().trimmed());
-    columns.emplace_back(QStringLiteral("Dept"), Edit_Dept->text().trimmed());
-    columns.emplace_back(QStringLiteral("Clerk"), Edit_Clerk->text().trimmed());
-    columns.emplace_back(QStringLiteral("MoneyType"), Edit_MoneyType->text().trimmed());
-    columns.emplace_back(QStringLiteral("Docket"), Edit_Docket->text().trimmed());
-    columns.emplace_back(QStringLiteral("AddSay"), Edit_AddSay->text().trimmed());
-    columns.emplace_back(QStringLiteral("Rate"), numberValue(Edit_Rate));
+    const HeaderAssignments common = CommonHeaderColumns();
+    columns.insert(columns.end(), common.begin(), common.end());
     columns.emplace_back(QStringLiteral("SourceNo"), Edit_SourceNo->text().trimmed().toInt());
     if (HasMoneyFields()) {
         columns.emplace_back(QStringLiteral("MoneySum"), moneyValue(Edit_MoneySum));
@@ -86,11 +80,25 @@ HeaderAssignments TFrmBillBase::HeaderColumns(bool saveAndNew) const
     return columns;
 }
 
+HeaderAssignments TFrmBillBase::CommonHeaderColumns() const
+{
+    HeaderAssignments columns;
+    columns.emplace_back(QStringLiteral("HappenDate"), Edit_Date->text().trimmed());
+    columns.emplace_back(QStringLiteral("Unit"), Edit_Unit->text().trimmed());
+    columns.emplace_back(QStringLiteral("Dept"), Edit_Dept->text().trimmed());
+    columns.emplace_back(QStringLiteral("Clerk"), Edit_Clerk->text().trimmed());
+    columns.emplace_back(QStringLiteral("MoneyType"), Edit_MoneyType->text().trimmed());
+    columns.emplace_back(QStringLiteral("Docket"), Edit_Docket->text().trimmed());
+    columns.emplace_back(QStringLiteral("AddSay"), Edit_AddSay->text().trimmed());
+    columns.emplace_back(QStringLiteral("Rate"), numberValue(Edit_Rate));
+    return columns;
+}
+
 void TFrmBillBase::CheckSign(HeaderAssignments &columns) const
 {
     // Posting a draft makes it a formal bill of its format.
     const bool draft = CheckBox_Sign->isChecked() && BillPostDraft != 1;
-    columns.emplace_back(QStringLiteral("Sign"), BillSignText(draft, BillSign));
+    columns.emplace_back(QStringLiteral("Sign"), BillSignText(draft, HasGridFormat() ? BillSign : QString()));
 }
 
 TFrmBillBase::SaveOutcome TFrmBillBase::saveBill(bool saveAndNew)
@@ -157,7 +165,7 @@ void TFrmBillBase::moveToNextNewBill()
     BillListNo = BillMaxNo + 1;
     LastSourceNo.clear();
     resetForNewBill();
-    LoadBillSign(Db(), BillLinesTable(LineKind()), BillListType, BillListNo);
+    loadGridFormat();
     DbgridShow();
     UnitPair->showCode();
     Edit_Unit->setFocus();
@@ -191,7 +199,7 @@ void TFrmBillBase::pageTo(int number)
     } else {
         showStoredBill();
     }
-    LoadBillSign(Db(), BillLinesTable(LineKind()), BillListType, BillListNo);
+    loadGridFormat();
     DbgridShow();
 }
 

@@ -250,7 +250,8 @@ void TFrmBillBase::buildFooter(QVBoxLayout *column)
     Label17 = caption(Panel16, "Label17", QStringLiteral("手续费："));
     Edit_Poundage = edit(Panel16, "Edit_Poundage", 20);
     Edit_Poundage->setAlignment(Qt::AlignRight);
-    row->addWidget(caption(Panel16, "Label9", QStringLiteral("数量合计：")));
+    Label9 = caption(Panel16, "Label9", QStringLiteral("数量合计："));
+    row->addWidget(Label9);
     row->addWidget(Edit_SumNum, 1);
     row->addWidget(caption(Panel16, "Label10", QStringLiteral("金额合计：")));
     row->addWidget(Edit_SumMoney, 1);
@@ -311,29 +312,56 @@ void TFrmBillBase::buildButtons()
     stack->addWidget(CheckBox_Sign, 0, Qt::AlignHCenter);
 }
 
+TKvLookUp *TFrmBillBase::NewLookup(const char *name, const char *caption, const char *assign, const char *fields,
+    const char *captions, const char *formName)
+{
+    auto *lookup = new TKvLookUp(this);
+    lookup->setObjectName(QString::fromLatin1(name));
+    lookup->Caption = QString::fromUtf8(caption);
+    lookup->AssignField = QString::fromLatin1(assign);
+    lookup->FieldNames = QString::fromLatin1(fields);
+    lookup->FieldCaptions = QString::fromUtf8(captions);
+    lookup->SearchFieldNames = lookup->FieldNames;
+    lookup->SearchFieldCaptions = lookup->FieldCaptions;
+    lookup->FormName = QString::fromLatin1(formName);
+    lookup->KeyFieldName = lookup->AssignField;
+    lookup->ExistWhere = true;
+    lookup->BtnAll = QStringLiteral("查找全部");
+    lookup->BtnOften = QStringLiteral("查找常用");
+    lookup->BtnGood = QStringLiteral("条件查询");
+    lookup->BtnAdd = QStringLiteral("新增");
+    lookup->BtnEdit = QStringLiteral("修改");
+    lookup->BtnConfirm = QStringLiteral("确定");
+    lookup->BtnExit = QStringLiteral("退出");
+    return lookup;
+}
+
+TKvLookUp *TFrmBillBase::NewSourceLookup(const char *name, const char *caption, const char *captions)
+{
+    auto *lookup = new TKvLookUp(this);
+    lookup->setObjectName(QString::fromLatin1(name));
+    lookup->Caption = QString::fromUtf8(caption);
+    lookup->AssignField = QStringLiteral("ListNo");
+    lookup->FieldNames = QStringLiteral("ListNo,Unit,Clerk");
+    lookup->FieldCaptions = QString::fromUtf8(captions);
+    lookup->FieldTypes = QStringLiteral("ftNumber,ftChar,ftChar");
+    // The names are searched; the number is listed in its own order.
+    lookup->SearchFieldNames = QStringLiteral("Unit,Clerk");
+    lookup->SearchFieldCaptions = lookup->FieldCaptions.section(QLatin1Char(','), 1);
+    lookup->ExistWhere = true;
+    lookup->BtnAll = QStringLiteral("查找全部");
+    lookup->BtnOften = QStringLiteral("查找常用");
+    lookup->BtnGood = QStringLiteral("条件查询");
+    lookup->BtnConfirm = QStringLiteral("确定");
+    lookup->BtnExit = QStringLiteral("退出");
+    return lookup;
+}
+
 void TFrmBillBase::buildLookups()
 {
     const auto make = [this](const char *name, const char *caption, const char *assign, const char *fields,
                           const char *captions, const char *formName) {
-        auto *lookup = new TKvLookUp(this);
-        lookup->setObjectName(QString::fromLatin1(name));
-        lookup->Caption = QString::fromUtf8(caption);
-        lookup->AssignField = QString::fromLatin1(assign);
-        lookup->FieldNames = QString::fromLatin1(fields);
-        lookup->FieldCaptions = QString::fromUtf8(captions);
-        lookup->SearchFieldNames = lookup->FieldNames;
-        lookup->SearchFieldCaptions = lookup->FieldCaptions;
-        lookup->FormName = QString::fromLatin1(formName);
-        lookup->KeyFieldName = lookup->AssignField;
-        lookup->ExistWhere = true;
-        lookup->BtnAll = QStringLiteral("查找全部");
-        lookup->BtnOften = QStringLiteral("查找常用");
-        lookup->BtnGood = QStringLiteral("条件查询");
-        lookup->BtnAdd = QStringLiteral("新增");
-        lookup->BtnEdit = QStringLiteral("修改");
-        lookup->BtnConfirm = QStringLiteral("确定");
-        lookup->BtnExit = QStringLiteral("退出");
-        return lookup;
+        return NewLookup(name, caption, assign, fields, captions, formName);
     };
     KvLookUp1 = make("KvLookUp1", "部门编码表", "DeptCode", "DeptCode,DeptName", "部门编码,部门名称", "Dept");
     KvLookUp2 = make("KvLookUp2", "单位编码表", "CorpCode", "CorpCode,CorpName", "单位编码,单位名称", "Corp");

@@ -15,6 +15,7 @@ struct BillGridColumn
     QString fieldName;
     bool readOnly = false; // computed or looked up: drawn in the read-only colour
     bool ellipsis = false; // F5 or a double click opens its picker or calculator
+    int width = 80;
 };
 
 inline constexpr int BillGridColumnWidth = 80;

@@ -65,6 +65,18 @@ HeaderCodeRule PaymentWayCodeRule()
         QStringLiteral(" And InOutType = 'InOutMode' And StopFlag = 0"), {} };
 }
 
+HeaderCodeRule AnyPartnerCodeRule()
+{
+    return { QStringLiteral("CorpFile"), QStringLiteral("CorpCode"), QStringLiteral("CorpName"),
+        QStringLiteral(" And StopFlag = 0 And DetailFlag = 1"), {} };
+}
+
+HeaderCodeRule InOutCodeRule(const QString &inOutType)
+{
+    return { QStringLiteral("InOutFile"), QStringLiteral("InOutCode"), QStringLiteral("InOutName"),
+        QStringLiteral(" And InOutType = ? And StopFlag = 0"), { inOutType } };
+}
+
 QString ClerkDepartment(platform::db::Connection &db, const QString &clerkCode)
 {
     QString dept;

@@ -42,6 +42,10 @@ HeaderCodeRule MoneyCodeRule();
 HeaderCodeRule StoreRoomCodeRule();
 // Payment ways (cash and bank accounts).
 HeaderCodeRule PaymentWayCodeRule();
+// Every partner, supplier or customer, that is a record and not stopped.
+HeaderCodeRule AnyPartnerCodeRule();
+// The income ("Income"), expense ("Cost") or payment ("InOutMode") codes.
+HeaderCodeRule InOutCodeRule(const QString &inOutType);
 
 // The department of a clerk; empty when the clerk has none.
 QString ClerkDepartment(platform::db::Connection &db, const QString &clerkCode);

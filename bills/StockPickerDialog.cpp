@@ -180,7 +180,6 @@ void InstallStockPickers()
     SetBatchPickerWindow([](StockPickList &list) {
         TFrmGetBatchNumb window;
         window.SetList(list);
-        window.exec();
-        return true;
+        return window.exec() == QDialog::Accepted;
     });
 }

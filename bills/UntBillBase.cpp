@@ -24,6 +24,7 @@
 #include "core/WindowRegistry.h"
 #include "platform/app/Application.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/app/AppError.h"
 #include "platform/dataset/DataSetModel.h"
 
 #include <QApplication>
@@ -227,7 +228,7 @@ void TFrmBillBase::FormShow()
     }
     showNumber();
     ShowTotals();
-    LoadBillSign(Db(), BillLinesTable(LineKind()), BillListType, BillListNo);
+    loadGridFormat();
     DbgridShow();
     if (BillOpenMode == BillModeFromRegistration) {
         CopySourceBillLines(QStringLiteral("WareCode,Address,Numb"), QStringLiteral("BorrowLoan"), lines, BillListType,
@@ -244,6 +245,11 @@ void TFrmBillBase::ReopenUnsavedLines()
 }
 
 void TFrmBillBase::reopenLookupTable()
+{
+    ReopenNameLists();
+}
+
+void TFrmBillBase::ReopenNameLists()
 {
     DataSet &lookup = BillLineDatasets().TblLookup;
     lookup.close();
@@ -309,7 +315,8 @@ void TFrmBillBase::EditGetData()
     Edit_MoneySum->setText(money("MoneySum"));
     Edit_Poundage->setText(money("Poundage"));
     const QString sign = text("Sign");
-    PrintFormat = SignFormat(sign);
+    if (HasGridFormat())
+        PrintFormat = SignFormat(sign);
     const int sourceNo = text("SourceNo").toInt();
     QString padded;
     if (sourceNo != 0)
@@ -334,10 +341,19 @@ void TFrmBillBase::SignEnable()
     CheckBox_Sign->setEnabled(slot);
     const bool editable = slot || BillOpenMode == BillModeModify;
     SetBillReadOnly(this, editable ? 2 : 1);
+    KeepReadOnlyFields();
     DBGrid1->setContextMenuPolicy(editable ? Qt::CustomContextMenu : Qt::NoContextMenu);
 }
 
 void TFrmBillBase::ShowTotals()
+{
+    if (TotalsFromStoredRows())
+        SumUpdate();
+    else
+        showLineTotals();
+}
+
+void TFrmBillBase::showLineTotals()
 {
     DataSet &lines = Lines();
     if (!lines.isActive()) {
@@ -346,11 +362,29 @@ void TFrmBillBase::ShowTotals()
         return;
     }
     const int row = lines.recNo();
-    const double quantity = SumBillColumns(lines, QStringLiteral("Numb"), QStringLiteral("PaymentAndTax"));
+    const double quantity = SumBillColumns(lines, QuantityField(), QStringLiteral("PaymentAndTax"));
     if (row >= 0 && row < lines.recordCount())
         lines.moveTo(row);
     Edit_SumNum->setText(GeneralNumberText(quantity));
     Edit_SumMoney->setText(BillMoneyTotal.toString(MoneyLen));
+}
+
+void TFrmBillBase::SumUpdate()
+{
+    const int shop = m_openedInMode == BillModeView ? BillUnitSign : CurrentUnitSign;
+    const platform::Currency total = platform::Currency::fromVariant(Db().scalar(
+        QStringLiteral("SELECT COALESCE(SUM(PaymentAndTax), 0) FROM %1 WHERE UnitSign = ? AND ListType = ? "
+                       "AND ListNo = ?")
+            .arg(BillLinesTable(LineKind())),
+        { shop, BillListType, BillListNo }));
+    Edit_SumNum->setText(QStringLiteral("0"));
+    Edit_SumMoney->setText(total.isZero() ? QStringLiteral("0") : total.toString(MoneyLen));
+}
+
+void TFrmBillBase::loadGridFormat()
+{
+    if (HasGridFormat())
+        LoadBillSign(Db(), BillLinesTable(LineKind()), BillListType, BillListNo);
 }
 
 void TFrmBillBase::SetButtonEnabled(TKvPanel *button, bool enabled)
@@ -367,6 +401,55 @@ void TFrmBillBase::SetSourceBlockVisible(bool visible)
     for (QWidget *widget :
         std::initializer_list<QWidget *> { PnlSource, PnlSType, LblSNo, Edit_SourceNo, SpeedButton2 })
         widget->setVisible(visible);
+}
+
+void TFrmBillBase::SetStoreRoomRowVisible(bool visible)
+{
+    Label14->setVisible(visible);
+    StoragePair->setVisible(visible);
+}
+
+void TFrmBillBase::SetAccountBlockVisible(bool visible)
+{
+    Label15->setVisible(visible);
+    InoutPair->setVisible(visible);
+    Label16->setVisible(visible);
+    Edit_MoneySum->setVisible(visible);
+}
+
+double TFrmBillBase::otherLinesQuantity(const QString &wareCode, int parcel) const
+{
+    if (!m_tally) {
+        m_tally = new platform::DataSetModel(&Lines(), const_cast<TFrmBillBase *>(this));
+        m_tally->addColumn(QStringLiteral("WareCode"), QString(), 0, true);
+        m_tally->addColumn(QStringLiteral("Numb"), QString(), 0, true);
+        m_tally->addColumn(QStringLiteral("BatchNo"), QString(), 0, true);
+    }
+    const LineRounding rounding = LoginRounding();
+    const int current = Lines().recNo();
+    double total = 0;
+    for (int row = 0; row < m_tally->rowCount(); ++row) {
+        if (row == current)
+            continue;
+        const auto cell = [&](int column) { return m_tally->data(m_tally->index(row, column), Qt::EditRole); };
+        if (cell(0).toString().trimmed() != wareCode)
+            continue;
+        if (parcel != 0 && cell(2).toInt() != parcel)
+            continue;
+        total += RoundQty(cell(1).toDouble(), rounding);
+    }
+    return RoundQty(total, rounding);
+}
+
+void TFrmBillBase::refuseLine(const QString &message, const QString &button)
+{
+    PlayActionSound(5);
+    ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), message, button);
+    DataSet &lines = Lines();
+    if (!lines.isEditing())
+        lines.edit();
+    lines.setValue(QStringLiteral("Numb"), 0.0);
+    platform::abortSilently();
 }
 
 void TFrmBillBase::applyColors()

@@ -10,6 +10,7 @@
 
 #include "bills/BillGridColumns.h"
 #include "bills/BillHeaderStore.h"
+#include "bills/BillSources.h"
 #include "bills/HeaderCodes.h"
 #include "core/BillKinds.h"
 #include "core/BillWindow.h"
@@ -18,6 +19,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QFrame;
@@ -118,6 +120,7 @@ public:
 
     // Footer.
     QFrame *Panel16 = nullptr;
+    QLabel *Label9 = nullptr; // "数量合计："
     QLineEdit *Edit_SumNum = nullptr;
     QLineEdit *Edit_SumMoney = nullptr;
     QLabel *Label15 = nullptr; // account
@@ -160,7 +163,11 @@ public:
     void EditNameUpdate();
     void SignEnable();
     void DbgridShow();
+    // The totals of the shown bill: of its lines, or of its stored rows for
+    // the members whose totals come from there.
     void ShowTotals();
+    // The money total of the bill's stored rows ("0" without any).
+    void SumUpdate();
     void Pane80Click();
     void Panel8Click();
     void Panel7Click();
@@ -179,6 +186,13 @@ public:
     void Edit_MoneyTypeExit();
     void Edit_StorageExit();
     void Edit_InoutCodeExit();
+    // The source bill: its lookup, and its exit, which checks the number,
+    // copies the head and, for a number not copied yet, the lines.
+    virtual void OpenSourceLookup();
+    virtual void Edit_SourceNoExit();
+    void SpeedButton2Click() { OpenSourceLookup(); }
+    // Toggles the source kind between orders and the kind's alternative.
+    void PnlSTypeDblClick();
 
     // The field of the grid column that is selected, or being left.
     QString SelectedGridField() const;
@@ -200,13 +214,49 @@ protected:
     virtual void ApplyKindLayout() { }
     // "A" for the order window, "B" for the others.
     virtual QString GridMark() const { return QStringLiteral("B"); }
+    // The columns of a grid the window fixes itself (the money bills); empty
+    // for the grids that FormSet lays out by grid format. A fixed grid has
+    // no format: Sign carries no format digit and no layout is loaded.
+    virtual std::vector<BillGridColumn> FixedGridColumns() const { return {}; }
+    bool HasGridFormat() const { return FixedGridColumns().empty(); }
+    // The line field that says what a line is about: the ware, or the
+    // account or item of a money bill. Leaving it completes the line.
+    virtual QString LineKeyField() const { return QStringLiteral("WareCode"); }
+    // The quantity summed into the quantity total; empty for money lines.
+    virtual QString QuantityField() const { return QStringLiteral("Numb"); }
+    // The shown bill's totals are read from its stored rows.
+    virtual bool TotalsFromStoredRows() const { return false; }
+    // Reads again the list the lines' names are looked up in (the ware file;
+    // the codes of a money bill), so records added meanwhile are named.
+    virtual void ReopenNameLists();
+    // Entering the grid is refused while the head lacks what the lines need;
+    // the member says why and moves the focus. True when refused.
+    virtual bool RefuseGridEntry() { return false; }
+    // The totals of the lines in the grid.
+    void showLineTotals();
+    // After the frame made the window editable or read-only: the fields the
+    // member never lets the user type in.
+    virtual void KeepReadOnlyFields() { }
+    // Before the grid's pop-up menu shows.
+    virtual void PopupMenu1Popup() { }
+    // The member's own picker of a grid column; true when it handled it.
+    virtual bool GridEditButton(const QString &field)
+    {
+        (void)field;
+        return false;
+    }
     // The member's own head checks, after date, partner and clerk.
     virtual bool CheckNullKind() { return true; }
+    // The partner must be named before the save.
+    virtual bool NeedsPartner() const { return true; }
     // Says why the save is refused; false, for the check to return.
     static bool RefuseSave(const QString &message);
     virtual void DocketSubmit() { }
     // The head columns the save writes; saveAndNew is the save of 新增.
     virtual HeaderAssignments HeaderColumns(bool saveAndNew) const;
+    // Date, partner, department, clerk, currency, summary, remarks and rate:
+    // what every head writes.
+    HeaderAssignments CommonHeaderColumns() const;
     // PLSign and the like, added after the draft mark.
     virtual void Piling(HeaderAssignments &) const { }
     // The columns EditGetData reads, and what a member takes from them.
@@ -216,11 +266,38 @@ protected:
     virtual HeaderCodeRule PartnerRule() const { return SupplierCodeRule(); }
     // The grid needs a store room before lines are typed.
     virtual bool NeedsStoreRoom() const { return false; }
-    virtual void OpenWareLookup() { }
-    // Completes the current line from its ware when the ware column is left.
+    // The lookup of the line's key column (LineKeyField): of goods bills the
+    // wares, of the source bill or registration when there is one.
+    virtual void OpenWareLookup();
+    // The line's ware stays when it may be on the line (a ware not stopped,
+    // of the source bill when there is one); else it is emptied and the
+    // lookup opens. Returns the ware the line then has.
+    QString AcceptLineWare();
+    // Completes the current line when its key column is left.
     virtual void CompleteWareLine() { }
-    virtual void OpenSourceLookup() { }
-    virtual void Edit_SourceNoExit() { }
+    // The source-kind panel of the kinds made from an order or its
+    // alternative (an inquiry, a quotation).
+    struct SourceToggle
+    {
+        QString orderKind; // "CGDD", "XSDD"
+        QString alternateKind; // "XJD", "BJD"
+        QString alternateCaption; // "询价单", "报价单"
+    };
+    virtual std::optional<SourceToggle> SourceKindToggle() const { return std::nullopt; }
+    // The shown kind offers the toggle.
+    virtual bool ShowsSourceKind() const { return false; }
+    std::optional<BillSource> Source() const;
+    int SourceNumber() const;
+    void SetSourceKind(bool alternate);
+    // PLSign: the source kind the panel shows; empty without a toggle.
+    QString SourceKindSign() const;
+    void showStoredSourceKind(const QString &plSign);
+    // The lookup of the shown kind's source bills.
+    virtual TKvLookUp *SourceLookup() const { return nullptr; }
+    // Source bills are offered of the head's partner only.
+    virtual bool SourceByPartner() const { return true; }
+    // The source's lines take their cost from the store room: it comes first.
+    virtual bool SourceNeedsStoreRoom() const { return false; }
     // The member's lookups of the head; the frame runs them.
     virtual QString PartnerOftenCondition() const;
     virtual bool HasMoneyFields() const { return true; }
@@ -228,6 +305,11 @@ protected:
     virtual TKvLookUp *AccountLookup() const { return KvLookUp12; }
 
     platform::db::Connection &Db() const;
+    // A lookup of a master file, and one of source bills (number, partner,
+    // clerk), owned by the window.
+    TKvLookUp *NewLookup(const char *name, const char *caption, const char *assign, const char *fields,
+        const char *captions, const char *formName);
+    TKvLookUp *NewSourceLookup(const char *name, const char *caption, const char *captions);
     // Runs a lookup into a code edit and then the edit's exit.
     void RunCodeLookup(TKvLookUp &lookup, TCodeNamePair *pair, const QString &baseStatement,
         const QString &oftenCondition, const QString &recordDialog, const QVariantList &baseParams = {},
@@ -241,6 +323,29 @@ protected:
     void SetButtonEnabled(TKvPanel *button, bool enabled);
     // The source-bill block, hidden in mode 5.
     void SetSourceBlockVisible(bool visible);
+    void SetStoreRoomRowVisible(bool visible);
+    // The footer's account, its amount and the fee.
+    void SetAccountBlockVisible(bool visible);
+    // The quantity of ware on the grid's lines other than the current one;
+    // of one parcel when parcel is not 0.
+    double otherLinesQuantity(const QString &wareCode, int parcel) const;
+    // Refuses the current line: sound, message, quantity 0, silent abort.
+    [[noreturn]] void refuseLine(const QString &message, const QString &button);
+    // The current line when its quantity is checked now (its quantity column
+    // left, or the save checking every line) and it names a ware.
+    struct CheckedLine
+    {
+        QString ware;
+        double quantity = 0;
+    };
+    std::optional<CheckedLine> LineToCheck() const;
+    // Refuses the line when it and the grid's other lines of its ware take
+    // more than the source bill of the kind still allows.
+    void CheckSourceBalance(const CheckedLine &line, int sourceNo);
+    // Refuses the line when it and the grid's other lines of its ware (of its
+    // parcel, for parcel-priced wares) take more than the room or the parcel
+    // holds, as far as the ware's cost method limits it.
+    void CheckStockBalance(const CheckedLine &line, const QString &room);
     const BillKindLayout &Kind() const { return m_kind; }
 
     int BillMaxNo = 0;
@@ -279,6 +384,9 @@ private:
     void readMaxNo();
     void showNumber();
     void resetForNewBill();
+    bool refuseSourceWithoutStoreRoom();
+    void copySourceHead(const BillSource &source, const std::optional<platform::db::Row> &head);
+    void loadGridFormat();
     void showStoredBill();
     void pageTo(int number);
     // The save of both buttons; true when the bill was stored or had no line.
@@ -300,6 +408,7 @@ private:
 
     BillKindLayout m_kind;
     platform::DataSetModel *m_gridModel = nullptr;
+    mutable platform::DataSetModel *m_tally = nullptr; // reads every line, the one typed included
     QString m_exitingField; // the column being left while its exit runs
     bool m_shown = false;
     bool m_closeApproved = false;

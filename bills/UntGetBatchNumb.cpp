@@ -19,11 +19,6 @@ TFrmGetBatchNumb::TFrmGetBatchNumb(QWidget *parent)
     InstallFormKeyDown(this);
 }
 
-void TFrmGetBatchNumb::reject()
-{
-    accept();
-}
-
 TFrmGetBatchNumb::~TFrmGetBatchNumb()
 {
     if (FrmGetBatchNumb == this)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "bills/PurchaseSources.h"
 #include "bills/UntBillBase.h"
 
 // The purchase-side bill window "进 货 单": purchases ("JHD"), purchase
@@ -21,9 +20,6 @@ public:
     TKvLookUp *KvLookUp13 = nullptr; // inquiries
 
     void NumbCheck() override;
-    void PnlSTypeDblClick();
-    void Edit_SourceNoExit() override;
-    void SpeedButton2Click() { OpenSourceLookup(); }
 
     static const BillKindLayout *PurchaseKind(const QString &kind);
 
@@ -38,21 +34,10 @@ protected:
     void ShowStoredHeader(const platform::db::Row &header) override;
     void ClearStoredHeader() override;
     bool NeedsStoreRoom() const override;
-    void OpenWareLookup() override;
-    void OpenSourceLookup() override;
     void CompleteWareLine() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     TKvLookUp *AccountLookup() const override;
-
-private:
-    std::optional<PurchaseSource> source() const;
-    int sourceNumber() const;
-    void setSourceKind(bool inquiry);
-    void copySourceHead(const std::optional<platform::db::Row> &head);
-    // The quantity of ware on the other lines of the grid; of one parcel
-    // when parcel is not 0.
-    double otherLinesQuantity(const QString &wareCode, int parcel) const;
-    [[noreturn]] void refuseLine(const QString &message, const QString &button);
-
-    platform::DataSetModel *m_tally = nullptr;
+    std::optional<SourceToggle> SourceKindToggle() const override;
+    bool ShowsSourceKind() const override;
+    bool SourceNeedsStoreRoom() const override;
+    TKvLookUp *SourceLookup() const override;
 };

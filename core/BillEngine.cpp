@@ -106,8 +106,8 @@ struct BillIdentity
     bool operator==(const BillIdentity &other) const = default;
 };
 
-// Marks the lines saved before they are written, so no row of the bill is
-// ever stored unmarked; returns the shops and kinds the lines belong to (one,
+// Marks the lines saved and numbered before they are written, so no row of
+// the bill is ever stored unmarked; returns the shops and kinds the lines belong to (one,
 // or the halves of a bill of two parts).
 std::vector<BillIdentity> markSaved(DataSet &lines)
 {
@@ -115,6 +115,10 @@ std::vector<BillIdentity> markSaved(DataSet &lines)
     for (lines.first(); !lines.eof(); lines.next()) {
         if (lines.fieldByName(QStringLiteral("Lsbz")).asInteger() != 1)
             lines.setValue(QStringLiteral("Lsbz"), 1);
+        // A line added while a stored bill is modified or its draft posted
+        // belongs to that bill too, not to none.
+        if (lines.fieldByName(QStringLiteral("ListNo")).asInteger() != NewBillNo)
+            lines.setValue(QStringLiteral("ListNo"), NewBillNo);
         const BillIdentity bill{lines.fieldByName(QStringLiteral("UnitSign")).asInteger(),
                                 lines.fieldByName(QStringLiteral("ListType")).asString()};
         if (std::find(bills.begin(), bills.end(), bill) == bills.end())

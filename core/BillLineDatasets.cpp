@@ -24,7 +24,7 @@ bool hasWare(BillLines lines)
     return lines != BillLines::Getpayment && lines != BillLines::IncomeCost;
 }
 
-void prepare(platform::DataSet &dataset, BillLines which, platform::DataSet &lookup)
+void prepare(platform::DataSet &dataset, BillLines which, platform::DataSet &lookup, platform::DataSet &codes)
 {
     const QString table = BillLinesTable(which);
     // Opens empty until a window reopens it on its bill.
@@ -42,6 +42,11 @@ void prepare(platform::DataSet &dataset, BillLines which, platform::DataSet &loo
                                QStringLiteral("Type"));
         dataset.addLookupField(QStringLiteral("CountUnit"), QStringLiteral("WareCode"), &lookup, QStringLiteral("WareCode"),
                                QStringLiteral("Unit"));
+    }
+    if (which == BillLines::Getpayment || which == BillLines::IncomeCost) {
+        const QString code = which == BillLines::Getpayment ? QStringLiteral("InOutMode") : QStringLiteral("Subject");
+        dataset.addLookupField(QStringLiteral("InOutName"), code, &codes, QStringLiteral("InOutCode"),
+                               QStringLiteral("InOutName"));
     }
     if (which == BillLines::Plan) {
         dataset.addLookupField(QStringLiteral("MaxNumber"), QStringLiteral("WareCode"), &lookup, QStringLiteral("WareCode"),
@@ -63,6 +68,7 @@ std::map<const platform::DataSet *, ReplacedBill> &replacedBills()
 
 TBillLineDatasets::TBillLineDatasets()
     : TblLookup(QStringLiteral("TblLookup"))
+    , QryLookupIncome(QStringLiteral("QryLookupIncome"))
     , TblIndent(QStringLiteral("TblIndent"))
     , TblSellFade(QStringLiteral("TblSellFade"))
     , TblStockFade(QStringLiteral("TblStockFade"))
@@ -76,8 +82,10 @@ TBillLineDatasets::TBillLineDatasets()
 {
     TblLookup.setSql(QStringLiteral("SELECT * FROM WareFile"));
     TblLookup.setTableName(QStringLiteral("WareFile"));
+    QryLookupIncome.setSql(QStringLiteral(
+        "SELECT InOutType, InOutCode, InOutName, SubjectCode, UsedFlag, StopFlag, ReMark FROM InOutFile"));
     for (BillLines which : kAllLines)
-        prepare(lines(which), which, TblLookup);
+        prepare(lines(which), which, TblLookup, QryLookupIncome);
 }
 
 TBillLineDatasets::~TBillLineDatasets()
@@ -100,6 +108,8 @@ void TBillLineDatasets::setConnection(platform::db::Connection *connection)
 {
     TblLookup.close();
     TblLookup.setConnection(connection);
+    QryLookupIncome.close();
+    QryLookupIncome.setConnection(connection);
     for (BillLines which : kAllLines) {
         lines(which).close();
         lines(which).setConnection(connection);

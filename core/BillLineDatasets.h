@@ -26,6 +26,9 @@ public:
     // The ware file, source of the lines' lookup fields (WareName, Standard,
     // Type, CountUnit); the windows reopen it to see new wares.
     platform::DataSet TblLookup;
+    // The income, expense and payment codes, source of the money lines'
+    // InOutName; a money window reopens it on the codes of its kind.
+    platform::DataSet QryLookupIncome;
 
     platform::DataSet TblIndent;
     platform::DataSet TblSellFade;

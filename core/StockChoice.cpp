@@ -106,12 +106,11 @@ QString BatchLossDate(const QString &productDate, double usefulLife)
     return DateText(date->addMonths(static_cast<int>(months)).addDays(days));
 }
 
-void SelectBatchNo(
+bool SelectBatchNo(
     const QString &wareCode, const QString &wareName, const QString &roomCode, const QString &roomName, QString &batch)
 {
     ReportTitle.clear();
     ReportItem.clear();
-    batch.clear();
     platform::DataSet rows(QStringLiteral("QryReport"));
     rows.setConnection(&DM->accountSet());
     rows.addCalculatedField(QStringLiteral("LossDate"));
@@ -134,14 +133,12 @@ void SelectBatchNo(
     rows.setSql(list.statement + QStringLiteral(" ORDER BY WareCode"), list.params);
     rows.open();
     rows.fieldByName(QStringLiteral("Numb")).displayFormat = QtyFormat;
-    // Every way of leaving the batch picker takes its highlighted row.
-    choose(QStringLiteral("batch"), list, batchWindow());
-    const bool empty = rows.isEmpty();
-    const QString productDate
-        = empty ? QString() : rows.fieldByName(QStringLiteral("ProductDate")).asString().trimmed();
+    if (!choose(QStringLiteral("batch"), list, batchWindow()) || rows.isEmpty())
+        return false;
+    const QString productDate = rows.fieldByName(QStringLiteral("ProductDate")).asString().trimmed();
     ReportTitle = productDate.isEmpty() ? GetTodayText() : productDate;
-    const QVariant quantity = empty ? QVariant() : rows.fieldByName(QStringLiteral("Numb")).value();
+    const QVariant quantity = rows.fieldByName(QStringLiteral("Numb")).value();
     ReportItem = quantity.isNull() ? QStringLiteral("0") : GeneralNumberText(quantity.toDouble());
-    if (!empty)
-        batch = rows.fieldByName(QStringLiteral("BatchNo")).asString().trimmed();
+    batch = rows.fieldByName(QStringLiteral("BatchNo")).asString().trimmed();
+    return true;
 }

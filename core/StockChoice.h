@@ -46,11 +46,12 @@ void SetBatchPickerWindow(StockPickerWindow window);
 platform::Currency SelectStockLot(
     const QString &wareCode, const QString &wareName, const QString &roomCode, const QString &roomName);
 
-// The batches of the ware, in the room when one is given. The picker always
-// gives its highlighted batch: batch := its number, ReportTitle := its
-// production date (today when empty), ReportItem := its quantity ("0" when
-// empty); an empty list gives an empty batch, today and "0".
-void SelectBatchNo(
+// The batches of the ware, in the room when one is given. True when the user
+// chose one: batch := its number, ReportTitle := its production date (today
+// when empty), ReportItem := its quantity ("0" when empty). Esc, the close
+// box or an empty list choose nothing: batch stays as it was, so the line
+// keeps its batch, quantity and date.
+bool SelectBatchNo(
     const QString &wareCode, const QString &wareName, const QString &roomCode, const QString &roomName, QString &batch);
 
 // The production date plus the whole months of the shelf life and the

@@ -13,9 +13,8 @@ TDM::TDM(QObject *parent)
     TblCorpCode.setKeyFields({QStringLiteral("CorpCode")});
     TblPersonnel.setSql(QStringLiteral("SELECT * FROM PersonnelFile"));
     TblDeptCode.setSql(QStringLiteral("SELECT * FROM DeptFile"));
-    QryLookupIncome.setSql(QStringLiteral(
-        "SELECT InOutType, InOutCode, InOutName, SubjectCode, UsedFlag, StopFlag, ReMark FROM InOutFile"));
     InstallPriceBatchEvents(*this);
+    prepareRetailDatasets(TblLookup);
     InstallWagesInEvents(*this);
     QryCess.setSql(QStringLiteral(
         "SELECT CessCode, LevelMin, LevelMax, Cess, SpeedNum FROM CessFile ORDER BY CessCode"));
@@ -32,7 +31,7 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
         &QryWagesjs, &QryFixedList, &QryLog, &QryWagesItem, &QryWare, &QryStoreRoom, &QryCorp, &QrySubject,
         &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
         &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial,
-        &QryWagesIn, &QryCess, &QryRepFixed } + lineDataSets();
+        &QryWagesIn, &QryCess, &QryRepFixed } + lineDataSets() + retailDataSets();
 }
 
 platform::db::Connection &TDM::accountSet()

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringConverter>
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -13,6 +14,21 @@ namespace {
 int characterBytes(char32_t codePoint)
 {
     return codePoint < 0x80 ? 1 : 2;
+}
+
+// Bytes of the character that begins with lead in a UTF-8 or GBK text.
+size_t sourceCharacterBytes(char lead, const char *from)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    if (qstrcmp(from, "UTF-8") != 0)
+        return byte >= 0x80 ? 2 : 1;
+    if (byte >= 0xF0)
+        return 4;
+    if (byte >= 0xE0)
+        return 3;
+    if (byte >= 0xC0)
+        return 2;
+    return 1;
 }
 
 QByteArray convert(const QByteArray &input, const char *to, const char *from)
@@ -29,9 +45,11 @@ QByteArray convert(const QByteArray &input, const char *to, const char *from)
         if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1))
             continue;
         if (errno == EILSEQ || errno == EINVAL) {
-            // A character the target cannot hold becomes "?".
-            ++in;
-            --inLeft;
+            // A character the target cannot hold becomes one "?", however
+            // many bytes it takes in the source.
+            const size_t skip = std::min(inLeft, sourceCharacterBytes(*in, from));
+            in += skip;
+            inLeft -= skip;
             if (outLeft > 0) {
                 *out++ = '?';
                 --outLeft;

@@ -8,6 +8,7 @@
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
+#include "retail/RegisterRetail.h"
 #include "wages/RegisterWages.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST(ProgramWindows, TheProgramRegistersEverySubsystemsWindows)
     QSet<QString> expected;
     for (auto registerWindows : {&RegisterCoreWindows, &RegisterMasterData, &RegisterMasterDataLists,
                                  &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows,
-                                 &RegisterAdminWindows, &RegisterWages})
+                                 &RegisterAdminWindows, &RegisterRetail, &RegisterWages})
         expected |= classesRegisteredBy(registerWindows);
     const QSet<QString> registered = classesRegisteredBy(&RegisterSubsystems);
     for (const QString &className : expected)
@@ -51,9 +52,11 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     clearRegistry();
     RegisterSubsystems();
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
-                                  "TFrmStockFade", "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo",
-                                  "TFrmChangePass", "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange",
-                                  "TFrmNewWages", "TFrmWagesList", "TFrmCess"}) {
+                                  "TFrmStockFade", "TFrmSellFade", "TFrmGetpayment", "TFrmIncomeCost",
+                                  "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
+                                  "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange", "TFrmRetail",
+                                  "TFrmRetailFind", "TFrmRetailList", "TFrmTaboo", "TFrmNewWages", "TFrmWagesList",
+                                  "TFrmCess"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 
 using namespace billwindows;
@@ -74,6 +76,77 @@ TEST_P(BillScreenTest, PurchaseBillRendersItsHeadLinesAndComputedColumns)
     EXPECT_EQ(option.text, QStringLiteral("￥12.80"));
     EXPECT_EQ(TBillGridDelegate::moneyText(QStringLiteral("0")), QString()) << "zero shows nothing";
     EXPECT_EQ(window->GridModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("货品编码"));
+    answer(1);
+    window->Panel9->click();
+}
+
+TEST_P(BillScreenTest, SalesBillRendersWithItsPriceMenuOpen)
+{
+    db().exec(QStringLiteral("UPDATE WareFile SET Price1 = 12.5, Price2 = 11.8, RetailPrice = 16.9"));
+    SysOption[6] = true;
+    auto window = openBill<TFrmSellFade>(QStringLiteral("XSD"));
+    window->resize(1100, 560);
+    fillHead(*window, QStringLiteral("C01"));
+    typeCode(window->InoutPair, QStringLiteral("01"));
+    typeLine(*window, "A01", 40, "15");
+    typeLine(*window, "A02", 24, "7.2");
+    window->DBGrid1Exit();
+    window->DBGrid1->horizontalScrollBar()->setValue(0);
+    const QRect cell = window->DBGrid1->visualRect(window->GridModel()->index(1, 1));
+    emit window->DBGrid1->customContextMenuRequested(cell.center());
+    QApplication::processEvents();
+    ASSERT_TRUE(window->PopupMenu1->isVisible());
+    EXPECT_EQ(window->Edit_MoneySum->text(), QStringLiteral("772.80"));
+
+    // The menu is a window of its own: it is drawn onto the bill where it
+    // stands.
+    QImage image = window->grab().toImage();
+    const QPoint at = window->mapFromGlobal(window->PopupMenu1->pos());
+    QPainter painter(&image);
+    painter.drawImage(at, window->PopupMenu1->grab().toImage());
+    painter.end();
+    const QString folder = qEnvironmentVariable("RUVA_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        image.save(QDir(folder).filePath(QStringLiteral("sales-bill-price-menu.png")));
+    ASSERT_FALSE(image.isNull());
+    QStringList shown;
+    for (QAction *item : window->PopupMenu1->actions()) {
+        if (item->isVisible() && !item->isSeparator())
+            shown << item->text();
+    }
+    EXPECT_EQ(shown,
+        QStringList({ QStringLiteral("新增(F4)"), QStringLiteral("删除(F3)"), QStringLiteral("买入价:5.50"),
+            QStringLiteral("零售价:16.90"), QStringLiteral("标准批发价:5.50"), QStringLiteral("一级销售价:12.50"),
+            QStringLiteral("二级销售价:11.80") }));
+    window->PopupMenu1->close();
+    answer(1);
+    window->Panel9->click();
+}
+
+TEST_P(BillScreenTest, ReceiptRendersItsAccountsAndTotal)
+{
+    FormTypeFlags = QStringLiteral("CD");
+    auto window = openBill<TFrmGetpayment>(QStringLiteral("SKD"));
+    window->resize(900, 480);
+    typeCode(window->UnitPair, QStringLiteral("C01"));
+    typeCode(window->ClerkPair, QStringLiteral("zhang"));
+    window->Edit_Docket->setText(QStringLiteral("五月货款回笼"));
+    for (const auto &[account, amount, remark] : { std::tuple { "01", "1200", "门店交款" },
+             std::tuple { "02", "3650.5", "转帐支票 No.0032" } }) {
+        window->F41Click();
+        const int row = window->Lines().recNo();
+        typeCell(*window, row, "InOutMode", QString::fromLatin1(account));
+        typeCell(*window, row, "PaymentAndTax", QString::fromLatin1(amount));
+        typeCell(*window, row, "Remark", QString::fromUtf8(remark));
+        goToCell(*window, row, "InOutMode");
+    }
+    window->DBGrid1Exit();
+    QApplication::processEvents();
+    EXPECT_EQ(window->Edit_SumMoney->text(), QStringLiteral("4850.50"));
+    EXPECT_EQ(window->GridModel()->index(1, 1).data().toString(), QStringLiteral("银行存款"));
+    const QImage image = grab(*window, "receipt-bill");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(window->DBGrid1->columnWidth(2), 151);
     answer(1);
     window->Panel9->click();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
-// An account set with a supplier, a store room, a clerk and two wares, the
-// data module connected to it, an operator logged in, and helpers that type
-// into a bill window as a user would.
+// An account set with a supplier, a customer, store rooms, clerks, wares and
+// the payment ways, the data module connected to it, an operator logged in,
+// and helpers that type into any bill window as a user would.
 
 #include "bills/CodeNamePair.h"
+#include "bills/UntGetPayment.h"
+#include "bills/UntIncomeCost.h"
+#include "bills/UntSellFade.h"
 #include "bills/UntStockFade.h"
 #include "core/AccountSettings.h"
 #include "core/BillEngine.h"
@@ -27,6 +30,7 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -97,6 +101,14 @@ protected:
         insertWare("A01", "阿莫西林胶囊", "0.25g*24粒", "胶囊剂", "盒", "10", "0");
         insertWare("A02", "维生素C片", "0.1g*100片", "片剂", "瓶", "5.5", "0");
         insertWare("L01", "注射用头孢曲松钠", "1g", "注射剂", "支", "8", "3");
+        // The payment ways come with an account set; the rest is master data.
+        for (const auto &[code, name, type] : { std::tuple { "01", "现金", "InOutMode" },
+                 std::tuple { "02", "银行存款", "InOutMode" }, std::tuple { "F01", "运输费", "Cost" },
+                 std::tuple { "F02", "办公费", "Cost" }, std::tuple { "S01", "租金收入", "Income" } })
+            db().exec(QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName, StopFlag) SELECT ?, ?, ?, 0 "
+                                     "WHERE NOT EXISTS (SELECT 1 FROM InOutFile WHERE InOutType = ? AND InOutCode = ?)"),
+                { QString::fromLatin1(type), QString::fromLatin1(code), QString::fromUtf8(name),
+                    QString::fromLatin1(type), QString::fromLatin1(code) });
     }
 
     void insertWare(const char *code, const char *name, const char *standard, const char *type, const char *unit,
@@ -110,12 +122,11 @@ protected:
                 QString::fromLatin1(method) });
     }
 
-    // A purchase-side window opened the way its openers open it, shown
-    // without exec().
-    std::unique_ptr<TFrmStockFade> openWindow(
-        const QString &kind, int mode = BillModeNew, int number = 0, int postDraft = 0)
+    // A bill window opened the way its openers open it, shown without exec().
+    template <typename Window>
+    std::unique_ptr<Window> openBill(const QString &kind, int mode = BillModeNew, int number = 0, int postDraft = 0)
     {
-        auto window = std::make_unique<TFrmStockFade>();
+        auto window = std::make_unique<Window>();
         window->BillListType = kind;
         window->BillOpenMode = mode;
         window->BillListNo = number;
@@ -127,6 +138,12 @@ protected:
         return window;
     }
 
+    std::unique_ptr<TFrmStockFade> openWindow(
+        const QString &kind, int mode = BillModeNew, int number = 0, int postDraft = 0)
+    {
+        return openBill<TFrmStockFade>(kind, mode, number, postDraft);
+    }
+
     // Types a code into a head field and leaves it.
     static void typeCode(TCodeNamePair *pair, const QString &code)
     {
@@ -135,7 +152,7 @@ protected:
         pair->exit();
     }
 
-    static void fillHead(TFrmStockFade &window, const QString &partner = QStringLiteral("S01"),
+    static void fillHead(TFrmBillBase &window, const QString &partner = QStringLiteral("S01"),
         const QString &room = QStringLiteral("01"))
     {
         typeCode(window.UnitPair, partner);
@@ -143,18 +160,18 @@ protected:
         typeCode(window.ClerkPair, QStringLiteral("zhang"));
     }
 
-    static int columnOf(TFrmStockFade &window, const char *field)
+    static int columnOf(TFrmBillBase &window, const char *field)
     {
         return window.GridModel()->columnOf(QString::fromLatin1(field));
     }
 
     // Moves the grid's cell as the user does; leaving a column runs its exit.
-    static void goToCell(TFrmStockFade &window, int row, const char *field)
+    static void goToCell(TFrmBillBase &window, int row, const char *field)
     {
         window.DBGrid1->setCurrentIndex(window.GridModel()->index(row, columnOf(window, field)));
     }
 
-    static void typeCell(TFrmStockFade &window, int row, const char *field, const QVariant &value)
+    static void typeCell(TFrmBillBase &window, int row, const char *field, const QVariant &value)
     {
         goToCell(window, row, field);
         window.GridModel()->setData(window.GridModel()->index(row, columnOf(window, field)), value);
@@ -162,7 +179,7 @@ protected:
 
     // A new line: F4, the ware code, its column left, the quantity and the
     // price, each column left in turn.
-    static void typeLine(TFrmStockFade &window, const char *ware, double quantity, const char *price)
+    static void typeLine(TFrmBillBase &window, const char *ware, double quantity, const char *price)
     {
         window.F41Click();
         const int row = window.Lines().recNo();
@@ -173,7 +190,7 @@ protected:
     }
 
     // The lines of the grid, the one being typed included.
-    static int lineCount(TFrmStockFade &window)
+    static int lineCount(TFrmBillBase &window)
     {
         const DataSet &lines = window.Lines();
         if (!lines.isActive())
@@ -216,27 +233,38 @@ protected:
         return db().scalar(QStringLiteral("SELECT MaxNo FROM DocSet WHERE Id = ?"), { id }).toInt();
     }
 
-    int billRows(const char *kind, int number = -1)
+    // The stored rows of a kind in its bill table; of one bill when number
+    // is given.
+    int rowsIn(const char *table, const char *kind, int number = -1)
     {
         if (number < 0)
             return db()
-                .scalar(
-                    QStringLiteral("SELECT COUNT(*) FROM StockFade WHERE ListType = ?"), { QString::fromLatin1(kind) })
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ListType = ?").arg(QString::fromLatin1(table)),
+                    { QString::fromLatin1(kind) })
                 .toInt();
         return db()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM StockFade WHERE ListType = ? AND ListNo = ?"),
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ListType = ? AND ListNo = ?")
+                        .arg(QString::fromLatin1(table)),
                 { QString::fromLatin1(kind), number })
             .toInt();
     }
 
-    QString billColumn(const char *kind, int number, const char *column)
+    // A column of the bill's first row, as text.
+    QString columnIn(const char *table, const char *kind, int number, const char *column)
     {
         return db()
-            .scalar(QStringLiteral("SELECT %1 FROM StockFade WHERE ListType = ? AND ListNo = ? ORDER BY ANo")
-                        .arg(QString::fromLatin1(column)),
+            .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ListType = ? AND ListNo = ? ORDER BY ANo")
+                        .arg(QString::fromLatin1(column), QString::fromLatin1(table)),
                 { QString::fromLatin1(kind), number })
             .toString()
             .trimmed();
+    }
+
+    int billRows(const char *kind, int number = -1) { return rowsIn("StockFade", kind, number); }
+
+    QString billColumn(const char *kind, int number, const char *column)
+    {
+        return columnIn("StockFade", kind, number, column);
     }
 };
 

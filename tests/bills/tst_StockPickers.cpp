@@ -131,7 +131,7 @@ TEST_P(StockPickerTest, ParcelPickerSortsByTitleClickAndGivesTheChosenParcel)
     EXPECT_TRUE(PickedLotTable.isEmpty());
 }
 
-TEST_P(StockPickerTest, BatchPickerGivesTheHighlightedBatchHoweverItCloses)
+TEST_P(StockPickerTest, BatchPickerGivesTheHighlightedBatchOnOkAndNoneOnEscOrClose)
 {
     addBatch("01", "B2401", 30, "2024-01-10", 12.5);
     addBatch("01", "B2402", 12, "2024-02-01", 24);
@@ -142,29 +142,34 @@ TEST_P(StockPickerTest, BatchPickerGivesTheHighlightedBatchHoweverItCloses)
         EXPECT_FALSE(window.PanHelp->isVisible());
         EXPECT_EQ(window.DBGrid->model()->index(0, 3).data().toString(), QStringLiteral("2025-01-25"));
         window.DBGrid->setCurrentIndex(window.DBGrid->model()->index(1, 0));
-        QTest::keyClick(&window, Qt::Key_Escape);
-        EXPECT_EQ(window.result(), QDialog::Accepted) << "Esc takes the highlighted batch too";
-        return true;
+        window.PanOk->click();
+        return window.result() == QDialog::Accepted;
     });
     QString batch;
-    SelectBatchNo(
-        QStringLiteral("A01"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("01"), QStringLiteral("中心库"), batch);
+    EXPECT_TRUE(SelectBatchNo(
+        QStringLiteral("A01"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("01"), QStringLiteral("中心库"), batch));
     EXPECT_EQ(listed, 2);
     EXPECT_EQ(batch, QStringLiteral("B2402"));
     EXPECT_EQ(ReportTitle, QStringLiteral("2024-02-01"));
     EXPECT_EQ(ReportItem, QStringLiteral("12"));
 
-    SelectBatchNo(QStringLiteral("A01"), QString(), QString(), QString(), batch);
+    driveWith<TFrmGetBatchNumb>([&](TFrmGetBatchNumb &window) {
+        listed = window.DBGrid->model()->rowCount();
+        window.DBGrid->setCurrentIndex(window.DBGrid->model()->index(0, 0));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_EQ(window.result(), QDialog::Rejected) << "Esc takes no batch";
+        return window.result() == QDialog::Accepted;
+    });
+    EXPECT_FALSE(SelectBatchNo(QStringLiteral("A01"), QString(), QString(), QString(), batch));
     EXPECT_EQ(listed, 3) << "without a room every room's batches";
+    EXPECT_EQ(batch, QStringLiteral("B2402")) << "a cancelled picker leaves the batch as it was";
 
     driveWith<TFrmGetBatchNumb>([](TFrmGetBatchNumb &window) {
         window.close();
-        return true;
+        return window.result() == QDialog::Accepted;
     });
-    SelectBatchNo(QStringLiteral("A02"), QString(), QStringLiteral("01"), QString(), batch);
-    EXPECT_TRUE(batch.isEmpty());
-    EXPECT_EQ(ReportTitle, GetTodayText());
-    EXPECT_EQ(ReportItem, QStringLiteral("0"));
+    EXPECT_FALSE(SelectBatchNo(QStringLiteral("A01"), QString(), QStringLiteral("01"), QString(), batch));
+    EXPECT_EQ(batch, QStringLiteral("B2402"));
 }
 
 TEST_P(StockPickerTest, ReturnOfAParcelCostedWareDrawsOnThePickedParcelOnly)

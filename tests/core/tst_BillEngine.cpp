@@ -202,14 +202,17 @@ TEST_P(BillEngineTest, DraftIsStoredUnpostedAndPostedLaterUnderItsNumber)
     EXPECT_EQ(rowCount(QStringLiteral("TblNearCost")), 0);
     EXPECT_TRUE(newBill(BillLines::SellFade, QStringLiteral("XSD")).isEmpty());
 
-    // Posting it: the number stays, the lines get ids and move the stock.
+    // Posting it, with a line added on the way: the number stays, every line
+    // belongs to the bill, gets its id and moves the stock.
     OpenBillLines(QStringLiteral("UnitSign = 0 And ListNo = 1 And ListType = 'XSD'"), lines);
+    typeLine(lines, "A", 1);
     PostSkipFlag = true;
     PostForceFlag = 1;
     ASSERT_TRUE(save(lines, SaleCounter, 1, 2, 1));
     EXPECT_EQ(maxNo(SaleCounter), 1);
-    EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("ListNo = 1 AND Id > 0")), 2);
-    EXPECT_DOUBLE_EQ(ledgerQuantity("A"), -5);
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("ListNo = 1 AND Id > 0")), 3);
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("ListNo = 0")), 0);
+    EXPECT_DOUBLE_EQ(ledgerQuantity("A"), -6);
 }
 
 TEST_P(BillEngineTest, SplitBillGivesBothHalvesOneNumberAndChecksOnlyTheUpper)

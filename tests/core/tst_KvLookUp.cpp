@@ -1,6 +1,7 @@
 #include "core/AccountSetConnection.h"
 #include "core/KvLookUp.h"
 #include "core/KvLookUpDialog.h"
+#include "core/KvPanel.h"
 #include "core/KvQueryDialog.h"
 #include "core/MainMenuParameters.h"
 #include "core/RecordDialogMode.h"
@@ -412,7 +413,13 @@ TEST_P(KvLookUpTest, DisplayMapAndAdministratorMask)
     lookUp.ExistSize = true;
     db().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, UserFlag) VALUES ('p1', '张三', 0)"));
     expectLookUp([](TFormLookUpDialog &dialog) {
-        EXPECT_EQ(dialog.size(), QSize(670, 394));
+        // The large size, widened only as far as the button captions need.
+        EXPECT_EQ(dialog.height(), 394);
+        EXPECT_GE(dialog.width(), 670);
+        for (TKvPanel *button : dialog.findChildren<TKvPanel *>())
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))),
+                      button->width())
+                << button->text().toStdString();
         EXPECT_FALSE(dialog.EdtValue->isVisible());
         EXPECT_EQ(dialog.CellText(0, 0), QStringLiteral("***********"));
         EXPECT_EQ(dialog.CellText(0, 2), QStringLiteral("是"));

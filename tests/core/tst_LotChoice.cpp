@@ -79,34 +79,34 @@ TEST_P(LotChoiceTest, CancelledOrEmptyParcelChoiceNamesNoParcel)
     EXPECT_DOUBLE_EQ(PickedLotQty, 0);
 }
 
-TEST_P(LotChoiceTest, BatchChoiceAlwaysConfirms)
+TEST_P(LotChoiceTest, BatchChoiceTakesTheChosenRowAndNothingWhenCancelled)
 {
     batch("01", "B1", QStringLiteral("2024-01-10"), 5.5);
     batch("02", "B2", QString::fromLatin1(""), 0.0);
     platform::PromptSeam::queueAnswer(0);
     QString batchNo = QStringLiteral("old");
-    SelectBatchNo(QStringLiteral("W"), QStringLiteral("Aspirin"), QStringLiteral("01"), QStringLiteral("Main"), batchNo);
+    EXPECT_TRUE(SelectBatchNo(
+        QStringLiteral("W"), QStringLiteral("Aspirin"), QStringLiteral("01"), QStringLiteral("Main"), batchNo));
     EXPECT_EQ(batchNo, QLatin1String("B1"));
     EXPECT_EQ(ReportTitle, QLatin1String("2024-01-10"));
     EXPECT_EQ(ReportItem, QLatin1String("5.5"));
     EXPECT_EQ(platform::PromptSeam::shownTexts().last(), QStringLiteral("货品编码：W 货品名称：Aspirin"));
 
-    // Without a room the batches of every room are listed; a closed picker
-    // still takes its row.
+    // A cancelled picker chooses nothing and leaves the batch alone.
     platform::PromptSeam::queueAnswer(-1);
-    SelectBatchNo(QStringLiteral("W"), {}, {}, {}, batchNo);
-    EXPECT_EQ(batchNo, QLatin1String("B1"));
+    batchNo = QStringLiteral("kept");
+    EXPECT_FALSE(SelectBatchNo(QStringLiteral("W"), {}, {}, {}, batchNo));
+    EXPECT_EQ(batchNo, QLatin1String("kept"));
+    // Without a room the batches of every room are listed.
     platform::PromptSeam::queueAnswer(1);
-    SelectBatchNo(QStringLiteral("W"), {}, {}, {}, batchNo);
+    EXPECT_TRUE(SelectBatchNo(QStringLiteral("W"), {}, {}, {}, batchNo));
     EXPECT_EQ(batchNo, QLatin1String("B2"));
     EXPECT_EQ(ReportTitle, GetTodayText());
     EXPECT_EQ(ReportItem, QLatin1String("0"));
 
     platform::PromptSeam::queueAnswer(0);
-    SelectBatchNo(QStringLiteral("NONE"), {}, QStringLiteral("01"), {}, batchNo);
-    EXPECT_EQ(batchNo, QString());
-    EXPECT_EQ(ReportItem, QLatin1String("0"));
-    EXPECT_EQ(ReportTitle, GetTodayText());
+    EXPECT_FALSE(SelectBatchNo(QStringLiteral("NONE"), {}, QStringLiteral("01"), {}, batchNo)) << "an empty list";
+    EXPECT_EQ(batchNo, QLatin1String("B2"));
 }
 
 TEST_P(LotChoiceTest, BatchListShowsTheExpiryDate)

@@ -1,8 +1,8 @@
-#include "bills/PurchaseHead.h"
+#include "bills/BillHeadRules.h"
 
 #include <gtest/gtest.h>
 
-TEST(PurchaseHead, TheFirstThingTheHeadLacksIsSaid)
+TEST(BillHeadRules, TheFirstThingThePurchaseHeadLacksIsSaid)
 {
     struct Case
     {
@@ -29,7 +29,33 @@ TEST(PurchaseHead, TheFirstThingTheHeadLacksIsSaid)
     }
 }
 
-TEST(PurchaseHead, TheSummaryNamesTheClerkAndTheFirstWareByKind)
+TEST(BillHeadRules, TheSalesHeadNeedsItsRoomAndPairsAmountWithAccount)
+{
+    struct Case
+    {
+        const char *kind;
+        const char *room;
+        const char *amount;
+        const char *account;
+        const char *fault;
+    } cases[] = {
+        { "XSD", "01", "", "", "" },
+        { "XSD", "", "", "", "仓库不能为空！" },
+        { "XSTHD", " ", "5", "01", "仓库不能为空！" },
+        { "ZYXSD", "", "", "", "" },
+        { "JCZXSD", "", "12.5", "", "请输入帐户！" },
+        { "XSD", "01", "0", "01", "请输入金额！" },
+        { "XSD", "01", "12.5", "01", "" },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(SalesHeadFault(QString::fromLatin1(c.kind), QString::fromLatin1(c.room),
+                      QString::fromLatin1(c.amount), QString::fromLatin1(c.account)),
+            QString::fromUtf8(c.fault))
+            << c.kind << " " << c.room << " " << c.amount << " " << c.account;
+    }
+}
+
+TEST(BillHeadRules, TheSummaryNamesTheClerkAndTheFirstWareOrItemByKind)
 {
     struct Case
     {
@@ -40,10 +66,17 @@ TEST(PurchaseHead, TheSummaryNamesTheClerkAndTheFirstWareByKind)
         { "ZYJHD", "张三直运采购货品阿莫西林等" },
         { "JHTHD", "张三进货的货品阿莫西林等退货" },
         { "JRZJHD", "张三借入的货品阿莫西林等转进货" },
-        { "XSD", "" },
+        { "XSD", "张三销售货品阿莫西林等" },
+        { "XSTHD", "张三销售的货品阿莫西林等退货" },
+        { "JCZXSD", "张三借出的货品阿莫西林等转销售" },
+        { "FKD", "张三支付阿莫西林等" },
+        { "YSZKZJD", "张三取得阿莫西林等增加应收" },
+        { "TXCKZZD", "张三提现、存款、转帐阿莫西林等" },
+        { "FYZQCD", "张三发生阿莫西林等转期初" },
+        { "CGDD", "" },
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(PurchaseDocket(QString::fromLatin1(c.kind), QStringLiteral("张三"), QStringLiteral("阿莫西林")),
+        EXPECT_EQ(BillDocket(QString::fromLatin1(c.kind), QStringLiteral("张三"), QStringLiteral("阿莫西林")),
             QString::fromUtf8(c.docket))
             << c.kind;
     }

@@ -1,12 +1,12 @@
 #include "bills/BillHeaderStore.h"
-#include "bills/PurchaseSources.h"
+#include "bills/BillSources.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class PurchaseSourcesTest : public testing_support::DatabaseTest
+class BillSourcesTest : public testing_support::DatabaseTest
 {
 protected:
     void ware(const char *code, int stopped = 0)
@@ -40,7 +40,7 @@ protected:
 
 } // namespace
 
-TEST_P(PurchaseSourcesTest, WareLookupOffersTheWaresOfTheRegistrationOrTheSourceWithTheRoomsStock)
+TEST_P(BillSourcesTest, WareLookupOffersTheWaresOfTheRegistrationOrTheSourceWithTheRoomsStock)
 {
     ware("A01");
     ware("A02");
@@ -51,13 +51,13 @@ TEST_P(PurchaseSourcesTest, WareLookupOffersTheWaresOfTheRegistrationOrTheSource
     billLine("Indent", "CGDD", 3, "A01", 1); // the same number at another shop
     db().exec(QStringLiteral("INSERT INTO BorrowLoan (ListType, ListNo, UnitSign, WareCode, Numb, Lsbz) "
                              "VALUES ('QHDJD', 4, 0, 'A01', 2, 1), ('QHDJD', 4, 1, 'A02', 2, 1)"));
-    const auto order = PurchaseSourceOf(QStringLiteral("JHD"), OrderCaption);
+    const auto order = BillSourceOf(QStringLiteral("JHD"), OrderCaption);
     struct Case
     {
         const char *name;
         const char *room;
         std::optional<int> registration;
-        std::optional<PurchaseSource> source;
+        std::optional<BillSource> source;
         int sourceNo;
         QStringList expected;
     } cases[] = {
@@ -73,12 +73,12 @@ TEST_P(PurchaseSourcesTest, WareLookupOffersTheWaresOfTheRegistrationOrTheSource
     };
     for (const Case &c : cases) {
         const LookupQuery query
-            = PurchaseWareLookup(QString::fromLatin1(c.room), 0, c.registration, c.source, c.sourceNo);
+            = BillWareLookup(QString::fromLatin1(c.room), 0, c.registration, c.source, c.sourceNo);
         EXPECT_EQ(listed(query, 1, 4), c.expected) << c.name;
     }
 }
 
-TEST_P(PurchaseSourcesTest, SourceLookupListsEachFormalBillOnceWithItsPartnerAndClerk)
+TEST_P(BillSourcesTest, SourceLookupListsEachFormalBillOnceWithItsPartnerAndClerk)
 {
     db().exec(QStringLiteral("INSERT INTO CorpFile (CorpCode, CorpName, DetailFlag) VALUES ('S01', '华东医药', 1), "
                              "('S02', '华北医药', 1)"));
@@ -90,7 +90,7 @@ TEST_P(PurchaseSourcesTest, SourceLookupListsEachFormalBillOnceWithItsPartnerAnd
     billLine("StockFade", "JHD", 4, "A01", 0, "S02", "2");
     billLine("StockFade", "JHD", 5, "A01", 1); // another shop's
     billLine("StockFade", "JHTHD", 6, "A01");
-    const auto purchase = PurchaseSourceOf(QStringLiteral("JHTHD"), QString());
+    const auto purchase = BillSourceOf(QStringLiteral("JHTHD"), QString());
     ASSERT_TRUE(purchase);
     EXPECT_EQ(listed(SourceBillLookup(*purchase, 0, QString()), 0, 1),
         (QStringList { QStringLiteral("1:华东医药"), QStringLiteral("4:华北医药") }));
@@ -99,7 +99,7 @@ TEST_P(PurchaseSourcesTest, SourceLookupListsEachFormalBillOnceWithItsPartnerAnd
     EXPECT_EQ(listed(SourceBillLookup(*purchase, 1, QString()), 0, 1), QStringList { QStringLiteral("5:华东医药") });
 }
 
-TEST_P(PurchaseSourcesTest, TheNumberPrefixIsTheKindsCounterRow)
+TEST_P(BillSourcesTest, TheNumberPrefixIsTheKindsCounterRow)
 {
     db().exec(QStringLiteral("UPDATE DocSet SET DocPre = ? WHERE ListType = ?"),
         { QStringLiteral("JH "), QStringLiteral("JHD") });
@@ -108,4 +108,4 @@ TEST_P(PurchaseSourcesTest, TheNumberPrefixIsTheKindsCounterRow)
     EXPECT_EQ(BillDocPrefix(db(), QStringLiteral("NONE")), QString());
 }
 
-INSTANTIATE_ON_BOTH_BACKENDS(PurchaseSourcesTest);
+INSTANTIATE_ON_BOTH_BACKENDS(BillSourcesTest);

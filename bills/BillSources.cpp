@@ -1,4 +1,4 @@
-#include "bills/PurchaseSources.h"
+#include "bills/BillSources.h"
 
 #include "core/QueryHelpers.h"
 
@@ -8,20 +8,34 @@ const QString PriceFields = QStringLiteral("WareCode,Address,Numb,AgioRate,Valid
 
 } // namespace
 
-std::optional<PurchaseSource> PurchaseSourceOf(const QString &kind, const QString &sourceKindCaption)
+std::optional<BillSource> BillSourceOf(const QString &kind, const QString &sourceKindCaption)
 {
+    const QString moved = QStringLiteral("WareCode,Address,Numb,ValidDate,UsefulLife,BatchNumb,Price");
     if (kind == QLatin1String("JHD") || kind == QLatin1String("ZYJHD")) {
         const bool inquiry = sourceKindCaption == InquiryCaption;
-        return PurchaseSource { QStringLiteral("Indent"), inquiry ? QStringLiteral("XJD") : QStringLiteral("CGDD"),
+        return BillSource { QStringLiteral("Indent"), inquiry ? QStringLiteral("XJD") : QStringLiteral("CGDD"),
             PriceFields, QStringLiteral("Unit,Clerk,MoneyType,Rate") };
     }
     if (kind == QLatin1String("JHTHD"))
-        return PurchaseSource { QStringLiteral("StockFade"), QStringLiteral("JHD"), PriceFields,
+        return BillSource { QStringLiteral("StockFade"), QStringLiteral("JHD"), PriceFields,
             QStringLiteral("Unit,StorageCode,Clerk,MoneyType,Rate") };
     if (kind == QLatin1String("JRZJHD"))
-        return PurchaseSource { QStringLiteral("BorrowLoan"), QStringLiteral("JRD"),
-            QStringLiteral("WareCode,Address,Numb,ValidDate,UsefulLife,BatchNumb,Price"),
-            QStringLiteral("Unit,Clerk") };
+        return BillSource { QStringLiteral("BorrowLoan"), QStringLiteral("JRD"), moved, QStringLiteral("Unit,Clerk"),
+            QStringLiteral("ComeStorageCode") };
+    if (kind == QLatin1String("XSD")) {
+        const bool quotation = sourceKindCaption == QuotationCaption;
+        return BillSource { QStringLiteral("Indent"), quotation ? QStringLiteral("BJD") : QStringLiteral("XSDD"),
+            PriceFields, QStringLiteral("Unit,Clerk,MoneyType,Rate") };
+    }
+    if (kind == QLatin1String("XSTHD"))
+        return BillSource { QStringLiteral("SellFade"), QStringLiteral("XSD"), PriceFields,
+            QStringLiteral("Unit,StorageCode,Clerk,MoneyType,Rate") };
+    if (kind == QLatin1String("ZYXSD"))
+        return BillSource { QStringLiteral("StockFade"), QStringLiteral("ZYJHD"), PriceFields,
+            QStringLiteral("Clerk,MoneyType,Rate") };
+    if (kind == QLatin1String("JCZXSD"))
+        return BillSource { QStringLiteral("BorrowLoan"), QStringLiteral("JCD"), moved, QStringLiteral("Unit,Clerk"),
+            QStringLiteral("OutStorageCode") };
     return std::nullopt;
 }
 
@@ -32,7 +46,7 @@ QString FormalBillCondition(const QString &alias)
 }
 
 std::optional<platform::db::Row> SourceBillHead(
-    platform::db::Connection &db, const PurchaseSource &source, int unitSign, int number)
+    platform::db::Connection &db, const BillSource &source, int unitSign, int number)
 {
     const auto rows = QuerySelect(db, source.headColumns, source.table,
         QStringLiteral("UnitSign = ? AND ListType = ? AND ListNo = ? AND ") + FormalBillCondition()
@@ -44,7 +58,7 @@ std::optional<platform::db::Row> SourceBillHead(
 }
 
 bool WareAllowedOnLine(platform::db::Connection &db, const QString &wareCode,
-    const std::optional<PurchaseSource> &source, int unitSign, int sourceNo)
+    const std::optional<BillSource> &source, int unitSign, int sourceNo)
 {
     if (!db.exists(QStringLiteral("SELECT 1 FROM WareFile WHERE WareCode = ? AND DetailFlag = 1 AND StopFlag = 0"),
             { wareCode }))
@@ -57,18 +71,20 @@ bool WareAllowedOnLine(platform::db::Connection &db, const QString &wareCode,
         { unitSign, source->kind, sourceNo, wareCode });
 }
 
-QString BorrowingStoreRoom(platform::db::Connection &db, int unitSign, int number)
+QString SourceStoreRoom(platform::db::Connection &db, const BillSource &source, int unitSign, int number)
 {
+    if (source.storeRoomColumn.isEmpty())
+        return {};
     return db
-        .scalar(QStringLiteral("SELECT MAX(ComeStorageCode) FROM BorrowLoan WHERE UnitSign = ? AND ListType = 'JRD' "
-                               "AND ListNo = ?"),
-            { unitSign, number })
+        .scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE UnitSign = ? AND ListType = ? AND ListNo = ?")
+                    .arg(source.storeRoomColumn, source.table),
+            { unitSign, source.kind, number })
         .toString()
         .trimmed();
 }
 
-LookupQuery PurchaseWareLookup(const QString &storeRoom, int unitSign, std::optional<int> registrationNo,
-    const std::optional<PurchaseSource> &source, int sourceNo)
+LookupQuery BillWareLookup(const QString &storeRoom, int unitSign, std::optional<int> registrationNo,
+    const std::optional<BillSource> &source, int sourceNo)
 {
     LookupQuery query { QStringLiteral("SELECT * FROM (SELECT w.DetailFlag AS DetailFlag, w.WareCode AS WareCode, "
                                        "w.WareName AS WareName, w.Unit AS Unit, COALESCE(n.Numb, 0) AS Numb, "
@@ -90,7 +106,7 @@ LookupQuery PurchaseWareLookup(const QString &storeRoom, int unitSign, std::opti
     return query;
 }
 
-LookupQuery SourceBillLookup(const PurchaseSource &source, int unitSign, const QString &partner)
+LookupQuery SourceBillLookup(const BillSource &source, int unitSign, const QString &partner)
 {
     LookupQuery query { QStringLiteral("SELECT ListNo, Unit, Clerk FROM (SELECT DISTINCT s.ListNo AS ListNo, "
                                        "c.CorpName AS Unit, p.PersonnelName AS Clerk FROM %1 s "

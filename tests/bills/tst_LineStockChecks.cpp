@@ -1,13 +1,13 @@
 #include "bills/BillGridColumns.h"
 #include "bills/HeaderCodes.h"
-#include "bills/PurchaseChecks.h"
+#include "bills/LineStockChecks.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class PurchaseChecksTest : public testing_support::DatabaseTest
+class LineStockChecksTest : public testing_support::DatabaseTest
 {
 protected:
     void line(const char *table, const char *kind, int number, int sourceNo, const char *ware, double quantity,
@@ -22,7 +22,7 @@ protected:
 
 } // namespace
 
-TEST_P(PurchaseChecksTest, SourceBalanceIsWhatLaterBillsLeftOfTheSource)
+TEST_P(LineStockChecksTest, SourceBalanceIsWhatLaterBillsLeftOfTheSource)
 {
     line("StockFade", "JHD", 12, 0, "A", 10);
     line("StockFade", "JHD", 12, 0, "B", 3);
@@ -32,6 +32,14 @@ TEST_P(PurchaseChecksTest, SourceBalanceIsWhatLaterBillsLeftOfTheSource)
     line("BorrowLoan", "JRHCD", 1, 5, "A", 3);
     line("StockFade", "JRZJHD", 1, 5, "A", 2);
     line("StockFade", "JRZJHD", 2, 5, "A", 1); // the stored draft being posted
+    line("SellFade", "XSD", 12, 0, "A", 10);
+    line("SellFade", "XSTHD", 1, 12, "A", 4);
+    line("SellFade", "XSTHD", 2, 12, "A", 6); // a stored draft return
+    line("StockFade", "ZYJHD", 3, 0, "A", 8);
+    line("SellFade", "ZYXSD", 1, 3, "A", 5);
+    line("BorrowLoan", "JCD", 5, 0, "A", 20);
+    line("BorrowLoan", "JCHRD", 1, 5, "A", 5);
+    line("SellFade", "JCZXSD", 1, 5, "A", 8);
     struct Case
     {
         const char *kind;
@@ -48,6 +56,12 @@ TEST_P(PurchaseChecksTest, SourceBalanceIsWhatLaterBillsLeftOfTheSource)
         { "JRZJHD", 5, "A", std::nullopt, 4 },
         { "JRZJHD", 5, "A", OwnBill { 0, QStringLiteral("JRZJHD"), 2 }, 5 },
         { "JHD", 12, "A", std::nullopt, 0 },
+        { "XSTHD", 12, "A", std::nullopt, 0 },
+        { "XSTHD", 12, "A", OwnBill { 0, QStringLiteral("XSTHD"), 2 }, 6 },
+        { "ZYXSD", 3, "A", std::nullopt, 3 },
+        { "JCZXSD", 5, "A", std::nullopt, 7 },
+        { "JCZXSD", 5, "A", OwnBill { 0, QStringLiteral("JCZXSD"), 1 }, 15 },
+        { "XSD", 12, "A", std::nullopt, 0 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.ware + (c.own ? " own" : ""));
@@ -56,7 +70,7 @@ TEST_P(PurchaseChecksTest, SourceBalanceIsWhatLaterBillsLeftOfTheSource)
     }
 }
 
-TEST_P(PurchaseChecksTest, RoomStockAndTheCostOfAMovingAverageReturn)
+TEST_P(LineStockChecksTest, RoomStockAndTheCostOfAMovingAverageReturn)
 {
     db().exec(
         QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, BuyPrice) VALUES ('A', 'a', 1, 7.5)"));
@@ -73,7 +87,47 @@ TEST_P(PurchaseChecksTest, RoomStockAndTheCostOfAMovingAverageReturn)
         MovingAverageCost(db(), QStringLiteral("A"), QStringLiteral("03")), platform::Currency::fromString("7.5"));
 }
 
-TEST(PurchaseChecks, StockLimitMessageFollowsTheCostMethod)
+TEST_P(LineStockChecksTest, AReturnComesBackAtItsSourceCostElseTheRoomsElseThePurchasePrice)
+{
+    db().exec(
+        QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, BuyPrice) VALUES ('A', 'a', 1, 7.5)"));
+    db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                             "VALUES ('A', '01', 4, 6.25, 25), ('A', '02', 0, 9, 0)"));
+    db().exec(QStringLiteral("INSERT INTO SellFade (ListType, ListNo, WareCode, Numb, CostPrice, UnitSign, Lsbz) "
+                             "VALUES ('XSD', 12, 'A', 10, 5.8, 0, 1), ('XSD', 13, 'A', 1, 0, 0, 1)"));
+    const BillTableKind sale { QStringLiteral("SellFade"), QStringLiteral("XSD") };
+    struct Case
+    {
+        const char *room;
+        int sourceNo;
+        const char *cost;
+    } cases[] = {
+        { "01", 12, "5.8" }, // the sale's cost, whatever the room holds
+        { "01", 13, "7.5" }, // a source line without cost
+        { "01", 0, "6.25" },
+        { "02", 0, "7.5" }, // a room without stock has no cost of its own
+        { "03", 0, "7.5" },
+    };
+    for (const Case &c : cases) {
+        const auto source = c.sourceNo != 0 ? std::optional<BillTableKind>(sale) : std::nullopt;
+        EXPECT_EQ(ReturnedLineCost(db(), QStringLiteral("A"), QString::fromLatin1(c.room), source, 0, c.sourceNo),
+            platform::Currency::fromString(c.cost))
+            << c.room << " " << c.sourceNo;
+    }
+}
+
+TEST_P(LineStockChecksTest, AParcelHasWhatItsPostedBillsLeftOfIt)
+{
+    db().exec(QStringLiteral("INSERT INTO StockFade (ListType, ListNo, WareCode, StorageCode, Numb, OutNumber, Id, "
+                             "ExTaxPrice, PaymentAndTax, UnitSign, Lsbz) "
+                             "VALUES ('JHD', 1, 'L', '01', 10, 4, 7, 8, 80, 0, 1), "
+                             "('JHD', 2, 'L', '01', 10, 0, 0, 8, 80, 0, 1)"));
+    EXPECT_EQ(ParcelRemaining(db(), 7), 6);
+    EXPECT_EQ(ParcelRemaining(db(), 0), 0) << "no parcel";
+    EXPECT_EQ(ParcelRemaining(db(), 99), 0);
+}
+
+TEST(LineStockChecks, StockLimitMessageFollowsTheCostMethod)
 {
     struct Case
     {
@@ -92,7 +146,7 @@ TEST(PurchaseChecks, StockLimitMessageFollowsTheCostMethod)
             << c.method << c.negativeAllowed;
 }
 
-TEST_P(PurchaseChecksTest, GridColumnsFollowTheLayoutOfTheFormat)
+TEST_P(LineStockChecksTest, GridColumnsFollowTheLayoutOfTheFormat)
 {
     const auto fields = [&](const char *sign) {
         QStringList names;
@@ -116,4 +170,4 @@ TEST_P(PurchaseChecksTest, GridColumnsFollowTheLayoutOfTheFormat)
         EXPECT_NE(column.fieldName, QStringLiteral("BatchNumb")) << "order bills have their own layout";
 }
 
-INSTANTIATE_ON_BOTH_BACKENDS(PurchaseChecksTest);
+INSTANTIATE_ON_BOTH_BACKENDS(LineStockChecksTest);
