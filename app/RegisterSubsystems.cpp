@@ -10,6 +10,7 @@
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
 #include "retail/RegisterRetail.h"
+#include "wages/RegisterWages.h"
 
 void RegisterSubsystems()
 {
@@ -23,4 +24,5 @@ void RegisterSubsystems()
     RegisterAdminWindows();
     RegisterRetail();
     RegisterDeskTools();
+    RegisterWages();
 }

@@ -2,6 +2,7 @@
 
 #include "core/GspEvents.h"
 #include "core/PriceBatchEvents.h"
+#include "core/WagesInEvents.h"
 
 TDM *DM = nullptr;
 
@@ -16,6 +17,9 @@ TDM::TDM(QObject *parent)
     InstallPriceBatchEvents(*this);
     prepareRetailDatasets(TblLookup);
     InstallGspEvents(*this);
+    InstallWagesInEvents(*this);
+    QryCess.setSql(QStringLiteral(
+        "SELECT CessCode, LevelMin, LevelMax, Cess, SpeedNum FROM CessFile ORDER BY CessCode"));
 }
 
 TDM::~TDM()
@@ -28,7 +32,8 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
     return QList<platform::DataSet *>{ &QryGlobal, &QryPublic, &QryTurnPage, &QryAny, &QryGeneral, &QryReport,
         &QryWagesjs, &QryFixedList, &QryLog, &QryWagesItem, &QryWare, &QryStoreRoom, &QryCorp, &QrySubject,
         &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
-        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial } + lineDataSets() + retailDataSets() + gspDataSets();
+        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial,
+        &QryWagesIn, &QryCess, &QryRepFixed } + lineDataSets() + retailDataSets() + gspDataSets();
 }
 
 QList<platform::DataSet *> TDM::gspDataSets()

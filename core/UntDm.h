@@ -96,6 +96,11 @@ public:
     platform::DataSet QryGsp_Sub { QStringLiteral("QryGsp_Sub") };
     platform::DataSet QryGsp_Main { QStringLiteral("QryGsp_Main") };
     QList<platform::DataSet *> gspDataSets();
+    // Wages: the entry grid of one run (its rules in core/WagesInEvents),
+    // the income-tax brackets, and the fixed-asset list of the report grid.
+    platform::DataSet QryWagesIn { QStringLiteral("QryWagesIn") };
+    platform::DataSet QryCess { QStringLiteral("QryCess") };
+    platform::DataSet QryRepFixed { QStringLiteral("QryRepFixed") };
 
     // The datasets of the bill lines, the retail counter, master data,
     // queries, printing, vouchers, GSP records, wages and administration are

@@ -11,6 +11,7 @@
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
 #include "retail/RegisterRetail.h"
+#include "wages/RegisterWages.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,8 @@ TEST(ProgramWindows, TheProgramRegistersEverySubsystemsWindows)
     QSet<QString> expected;
     for (auto registerWindows : {&RegisterCoreWindows, &RegisterMasterData, &RegisterMasterDataLists,
                                  &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows,
-                                 &RegisterAdminWindows, &RegisterRetail, &RegisterDeskTools, &RegisterGsp})
+                                 &RegisterAdminWindows, &RegisterRetail, &RegisterDeskTools, &RegisterGsp,
+                                 &RegisterWages})
         expected |= classesRegisteredBy(registerWindows);
     const QSet<QString> registered = classesRegisteredBy(&RegisterSubsystems);
     for (const QString &className : expected)
@@ -59,7 +61,8 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmRetailFind", "TFrmRetailList", "TFrmTaboo", "TFrmCalc", "TFrmNotePad",
                                   "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind", "TFrmGSPHealthExam",
                                   "TFrmGSPMassAcceptNote", "TFrmGspStoreManage", "TFrmGSPMedicFile",
-                                  "TFrmGSPGaugeCheckFile", "TFrmGSPUpkeepFile"}) {
+                                  "TFrmGSPGaugeCheckFile", "TFrmGSPUpkeepFile", "TFrmNewWages", "TFrmWagesList",
+                                  "TFrmCess"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())
