@@ -1,6 +1,6 @@
 #include "gsp/GspCardStore.h"
 
-#include "core/TableDefinition.h"
+#include "core/SampleTables.h"
 #include "core/TempTable.h"
 #include "gsp/GspNumbering.h"
 #include "platform/app/AppError.h"
@@ -149,10 +149,10 @@ std::optional<QVariantMap> LoadGspCard(
 
 void CreateGspItemScratch(Connection &db, const QString &itemTable, QString &scratch)
 {
-    const QString definition = TableDefinitionText(itemTable);
+    const QString definition = SampleTableDefinition(db.dialect(), itemTable);
     if (definition.isEmpty())
         throw platform::DatabaseError(QStringLiteral("%1: no definition in the schema").arg(itemTable));
-    CreateTempTable(db, itemTable, db.dialect().expandSchemaPlaceholders(definition), scratch);
+    CreateTempTable(db, itemTable, definition, scratch);
 }
 
 QStringList GspItemColumns(Connection &db, const QString &itemTable)

@@ -1,6 +1,6 @@
 #include "gsp/GspGridStore.h"
 
-#include "core/TableDefinition.h"
+#include "core/SampleTables.h"
 #include "core/TempTable.h"
 #include "core/TextHelpers.h"
 #include "gsp/GspNumbering.h"
@@ -58,10 +58,9 @@ void deleteStored(Connection &db, const GspRegister &reg, const QString &number,
 
 void CreateGspScratch(Connection &db, const GspRegister &reg, QString &scratch, const QString &computerName)
 {
-    const QString definition = TableDefinitionText(reg.table);
-    if (definition.isEmpty())
+    const QString text = SampleTableDefinition(db.dialect(), reg.table);
+    if (text.isEmpty())
         throw platform::DatabaseError(QStringLiteral("%1: no definition in the schema").arg(reg.table));
-    const QString text = db.dialect().expandSchemaPlaceholders(definition);
     if (computerName.isEmpty())
         CreateTempTable(db, reg.table, text, scratch);
     else

@@ -343,9 +343,9 @@ TEST_P(ListPrint, CodesPrintTheirTextsAndACodeOutsideItsMapPrintsEmpty)
 
 TEST_P(ListPrint, TheCashDenominationTakesOnlyAColumnOfWages)
 {
-    db().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Wages (WagesListID INTEGER, PersonnelCode VARCHAR(12), Prize NUMERIC(19,4))"));
-    db().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ViewField (FieldName VARCHAR(60), ViewFieldDesc VARCHAR(60))"));
-    db().exec(QStringLiteral("INSERT INTO ViewField (FieldName, ViewFieldDesc) VALUES ('Prize', '奖金'), ('Prize FROM Wages; DROP TABLE Wages', '坏')"));
+    // The account set brings the item 奖金 (Prize); a stored name that is no
+    // column of Wages must never reach the statement.
+    db().exec(QStringLiteral("INSERT INTO ViewField (FieldName, ViewFieldDesc) VALUES ('Prize FROM Wages; DROP', '坏')"));
     EXPECT_EQ(WageItemColumn(db(), QStringLiteral("奖金")), QStringLiteral("Prize"));
     EXPECT_EQ(WageItemColumn(db(), QStringLiteral("坏")), QString());
     EXPECT_EQ(WageItemColumn(db(), QStringLiteral("无")), QString());
