@@ -1,5 +1,4 @@
-#include "tests/app/RoadDriver.h"
-#include "tests/app/RoadProgram.h"
+#include "tests/app/RoadFixture.h"
 
 #include "admin/UntAddUser.h"
 #include "admin/UntRange.h"
@@ -38,49 +37,9 @@ struct Operator
     QString password;
 };
 
-class RoadTest : public ::testing::TestWithParam<platform::db::Backend>
+class RoadTest : public road::RoadTestBase
 {
 protected:
-    void SetUp() override
-    {
-        // Prompts show their windows, as for a user; the driver answers them.
-        PromptSeam::reset();
-        PromptSeam::setScripted(false);
-        for (const QString &className : WindowRegistry::registeredClasses())
-            WindowRegistry::unregisterWindow(className);
-        RegisterSubsystems();
-        program = std::make_unique<road::RoadProgram>(GetParam());
-        options.lockFolder = lockDir.path();
-        options.splashMilliseconds = 10;
-        options.masterName = program->settings().masterName;
-    }
-    void TearDown() override
-    {
-        program.reset();
-        PromptSeam::reset();
-        PromptSeam::setScripted(true);
-    }
-
-    // The choice of the account set and the login, as a user gives them.
-    void logInAs(RoadDriver &driver, const Operator &who)
-    {
-        driver.onWindow(QStringLiteral("TFrmChooseAccount"), [this](QWidget *window) {
-            auto *choice = static_cast<TFrmChooseAccount *>(window);
-            const auto found = choice->ListBox1->findItems(program->accountSetName(), Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1);
-            choice->ListBox1->setCurrentItem(found.first());
-            choice->PanOk->click();
-        });
-        driver.onWindow(QStringLiteral("TFrmLogin"), [who](QWidget *window) {
-            auto *login = static_cast<TFrmLogin *>(window);
-            login->EdtUser->setFocus();
-            login->EdtUserEnter();
-            login->EdtUser->setText(who.code);
-            login->EdtPass->setText(who.password);
-            login->PanOk->click();
-        });
-    }
-
     // Opens every command the operator sees enabled, one after the other,
     // and leaves the program; returns the commands opened.
     QStringList walkTheMenu(RoadDriver &driver, TFrmMain *main)
@@ -140,7 +99,7 @@ protected:
     {
         RoadDriver driver;
         driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
-        logInAs(driver, who);
+        logInAs(driver, who.code, who.password);
         QStringList walked;
         driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
             auto *main = static_cast<TFrmMain *>(window);
@@ -149,15 +108,11 @@ protected:
             main->close();
         });
         const qint64 logBefore = program->errorLogSize();
-        EXPECT_EQ(RunRuvavazudu(program->folder(), options), 0);
+        EXPECT_EQ(runProgram(), 0);
         EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
         return walked;
     }
-
-    QTemporaryDir lockDir;
-    StartupOptions options;
-    std::unique_ptr<road::RoadProgram> program;
 };
 
 } // namespace
@@ -187,7 +142,7 @@ TEST_P(RoadTest, TheAdministratorAddsAnOperatorWhoThenReachesOnlyHisFunctions)
                                               "UserFlag, StopFlag) VALUES ('zhang', '张三', 0, 0, 0)"));
     {
         RoadDriver driver;
-        logInAs(driver, { QStringLiteral("guanliyuan"), road::RoadProgram::AdminPassword });
+        logInAsAdministrator(driver);
         driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
             auto *main = static_cast<TFrmMain *>(window);
             driver.leaveOpen(main);
@@ -218,7 +173,7 @@ TEST_P(RoadTest, TheAdministratorAddsAnOperatorWhoThenReachesOnlyHisFunctions)
                     range->DBGridUserRangeDblClick(row);
             range->PanOk->click();
         });
-        EXPECT_EQ(RunRuvavazudu(program->folder(), options), 0);
+        EXPECT_EQ(runProgram(), 0);
         EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(driver.closedWindows.isEmpty()) << driver.closedWindows.join(QLatin1Char(' ')).toStdString();
     }

@@ -1,5 +1,4 @@
-#include "tests/app/RoadDriver.h"
-#include "tests/app/RoadProgram.h"
+#include "tests/app/RoadFixture.h"
 
 #include "app/RegisterSubsystems.h"
 #include "core/KvPanel.h"
@@ -33,50 +32,8 @@ namespace {
 // The road of an operator who prints a master file: the program's own
 // start-up and login, the menu, the browser's print button, the list print
 // dialog and its preview.
-class RoadPrintingTest : public ::testing::TestWithParam<platform::db::Backend>
+class RoadPrintingTest : public road::RoadTestBase
 {
-protected:
-    void SetUp() override
-    {
-        PromptSeam::reset();
-        PromptSeam::setScripted(false);
-        for (const QString &className : WindowRegistry::registeredClasses())
-            WindowRegistry::unregisterWindow(className);
-        RegisterSubsystems();
-        program = std::make_unique<road::RoadProgram>(GetParam());
-        options.lockFolder = lockDir.path();
-        options.splashMilliseconds = 10;
-        options.masterName = program->settings().masterName;
-    }
-    void TearDown() override
-    {
-        program.reset();
-        PromptSeam::reset();
-        PromptSeam::setScripted(true);
-    }
-
-    void logInAsAdministrator(RoadDriver &driver)
-    {
-        driver.onWindow(QStringLiteral("TFrmChooseAccount"), [this](QWidget *window) {
-            auto *choice = static_cast<TFrmChooseAccount *>(window);
-            const auto found = choice->ListBox1->findItems(program->accountSetName(), Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1);
-            choice->ListBox1->setCurrentItem(found.first());
-            choice->PanOk->click();
-        });
-        driver.onWindow(QStringLiteral("TFrmLogin"), [](QWidget *window) {
-            auto *login = static_cast<TFrmLogin *>(window);
-            login->EdtUser->setFocus();
-            login->EdtUserEnter();
-            login->EdtUser->setText(QStringLiteral("guanliyuan"));
-            login->EdtPass->setText(road::RoadProgram::AdminPassword);
-            login->PanOk->click();
-        });
-    }
-
-    QTemporaryDir lockDir;
-    StartupOptions options;
-    std::unique_ptr<road::RoadProgram> program;
 };
 
 int menuNumber(const QString &caption, const QString &windowClass)
@@ -124,7 +81,7 @@ TEST_P(RoadPrintingTest, TheWareListPrintsFromItsBrowserToThePreview)
         PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
         main->close();
     });
-    EXPECT_EQ(RunRuvavazudu(program->folder(), options), 0);
+    EXPECT_EQ(runProgram(), 0);
     EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(dialogTitle, QStringLiteral("基础信息打印"));
     EXPECT_EQ(previewPages, 1);

@@ -1,5 +1,4 @@
-#include "tests/app/RoadDriver.h"
-#include "tests/app/RoadProgram.h"
+#include "tests/app/RoadFixture.h"
 
 #include "app/RegisterSubsystems.h"
 #include "bills/CodeNamePair.h"
@@ -68,20 +67,12 @@ void typeLine(TFrmStockFade &window, const QString &ware, double quantity, const
     window.DBGrid1->setCurrentIndex(model->index(row, model->columnOf(QStringLiteral("PaymentAndTax"))));
 }
 
-class RoadPurchaseTest : public ::testing::TestWithParam<platform::db::Backend>
+class RoadPurchaseTest : public road::RoadTestBase
 {
 protected:
     void SetUp() override
     {
-        PromptSeam::reset();
-        PromptSeam::setScripted(false);
-        for (const QString &className : WindowRegistry::registeredClasses())
-            WindowRegistry::unregisterWindow(className);
-        RegisterSubsystems();
-        program = std::make_unique<road::RoadProgram>(GetParam());
-        options.lockFolder = lockDir.path();
-        options.splashMilliseconds = 10;
-        options.masterName = program->settings().masterName;
+        RoadTestBase::SetUp();
         // What the shop entered in its master files before its first purchase.
         platform::db::Connection &db = program->accountSet();
         db.exec(QStringLiteral("INSERT INTO CorpFile (CorpCode, CorpName, DealerFlag, CustomerFlag, DetailFlag) "
@@ -95,31 +86,6 @@ protected:
                                "('A01', '阿莫西林胶囊', 1, '0.25g*24粒', '胶囊剂', '盒', '华北制药', 10, 12, '0', 0.17, 0, 24), "
                                "('A02', '维生素C片', 1, '0.1g*100片', '片剂', '瓶', '华北制药', 5.5, 6, '0', 0.17, 0, 24)"));
     }
-    void TearDown() override
-    {
-        program.reset();
-        PromptSeam::reset();
-        PromptSeam::setScripted(true);
-    }
-
-    void logIn(RoadDriver &driver)
-    {
-        driver.onWindow(QStringLiteral("TFrmChooseAccount"), [](QWidget *window) {
-            static_cast<TFrmChooseAccount *>(window)->PanOk->click();
-        });
-        driver.onWindow(QStringLiteral("TFrmLogin"), [](QWidget *window) {
-            auto *login = static_cast<TFrmLogin *>(window);
-            login->EdtUser->setFocus();
-            login->EdtUserEnter();
-            login->EdtUser->setText(QStringLiteral("guanliyuan"));
-            login->EdtPass->setText(road::RoadProgram::AdminPassword);
-            login->PanOk->click();
-        });
-    }
-
-    QTemporaryDir lockDir;
-    StartupOptions options;
-    std::unique_ptr<road::RoadProgram> program;
 };
 
 } // namespace
@@ -130,7 +96,7 @@ TEST_P(RoadPurchaseTest, AFirstPurchaseIsSavedPostedPagedBackAndPreviewed)
     driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
     // The first posting of a set that is not activated yet asks once.
     driver.answerQuestion(QStringLiteral("单据过帐后，期初数据不允许修改！继续吗？"));
-    logIn(driver);
+    logInAsAdministrator(driver);
     QString savedNumber;
     QString moneySum;
     bool previewed = false;
@@ -195,7 +161,7 @@ TEST_P(RoadPurchaseTest, AFirstPurchaseIsSavedPostedPagedBackAndPreviewed)
     });
 
     const qint64 logBefore = program->errorLogSize();
-    EXPECT_EQ(RunRuvavazudu(program->folder(), options), 0);
+    EXPECT_EQ(runProgram(), 0);
     EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
     EXPECT_TRUE(previewed);
