@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 // Every wage and asset list template the print dialog may load reads, and
-// repeats its rows over the printed list.
+// repeats its rows over the printed list: the data source "List", which the
+// list print dialog binds.
 TEST(WageTemplates, EveryTemplateReadsAndListsTheRows)
 {
     const QDir report(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/Report")));
@@ -21,7 +22,7 @@ TEST(WageTemplates, EveryTemplateReadsAndListsTheRows)
         bool listsRows = false;
         for (const platform::report::Band &band : loaded.bands)
             listsRows = listsRows
-                || (band.kind == platform::report::BandKind::MasterData && band.dataSource == QLatin1String("Lines"));
+                || (band.kind == platform::report::BandKind::MasterData && band.dataSource == QLatin1String("List"));
         EXPECT_TRUE(listsRows) << file.toStdString();
     }
 }

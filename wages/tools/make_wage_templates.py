@@ -2,7 +2,7 @@
 """Lays out the list templates of the wage and fixed-asset reports and of the
 income-tax brackets with the list layout of the bill templates (their
 Template writer and column helpers), reading the printed rows through the
-data source "Lines", and writes them into resources/program/Report/."""
+data source "List", and writes them into resources/program/Report/."""
 
 import importlib.util
 import os
@@ -21,7 +21,7 @@ WIDTH = PAGE_W - 2 * MARGIN
 
 
 def text(caption, field, width=22):
-    return bt.col(caption, width, '[Lines.%s]' % field)
+    return bt.col(caption, width, '[List.%s]' % field)
 
 
 def money(caption, field, width=20):
@@ -29,7 +29,7 @@ def money(caption, field, width=20):
 
 
 def count(caption, field, width=12):
-    return bt.col(caption, width, '[Lines.%s]' % field, 'right middle', 'number "0" hide-zero')
+    return bt.col(caption, width, '[List.%s]' % field, 'right middle', 'number "0" hide-zero')
 
 
 def fit(columns):
@@ -102,7 +102,7 @@ def table(title, columns):
     t.band('page-header', 25)
     heading(t)
     caption_row(t, columns, 18)
-    t.band('master-data', 6, 'source "Lines"')
+    t.band('master-data', 6, 'source "List"')
     value_row(t, columns)
     t.band('summary', 6)
     totals_row(t, columns)
@@ -116,9 +116,9 @@ def slips(title, columns):
     t = new_template(title)
     t.band('page-header', 17)
     heading(t)
-    t.band('group-header', 9, 'group "Slip" key %s' % bt.q('Lines.PersonnelCode'))
+    t.band('group-header', 9, 'group "Slip" key %s' % bt.q('List.PersonnelCode'))
     caption_row(t, columns, 2)
-    t.band('master-data', 6, 'source "Lines"')
+    t.band('master-data', 6, 'source "List"')
     value_row(t, columns)
     t.band('group-footer', 4, 'group "Slip"')
     t.line(0, 2, WIDTH, 2, 0.2, name='CutLine')
@@ -153,12 +153,12 @@ def templates():
                                 + [text('签名', 'Signature', 16)])
     yield wages, 'GZHZB', table('工资汇总表', [dict(c) for c in PERSON] + [dict(c) for c in PAY_ITEMS])
     yield wages, 'PKB', table('配款表', [dict(c) for c in PERSON]
-                              + [bt.col(caption, 10, '[Lines.%s]' % field, 'right middle', 'number "0" hide-zero',
-                                        'SUM(Lines.%s)' % field) for caption, field in DENOMINATIONS])
+                              + [bt.col(caption, 10, '[List.%s]' % field, 'right middle', 'number "0" hide-zero',
+                                        'SUM(List.%s)' % field) for caption, field in DENOMINATIONS])
     yield wages, 'GRSDSSBB', table('个人所得税申报表', [
         text('人员编码', 'PersonnelCode'), text('人员姓名', 'PersonnelName'), money('收入所得额', 'RealizationPay'),
         money('减费用额', 'TaxBegining'), money('应纳税所得额', 'Taxable'),
-        bt.col('税率', 12, '[Lines.Cess]', 'right middle', 'number "0.##"'), money('速算扣除数', 'SpeedNum'),
+        bt.col('税率', 12, '[List.Cess]', 'right middle', 'number "0.##"'), money('速算扣除数', 'SpeedNum'),
         money('税后所得额', 'EndPay')])
     yield wages, 'GZFFML', table('工资发放目录', [text('工资表名称', 'WagesListName', 60),
                                                 text('建表人', 'PersonnelName', 30), text('建表日期', 'AccountData', 30)])
@@ -178,7 +178,7 @@ def templates():
                                                + [dict(c) for c in ASSET_VALUES])
     yield os.path.join(REPORT, 'BaseReport'), 'BaseGRSDSSL', table('个人所得税税率', [
         count('税率级别', 'CessCode', 15), money('应纳税所得额下限', 'LevelMin', 30),
-        money('应纳税所得额上限', 'LevelMax', 30), bt.col('税率(%)', 16, '[Lines.Cess]', 'right middle', 'number "0.##"'),
+        money('应纳税所得额上限', 'LevelMax', 30), bt.col('税率(%)', 16, '[List.Cess]', 'right middle', 'number "0.##"'),
         money('速算扣除数', 'SpeedNum', 20)])
 
 
