@@ -51,6 +51,7 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     RegisterSubsystems();
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
                                   "TFrmStockFade", "TFrmSellFade", "TFrmGetpayment", "TFrmIncomeCost",
+                                  "TFrmTrust",
                                   "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
                                   "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange"}) {
         const QString name = QString::fromLatin1(className);
