@@ -215,4 +215,27 @@ TEST_P(TrustTest, HeadChecksRefuseAndKeepWhatWasTyped)
     EXPECT_EQ(docSetMaxNo(19), 0);
 }
 
+TEST_P(TrustTest, GoodsConsignedOutLeaveFromABatchTheRoomHolds)
+{
+    SysOption[6] = true;
+    db().exec(QStringLiteral("INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb, "
+                             "UsefulLife) VALUES ('A01', '01', 'B2401', '2024-01-10', 6, 24)"));
+    for (const char *kind : { "WTDXD", "STDXD" }) {
+        SCOPED_TRACE(kind);
+        auto window = openTrust(kind);
+        fillHead(*window, QStringLiteral("C01"));
+        typeLine(*window, "A01", 0, "15");
+        typeCell(*window, 0, "BatchNumb", QStringLiteral("X9"));
+        goToCell(*window, 0, "ExTaxPrice");
+        const bool out = QLatin1String(kind) == QLatin1String("WTDXD");
+        EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("BatchNumb")).asString().trimmed(),
+            out ? QString() : QStringLiteral("X9"))
+            << "goods taken in may bring a new batch";
+
+        typeCell(*window, 0, "BatchNumb", QStringLiteral("B2401"));
+        goToCell(*window, 0, "ExTaxPrice");
+        EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("Numb")).asFloat(), 6) << "the batch's quantity";
+    }
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(TrustTest);
