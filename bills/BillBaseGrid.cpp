@@ -131,6 +131,8 @@ void TFrmBillBase::DBGrid1ColExit(QObject *)
     DataSet &lines = Lines();
     if (!lines.isActive() || (!lines.isEditing() && !CheckingLines))
         return;
+    if (batchColumnLeft())
+        CompleteBatchData();
     if (SelectedGridField().compare(LineKeyField(), Qt::CaseInsensitive) == 0)
         CompleteWareLine();
     NumbCheck();
@@ -211,7 +213,7 @@ void TFrmBillBase::DBGrid1EditButtonClick()
     if (!lines.isActive())
         return;
     const QString field = SelectedGridField();
-    if (GridEditButton(field))
+    if (batchButtonClicked(field) || GridEditButton(field))
         return;
     if (field.compare(LineKeyField(), Qt::CaseInsensitive) == 0) {
         OpenWareLookup();

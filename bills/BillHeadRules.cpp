@@ -22,6 +22,12 @@ const DocketRule Dockets[] = {
     { "ZYXSD", "直运销售货品", "等" },
     { "XSTHD", "销售的货品", "等退货" },
     { "JCZXSD", "借出的货品", "等转销售" },
+    { "WTDXD", "委托代销货品", "等" },
+    { "STDXD", "受托代销货品", "等" },
+    { "WTDXTHD", "委托的货品", "等退回" },
+    { "STDXTHD", "受托的货品", "等退出" },
+    { "WTJSD", "结算委托的货品", "等" },
+    { "STJSD", "结算受托的货品", "等" },
     { "SKD", "回款", "等" },
     { "FKD", "支付", "等" },
     { "YSD", "预收", "等" },
@@ -91,4 +97,16 @@ QString BillDocket(const QString &kind, const QString &clerk, const QString &ite
             return clerk + QString::fromUtf8(rule.verb) + item + QString::fromUtf8(rule.ending);
     }
     return {};
+}
+
+bool IsConsignmentSettlement(const QString &kind)
+{
+    return kind == QLatin1String("WTJSD") || kind == QLatin1String("STJSD");
+}
+
+QString ConsignmentHeadFault(const QString &kind, const QString &storeRoom, const QString &amount, const QString &account)
+{
+    if (!IsConsignmentSettlement(kind))
+        return storeRoom.trimmed().isEmpty() ? QStringLiteral("仓库不能为空！") : QString();
+    return AccountAmountFault(amount, account);
 }

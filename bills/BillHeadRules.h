@@ -34,6 +34,13 @@ bool SalesNeedsStoreRoom(const QString &kind);
 // The first thing a sales head lacks; empty when it is complete.
 QString SalesHeadFault(const QString &kind, const QString &storeRoom, const QString &amount, const QString &account);
 
+// The settlements of consignments move no goods: they have no store room
+// but an account and an amount.
+bool IsConsignmentSettlement(const QString &kind);
+
+// The first thing a consignment head lacks; empty when it is complete.
+QString ConsignmentHeadFault(const QString &kind, const QString &storeRoom, const QString &amount, const QString &account);
+
 // The summary of a bill kind: the clerk's name, the kind's verb, the name of
 // the first ware or item, and the kind's ending, with nothing between them;
 // empty for a kind without one.

@@ -36,6 +36,13 @@ std::optional<BillSource> BillSourceOf(const QString &kind, const QString &sourc
     if (kind == QLatin1String("JCZXSD"))
         return BillSource { QStringLiteral("BorrowLoan"), QStringLiteral("JCD"), moved, QStringLiteral("Unit,Clerk"),
             QStringLiteral("OutStorageCode") };
+    // Returns take the consignment's room back; settlements have none.
+    if (kind == QLatin1String("WTDXTHD") || kind == QLatin1String("STDXTHD"))
+        return BillSource { QStringLiteral("Trust"), kind.left(4) + QStringLiteral("D"), PriceFields,
+            QStringLiteral("Unit,StorageCode,Clerk,MoneyType,Rate") };
+    if (kind == QLatin1String("WTJSD") || kind == QLatin1String("STJSD"))
+        return BillSource { QStringLiteral("Trust"), kind.left(2) + QStringLiteral("DXD"), PriceFields,
+            QStringLiteral("Unit,Clerk,MoneyType,Rate") };
     return std::nullopt;
 }
 

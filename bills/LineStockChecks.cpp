@@ -24,6 +24,19 @@ const SourceBalanceRule Rules[] = {
         { { QStringLiteral("BorrowLoan"), QStringLiteral("JCHRD") },
             { QStringLiteral("SellFade"), QStringLiteral("JCZXSD") } },
         QStringLiteral("可转销售数量：") },
+    // A consignment's returns and settlements draw on one balance.
+    { QStringLiteral("WTDXTHD"), { QStringLiteral("Trust"), QStringLiteral("WTDXD") },
+        { { QStringLiteral("Trust"), QStringLiteral("WTDXTHD") }, { QStringLiteral("Trust"), QStringLiteral("WTJSD") } },
+        QStringLiteral("可退回数量：") },
+    { QStringLiteral("WTJSD"), { QStringLiteral("Trust"), QStringLiteral("WTDXD") },
+        { { QStringLiteral("Trust"), QStringLiteral("WTDXTHD") }, { QStringLiteral("Trust"), QStringLiteral("WTJSD") } },
+        QStringLiteral("可结算数量：") },
+    { QStringLiteral("STDXTHD"), { QStringLiteral("Trust"), QStringLiteral("STDXD") },
+        { { QStringLiteral("Trust"), QStringLiteral("STDXTHD") }, { QStringLiteral("Trust"), QStringLiteral("STJSD") } },
+        QStringLiteral("可退出数量：") },
+    { QStringLiteral("STJSD"), { QStringLiteral("Trust"), QStringLiteral("STDXD") },
+        { { QStringLiteral("Trust"), QStringLiteral("STDXTHD") }, { QStringLiteral("Trust"), QStringLiteral("STJSD") } },
+        QStringLiteral("可结算数量：") },
 };
 
 double sumOf(Connection &db, const QString &table, const QString &condition, const QVariantList &params)

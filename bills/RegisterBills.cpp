@@ -5,6 +5,7 @@
 #include "bills/UntIncomeCost.h"
 #include "bills/UntSellFade.h"
 #include "bills/UntStockFade.h"
+#include "bills/UntTrust.h"
 #include "core/MainMenuParameters.h"
 #include "core/WindowRegistry.h"
 
@@ -28,5 +29,6 @@ void RegisterBills()
     registerBillWindow<TFrmSellFade>("TFrmSellFade");
     registerBillWindow<TFrmGetpayment>("TFrmGetpayment");
     registerBillWindow<TFrmIncomeCost>("TFrmIncomeCost");
+    registerBillWindow<TFrmTrust>("TFrmTrust");
     InstallStockPickers();
 }

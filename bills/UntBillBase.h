@@ -245,6 +245,13 @@ protected:
         (void)field;
         return false;
     }
+    // The kinds whose lines name a batch of the room: its picker on the
+    // batch column, and the batch's quantity and date when it is typed.
+    virtual bool PicksBatches() const { return false; }
+    // A typed batch the room does not hold is emptied (goods leave from it).
+    virtual bool KeepsOnlyStockedBatches() const { return false; }
+    void CompleteBatchData();
+    void SelectLineBatch();
     // The member's own head checks, after date, partner and clerk.
     virtual bool CheckNullKind() { return true; }
     // The partner must be named before the save.
@@ -405,6 +412,8 @@ private:
     void editDate();
     // Closes a window whose show handler failed and reports the error.
     void abandonHalfBuilt(std::exception_ptr error);
+    bool batchColumnLeft() const;
+    bool batchButtonClicked(const QString &field);
 
     BillKindLayout m_kind;
     platform::DataSetModel *m_gridModel = nullptr;

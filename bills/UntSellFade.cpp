@@ -8,9 +8,7 @@
 #include "core/GlobalSettings.h"
 #include "core/KvLookUp.h"
 #include "core/LoginState.h"
-#include "core/PrintRequest.h"
 #include "core/Sound.h"
-#include "core/StockChoice.h"
 #include "core/TextHelpers.h"
 #include "core/UntMsgBox.h"
 #include "platform/dataset/DataSet.h"
@@ -190,6 +188,11 @@ void TFrmSellFade::Piling(HeaderAssignments &columns) const
     columns.emplace_back(QStringLiteral("PLSign"), SourceKindSign());
 }
 
+bool TFrmSellFade::PicksBatches() const
+{
+    return hasBatches();
+}
+
 bool TFrmSellFade::hasBatches() const
 {
     return BillListType == Sale || BillListType == DirectSale;
@@ -210,71 +213,6 @@ void TFrmSellFade::CompleteWareLine()
             source ? std::optional<BillTableKind>({ source->table, source->kind }) : std::nullopt, CurrentUnitSign,
             SourceNumber());
     }
-}
-
-void TFrmSellFade::completeBatchData()
-{
-    DataSet &lines = Lines();
-    const QString ware = lines.fieldByName(QStringLiteral("WareCode")).asString().trimmed();
-    const QString batch = lines.fieldByName(QStringLiteral("BatchNumb")).asString().trimmed();
-    if (ware.isEmpty() || batch.isEmpty())
-        return;
-    const auto rows = Db().select(QStringLiteral("SELECT Numb, ProductDate FROM StorageBatchTbl WHERE WareCode = ? "
-                                                 "AND StorageCode = ? AND BatchNo = ?"),
-        { ware, Edit_Storage->text().trimmed(), batch });
-    if (rows.empty())
-        return;
-    if (lines.fieldByName(QStringLiteral("Numb")).asFloat() == 0)
-        lines.setValue(QStringLiteral("Numb"), rows.front().value(0).toDouble());
-    if (lines.fieldByName(QStringLiteral("ValidDate")).asDateText() == GetTodayText())
-        lines.setValue(QStringLiteral("ValidDate"), rows.front().value(1).toString().trimmed());
-}
-
-void TFrmSellFade::DBGrid1ColExit(QObject *sender)
-{
-    const DataSet &lines = Lines();
-    if (!IsViewMode() && hasBatches() && lines.isActive() && (lines.isEditing() || CheckingLines)
-        && SelectedGridField().compare(QLatin1String("BatchNumb"), Qt::CaseInsensitive) == 0)
-        completeBatchData();
-    TFrmBillBase::DBGrid1ColExit(sender);
-}
-
-void TFrmSellFade::selectBatch()
-{
-    DataSet &lines = Lines();
-    const QString ware = lines.fieldByName(QStringLiteral("WareCode")).asString().trimmed();
-    if (ware.isEmpty()) {
-        ShowMsgBox(
-            QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("请您输入货品编码！"), QStringLiteral("确 定"));
-        SelectFirstGridColumn();
-        return;
-    }
-    const QString room = Edit_Storage->text().trimmed();
-    if (NeedsStoreRoom() && room.isEmpty()) {
-        ShowMsgBox(
-            QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("请您输入仓库编码！"), QStringLiteral("确 定"));
-        StoragePair->showCode();
-        Edit_Storage->setFocus();
-        return;
-    }
-    QString batch = lines.fieldByName(QStringLiteral("BatchNumb")).asString();
-    if (!SelectBatchNo(
-            ware, lines.fieldByName(QStringLiteral("WareName")).asString(), room, Edit_StorageName->text(), batch))
-        return;
-    lines.setValue(QStringLiteral("BatchNumb"), batch);
-    lines.setValue(QStringLiteral("Numb"), ReportItem.toDouble());
-    lines.setValue(QStringLiteral("ValidDate"), ReportTitle);
-}
-
-bool TFrmSellFade::GridEditButton(const QString &field)
-{
-    if (!hasBatches() || field.compare(QLatin1String("BatchNumb"), Qt::CaseInsensitive) != 0)
-        return false;
-    if (!Lines().isEmpty()) {
-        PlayActionSound(2);
-        selectBatch();
-    }
-    return true;
 }
 
 void TFrmSellFade::PopupMenu1Popup()

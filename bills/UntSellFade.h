@@ -24,7 +24,6 @@ public:
     TPriceLevelMenu *PriceLevels = nullptr; // N1..N8
 
     void NumbCheck() override;
-    void DBGrid1ColExit(QObject *sender) override;
     // The price level chosen on the pop-up menu becomes the line's price.
     void N2Click(const platform::Currency &price);
 
@@ -50,10 +49,8 @@ protected:
     bool SourceByPartner() const override;
     TKvLookUp *SourceLookup() const override;
     void PopupMenu1Popup() override;
-    bool GridEditButton(const QString &field) override;
+    bool PicksBatches() const override;
 
 private:
     bool hasBatches() const;
-    void selectBatch();
-    void completeBatchData();
 };
