@@ -7,6 +7,7 @@
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
+#include "queries/RegisterQueries.h"
 
 void RegisterSubsystems()
 {
@@ -16,5 +17,6 @@ void RegisterSubsystems()
     RegisterOpeningWindows();
     RegisterBills();
     RegisterPrintingWindows();
+    RegisterQueries();
     RegisterAdminWindows();
 }

@@ -9,3 +9,9 @@ QString ReportTitle;
 QString ReportItem;
 QString ReportKind;
 QString ReportCaptions[51];
+
+QString SumText1;
+QString SumText2;
+QString BeginDateText;
+QString EndDateText;
+QString RankingKind;

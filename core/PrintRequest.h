@@ -32,3 +32,11 @@ extern QString ReportTitle;
 extern QString ReportItem;
 extern QString ReportKind;
 extern QString ReportCaptions[51];
+
+// What the query windows hand to the list print dialog: their totals
+// texts, the period they cover and the ranking they show.
+extern QString SumText1;
+extern QString SumText2;
+extern QString BeginDateText;
+extern QString EndDateText;
+extern QString RankingKind;

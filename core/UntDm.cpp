@@ -25,7 +25,8 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
     return QList<platform::DataSet *>{ &QryGlobal, &QryPublic, &QryTurnPage, &QryAny, &QryGeneral, &QryReport,
         &QryWagesjs, &QryFixedList, &QryLog, &QryWagesItem, &QryWare, &QryStoreRoom, &QryCorp, &QrySubject,
         &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
-        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial } + lineDataSets();
+        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial,
+        &QrySellSort, &QrySellCost, &QrySellCostDetail, &QrySellDetail, &QryStockDetail, &QrySellCompMonth, &QryTrace } + lineDataSets();
 }
 
 platform::db::Connection &TDM::accountSet()
