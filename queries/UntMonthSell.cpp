@@ -12,6 +12,7 @@
 #include "queries/MonthSell.h"
 #include "queries/SearchItem.h"
 #include "queries/UntSearchItem.h"
+#include "queries/UntSellDetail.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -55,8 +56,6 @@ TFrmMonthAnalysis::TFrmMonthAnalysis(AnalysisSide side, QWidget *parent)
     const bool charts = WindowRegistry::isRegistered(QStringLiteral("TFrmTrace"));
     PanelNumberComp->setEnabled(charts);
     PanelMoneyComp->setEnabled(charts);
-    PanelDetail->setEnabled(
-        WindowRegistry::isRegistered(isSales() ? QStringLiteral("TFrmSellDetail") : QStringLiteral("TFrmStockDetail")));
     PanelPrint->setEnabled(PrintAvailable());
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] { PanelDetailClick(); });
 }
@@ -135,13 +134,28 @@ void TFrmMonthAnalysis::PanelPrintClick()
     OpenListPrint(isSales() ? QStringLiteral("MonthSell") : QStringLiteral("MonthStock"));
 }
 
-void TFrmMonthAnalysis::PanelDetailClick()
+std::unique_ptr<TFrmWareLedger> TFrmMonthAnalysis::PrepareLedger()
 {
     platform::DataSet *rows = GridDataSet();
     if (!rows || !rows->isActive() || rows->isEmpty())
-        return;
-    const QString className = isSales() ? QStringLiteral("TFrmSellDetail") : QStringLiteral("TFrmStockDetail");
-    WindowRegistry::openWindow(className);
+        return nullptr;
+    std::unique_ptr<TFrmWareLedger> ledger;
+    if (isSales())
+        ledger = std::make_unique<TFrmSellDetail>(this);
+    else
+        ledger = std::make_unique<TFrmStockDetail>(this);
+    ledger->setWindowTitle((isSales() ? QStringLiteral("销售明细帐(从") : QStringLiteral("进货明细帐(从")) + ReportDateFrom
+                           + QStringLiteral("到") + ReportDateTo + QStringLiteral(")"));
+    ledger->LedgerWareCode = rows->value(QStringLiteral("WareCode")).toString();
+    ledger->LedgerUnitSign = rows->value(QStringLiteral("EnterpriseID")).toString();
+    ledger->FormShow();
+    return ledger;
+}
+
+void TFrmMonthAnalysis::PanelDetailClick()
+{
+    if (const std::unique_ptr<TFrmWareLedger> ledger = PrepareLedger())
+        ledger->exec();
 }
 
 void TFrmMonthAnalysis::PanelCompClick(bool amount)

@@ -3,7 +3,10 @@
 #include "queries/AnalysisLines.h"
 #include "queries/UntQueryBase.h"
 
+#include <memory>
+
 class TKvPanel;
+class TFrmWareLedger;
 
 // Sales status and purchase analysis: quantity, average price and amounts
 // per shop and ware over the criteria's range, with a totals line; from a
@@ -26,6 +29,8 @@ public:
     void PanelOrdClick();
     void PanelPrintClick();
     void PanelDetailClick();
+    // The current row's ledger, filled and ready to show; none on an empty grid.
+    std::unique_ptr<TFrmWareLedger> PrepareLedger();
     void PanelCompClick(bool amount);
 
 protected:

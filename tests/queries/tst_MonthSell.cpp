@@ -8,6 +8,7 @@
 #include "queries/SearchItem.h"
 #include "queries/UntMonthSell.h"
 #include "queries/UntSearchItem.h"
+#include "queries/UntSellDetail.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -274,6 +275,35 @@ TEST_P(MonthSellWindowTest, ReversedRangeIsRefusedAndEmptyResultTotalsZero)
     window.show();
     window.DBGridTitleClick(1); // an empty grid re-sorts
     EXPECT_EQ(window.ColumnTitles().value(1), QStringLiteral("货品编码▼"));
+    window.reject();
+}
+
+TEST_P(MonthSellWindowTest, LedgerListsTheRowsLinesInTheRange)
+{
+    TFrmSearchItem::Runner = [](TFrmSearchItem &dialog) {
+        dialog.EditFirst->setText(QStringLiteral("2005-04-01"));
+        dialog.PanelOk->click();
+        return dialog.result();
+    };
+    TFrmMonthSell window;
+    ASSERT_TRUE(window.OpenWithCriteria());
+    ASSERT_TRUE(window.GridDataSet()->locate(QStringLiteral("WareCode"), QStringLiteral("A01")));
+    const auto ledger = window.PrepareLedger();
+    ASSERT_TRUE(ledger);
+    EXPECT_EQ(ledger->windowTitle(), QStringLiteral("销售明细帐(从2005-04-01到2005-04-30)"));
+    platform::DataSet *lines = ledger->GridDataSet();
+    // XSD 2, XSTHD 1 and WTJSD 1 of April; the March sale and the draft stay out.
+    ASSERT_EQ(lines->recordCount(), 3);
+    double sold = 0;
+    double back = 0;
+    for (lines->first(); !lines->eof(); lines->next()) {
+        sold += lines->value(QStringLiteral("XSNum")).toDouble();
+        back += lines->value(QStringLiteral("XSTHNum")).toDouble();
+    }
+    EXPECT_DOUBLE_EQ(sold, 6);
+    EXPECT_DOUBLE_EQ(back, 2);
+    ledger->reject();
+    EXPECT_EQ(count(QStringLiteral("MonthSell")), 2 + 2); // the parent keeps its rows
     window.reject();
 }
 
