@@ -6,9 +6,19 @@ namespace {
 const QString DescendingSuffix = QStringLiteral(" DESC");
 }
 
+QString SortMark(bool descending)
+{
+    return descending ? QStringLiteral("▼") : QStringLiteral("▲");
+}
+
+QString ToggledOrder(const QString &currentOrder, const QString &fieldName)
+{
+    return currentOrder.compare(fieldName, Qt::CaseInsensitive) == 0 ? fieldName + DescendingSuffix : fieldName;
+}
+
 void GridTitleSort::click(int column, const QString &fieldName)
 {
-    m_order = m_order.compare(fieldName, Qt::CaseInsensitive) == 0 ? fieldName + DescendingSuffix : fieldName;
+    m_order = ToggledOrder(m_order, fieldName);
     m_column = column;
 }
 
@@ -21,7 +31,7 @@ QString GridTitleSort::mark() const
 {
     if (m_column < 0)
         return {};
-    return descending() ? QStringLiteral("▼") : QStringLiteral("▲");
+    return SortMark(descending());
 }
 
 QString GridTitleSort::title(int column, const QString &plainTitle) const

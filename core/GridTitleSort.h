@@ -31,6 +31,12 @@ private:
     int m_column = -1;
 };
 
+// The mark a sorted column's title carries: "▲" ascending, "▼" descending.
+QString SortMark(bool descending);
+// The order after a click on the column showing fieldName, from the order
+// now in force (letters of field names compared without case).
+QString ToggledOrder(const QString &currentOrder, const QString &fieldName);
+
 // The values of the key fields in the current row, to find it again after a
 // re-read.
 QVariantList CurrentRowKey(const platform::DataSet &rows, const QStringList &keyFields);

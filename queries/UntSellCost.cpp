@@ -12,6 +12,7 @@
 #include "queries/SearchItem.h"
 #include "queries/SellCost.h"
 #include "queries/UntSearchItem.h"
+#include "queries/UntSellCostDetail.h"
 
 #include <QLabel>
 #include <QSqlRecord>
@@ -30,6 +31,7 @@ TFrmSellCost::TFrmSellCost(QWidget *parent)
                     {100, 70, 70, 70, 110, 70, 70, 70, 110});
     if (DM)
         SetGridDataSet(&DM->QrySellCost);
+    PanelDetail = AddButton(QStringLiteral("成本明细帐(&D)"), [this] { PanelDetailClick(); });
     PanelOrd = AddButton(QStringLiteral("模糊查询(&O)"), [this] { PanelOrdClick(); });
     PanelPrint = AddButton(QStringLiteral("打印预览(&P)"), [this] { PanelPrintClick(); });
     PanelExit = AddButton(QStringLiteral("退出(&Q)"), [this] { reject(); });
@@ -99,4 +101,23 @@ void TFrmSellCost::DBGridDblClick()
         return;
     OpenBillView(rows->value(QStringLiteral("ListType")).toString(), rows->value(QStringLiteral("ListNo")).toInt(),
                  rows->value(QStringLiteral("EnterpriseID")).toInt());
+}
+
+std::unique_ptr<TFrmSellCostDetail> TFrmSellCost::PrepareDetail()
+{
+    platform::DataSet *rows = GridDataSet();
+    if (!rows || !rows->isActive() || rows->isEmpty())
+        return nullptr;
+    auto detail = std::make_unique<TFrmSellCostDetail>(this);
+    detail->DetailListType = rows->value(QStringLiteral("ListType")).toString();
+    detail->DetailListNo = rows->value(QStringLiteral("ListNo")).toInt();
+    detail->DetailUnitSign = rows->value(QStringLiteral("EnterpriseID")).toInt();
+    detail->FormShow(ResultKey());
+    return detail;
+}
+
+void TFrmSellCost::PanelDetailClick()
+{
+    if (const std::unique_ptr<TFrmSellCostDetail> detail = PrepareDetail())
+        detail->exec();
 }

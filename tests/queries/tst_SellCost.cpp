@@ -9,6 +9,7 @@
 #include "queries/SellCost.h"
 #include "queries/UntSearchItem.h"
 #include "queries/UntSellCost.h"
+#include "queries/UntSellCostDetail.h"
 
 #include <QLabel>
 #include <QSqlRecord>
@@ -118,6 +119,14 @@ TEST_P(SellCostWindowTest, ARowOpensItsBillToView)
     ASSERT_TRUE(rows->locate(QStringLiteral("ListType"), QStringLiteral("XSTHD")));
     window.DBGridDblClick();
     EXPECT_EQ(opened, (QStringList{QStringLiteral("TFrmTrust WTJSD 1 1"), QStringLiteral("TFrmSellFade XSTHD 1 1")}));
+    const auto detail = window.PrepareDetail();
+    ASSERT_TRUE(detail);
+    platform::DataSet *lines = detail->GridDataSet();
+    ASSERT_EQ(lines->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(lines->value(QStringLiteral("Numb")).toDouble(), -2);
+    EXPECT_DOUBLE_EQ(lines->value(QStringLiteral("GainPrice")).toDouble(), -8);
+    detail->reject();
+    EXPECT_EQ(rows->recordCount(), 7); // the list keeps its rows
     window.reject();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SellCostDetail")).toInt(), 0);
 }
