@@ -1,13 +1,17 @@
 #include "app/RegisterSubsystems.h"
 
 #include "admin/RegisterAdmin.h"
+#include "admin/RegisterDeskTools.h"
 #include "bills/RegisterBills.h"
 #include "core/RegisterCoreWindows.h"
+#include "gsp/RegisterGsp.h"
 #include "masterdata/RegisterMasterData.h"
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
 #include "queries/RegisterQueries.h"
+#include "retail/RegisterRetail.h"
+#include "wages/RegisterWages.h"
 
 void RegisterSubsystems()
 {
@@ -18,5 +22,9 @@ void RegisterSubsystems()
     RegisterBills();
     RegisterPrintingWindows();
     RegisterQueries();
+    RegisterGsp();
     RegisterAdminWindows();
+    RegisterRetail();
+    RegisterDeskTools();
+    RegisterWages();
 }

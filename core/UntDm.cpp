@@ -1,6 +1,8 @@
 #include "core/UntDm.h"
 
+#include "core/GspEvents.h"
 #include "core/PriceBatchEvents.h"
+#include "core/WagesInEvents.h"
 
 TDM *DM = nullptr;
 
@@ -13,6 +15,11 @@ TDM::TDM(QObject *parent)
     TblPersonnel.setSql(QStringLiteral("SELECT * FROM PersonnelFile"));
     TblDeptCode.setSql(QStringLiteral("SELECT * FROM DeptFile"));
     InstallPriceBatchEvents(*this);
+    prepareRetailDatasets(TblLookup);
+    InstallGspEvents(*this);
+    InstallWagesInEvents(*this);
+    QryCess.setSql(QStringLiteral(
+        "SELECT CessCode, LevelMin, LevelMax, Cess, SpeedNum FROM CessFile ORDER BY CessCode"));
 }
 
 TDM::~TDM()
@@ -26,7 +33,14 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
         &QryWagesjs, &QryFixedList, &QryLog, &QryWagesItem, &QryWare, &QryStoreRoom, &QryCorp, &QrySubject,
         &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
         &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial,
-        &QrySellSort, &QrySellCost, &QrySellCostDetail, &QrySellDetail, &QryStockDetail, &QrySellCompMonth, &QryTrace } + lineDataSets();
+        &QryWagesIn, &QryCess, &QryRepFixed,
+        &QrySellSort, &QrySellCost, &QrySellCostDetail, &QrySellDetail, &QryStockDetail, &QrySellCompMonth, &QryTrace } + lineDataSets() + retailDataSets() + gspDataSets();
+}
+
+QList<platform::DataSet *> TDM::gspDataSets()
+{
+    return { &QryGSPHealthExam, &QryGSPMassQuery, &QryGSPInjectioCheck, &QryGSPStockCheckNote, &QryGspDisquAndOut,
+        &QryMassAcc, &QryWarmWetRec, &QryMaintainRec, &QryBackAcc, &QryGsp_Sub, &QryGsp_Main };
 }
 
 platform::db::Connection &TDM::accountSet()

@@ -2,6 +2,7 @@
 
 #include "core/AccountSetConnection.h"
 #include "core/BillLineDatasets.h"
+#include "core/RetailDatasets.h"
 
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
@@ -18,7 +19,7 @@
 // A shared work query holds the result of its latest user only: a user sets
 // its own statement (which closes the query) and opens it, and relies on no
 // earlier result surviving a call into other code.
-class TDM : public QObject, public TBillLineDatasets
+class TDM : public QObject, public TBillLineDatasets, public TRetailDatasets
 {
     Q_OBJECT
 public:
@@ -89,6 +90,27 @@ public:
     platform::DataSet QrySellCompMonth { QStringLiteral("QrySellCompMonth") };
     platform::DataSet QryTrace { QStringLiteral("QryTrace") };
     // TblLookup, the ware table the lookups read, comes with the bill lines.
+
+    // GSP registers: the line datasets of the grid windows, which point them
+    // at their scratch tables (events in core/GspEvents), and the two print
+    // datasets: the head records (QryGsp_Sub) and the item rows (QryGsp_Main).
+    platform::DataSet QryGSPHealthExam { QStringLiteral("QryGSPHealthExam") };
+    platform::DataSet QryGSPMassQuery { QStringLiteral("QryGSPMassQuery") };
+    platform::DataSet QryGSPInjectioCheck { QStringLiteral("QryGSPInjectioCheck") };
+    platform::DataSet QryGSPStockCheckNote { QStringLiteral("QryGSPStockCheckNote") };
+    platform::DataSet QryGspDisquAndOut { QStringLiteral("QryGspDisquAndOut") };
+    platform::DataSet QryMassAcc { QStringLiteral("QryMassAcc") };
+    platform::DataSet QryWarmWetRec { QStringLiteral("QryWarmWetRec") };
+    platform::DataSet QryMaintainRec { QStringLiteral("QryMaintainRec") };
+    platform::DataSet QryBackAcc { QStringLiteral("QryBackAcc") };
+    platform::DataSet QryGsp_Sub { QStringLiteral("QryGsp_Sub") };
+    platform::DataSet QryGsp_Main { QStringLiteral("QryGsp_Main") };
+    QList<platform::DataSet *> gspDataSets();
+    // Wages: the entry grid of one run (its rules in core/WagesInEvents),
+    // the income-tax brackets, and the fixed-asset list of the report grid.
+    platform::DataSet QryWagesIn { QStringLiteral("QryWagesIn") };
+    platform::DataSet QryCess { QStringLiteral("QryCess") };
+    platform::DataSet QryRepFixed { QStringLiteral("QryRepFixed") };
 
     // The datasets of the bill lines, the retail counter, master data,
     // queries, printing, vouchers, GSP records, wages and administration are

@@ -128,9 +128,9 @@ void TFrmMonthAnalysis::PanelOrdClick()
 
 void TFrmMonthAnalysis::PanelPrintClick()
 {
-    SumText1 = LblSum->text();
-    BeginDateText = ReportDateFrom;
-    EndDateText = ReportDateTo;
+    BasePrintRequest.SumText1 = LblSum->text();
+    BasePrintRequest.BeginDateText = ReportDateFrom;
+    BasePrintRequest.EndDateText = ReportDateTo;
     OpenListPrint(isSales() ? QStringLiteral("MonthSell") : QStringLiteral("MonthStock"));
 }
 

@@ -88,9 +88,9 @@ void TFrmSellCost::PanelOrdClick()
 
 void TFrmSellCost::PanelPrintClick()
 {
-    SumText1 = LblSum->text();
-    BeginDateText = ReportDateFrom;
-    EndDateText = ReportDateTo;
+    BasePrintRequest.SumText1 = LblSum->text();
+    BasePrintRequest.BeginDateText = ReportDateFrom;
+    BasePrintRequest.EndDateText = ReportDateTo;
     OpenListPrint(QStringLiteral("SellCost"));
 }
 

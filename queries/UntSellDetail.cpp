@@ -82,8 +82,8 @@ void TFrmWareLedger::GridOpened()
 
 void TFrmWareLedger::PanelPrintClick()
 {
-    BeginDateText = ReportDateFrom;
-    EndDateText = ReportDateTo;
+    BasePrintRequest.BeginDateText = ReportDateFrom;
+    BasePrintRequest.EndDateText = ReportDateTo;
     OpenListPrint(isSales() ? QStringLiteral("SellDetail") : QStringLiteral("StockDetail"));
 }
 

@@ -156,9 +156,9 @@ void TFrmSellSort::PanelOrdClick()
 
 void TFrmSellSort::PanelPrintClick()
 {
-    SumText1 = SumLine1;
-    SumText2 = SumLine2;
-    ::RankingKind = EditType->text();
+    BasePrintRequest.SumText1 = SumLine1;
+    BasePrintRequest.SumText2 = SumLine2;
+    BasePrintRequest.RankingKind = EditType->text();
     OpenListPrint(QStringLiteral("SellSort"));
 }
 
