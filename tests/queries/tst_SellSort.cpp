@@ -1,6 +1,9 @@
 #include "tests/queries/AnalysisFixture.h"
 
 #include "core/KvPanel.h"
+#include "core/MainMenuParameters.h"
+#include "core/PrintRequest.h"
+#include "core/WindowRegistry.h"
 #include "platform/dataset/DataSet.h"
 #include "queries/SearchItem.h"
 #include "queries/SellSort.h"
@@ -141,6 +144,23 @@ TEST_P(SellSortWindowTest, SwitchingKindRerunsRankingAndRenamesTitles)
     EXPECT_EQ(rows->value(QStringLiteral("ACode")).toString(), QStringLiteral("C01"));
     window.reject();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SellSort")).toInt(), 0);
+}
+
+TEST_P(SellSortWindowTest, PrintHandsOverTheTotalsAndTheRanking)
+{
+    QStringList handed;
+    WindowRegistry::registerWindow(QStringLiteral("TFrmBasePrint"), [&handed] {
+        handed << FormKind << BasePrintRequest.RankingKind << BasePrintRequest.SumText1 << BasePrintRequest.SumText2
+               << QString::number(PrintGrid != nullptr);
+    });
+    TFrmSellSort window;
+    ASSERT_TRUE(window.OpenWithCriteria());
+    window.PanelPrintClick();
+    WindowRegistry::unregisterWindow(QStringLiteral("TFrmBasePrint"));
+    EXPECT_EQ(handed, (QStringList{QStringLiteral("SellSort"), QStringLiteral("货品排行榜"), window.SumLine1,
+                                   window.SumLine2, QStringLiteral("1")}));
+    EXPECT_EQ(PrintGrid, nullptr);
+    window.reject();
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(SellSortWindowTest);
