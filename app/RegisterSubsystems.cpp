@@ -9,6 +9,7 @@
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
+#include "queries/RegisterQueries.h"
 #include "retail/RegisterRetail.h"
 #include "wages/RegisterWages.h"
 
@@ -20,6 +21,7 @@ void RegisterSubsystems()
     RegisterOpeningWindows();
     RegisterBills();
     RegisterPrintingWindows();
+    RegisterQueries();
     RegisterGsp();
     RegisterAdminWindows();
     RegisterRetail();

@@ -11,12 +11,17 @@
 
 namespace {
 
-// A menu item opens a new bill of the kind its parameters name.
+// A menu item opens a new bill of the kind its parameters name; a query
+// window opens a stored bill to view it.
 template <typename Window> void registerBillWindow(const char *className)
 {
     WindowRegistry::registerWindow(QString::fromLatin1(className), [] {
         Window window;
         window.BillListType = MenuHandOver.BillListType;
+        window.BillOpenMode = MenuHandOver.BillOpenMode;
+        window.BillListNo = MenuHandOver.BillListNo;
+        window.BillUnitSign = MenuHandOver.BillUnitSign;
+        window.BillPostDraft = MenuHandOver.BillPostDraft;
         MenuHandOver.ModalResult = ShowBillWindow(window);
     });
 }

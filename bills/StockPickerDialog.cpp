@@ -22,9 +22,6 @@ constexpr int DialogColor = 2;
 constexpr int GridColor = 16;
 constexpr int FixedRowColor = 13;
 
-const QString AscendingMark = QStringLiteral("▲");
-const QString DescendingMark = QStringLiteral("▼");
-
 } // namespace
 
 TStockPickerDialog::TStockPickerDialog(const QString &caption, const QList<Column> &columns, QWidget *parent)
@@ -82,7 +79,7 @@ void TStockPickerDialog::SetList(StockPickList &list)
     for (const Column &column : m_columns)
         m_model->addColumn(column.field, column.title, column.width, true);
     m_model->bindView(DBGrid);
-    m_sortColumn = -1;
+    m_sort = GridTitleSort();
 }
 
 QString TStockPickerDialog::ColumnTitle(int column) const
@@ -126,20 +123,16 @@ void TStockPickerDialog::DBGridTitleClick(int column)
     if (!m_list || !m_list->rows || column < 0 || column >= m_columns.size())
         return;
     TWaitNotice wait(this, QStringLiteral("正在排序，请稍等..."));
-    m_descending = column == m_sortColumn ? !m_descending : false;
-    m_sortColumn = column;
+    m_sort.click(column, m_columns.at(column).field);
     platform::DataSet &rows = *m_list->rows;
     // The dialog's own rows, read again and put in the clicked order.
     rows.close();
     rows.setSql(m_list->statement, m_list->params);
     rows.open();
-    rows.sortBy(m_columns.at(column).field + (m_descending ? QStringLiteral(" DESC") : QString()));
+    rows.sortBy(m_sort.orderText());
     QList<platform::DataSetModel::Column> shown;
     for (int i = 0; i < m_columns.size(); ++i) {
-        QString title = m_columns.at(i).title;
-        if (i == column)
-            title += m_descending ? DescendingMark : AscendingMark;
-        shown.append({ m_columns.at(i).field, title, m_columns.at(i).width, true });
+        shown.append({ m_columns.at(i).field, m_sort.title(i, m_columns.at(i).title), m_columns.at(i).width, true });
     }
     m_model->setColumns(shown);
     if (!rows.isEmpty())

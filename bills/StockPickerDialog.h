@@ -4,6 +4,7 @@
 // read-only list, sortable by a click on a column title, an OK and a help
 // button. OK, a double click or Enter in the list take the current row.
 
+#include "core/GridTitleSort.h"
 #include "core/StockChoice.h"
 
 #include <QDialog>
@@ -55,8 +56,7 @@ private:
     QList<Column> m_columns;
     StockPickList *m_list = nullptr;
     platform::DataSetModel *m_model = nullptr;
-    int m_sortColumn = -1;
-    bool m_descending = false;
+    GridTitleSort m_sort;
 };
 
 inline constexpr int StockPickerHelpContext = 516;

@@ -17,6 +17,10 @@ extern int BusinessHistoryFlag;
 struct WindowHandOver
 {
     QString BillListType;    // bill windows: the bill-kind code
+    int BillOpenMode = 0;    // bill windows: 0 new, 1 view, 2 modify
+    int BillListNo = 0;      // the shown bill's number and shop
+    int BillUnitSign = 0;
+    int BillPostDraft = 0;   // 1 when a draft is opened in order to post it
     QString RetailOrderKind; // retail counter
     int RetailViewMode = 0;
     int GspKind = 0;         // GSP record windows

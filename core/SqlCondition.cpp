@@ -44,3 +44,18 @@ SqlCondition ContainsCondition(const QString &expression, const QString &typed)
         condition.add(ContainsFragment(expression), { ContainsPattern(typed) });
     return condition;
 }
+
+SqlCondition ContainsAnyCondition(const QStringList &expressions, const QString &typed)
+{
+    SqlCondition condition;
+    if (typed.isEmpty() || expressions.isEmpty())
+        return condition;
+    QStringList fragments;
+    QVariantList values;
+    for (const QString &expression : expressions) {
+        fragments << ContainsFragment(expression);
+        values << ContainsPattern(typed);
+    }
+    condition.add(fragments.join(QStringLiteral(" OR ")), values);
+    return condition;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // A condition handed from a criteria dialog to the window that runs the
@@ -31,3 +32,7 @@ QString ContainsFragment(const QString &expression);
 
 // The condition "expression contains the typed text"; empty for empty text.
 SqlCondition ContainsCondition(const QString &expression, const QString &typed);
+
+// The condition "one of the expressions contains the typed text", such as a
+// code or its name; empty for empty text.
+SqlCondition ContainsAnyCondition(const QStringList &expressions, const QString &typed);

@@ -33,7 +33,8 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
         &QryWagesjs, &QryFixedList, &QryLog, &QryWagesItem, &QryWare, &QryStoreRoom, &QryCorp, &QrySubject,
         &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
         &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial,
-        &QryWagesIn, &QryCess, &QryRepFixed } + lineDataSets() + retailDataSets() + gspDataSets();
+        &QryWagesIn, &QryCess, &QryRepFixed,
+        &QrySellSort, &QrySellCost, &QrySellCostDetail, &QrySellDetail, &QryStockDetail, &QrySellCompMonth, &QryTrace } + lineDataSets() + retailDataSets() + gspDataSets();
 }
 
 QList<platform::DataSet *> TDM::gspDataSets()

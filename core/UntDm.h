@@ -79,6 +79,16 @@ public:
     platform::DataSet QryCorpWare { QStringLiteral("QryCorpWare") };
     platform::DataSet QryInitial { QStringLiteral("QryInitial") };
     platform::DataSet *DsGeneral = nullptr;
+    // The query windows' lists that the list print dialog prints by name:
+    // the ranking, the sales cost and its lines, the ware ledgers, the
+    // monthly comparison and the chart rows.
+    platform::DataSet QrySellSort { QStringLiteral("QrySellSort") };
+    platform::DataSet QrySellCost { QStringLiteral("QrySellCost") };
+    platform::DataSet QrySellCostDetail { QStringLiteral("QrySellCostDetail") };
+    platform::DataSet QrySellDetail { QStringLiteral("QrySellDetail") };
+    platform::DataSet QryStockDetail { QStringLiteral("QryStockDetail") };
+    platform::DataSet QrySellCompMonth { QStringLiteral("QrySellCompMonth") };
+    platform::DataSet QryTrace { QStringLiteral("QryTrace") };
     // TblLookup, the ware table the lookups read, comes with the bill lines.
 
     // GSP registers: the line datasets of the grid windows, which point them

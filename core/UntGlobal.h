@@ -28,6 +28,7 @@
 #include "core/MiniCalc.h"
 #include "core/AccountSettings.h"
 #include "core/LoginState.h"
+#include "core/ReportCriteria.h"
 #include "core/MainMenuItems.h"
 #include "core/MainMenuParameters.h"
 #include "core/OperationLog.h"

@@ -1,5 +1,6 @@
 #include "masterdata/FlatLists.h"
 
+#include "core/GridTitleSort.h"
 #include "core/QueryHelpers.h"
 #include "platform/db/Connection.h"
 
@@ -201,10 +202,10 @@ QString FlatListSql(const FlatListInfo &list, int unitSign, const QString &order
 
 QString ToggledListOrder(const QString &currentOrder, const QString &fieldName, bool &descending)
 {
-    const QString ascending = QStringLiteral(" ORDER BY ") + fieldName;
-    // Field names come back in the server's letter case.
-    descending = currentOrder.compare(ascending, Qt::CaseInsensitive) == 0;
-    return descending ? ascending + QStringLiteral(" DESC") : ascending;
+    const QString prefix = QStringLiteral(" ORDER BY ");
+    const QString order = ToggledOrder(currentOrder.mid(prefix.size()), fieldName);
+    descending = order.endsWith(QStringLiteral(" DESC"));
+    return prefix + order;
 }
 
 QString UsedRowMessage(const FlatListInfo &list)

@@ -1,5 +1,6 @@
 #include "masterdata/UntDept.h"
 
+#include "core/GridTitleSort.h"
 #include "core/PrintRequest.h"
 #include "core/UntGlobal.h"
 #include "masterdata/FlatListModel.h"
@@ -28,8 +29,6 @@ TFrmDept *FrmDept = nullptr;
 namespace {
 
 constexpr int HelpContextNumber = 30305;
-const QString AscendingMark = QStringLiteral("▲");
-const QString DescendingMark = QStringLiteral("▼");
 
 platform::DataSet *dataSetNamed(const QString &name)
 {
@@ -450,7 +449,7 @@ void TFrmDept::DBGrid1TitleClick(int column)
     m_order = ToggledListOrder(m_order, m_dataSet->field(column).name(), descending);
     m_sql = FlatListSql(*m_list, CurrentUnitSign, m_order, m_params);
     LoadList();
-    BuildColumns(column, descending ? DescendingMark : AscendingMark);
+    BuildColumns(column, SortMark(descending));
     DBGrid1->setCurrentIndex(m_model->index(qMax(0, m_dataSet->recNo()), column));
     ShowCurrentRow();
 }

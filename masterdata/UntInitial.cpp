@@ -25,8 +25,6 @@ TFrmInitial *FrmInitial = nullptr;
 namespace {
 
 const QString RecordPrefix = QStringLiteral("当前记录： ");
-const QString AscendingMark = QStringLiteral("▲");
-const QString DescendingMark = QStringLiteral("▼");
 
 } // namespace
 

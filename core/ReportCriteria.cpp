@@ -1,0 +1,16 @@
+#include "core/ReportCriteria.h"
+
+QString ReportDateFrom;
+QString ReportDateTo;
+QString SearchBillKind;
+QString SearchShop;
+QString SearchWare;
+QString SearchCorp;
+QString SearchSRoom;
+QString SearchInOutCode;
+QString SearchDept;
+QString SearchMoney;
+QString SearchClerk;
+QString SearchLister;
+QString SearchDocket;
+QString SearchAddSay;

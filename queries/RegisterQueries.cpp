@@ -1,0 +1,31 @@
+#include "queries/RegisterQueries.h"
+
+#include "core/MainMenuParameters.h"
+#include "core/WindowRegistry.h"
+#include "queries/UntMonthSell.h"
+#include "queries/UntSellCost.h"
+#include "queries/UntSellSort.h"
+
+#include <QDialog>
+
+namespace {
+
+// The analyses ask their criteria while they are created and are shown only
+// when the user accepted them.
+template <typename Window> void registerAnalysis(const char *className)
+{
+    WindowRegistry::registerWindow(QString::fromLatin1(className), [] {
+        Window window;
+        MenuHandOver.ModalResult = window.OpenWithCriteria() ? window.exec() : QDialog::Rejected;
+    });
+}
+
+} // namespace
+
+void RegisterQueries()
+{
+    registerAnalysis<TFrmMonthSell>("TFrmMonthSell");
+    registerAnalysis<TFrmMonthStock>("TFrmMonthStock");
+    registerAnalysis<TFrmSellSort>("TFrmSellSort");
+    registerAnalysis<TFrmSellCost>("TFrmSellCost");
+}
