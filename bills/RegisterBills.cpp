@@ -3,6 +3,8 @@
 #include "bills/StockPickerDialog.h"
 #include "bills/UntGetPayment.h"
 #include "bills/UntIncomeCost.h"
+#include "bills/UntIndent.h"
+#include "bills/UntPlan.h"
 #include "bills/UntSellFade.h"
 #include "bills/UntStockFade.h"
 #include "core/MainMenuParameters.h"
@@ -28,5 +30,7 @@ void RegisterBills()
     registerBillWindow<TFrmSellFade>("TFrmSellFade");
     registerBillWindow<TFrmGetpayment>("TFrmGetpayment");
     registerBillWindow<TFrmIncomeCost>("TFrmIncomeCost");
+    registerBillWindow<TFrmIndent>("TFrmIndent");
+    registerBillWindow<TFrmPlan>("TFrmPlan");
     InstallStockPickers();
 }

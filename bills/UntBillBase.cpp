@@ -197,7 +197,9 @@ void TFrmBillBase::FormShow()
     LogContent = m_kind.logGroup + m_kind.caption + modeWord;
     BillLogId = BeginOperationLog();
 
-    PnlSType->setText(QStringLiteral("订货单"));
+    PnlSType->setText(OrderCaption);
+    if (SourceKindToggle() && ShowsSourceKind())
+        SetSourceKind(false);
     DataSet &lines = Lines();
     OpenBillLines(QStringLiteral("ListNo = -1"), lines);
     CheckBox_Sign->setVisible(SysOption[1]);

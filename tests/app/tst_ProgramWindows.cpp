@@ -51,7 +51,7 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     RegisterSubsystems();
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
                                   "TFrmStockFade", "TFrmSellFade", "TFrmGetpayment", "TFrmIncomeCost",
-                                  "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
+                                  "TFrmIndent", "TFrmPlan", "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
                                   "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
