@@ -1,12 +1,14 @@
 #include "app/RegisterSubsystems.h"
 
 #include "admin/RegisterAdmin.h"
+#include "admin/RegisterDeskTools.h"
 #include "bills/RegisterBills.h"
 #include "core/RegisterCoreWindows.h"
 #include "masterdata/RegisterMasterData.h"
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
+#include "retail/RegisterRetail.h"
 
 void RegisterSubsystems()
 {
@@ -17,4 +19,6 @@ void RegisterSubsystems()
     RegisterBills();
     RegisterPrintingWindows();
     RegisterAdminWindows();
+    RegisterRetail();
+    RegisterDeskTools();
 }

@@ -16,33 +16,43 @@ QStringList ReadTodayReminderTimes(Connection &db, const QString &today, const Q
     const auto rows = db.select(QStringLiteral("SELECT RemindDate FROM Remind WHERE RemindDate >= ? AND RemindDate <= ? "
                                                "AND Mark = ? AND ")
                                     + VisibleTo + QStringLiteral(" ORDER BY Id"),
-                                {today + QStringLiteral(" 01:00:00"), today + QStringLiteral(" 23:59:59"),
+                                {today + QStringLiteral(" 00:00:00"), today + QStringLiteral(" 23:59:59"),
                                  QStringLiteral("提醒"), userCode});
     for (const auto &row : rows)
         times << row.value(0).toString().mid(11, 8);
     return times;
 }
 
-QList<int> DueReminderIndexes(const QStringList &times, const QTime &now)
+QList<int> DueReminderIndexes(const QStringList &times, const QDate &day, const QDateTime &previousTick,
+                              const QDateTime &now)
 {
     QList<int> due;
-    const QTime second(now.hour(), now.minute(), now.second());
     for (int i = 0; i < times.size(); ++i) {
         const QTime at = QTime::fromString(times.at(i), QStringLiteral("HH:mm:ss"));
         if (!at.isValid())
             continue;
-        const int ahead = second.secsTo(at);
-        if (ahead >= 1 && ahead <= 60)
+        const QDateTime announce = QDateTime(day, at).addSecs(-60);
+        if (announce > previousTick && announce <= now)
             due << i;
     }
     return due;
 }
 
-std::optional<ReminderRow> FindReminder(Connection &db, const QString &remindDateTime, const QString &userCode)
+int ReminderOccurrence(const QStringList &times, int index)
 {
-    const auto rows = db.select(QStringLiteral("SELECT CreateDate, Type FROM Remind WHERE RemindDate = ? AND ")
-                                    + VisibleTo + QStringLiteral(" ORDER BY Id LIMIT 1"),
-                                {remindDateTime, userCode});
+    int occurrence = 0;
+    for (int i = 0; i < index && i < times.size(); ++i)
+        if (times.at(i) == times.at(index))
+            ++occurrence;
+    return occurrence;
+}
+
+std::optional<ReminderRow> FindReminder(Connection &db, const QString &remindDateTime, const QString &userCode,
+                                        int occurrence)
+{
+    const auto rows = db.select(QStringLiteral("SELECT CreateDate, Type FROM Remind WHERE RemindDate = ? AND Mark = ? AND ")
+                                    + VisibleTo + QStringLiteral(" ORDER BY Id LIMIT 1 OFFSET ?"),
+                                {remindDateTime, QStringLiteral("提醒"), userCode, occurrence});
     if (rows.empty())
         return std::nullopt;
     return ReminderRow{rows.front().value(0).toString(), rows.front().value(1).toString()};

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QDateTime>
 #include <QTime>
 
 #include <optional>
@@ -13,13 +14,15 @@
 // them up. Every read takes only the operator's own rows and everyone's
 // (an empty or NULL UserCode).
 
-// Times of day ("HH:MM:SS") of today's reminders (Mark "提醒") between
-// 01:00:00 and 23:59:59, in the order the rows are stored.
+// Times of day ("HH:MM:SS") of today's reminders (Mark "提醒") from
+// 00:00:00 to 23:59:59, in the order the rows are stored.
 QStringList ReadTodayReminderTimes(platform::db::Connection &db, const QString &today, const QString &userCode);
 
-// Indexes due on a timer tick at now: those whose time lies between one
-// second and one minute ahead; earlier ones are past and never shown.
-QList<int> DueReminderIndexes(const QStringList &times, const QTime &now);
+// Indexes of day's times due on a timer tick at now, when the tick before it
+// came at previousTick: an entry is due on the first tick at most a minute
+// before it, so it pops up once, also when a late tick passed it.
+QList<int> DueReminderIndexes(const QStringList &times, const QDate &day, const QDateTime &previousTick,
+                              const QDateTime &now);
 
 struct ReminderRow
 {
@@ -27,9 +30,13 @@ struct ReminderRow
     QString type;
 };
 
-// The first reminder at exactly that date and time ("YYYY-MM-DD HH:MM:SS").
+// The reminder at exactly that date and time ("YYYY-MM-DD HH:MM:SS"); with
+// several at one time, the occurrence-th of them by Id (0 the first).
 std::optional<ReminderRow> FindReminder(platform::db::Connection &db, const QString &remindDateTime,
-                                        const QString &userCode);
+                                        const QString &userCode, int occurrence = 0);
+// How many entries before index have the same time: the occurrence of the
+// entry among the rows of its time.
+int ReminderOccurrence(const QStringList &times, int index);
 // "Hi, 您在" + the event's date and time + "有" + its type + "事务!"
 QString ReminderTitle(const ReminderRow &row);
 

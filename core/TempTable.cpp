@@ -110,10 +110,16 @@ void CreateTempTable(platform::db::Connection &db, const QString &baseName, cons
     db.exec(expandTemplate(templateText, baseName, name));
 }
 
-void DropTempTable(platform::db::Connection &db, const QString &scratchName)
+QString CheckedTempTableName(const QString &name)
 {
     static const QRegularExpression scratchForm(QStringLiteral("^_temp[a-z0-9_]{1,58}$"));
-    if (!scratchForm.match(scratchName).hasMatch())
-        throw platform::DatabaseError(QStringLiteral("'%1' is not a scratch table name").arg(scratchName));
+    if (!scratchForm.match(name).hasMatch())
+        throw platform::DatabaseError(QStringLiteral("'%1' is not a scratch table name").arg(name));
+    return name;
+}
+
+void DropTempTable(platform::db::Connection &db, const QString &scratchName)
+{
+    CheckedTempTableName(scratchName);
     db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + platform::db::Dialect::quoteIdentifier(scratchName));
 }

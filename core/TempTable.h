@@ -26,6 +26,10 @@ QString TempTableName(const QString &baseName, const QString &computerName, cons
 void CreateTempTable(platform::db::Connection &db, const QString &baseName, const QString &templateText,
                      QString &scratchName, const QString &computerName = GetLocalComputerName());
 
+// The name when it has the scratch form, so it may stand in SQL text;
+// platform::DatabaseError otherwise.
+QString CheckedTempTableName(const QString &name);
+
 // Drops a scratch table when it exists. Only names of the scratch form are
 // accepted (platform::DatabaseError otherwise).
 void DropTempTable(platform::db::Connection &db, const QString &scratchName);

@@ -13,6 +13,7 @@ TDM::TDM(QObject *parent)
     TblPersonnel.setSql(QStringLiteral("SELECT * FROM PersonnelFile"));
     TblDeptCode.setSql(QStringLiteral("SELECT * FROM DeptFile"));
     InstallPriceBatchEvents(*this);
+    prepareRetailDatasets(TblLookup);
 }
 
 TDM::~TDM()
@@ -25,7 +26,7 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
     return QList<platform::DataSet *>{ &QryGlobal, &QryPublic, &QryTurnPage, &QryAny, &QryGeneral, &QryReport,
         &QryWagesjs, &QryFixedList, &QryLog, &QryWagesItem, &QryWare, &QryStoreRoom, &QryCorp, &QrySubject,
         &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
-        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial } + lineDataSets();
+        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial } + lineDataSets() + retailDataSets();
 }
 
 platform::db::Connection &TDM::accountSet()

@@ -2,6 +2,7 @@
 
 #include "core/AccountSetConnection.h"
 #include "core/BillLineDatasets.h"
+#include "core/RetailDatasets.h"
 
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
@@ -18,7 +19,7 @@
 // A shared work query holds the result of its latest user only: a user sets
 // its own statement (which closes the query) and opens it, and relies on no
 // earlier result surviving a call into other code.
-class TDM : public QObject, public TBillLineDatasets
+class TDM : public QObject, public TBillLineDatasets, public TRetailDatasets
 {
     Q_OBJECT
 public:

@@ -62,6 +62,11 @@ void HelpContext(int context)
     TUseHTMLHelp().ApplicationHelp(HelpContextCommand, QString::number(context));
 }
 
+bool OpenUrlOnDesktop(const QUrl &url)
+{
+    return urlOpener()(url);
+}
+
 void SetHelpUrlOpener(std::function<bool(const QUrl &)> opener)
 {
     urlOpener() = std::move(opener);

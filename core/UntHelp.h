@@ -29,5 +29,8 @@ void HelpContext(int context);
 // The page a request shows; empty when no help is installed.
 QUrl HelpPageUrl(int command, const QString &data);
 
-// How pages are shown; tests replace it. Returns false when nothing opened.
+// The program's one way to show a page or a file in the desktop's own
+// program (help pages, exported spreadsheets); false when nothing opened.
+bool OpenUrlOnDesktop(const QUrl &url);
+// Replaces how URLs are opened (tests do). Returns false when nothing opened.
 void SetHelpUrlOpener(std::function<bool(const QUrl &)> opener);

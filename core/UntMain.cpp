@@ -127,6 +127,11 @@ void TFrmMain::FormShow()
     LoadTodayReminders();
     if (FirstShowPending && SysOption[10] && !ReminderTimes.isEmpty())
         ShowReminder(0);
+    if (FirstShowPending) {
+        // Stored reminders of the day pop up without a save in the agenda.
+        LastTick = Clock().addSecs(-60);
+        Timer->start();
+    }
     FirstShowPending = false;
     platform::db::Connection &db = DM->accountSet();
     MaxListId = ReadMaxListId(db);
@@ -156,7 +161,7 @@ void TFrmMain::ShowReminder(int index)
     if (index < 0 || index >= ReminderTimes.size())
         return;
     const QString at = TodayText + QLatin1Char(' ') + ReminderTimes.at(index);
-    const auto row = FindReminder(DM->accountSet(), at, CurrentUserCode);
+    const auto row = FindReminder(DM->accountSet(), at, CurrentUserCode, ReminderOccurrence(ReminderTimes, index));
     if (!row || !FrmRemindInfo)
         return;
     FrmRemindInfo->PopUp(ReminderTitle(*row), ReminderTimes.at(index), index);
@@ -165,7 +170,14 @@ void TFrmMain::ShowReminder(int index)
 void TFrmMain::TimerTimer()
 {
     try {
-        for (int index : DueReminderIndexes(ReminderTimes, Clock().time()))
+        const QDateTime now = Clock();
+        if (now.date().toString(Qt::ISODate) != TodayText) {
+            LoadTodayReminders();
+            LastTick = QDateTime(now.date(), QTime(0, 0)).addSecs(-61);
+        }
+        const QDateTime previous = LastTick;
+        LastTick = now;
+        for (int index : DueReminderIndexes(ReminderTimes, now.date(), previous, now))
             ShowReminder(index);
     } catch (const std::exception &) {
         // A broken tick would fail every minute: stop for the rest of the run.

@@ -30,6 +30,8 @@ public:
     // Today's reminder times "HH:MM:SS" and the day they were loaded for.
     QStringList ReminderTimes;
     QString TodayText;
+    // When the reminder timer last ticked (or the reminders started).
+    QDateTime LastTick;
     bool FirstShowPending = true;
     int SavedPage = 0;
     bool ButtonRaised = false;

@@ -1,10 +1,14 @@
 #include "printing/BillPrintKinds.h"
 
+#include "printing/ReportTemplates.h"
+
 #include "core/BillWindow.h"
 
 #include <vector>
 
 namespace {
+
+IBillWindow *NoBillWindow = nullptr;
 
 const std::vector<PrintGroupInfo> &groups()
 {
@@ -35,6 +39,10 @@ const std::vector<PrintGroupInfo> &groups()
           QStringLiteral("QHDJD"), QStringLiteral("YHD"), QStringLiteral("PHDRD"), QStringLiteral("PHDCD")}},
         {PrintGroup::SplitAssembly, QStringLiteral("BorrowLoan"), QStringLiteral("Join"), false, &FrmJoin,
          {QStringLiteral("SPCFD"), QStringLiteral("SPZZD")}},
+        {PrintGroup::Vouchers, QStringLiteral("Voucher"), {}, false, &NoBillWindow, {QStringLiteral("Voucher")},
+         QStringLiteral("FindReport\\VoucherJZPZ.frf")},
+        {PrintGroup::FixedCards, QStringLiteral("FixedCard"), {}, false, &NoBillWindow, {QStringLiteral("GDZCZJ")},
+         QStringLiteral("FixedWageReport\\GDZCZJ.frf"), false},
     };
     return table;
 }
@@ -60,12 +68,15 @@ const KindTitle Titles[] = {
     {"XSTHD", "销售退货单"},     {"ZYXSD", "直运销售单"},     {"JCZXSD", "借出转销售单"},   {"WTDXD", "委托代销单"},
     {"WTDXTHD", "委托代销退回单"}, {"STDXD", "受托代销单"},     {"STDXTHD", "受托代销退回单"}, {"JHD", "进货单"},
     {"JHTHD", "进货退货单"},     {"ZYJHD", "直运进货单"},     {"JRZJHD", "借入转进货单"},   {"SPCFD", "货品拆分单"},
-    {"SPZZD", "货品组装单"},
+    {"SPZZD", "货品组装单"},       {"Voucher", "凭证打印"},     {"GDZCZJ", "固定资产卡片"},
 };
 
-const QString Folder = QStringLiteral("Report/ListReport/");
-
 } // namespace
+
+bool IsDocumentGroup(PrintGroup group)
+{
+    return group == PrintGroup::Vouchers || group == PrintGroup::FixedCards;
+}
 
 std::optional<PrintGroup> PrintGroupOfKind(const QString &kind)
 {
@@ -94,11 +105,6 @@ QString BillPrintTitle(const QString &kind)
     return {};
 }
 
-QString ReportFileExtension()
-{
-    return QStringLiteral(".rpt");
-}
-
 QString FormatLetter(const QString &formatDigit)
 {
     const int digit = formatDigit.toInt();
@@ -113,18 +119,22 @@ QString BillTemplatePath(const QString &kind, const QString &formatDigit, const 
     if (!group)
         return {};
     const PrintGroupInfo &info = PrintGroupInfoOf(*group);
+    if (IsDocumentGroup(*group))
+        return ReportTemplateFile(info.templateName);
     QString name = info.templateStem + kind;
     if (info.formatBearing)
         name += FormatLetter(formatDigit);
     else if (*group == PrintGroup::SplitAssembly)
         name += half;
-    return Folder + name + ReportFileExtension();
+    return ReportTemplateFile(QStringLiteral("ListReport\\") + name + QStringLiteral(".frf"));
 }
 
 QStringList AllBillTemplatePaths()
 {
     QStringList paths;
     for (const PrintGroupInfo &info : groups()) {
+        if (IsDocumentGroup(info.group))
+            continue;
         for (const QString &kind : info.kinds) {
             if (info.formatBearing) {
                 for (const char *digit : {"1", "2", "3", "4"})

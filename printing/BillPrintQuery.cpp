@@ -17,6 +17,18 @@ QString selectText(PrintGroup group)
         .arg(info.table);
 }
 
+const QString CardSelect = QStringLiteral(
+    "SELECT c.FixedCardCode, c.FixedCode, c.Style, c.MadeIn, c.FDate, c.CUTDate, c.BeginDate, c.Amount, "
+    "c.ExchRate, c.StanMoney, c.UseAge, c.ClearCost, c.NetWorthRate, c.NetWorth, c.AlterDep, c.Deprection, "
+    "c.ReMark, c.WorkUnit, c.State, c.DepMethod, c.FixedMethodID, c.MoneyCode, c.DeptCode, c.SubjectCode, "
+    "c.AlterType, c.UserID, "
+    "(SELECT FixedName FROM FixedList l WHERE l.FixedCode = c.FixedCode) AS FixedName, "
+    "(SELECT MoneyName FROM MoneyFile m WHERE m.MoneyCode = c.MoneyCode) AS MoneyName, "
+    "(SELECT DeptName FROM DeptFile d WHERE d.DeptCode = c.DeptCode) AS DeptName, "
+    "(SELECT SubjectName FROM SubjectFile s WHERE s.SubjectCode = c.SubjectCode) AS SubjectName, "
+    "(SELECT PersonnelName FROM PersonnelFile p WHERE p.PersonnelCode = c.UserID) AS PersonnelName "
+    "FROM FixedCard c WHERE c.AlterType = 1");
+
 QString listTypeOf(const BillPrintRange &range, const QString &half)
 {
     return range.kind + half;
@@ -94,6 +106,37 @@ void OpenBillPrintLines(platform::DataSet &lines, platform::db::Connection &db, 
     lines.open();
 }
 
+void OpenVoucherPrintRows(platform::DataSet &rows, platform::db::Connection &db, const BillPrintRange &range)
+{
+    rows.close();
+    QString sql = QStringLiteral("SELECT * FROM Voucher WHERE ADate >= ? AND ADate <= ?");
+    QVariantList params{range.firstDate, range.lastDate};
+    if (!range.allBills) {
+        sql += QStringLiteral(" AND VoucherNo >= ? AND VoucherNo <= ?");
+        params << range.fromNo << range.toNo;
+    }
+    rows.setConnection(&db);
+    rows.setSql(sql + QStringLiteral(" ORDER BY VoucherNo, Id"), params);
+    rows.open();
+}
+
+void OpenFixedCardPrintRows(platform::DataSet &rows, platform::db::Connection &db, const CardPrintRange &range)
+{
+    rows.close();
+    QString sql = CardSelect;
+    QVariantList params;
+    if (range.allCards) {
+        sql += QStringLiteral(" AND c.FCardYear = ? AND c.Period = ?");
+        params << QString::number(range.year) << range.period;
+    } else {
+        sql += QStringLiteral(" AND c.FixedCardCode >= ? AND c.FixedCardCode <= ?");
+        params << range.fromCode << range.toCode;
+    }
+    rows.setConnection(&db);
+    rows.setSql(sql + QStringLiteral(" ORDER BY c.FixedCardCode"), params);
+    rows.open();
+}
+
 void OpenBillPrintFields(platform::DataSet &lines, platform::db::Connection &db, const QString &kind)
 {
     const std::optional<PrintGroup> group = PrintGroupOfKind(kind);
@@ -101,6 +144,11 @@ void OpenBillPrintFields(platform::DataSet &lines, platform::db::Connection &db,
     if (!group)
         return;
     lines.setConnection(&db);
-    lines.setSql(selectText(*group) + QStringLiteral(" WHERE 1 = 0"));
+    if (*group == PrintGroup::Vouchers)
+        lines.setSql(QStringLiteral("SELECT * FROM Voucher WHERE 1 = 0"));
+    else if (*group == PrintGroup::FixedCards)
+        lines.setSql(CardSelect + QStringLiteral(" AND 1 = 0"));
+    else
+        lines.setSql(selectText(*group) + QStringLiteral(" WHERE 1 = 0"));
     lines.open();
 }

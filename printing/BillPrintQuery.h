@@ -45,5 +45,23 @@ bool BillPrintRowsExist(platform::db::Connection &db, const BillPrintRange &rang
 // entry. half is "A" or "B" for split and assembly bills.
 void OpenBillPrintLines(platform::DataSet &lines, platform::db::Connection &db, const BillPrintRange &range,
                         const QString &half = {});
+// Voucher rows: ADate in the period and, unless every voucher is asked for,
+// VoucherNo from fromNo to toNo, both inclusive; ordered by VoucherNo, Id.
+void OpenVoucherPrintRows(platform::DataSet &rows, platform::db::Connection &db, const BillPrintRange &range);
+
+// Which fixed-asset cards print: a range of card codes (compared as text,
+// inclusive), or the cards entered in one accounting period.
+struct CardPrintRange
+{
+    bool allCards = false;
+    QString fromCode;
+    QString toCode;
+    int year = 0;
+    int period = 0;
+};
+// The cards in service (AlterType 1) of the range with the names behind
+// their codes, ordered by FixedCardCode.
+void OpenFixedCardPrintRows(platform::DataSet &rows, platform::db::Connection &db, const CardPrintRange &range);
+
 // The same statement with no rows, for the fields a template can name.
 void OpenBillPrintFields(platform::DataSet &lines, platform::db::Connection &db, const QString &kind);

@@ -42,7 +42,32 @@ QString numberText(const QVariant &value)
     }
 }
 
+struct CodeText
+{
+    const char *code;
+    const char *text;
+};
+
+QString textOfCode(const QString &code, std::initializer_list<CodeText> map)
+{
+    for (const CodeText &entry : map) {
+        if (code == QLatin1String(entry.code))
+            return QString::fromUtf8(entry.text);
+    }
+    return {};
+}
+
+const std::initializer_list<CodeText> FixedMethods = {
+    {"1", "购入"}, {"2", "投资转入"}, {"3", "融资租入"}, {"4", "盘盈"}, {"5", "接受捐赠"}, {"6", "其它增加"},
+    {"7", "出售"}, {"8", "报废"}, {"9", "毁损"}, {"10", "投资转出"}, {"11", "盘亏"}, {"12", "其它减少"},
+};
+
 } // namespace
+
+QString FixedMethodText(const QString &code)
+{
+    return textOfCode(code.trimmed(), FixedMethods);
+}
 
 TBillReportVariables::TBillReportVariables(platform::db::Connection &db, const QString &kind,
                                            platform::DataSet &rows, platform::DataSet *otherHalf)
@@ -82,7 +107,7 @@ void TBillReportVariables::beginDocument()
     m_otherHalfRowOfBill.reset();
     // The lines of each bill, counted before the engine starts on the rows.
     m_linesOfBill.clear();
-    if (m_rows.isActive()) {
+    if (m_rows.isActive() && m_group && !IsDocumentGroup(*m_group)) {
         for (int row = 0; row < m_rows.recordCount(); ++row) {
             m_rows.moveTo(row);
             ++m_linesOfBill[billKey(m_rows.value(QStringLiteral("UnitSign")), m_rows.value(QStringLiteral("ListNo")))];
@@ -182,6 +207,10 @@ void TBillReportVariables::fillRow()
         return;
     if (*m_group == PrintGroup::SplitAssembly)
         return fillJoinedRow();
+    if (*m_group == PrintGroup::Vouchers)
+        return fillVoucherRow();
+    if (*m_group == PrintGroup::FixedCards)
+        return fillCardRow();
     const PrintGroup group = *m_group;
     setListNo();
     if (group == PrintGroup::Plans) {
@@ -213,8 +242,9 @@ void TBillReportVariables::fillRow()
         m_texts.insert(QStringLiteral("STOREROOM"), storeRoomName(field("StorageCode")));
     }
     if (group == PrintGroup::Sales || group == PrintGroup::Purchases || group == PrintGroup::Orders)
+        // PLSign holds the source's kind code; the prefix may differ from it.
         m_texts.insert(QStringLiteral("PILING"), lookup(QStringLiteral("DocType"), QStringLiteral("DocSet"),
-                                                        QStringLiteral("DocPre"), field("PLSign"))
+                                                        QStringLiteral("ListType"), field("PLSign"))
                                                      .trimmed());
     if (group == PrintGroup::Sales || group == PrintGroup::Purchases || group == PrintGroup::Consignment
         || group == PrintGroup::Orders)
@@ -298,6 +328,57 @@ void TBillReportVariables::fillJoinedRow()
     m_texts.insert(QStringLiteral("LISTER"), firstHalfValue("Lister"));
 }
 
+void TBillReportVariables::fillVoucherRow()
+{
+    const QString voucherNo = field("VoucherNo");
+    m_texts.insert(QStringLiteral("VOUCHERNO"), padded(voucherNo));
+    m_texts.insert(QStringLiteral("VOUCHERTYPE"), lookup(QStringLiteral("VTypeName"), QStringLiteral("VoucherTypeFile"),
+                                                         QStringLiteral("VTypeCode"), field("VoucherTypeCode")));
+    m_texts.insert(QStringLiteral("SUBJECTNAME"), lookup(QStringLiteral("SubjectName"), QStringLiteral("SubjectFile"),
+                                                         QStringLiteral("SubjectCode"), field("SubjectCode")));
+    m_texts.insert(QStringLiteral("DEPT"), lookup(QStringLiteral("DeptName"), QStringLiteral("DeptFile"),
+                                                  QStringLiteral("DeptCode"), field("DeptCode")));
+    m_texts.insert(QStringLiteral("CLERK"), personName(field("PersonnelCode")));
+    m_texts.insert(QStringLiteral("UNITNAME"), corpName(field("CorpCode")));
+    m_texts.insert(QStringLiteral("WARENAME"), lookup(QStringLiteral("WareName"), QStringLiteral("WareFile"),
+                                                      QStringLiteral("WareCode"), field("WareCode")));
+    m_texts.insert(QStringLiteral("INOUTNAME"), lookup(QStringLiteral("InOutName"), QStringLiteral("InOutFile"),
+                                                       QStringLiteral("InOutCode"), field("InOutCode")));
+    m_texts.insert(QStringLiteral("MONEYNAME"), lookup(QStringLiteral("MoneyName"), QStringLiteral("MoneyFile"),
+                                                       QStringLiteral("MoneyCode"), field("MoneyCode")));
+    m_texts.insert(QStringLiteral("STOREROOMNAME"), storeRoomName(field("StoreRoomCode")));
+    const QString listNo = padded(field("ListNo"));
+    m_texts.insert(QStringLiteral("LISTNO"), listNo == QLatin1String("0000000000") ? QString() : listNo);
+    m_texts.insert(QStringLiteral("LISTER"), personName(field("Lister")));
+    // The voucher's total is its debit side, which its credit side balances.
+    Currency total;
+    if (!voucherNo.isEmpty())
+        total = Currency::fromVariant(m_db.scalar(
+            QStringLiteral("SELECT COALESCE(SUM(DebitMoney), 0) FROM Voucher WHERE VoucherNo = ?"), {voucherNo.toInt()}));
+    QString capitals;
+    MoneyToChineseUpper(capitals, total);
+    m_texts.insert(QStringLiteral("BIGMONEY"), capitals);
+}
+
+void TBillReportVariables::fillCardRow()
+{
+    m_texts.insert(QStringLiteral("USESTATE"), textOfCode(field("State").trimmed(), {{"1", "使用中"}, {"2", "未使用"},
+                                                                                   {"3", "不需用"}, {"4", "租出"}}));
+    const QString method = field("DepMethod").trimmed();
+    m_texts.insert(QStringLiteral("DEPMETHOD"),
+                   textOfCode(method, {{"1", "不计提折旧"}, {"2", "平均年限法"}, {"3", "工作量法"},
+                                       {"4", "双倍余额递减法"}, {"5", "年数总和法"}}));
+    const bool byWork = method == QLatin1String("1") || method == QLatin1String("3");
+    const bool byDate = method == QLatin1String("2") || method == QLatin1String("4") || method == QLatin1String("5");
+    m_texts.insert(QStringLiteral("FIELDNAME"), byWork ? QStringLiteral("工作量计量单位")
+                                                : byDate ? QStringLiteral("开始使用日期")
+                                                         : QString());
+    m_texts.insert(QStringLiteral("FIELDDATA"), method == QLatin1String("3") ? field("WorkUnit")
+                                                : byDate                     ? field("BeginDate").left(10)
+                                                                             : QString());
+    m_texts.insert(QStringLiteral("FIXEDMETHOD"), FixedMethodText(field("FixedMethodID")));
+}
+
 void TBillReportVariables::fillPage()
 {
     for (const QString &name : PageNames)
@@ -318,6 +399,12 @@ void TBillReportVariables::fillPage()
         fillJoinedRow();
         return;
     }
+    if (group == PrintGroup::Vouchers) {
+        m_texts.insert(QStringLiteral("LISTER"), personName(field("Lister")));
+        return;
+    }
+    if (group == PrintGroup::FixedCards)
+        return;
     const bool payments = group == PrintGroup::Purchases || group == PrintGroup::Sales
                        || group == PrintGroup::Consignment || group == PrintGroup::IncomeExpense;
     if (payments) {

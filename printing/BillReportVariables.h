@@ -16,6 +16,10 @@
 
 #include <functional>
 
+// The text of a fixed-asset change method code ("11" 盘亏); empty for a code
+// of no method.
+QString FixedMethodText(const QString &code);
+
 class TBillReportVariables : public platform::report::ReportEvents
 {
 public:
@@ -51,6 +55,8 @@ private:
     void fillRow();
     void fillPage();
     void fillJoinedRow();
+    void fillVoucherRow();
+    void fillCardRow();
     int otherHalfRow();
     QString field(const char *name) const;
     QString lookup(const QString &nameColumn, const QString &table, const QString &keyColumn,

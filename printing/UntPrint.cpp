@@ -2,6 +2,10 @@
 
 #include "printing/BillPrintKinds.h"
 #include "printing/BillReportVariables.h"
+#include "printing/PrintDialogParts.h"
+#include "printing/SheetExport.h"
+#include "printing/UntBasePrint.h"
+#include "printing/UntGspPrint.h"
 
 #include "core/UntGlobal.h"
 #include "core/BillWindow.h"
@@ -34,81 +38,20 @@ int RangeToNo = 0;
 
 namespace {
 
-PrintGridExporter &exporter()
-{
-    static PrintGridExporter installed;
-    return installed;
-}
-
-const QString Caption = QStringLiteral("打印");
-
-// A spin box that changes only by its arrows and keys, never by typing.
-class TArrowSpin : public QSpinBox
-{
-public:
-    explicit TArrowSpin(QWidget *parent) : QSpinBox(parent) { lineEdit()->setReadOnly(true); }
-};
-
-// The bill-number boxes show the number padded to ten digits.
-class TListNoSpin : public QSpinBox
-{
-public:
-    explicit TListNoSpin(QWidget *parent) : QSpinBox(parent)
-    {
-        setRange(0, 2147483647);
-        lineEdit()->setMaxLength(12);
-    }
-
-protected:
-    QString textFromValue(int value) const override
-    {
-        QString padded;
-        PadNumber10(QString::number(value), padded);
-        return padded;
-    }
-};
-
-// A read-only box laid over a spin box's text, mirroring it.
-QLineEdit *overlay(QSpinBox *spin)
-{
-    auto *edit = new QLineEdit(spin);
-    edit->setReadOnly(true);
-    edit->setFrame(false);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setAttribute(Qt::WA_TransparentForMouseEvents);
-    edit->setGeometry(2, 2, spin->width() - 22, spin->height() - 4);
-    return edit;
-}
-
-void tellTemplateError(const platform::report::TemplateError &error)
-{
-    ShowMsgBox(Caption, QStringLiteral("I"), QStringLiteral("报表文件有错误：%1").arg(error.message()),
-               QStringLiteral("确定"));
-}
-
-void paint(QWidget *widget, int colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, ColorPalette[colour]);
-    widget->setPalette(palette);
-}
-
 // The begin and end of a joined document: the wait window.
 class TJoinedDocumentEvents : public platform::report::ReportEvents
 {
 public:
-    std::function<void()> onBegin;
-    std::function<void()> onEnd;
+    PrintWait wait;
     void beginDocument() override
     {
-        if (onBegin)
-            onBegin();
+        if (wait.begin)
+            wait.begin();
     }
     void endDocument() override
     {
-        if (onEnd)
-            onEnd();
+        if (wait.end)
+            wait.end();
     }
 };
 
@@ -122,12 +65,14 @@ QList<platform::report::PickSource> pickList(const QString &kind)
     return {{QStringLiteral("Lines"), names}};
 }
 
-} // namespace
-
-void SetPrintGridExporter(PrintGridExporter exporter_)
+int numberOf(const QString &text)
 {
-    exporter() = std::move(exporter_);
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    return ok && value >= 0 && value <= 2147483647 ? int(value) : 0;
 }
+
+} // namespace
 
 platform::DataSet &BillPrintLines()
 {
@@ -139,6 +84,18 @@ platform::DataSet &BillPrintLinesB()
 {
     static platform::DataSet lines(QStringLiteral("QryBillPrintB"));
     return lines;
+}
+
+platform::DataSet &VoucherPrintRows()
+{
+    static platform::DataSet rows(QStringLiteral("TblVoucherPrint"));
+    return rows;
+}
+
+platform::DataSet &FixedCardPrintRows()
+{
+    static platform::DataSet rows(QStringLiteral("QryFixedCardPrint"));
+    return rows;
 }
 
 TFrmPrint::TFrmPrint(QWidget *parent) : QDialog(parent)
@@ -158,37 +115,19 @@ TFrmPrint::~TFrmPrint()
 void TFrmPrint::buildUi()
 {
     setObjectName(QStringLiteral("FrmPrint"));
-    setWindowTitle(Caption);
+    setWindowTitle(PrintCaption());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("请您选择打印范围"), this);
-    auto *period = new QHBoxLayout(GroupBox1);
-    Year = new TArrowSpin(GroupBox1);
-    Year->setObjectName(QStringLiteral("Year"));
-    Year->setRange(1980, 9999);
-    Year->setFixedSize(90, 26);
-    Month = new TArrowSpin(GroupBox1);
-    Month->setObjectName(QStringLiteral("Month"));
-    Month->setRange(1, 12);
-    Month->setFixedSize(70, 26);
-    Edit4 = overlay(Year);
-    Edit3 = overlay(Month);
-    auto *yearLabel = new QLabel(QStringLiteral("年度："), GroupBox1);
-    auto *monthLabel = new QLabel(QStringLiteral("月份："), GroupBox1);
-    period->addWidget(yearLabel);
-    period->addWidget(Year);
-    period->addSpacing(20);
-    period->addWidget(monthLabel);
-    period->addWidget(Month);
-    period->addStretch();
-    Edit1 = new QLineEdit(GroupBox1);
-    Edit2 = new QLineEdit(GroupBox1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit1->hide();
-    Edit2->hide();
+    const PeriodControls period = BuildPeriodControls(this);
+    GroupBox1 = period.group;
+    Year = period.year;
+    Month = period.month;
+    Edit1 = period.firstDate;
+    Edit2 = period.lastDate;
+    Edit3 = period.monthText;
+    Edit4 = period.yearText;
     layout->addWidget(GroupBox1);
 
     GroupBox2 = new QGroupBox(QStringLiteral("选择"), this);
@@ -257,6 +196,7 @@ void TFrmPrint::periodDates(bool todayWhenMissing)
 
 void TFrmPrint::FormCreate()
 {
+    PrintDataSet = nullptr;
     Year->setValue(PeriodYear);
     Month->setValue(PeriodNumber);
     Edit4->setText(Year->text());
@@ -269,6 +209,18 @@ void TFrmPrint::FormCreate()
     if (!group)
         return;
     const PrintGroupInfo &info = PrintGroupInfoOf(*group);
+    if (IsDocumentGroup(*group)) {
+        const bool vouchers = *group == PrintGroup::Vouchers;
+        PrintDataSet = vouchers ? &VoucherPrintRows() : &FixedCardPrintRows();
+        const int shown = numberOf(vouchers ? PrintVoucherNo : PrintCardCode);
+        ListNo1->setValue(shown);
+        ListNo2->setValue(shown);
+        Label5->hide();
+        ComboBox1->hide();
+        RadioButton3->setVisible(info.pageChoice);
+        RadioButton4->setVisible(info.pageChoice);
+        return;
+    }
     PrintDataSet = &BillPrintLines();
     const IBillWindow *window = *info.window;
     ListNo1->setValue(window ? window->BillListNo : 0);
@@ -293,13 +245,13 @@ void TFrmPrint::showEvent(QShowEvent *event)
 void TFrmPrint::FormShow()
 {
     KvPanel1->setVisible(PrintDesignRight);
-    SPnlToExcel->setVisible(PrintGrid != nullptr && exporter() != nullptr);
-    paint(Panel1, 28);
-    paint(RadioButton3, 28);
-    paint(RadioButton4, 28);
+    SPnlToExcel->setVisible(PrintGrid != nullptr && PrintGroupOfKind(PrintListType) != PrintGroup::FixedCards);
+    PaintPrintWidget(Panel1, 28);
+    PaintPrintWidget(RadioButton3, 28);
+    PaintPrintWidget(RadioButton4, 28);
     for (QWidget *w : std::initializer_list<QWidget *>{GroupBox1, GroupBox2, RadioButton1, RadioButton2, Year, Month,
                                                        ComboBox1, Edit1, Edit2, Edit3, Edit4, Label2, Label3})
-        paint(w, 19);
+        PaintPrintWidget(w, 19);
     for (TKvPanel *b : {KvPanel1, SPnlToExcel, Panel2, Panel3})
         b->refreshColors();
     RadioButton2->setChecked(true);
@@ -347,7 +299,49 @@ BillPrintRange TFrmPrint::currentRange() const
 
 void TFrmPrint::noBills()
 {
-    ShowMsgBox(Caption, QStringLiteral("I"), QStringLiteral("没有符合条件的单据！"), QStringLiteral("确定"));
+    TellPrint(QStringLiteral("没有符合条件的单据！"));
+}
+
+void TFrmPrint::printVoucher()
+{
+    BoundTableName = QStringLiteral("Voucher");
+    BoundLineDataSet = nullptr;
+    OpenVoucherPrintRows(VoucherPrintRows(), DM->accountSet(), currentRange());
+    showDocument(VoucherPrintRows(), QStringLiteral("没有符合条件的凭证！"));
+}
+
+void TFrmPrint::printFixedCard()
+{
+    BoundTableName = QStringLiteral("FixedCard");
+    BoundLineDataSet = nullptr;
+    CardPrintRange range;
+    range.allCards = RadioButton1->isChecked();
+    range.fromCode = ListNo1->text();
+    range.toCode = ListNo2->text();
+    range.year = Year->value();
+    range.period = Month->value();
+    OpenFixedCardPrintRows(FixedCardPrintRows(), DM->accountSet(), range);
+    showDocument(FixedCardPrintRows(), QStringLiteral("没有符合条件的卡片！"));
+}
+
+void TFrmPrint::showDocument(platform::DataSet &rows, const QString &noneText)
+{
+    LoadReportFile();
+    if (!TemplateFilePresent(ReportFile, QStringLiteral("所要打印的单据的报表文件不存在！")))
+        return;
+    if (rows.recordCount() == 0)
+        return TellPrint(noneText);
+    PrepareAndPreview(this, [&](const PrintWait &wait) {
+        platform::report::Report report(platform::report::loadTemplate(ReportFile));
+        report.setTitle(m_title);
+        platform::report::DataSetSource source(rows);
+        TBillReportVariables texts(DM->accountSet(), PrintListType, rows);
+        texts.onBeginDocument = wait.begin;
+        texts.onEndDocument = wait.end;
+        report.bind(QStringLiteral("Lines"), &source);
+        report.setEvents(&texts);
+        return report.prepare();
+    });
 }
 
 void TFrmPrint::BuildLink()
@@ -370,6 +364,10 @@ void TFrmPrint::Panel2Click()
     const std::optional<PrintGroup> group = PrintGroupOfKind(PrintListType);
     if (!group)
         return noBills();
+    if (*group == PrintGroup::Vouchers)
+        return printVoucher();
+    if (*group == PrintGroup::FixedCards)
+        return printFixedCard();
     BuildLink();
     if (Edit1->text().isEmpty() || Edit2->text().isEmpty())
         return noBills();
@@ -392,6 +390,7 @@ void TFrmPrint::LoadReportFile()
     if (!group)
         return;
     m_title = BillPrintTitle(PrintListType);
+    ReportFileB.clear();
     if (*group == PrintGroup::SplitAssembly) {
         ReportFile = ProgramDir + BillTemplatePath(PrintListType, FormatDigit, QStringLiteral("A"));
         ReportFileB = ProgramDir + BillTemplatePath(PrintListType, FormatDigit, QStringLiteral("B"));
@@ -403,16 +402,9 @@ void TFrmPrint::LoadReportFile()
 void TFrmPrint::ShowReportFile()
 {
     const bool joined = PrintGroupOfKind(PrintListType) == PrintGroup::SplitAssembly;
-    if (!QFileInfo::exists(ReportFile) || (joined && !QFileInfo::exists(ReportFileB))) {
-        ShowMsgBox(Caption, QStringLiteral("I"), QStringLiteral("所要打印的单据的报表文件不存在！"),
-                   QStringLiteral("确定"));
-        return;
-    }
-    platform::report::PreparedDocument document;
-    std::optional<TWaitNotice> wait;
-    const auto begin = [&] { wait.emplace(this, QStringLiteral("正在准备，请稍等...")); };
-    const auto end = [&] { wait.reset(); };
-    try {
+    if (!QFileInfo::exists(ReportFile) || (joined && !QFileInfo::exists(ReportFileB)))
+        return TellPrint(QStringLiteral("所要打印的单据的报表文件不存在！"));
+    PrepareAndPreview(this, [&](const PrintWait &wait) {
         platform::db::Connection &db = DM->accountSet();
         if (joined) {
             platform::report::Report first(platform::report::loadTemplate(ReportFile));
@@ -426,27 +418,19 @@ void TFrmPrint::ShowReportFile()
             first.setEvents(&firstTexts);
             second.setEvents(&secondTexts);
             TJoinedDocumentEvents joinedEvents;
-            joinedEvents.onBegin = begin;
-            joinedEvents.onEnd = end;
-            document = platform::report::prepareDocument({&first, &second}, &joinedEvents, m_title);
-        } else {
-            platform::report::Report report(platform::report::loadTemplate(ReportFile));
-            report.setTitle(m_title);
-            platform::report::DataSetSource lines(BillPrintLines());
-            TBillReportVariables texts(db, PrintListType, BillPrintLines());
-            texts.onBeginDocument = begin;
-            texts.onEndDocument = end;
-            report.bind(QStringLiteral("Lines"), &lines);
-            report.setEvents(&texts);
-            document = report.prepare();
+            joinedEvents.wait = wait;
+            return platform::report::prepareDocument({&first, &second}, &joinedEvents, m_title);
         }
-    } catch (const platform::report::TemplateError &error) {
-        wait.reset();
-        tellTemplateError(error);
-        return;
-    }
-    wait.reset();
-    platform::report::showPreview(std::move(document), this);
+        platform::report::Report report(platform::report::loadTemplate(ReportFile));
+        report.setTitle(m_title);
+        platform::report::DataSetSource lines(BillPrintLines());
+        TBillReportVariables texts(db, PrintListType, BillPrintLines());
+        texts.onBeginDocument = wait.begin;
+        texts.onEndDocument = wait.end;
+        report.bind(QStringLiteral("Lines"), &lines);
+        report.setEvents(&texts);
+        return report.prepare();
+    });
 }
 
 void TFrmPrint::KvPanel1Click()
@@ -459,23 +443,20 @@ void TFrmPrint::KvPanel1Click()
     const QList<platform::report::PickSource> picks = pickList(PrintListType);
     try {
         if (*group == PrintGroup::SplitAssembly) {
-            if (!QFileInfo::exists(ReportFile) || !QFileInfo::exists(ReportFileB)) {
-                ShowMsgBox(Caption, QStringLiteral("I"), QStringLiteral("所要设置的单据的报表文件不存在！"),
-                           QStringLiteral("确定"));
-                return;
-            }
+            if (!QFileInfo::exists(ReportFile) || !QFileInfo::exists(ReportFileB))
+                return TellPrint(QStringLiteral("所要设置的单据的报表文件不存在！"));
             platform::report::showDesigner(ReportFile, picks, TBillReportVariables::Names(), this);
             platform::report::showDesigner(ReportFileB, picks, TBillReportVariables::Names(), this);
             return;
         }
-        if (!QFileInfo::exists(ReportFile)) {
-            ShowMsgBox(Caption, QStringLiteral("I"), QStringLiteral("所要设置的单据的报表文件不存在！!"),
-                       QStringLiteral("确定"));
-            return;
-        }
+        // The card template's message keeps its doubled mark; the voucher's has one.
+        const QString missing = *group == PrintGroup::Vouchers ? QStringLiteral("所要设置的单据的报表文件不存在！")
+                                                               : QStringLiteral("所要设置的单据的报表文件不存在！!");
+        if (!QFileInfo::exists(ReportFile))
+            return TellPrint(missing);
         platform::report::showDesigner(ReportFile, picks, TBillReportVariables::Names(), this);
     } catch (const platform::report::TemplateError &error) {
-        tellTemplateError(error);
+        TellPrint(QStringLiteral("报表文件有错误：%1").arg(error.message()));
     }
 }
 
@@ -487,8 +468,9 @@ void TFrmPrint::Panel3Click()
 
 void TFrmPrint::SPnlToExcelClick()
 {
-    if (exporter() && PrintGrid)
-        exporter()(PrintGrid, PrintGrid2);
+    SPnlToExcel->setFocus();
+    if (PrintGrid)
+        ExportBillSheet(PrintListType, PrintGrid, PrintGrid2, windowTitle());
 }
 
 bool TFrmPrint::FormKeyDown(QKeyEvent *)
@@ -500,6 +482,8 @@ bool TFrmPrint::FormKeyDown(QKeyEvent *)
 void TFrmPrint::FormClose()
 {
     PrintListType.clear();
+    PrintVoucherNo.clear();
+    PrintCardCode.clear();
     BoundLineDataSet = nullptr;
     PrintGrid = nullptr;
     PrintGrid2 = nullptr;
@@ -522,4 +506,6 @@ void ShowBillPrintDialog()
 void RegisterPrintingWindows()
 {
     WindowRegistry::registerWindow(QStringLiteral("TFrmPrint"), ShowBillPrintDialog);
+    WindowRegistry::registerWindow(QStringLiteral("TFrmBasePrint"), ShowListPrintDialog);
+    WindowRegistry::registerWindow(QStringLiteral("TFrmGSPPrint"), ShowGspPrintDialog);
 }

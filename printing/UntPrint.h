@@ -11,8 +11,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -22,14 +20,12 @@ class QSpinBox;
 class QAbstractItemView;
 class TKvPanel;
 
-// The export of the calling grid to a spreadsheet; its button shows only
-// once the export is installed.
-using PrintGridExporter = std::function<void(QAbstractItemView *grid, QAbstractItemView *secondGrid)>;
-void SetPrintGridExporter(PrintGridExporter exporter);
-
 // The lines the dialog prints from: its own, never the calling window's.
 platform::DataSet &BillPrintLines();
 platform::DataSet &BillPrintLinesB();
+// The voucher rows and the fixed-asset cards it prints.
+platform::DataSet &VoucherPrintRows();
+platform::DataSet &FixedCardPrintRows();
 
 // State of the unit that outlives one dialog.
 extern platform::DataSet *BoundLineDataSet;
@@ -43,9 +39,6 @@ class TFrmPrint : public QDialog
 public:
     explicit TFrmPrint(QWidget *parent = nullptr);
     ~TFrmPrint() override;
-
-    // Written by the fixed-asset card window before it shows the dialog.
-    QString PrintCardCode;
 
     QGroupBox *GroupBox1 = nullptr;
     QSpinBox *Year = nullptr;
@@ -101,6 +94,9 @@ private:
     BillPrintRange currentRange() const;
     void periodDates(bool todayWhenMissing);
     void noBills();
+    void printVoucher();
+    void printFixedCard();
+    void showDocument(platform::DataSet &rows, const QString &noneText);
 
     QString ReportFile;
     QString ReportFileB;

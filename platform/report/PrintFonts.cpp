@@ -470,6 +470,7 @@ struct FaceFile
 {
     QString path;
     int index;
+    bool bold;
 };
 
 // Faces of installed fonts whose family is the given one.
@@ -496,7 +497,7 @@ std::vector<FaceFile> facesOf(const QString &family)
             for (int i = 0; i < faceCount(data); ++i) {
                 const std::optional<Face> face = readFace(data, i);
                 if (face && nameOf(data, *face, 1).compare(family, Qt::CaseInsensitive) == 0)
-                    found.push_back({path, i});
+                    found.push_back({path, i, nameOf(data, *face, 2).contains(QLatin1String("Bold"), Qt::CaseInsensitive)});
             }
             file.unmap(mapped);
         }
@@ -595,22 +596,37 @@ QByteArray cleanCharacterMap(const QByteArray &fontFile, int faceIndex, const QS
     return assemble(fontFile, face->sfntVersion, std::move(tables));
 }
 
-QStringList printFamilies(const QString &family)
+QStringList printFamilies(const QString &family, bool bold)
 {
-    static QHash<QString, QStringList> known;
+    // Per family: its faces (the font folders are read once), whether a
+    // copy of it is registered, and which weights have been looked at.
+    struct Known
+    {
+        std::vector<FaceFile> faces;
+        bool registered = false;
+        bool weightDone[2] = {false, false};
+    };
+    static QHash<QString, Known> known;
     const QString key = family.toLower();
-    const auto found = known.constFind(key);
-    if (found != known.constEnd())
-        return found.value();
-    bool registered = false;
-    for (const FaceFile &face : facesOf(family)) {
-        const QString copy = copyOf(face, family);
-        if (!copy.isEmpty() && QFontDatabase::addApplicationFont(copy) >= 0)
-            registered = true;
+    auto found = known.find(key);
+    if (found == known.end())
+        found = known.insert(key, Known{facesOf(family)});
+    Known &entry = found.value();
+    if (!entry.weightDone[bold]) {
+        entry.weightDone[bold] = true;
+        bool hasWeight = false;
+        for (const FaceFile &face : entry.faces)
+            hasWeight = hasWeight || face.bold == bold;
+        for (const FaceFile &face : entry.faces) {
+            // A family without faces of this weight prints it from its others.
+            if (hasWeight && face.bold != bold)
+                continue;
+            const QString copy = copyOf(face, family);
+            if (!copy.isEmpty() && QFontDatabase::addApplicationFont(copy) >= 0)
+                entry.registered = true;
+        }
     }
-    const QStringList families = registered ? QStringList{family + CopySuffix, family} : QStringList{family};
-    known.insert(key, families);
-    return families;
+    return entry.registered ? QStringList{family + CopySuffix, family} : QStringList{family};
 }
 
 } // namespace platform::report

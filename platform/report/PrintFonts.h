@@ -14,9 +14,11 @@ namespace platform::report {
 // its own, and print with it first; characters it leaves out still come
 // from the original family.
 //
-// The families to print a text of the given family with, best first. The
+// The families to print a text of the given family and weight with, best
+// first. Only the faces of the weight asked for are copied and registered
+// (a copy of a Chinese face is as large as the face), when first asked; the
 // copies are written once into the user's cache folder.
-QStringList printFamilies(const QString &family);
+QStringList printFamilies(const QString &family, bool bold = false);
 
 // The copy of one font face with the shadowing code points left out and
 // the given family name; empty when the face needs no copy or cannot be

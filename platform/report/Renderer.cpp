@@ -135,7 +135,7 @@ void PagePainter::paintText(QPainter &painter, const PreparedItem &item, const Q
                                        -PaddingY * dotsPerMm);
     const int flags = int(alignment(object)) | (object.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
     double size = object.font.size;
-    const QStringList fontFamilies = families(object.font.family);
+    const QStringList fontFamilies = families(object.font.family, object.font.bold);
     QFont font = deviceFont(object.font, fontFamilies, size, dotsPerMm, painter.device());
     if (object.shrinkToFit) {
         for (;;) {
@@ -157,20 +157,21 @@ void PagePainter::paintText(QPainter &painter, const PreparedItem &item, const Q
     painter.restore();
 }
 
-QStringList PagePainter::families(const QString &family)
+QStringList PagePainter::families(const QString &family, bool bold)
 {
-    auto found = m_families.constFind(family);
+    const QString key = family + (bold ? QStringLiteral("|bold") : QString());
+    auto found = m_families.constFind(key);
     if (found != m_families.constEnd())
         return found.value();
     QStringList list;
     for (const QString &name : {family, FallbackFamily}) {
         if (m_forPrint)
-            list << printFamilies(name);
+            list << printFamilies(name, bold);
         else
             list << name;
     }
     list.removeDuplicates();
-    m_families.insert(family, list);
+    m_families.insert(key, list);
     return list;
 }
 

@@ -29,11 +29,11 @@ private:
     void paintText(QPainter &painter, const PreparedItem &item, const QRectF &rect, double dotsPerMm);
     void paintImage(QPainter &painter, const PreparedItem &item, const QRectF &rect);
 
-    QStringList families(const QString &family);
+    QStringList families(const QString &family, bool bold);
 
     bool m_forPrint;
     QHash<const ReportObject *, QImage> m_images;
-    QHash<QString, QStringList> m_families;
+    QHash<QString, QStringList> m_families; // by family and weight
 };
 
 // A page as a picture on white, for the preview.

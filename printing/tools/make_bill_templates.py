@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Lays out the bill templates of the bill print dialog from each kind's
-columns, in the report template format of platform/report, and writes them
-into resources/program/Report/ListReport/. The files it writes are what the
-program reads; they may be tuned by hand afterwards (or in the designer)."""
+"""Lays out the report templates of the print dialogs, in the report template
+format of platform/report: the bill templates of the bill print dialog from
+each kind's columns (Report/ListReport/), the list templates of the list
+print dialog, the voucher and fixed-asset card, and the GSP registers. The
+files it writes are what the program reads; they may be tuned by hand
+afterwards (or in the designer)."""
 
 import os
 import sys
 
-OUT = os.path.join(os.path.dirname(__file__), '..', '..', 'resources', 'program', 'Report', 'ListReport')
+REPORT = os.path.join(os.path.dirname(__file__), '..', '..', 'resources', 'program', 'Report')
+OUT = os.path.join(REPORT, 'ListReport')
 EXT = '.rpt'
 
 PAGE_W, PAGE_H, MARGIN = 241, 140, 8
@@ -63,10 +66,10 @@ def num(v):
 
 
 class Template:
-    def __init__(self, title):
+    def __init__(self, title, paper=None, margin=MARGIN):
         self.lines = ['report-template 1', 'title ' + q(title),
-                      'paper custom %s %s portrait' % (PAGE_W, PAGE_H),
-                      'margins %s %s %s %s' % (MARGIN, MARGIN, MARGIN, MARGIN),
+                      paper or 'paper custom %s %s portrait' % (PAGE_W, PAGE_H),
+                      'margins %s %s %s %s' % (margin, margin, margin, margin),
                       'default-font %s 9' % q(SANS)]
         self.count = {}
 
@@ -308,6 +311,9 @@ def bill(kind, group, letter=None, half=None):
 
 
 def main():
+    # The list layouts reuse this module's pieces, so they load after it.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from list_templates import write_list_templates
     os.makedirs(OUT, exist_ok=True)
     written = 0
     for stem, letters, kinds, group in GROUPS:
@@ -324,6 +330,7 @@ def main():
                 bill(kind, group).write(os.path.join(OUT, stem + kind + EXT))
                 written += 1
     print('%d templates in %s' % (written, os.path.abspath(OUT)))
+    print('%d list, document and GSP templates in %s' % (write_list_templates(), os.path.abspath(REPORT)))
 
 
 if __name__ == '__main__':

@@ -3,7 +3,7 @@
 INSERT INTO SysData (Id, SysActived, FirstDate, MoneyCode, MoneyName, MoneySign, FormType, EnterpriseKind, Method,
                      NumberLen, MoneyLen, InputMethod, Rate, Rebate, ZeroRule, SellPriceRule, DefultDocPre,
                      DefultSRoomCode)
-VALUES (1, 0, NULL, 'benweibi', '人民币', '￥', 'A1B1CD', 0, '0', 0, 2, '不使用汉字输入法', 0.17, 1, 'n;0;0', '', '', '');
+VALUES (1, 0, NULL, 'benweibi', '人民币', '￥', 'A1B1CD', 0, '0', 0, 2, '不使用汉字输入法', 0.17, 0, 'n;0;0', '', '', '');
 
 -- Operation switches; the program reads ids 1, 6 and 9 to 16.
 INSERT INTO SysCon (Id, Name, State) VALUES

@@ -1,4 +1,5 @@
 #include "admin/RegisterAdmin.h"
+#include "admin/RegisterDeskTools.h"
 #include "app/RegisterSubsystems.h"
 #include "bills/RegisterBills.h"
 #include "core/MainMenuItems.h"
@@ -8,6 +9,7 @@
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
+#include "retail/RegisterRetail.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +40,7 @@ TEST(ProgramWindows, TheProgramRegistersEverySubsystemsWindows)
     QSet<QString> expected;
     for (auto registerWindows : {&RegisterCoreWindows, &RegisterMasterData, &RegisterMasterDataLists,
                                  &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows,
-                                 &RegisterAdminWindows})
+                                 &RegisterAdminWindows, &RegisterRetail, &RegisterDeskTools})
         expected |= classesRegisteredBy(registerWindows);
     const QSet<QString> registered = classesRegisteredBy(&RegisterSubsystems);
     for (const QString &className : expected)
@@ -51,8 +53,11 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     RegisterSubsystems();
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
                                   "TFrmStockFade", "TFrmSellFade", "TFrmGetpayment", "TFrmIncomeCost",
-                                  "TFrmIndent", "TFrmPlan", "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
-                                  "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange"}) {
+                                  "TFrmIndent", "TFrmPlan",
+                                  "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
+                                  "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange", "TFrmRetail",
+                                  "TFrmRetailFind", "TFrmRetailList", "TFrmTaboo", "TFrmCalc", "TFrmNotePad",
+                                  "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())

@@ -81,7 +81,7 @@ TEST_P(MainWindowTest, FirstShowWritesTheStatusBarAndLoadsTheSettings)
     EXPECT_EQ(main.size(), QSize(800, 600));
     EXPECT_EQ(RetailPrefix, QLatin1String("LS_TEST"));
     EXPECT_FALSE(main.FirstShowPending);
-    EXPECT_FALSE(main.Timer->isActive()) << "the timer waits for the agenda";
+    EXPECT_TRUE(main.Timer->isActive()) << "stored reminders pop up without a save in the agenda";
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM StorageBatchTbl")).toInt(), 1);
 }
 
@@ -230,6 +230,24 @@ TEST_P(MainWindowTest, TimerPopsUpAReminderDueWithinTheNextMinute)
     main.TimerTimer();
     EXPECT_EQ(PromptSeam::shownTexts().last(), QStringLiteral("定时器失败！"));
     EXPECT_FALSE(main.Timer->isActive());
+}
+
+TEST_P(MainWindowTest, StoredRemindersPopUpOnceWithoutAnAgendaSave)
+{
+    setSwitch(10, 0);
+    now = QDateTime(QDate(2024, 5, 5), QTime(23, 58, 0));
+    TFrmMain &main = openMain();
+    addReminder(QStringLiteral("2024-05-06 00:30:00"), QStringLiteral("guanliyuan"));
+    addReminder(QStringLiteral("2024-05-06 09:00:00"), QStringLiteral("guanliyuan"), QStringLiteral("生日"));
+    now = QDateTime(QDate(2024, 5, 6), QTime(0, 0, 30)); // a new day reloads the list
+    main.TimerTimer();
+    EXPECT_EQ(main.ReminderTimes, (QStringList{QStringLiteral("00:30:00"), QStringLiteral("09:00:00")}));
+    EXPECT_TRUE(popup.indexes.isEmpty());
+    for (const QTime tick : {QTime(0, 29, 10), QTime(0, 30, 10), QTime(9, 5, 0), QTime(9, 6, 0)}) {
+        now = QDateTime(QDate(2024, 5, 6), tick);
+        main.TimerTimer();
+    }
+    EXPECT_EQ(popup.indexes, (QList<int>{0, 1})) << "the 09:00 one is shown by the late 09:05 tick, once";
 }
 
 TEST_P(MainWindowTest, ChangeOfOperatorReloadsRemindersOnlyWhenTheOperatorChanged)

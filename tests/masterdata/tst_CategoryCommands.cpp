@@ -153,7 +153,7 @@ TEST_P(CategoryCommandsTest, CounterStoreRoomsAreNeverFiledUnderACategory)
     EXPECT_EQ(renameCategory(db(), rooms, QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("外库")),
               CategoryResult::Done);
     EXPECT_EQ(codes(QStringLiteral("StoreRoomFile"), QStringLiteral("StoreRoomCode")),
-              QStringList({"10_Shop", "20"}));
+              QStringList({"0_Shop", "10_Shop", "20"})); // the head store's counter comes with the account set
     EXPECT_EQ(deleteCategory(db(), rooms, QStringLiteral("20")), CategoryResult::Done);
 }
 

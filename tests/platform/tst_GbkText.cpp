@@ -20,3 +20,13 @@ TEST(GbkText, CutsOnACharacterBoundary)
     EXPECT_EQ(gbkLeft(QStringLiteral("ab阿"), 3), QStringLiteral("ab"));
     EXPECT_EQ(gbkLeft(QStringLiteral("abc"), 10), QStringLiteral("abc"));
 }
+
+TEST(GbkText, Gb18030KeepsGbkBytesAndEveryOtherCharacter)
+{
+    const QString text = QStringLiteral("药品A€𠀀");
+    const auto bytes = toGb18030(text);
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(bytes->startsWith(toGbk(QStringLiteral("药品A")))) << "GBK characters keep their GBK bytes";
+    EXPECT_EQ(fromGb18030(*bytes), std::optional<QString>(text));
+    EXPECT_FALSE(fromGb18030(QByteArray("\x81", 1))) << "a cut character is reported, not replaced";
+}

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -55,6 +56,17 @@ inline int pdfPages(const QString &path)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// The texts of the message boxes shown so far.
+inline QStringList shownMessageTexts()
+{
+    QStringList texts;
+    for (const platform::PromptSeam::Shown &s : platform::PromptSeam::shown()) {
+        if (s.kind == QLatin1String("msgbox"))
+            texts << s.text;
+    }
+    return texts;
+}
+
 // The calling bill window, as far as the print dialog reads it.
 class FakeBillWindow : public IBillWindow
 {
@@ -84,10 +96,13 @@ protected:
         platform::PromptSeam::setScripted(true);
 
         // The templates as the build puts them beside the program.
-        const QString built = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/"));
-        QDir().mkpath(program.filePath(QStringLiteral("Report/ListReport")));
-        for (const QString &relative : {QStringLiteral("Report/ListReport")}) {
-            QDir source(built + relative);
+        const QString built = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/Report"));
+        QDirIterator folders(built, QDir::Dirs | QDir::NoDotAndDotDot);
+        while (folders.hasNext()) {
+            const QString folder = QFileInfo(folders.next()).fileName();
+            const QString relative = QStringLiteral("Report/") + folder;
+            QDir().mkpath(program.filePath(relative));
+            QDir source(built + QLatin1Char('/') + folder);
             for (const QString &name : source.entryList(QDir::Files))
                 QFile::copy(source.filePath(name), program.filePath(relative + QLatin1Char('/') + name));
         }

@@ -276,7 +276,9 @@ TEST(BillPrintKinds, EveryKindHasItsTemplateNameAndTitle)
         {"YFD", "2", "A", "Report/ListReport/GetpaymentYFD.rpt", "预付单"},
         {"SPTJD", "1", "A", "Report/ListReport/BorrowLoanSPTJD.rpt", "成本调价单"},
         {"SPZZD", "1", "B", "Report/ListReport/JoinSPZZDB.rpt", "货品组装单"},
-        {"Voucher", "1", "A", "", ""},
+        {"Voucher", "1", "A", "Report/FindReport/VoucherJZPZ.rpt", "凭证打印"},
+        {"GDZCZJ", "1", "A", "Report/FixedWageReport/GDZCZJ.rpt", "固定资产卡片"},
+        {"Unknown", "1", "A", "", ""},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(BillTemplatePath(QLatin1String(c.kind), QLatin1String(c.format), QLatin1String(c.half)),

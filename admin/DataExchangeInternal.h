@@ -1,0 +1,27 @@
+#pragma once
+
+#include "admin/DataExchange.h"
+#include "admin/TableCatalog.h"
+
+#include <QVariantList>
+
+// What export and import share beyond the public interface.
+namespace exchange {
+
+// A ".txt" file named by its full path; nothing else is read or written.
+bool IsUsableFileName(const QString &fileName);
+bool IsPersonnel(const TableSpec &spec);
+
+// The rows a file covers: the period of a period table, and for the import
+// never the set's own administrator.
+struct RowScope
+{
+    QString where;
+    QVariantList params;
+};
+RowScope RowScopeOf(const TableSpec &spec, bool period, const QDate &start, const QDate &end, bool keepAdministrator);
+
+// The table's spec, or nullopt after the message that refuses it.
+std::optional<TableSpec> UsableSpec(platform::db::Connection &db, const ExchangeTable &table, const Prompts &prompts);
+
+} // namespace exchange

@@ -1,0 +1,286 @@
+#include "core/RetailDatasets.h"
+
+#include "core/AccountSettings.h"
+#include "core/GlobalSettings.h"
+#include "core/MainMenuParameters.h"
+#include "core/QueryHelpers.h"
+#include "core/TempTable.h"
+#include "core/TextHelpers.h"
+#include "core/UntDm.h"
+#include "core/UntMsgBox.h"
+#include "platform/app/AppError.h"
+#include "platform/money/Currency.h"
+
+#include <QMetaObject>
+
+using platform::Currency;
+using platform::DataSet;
+using platform::Field;
+
+IRetailWindow *FrmRetail = nullptr;
+IRetailListWindow *FrmRetailList = nullptr;
+ITabooInfoWindow *FrmTabooInfo = nullptr;
+
+namespace {
+
+double numberOf(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+QString moneyText(double value)
+{
+    QString text;
+    FormatDecimalText(GeneralNumberText(value), 2, text);
+    return text;
+}
+
+// A money column as the counter and the list show it: the money sign and the
+// amount, or nothing for 0.
+QString signedMoneyText(const QVariant &value)
+{
+    const double amount = numberOf(value);
+    return amount == 0 ? QString() : CurrencySymbol + moneyText(amount);
+}
+
+void lineAmount(Field &field, bool withDiscountedPrice)
+{
+    DataSet &lines = *field.dataSet();
+    const double price = numberOf(lines.value(QStringLiteral("Price")));
+    const double discount = numberOf(lines.value(QStringLiteral("Discount")));
+    lines.setValue(QStringLiteral("Amount"), price * numberOf(lines.value(QStringLiteral("Quantity"))) * discount);
+    if (withDiscountedPrice)
+        lines.setValue(QStringLiteral("Disprice"), discount * price);
+}
+
+void CargoidChange(Field &field)
+{
+    if (field.isNull()) {
+        field.setValue(QString());
+        return;
+    }
+    const QString code = field.asString();
+    if (code.isEmpty())
+        return;
+    DataSet &lines = *field.dataSet();
+    lines.setValue(QStringLiteral("Quantity"), 1.0);
+    const auto rows = lines.connection()->select(
+        QStringLiteral("SELECT WareCode, WareName, AgioRate, RetailPrice FROM WareFile WHERE WareCode = ?"), { code });
+    if (rows.empty() || rows.front().value(3).isNull()) {
+        field.setValue(QString());
+        lines.setValue(QStringLiteral("Quantity"), 0.0);
+        return;
+    }
+    lines.setValue(QStringLiteral("Discount"), RetailLineFactor(rows.front().value(2)));
+    lines.setValue(QStringLiteral("Price"), rows.front().value(3).toDouble());
+}
+
+void AmountChange(Field &field)
+{
+    RecalcRetailTotals(*field.dataSet());
+}
+
+void PosOrderItemsNewRecord(DataSet &)
+{
+    // The grid never adds a line of its own: the next line is a work-table
+    // row, so the line the grid began is dropped and the lines reopened.
+    if (FrmRetail && FrmRetail->RetailViewMode == 0 && !HasEmptyOrderItems()) {
+        FrmRetail->AppendItemRow();
+        QMetaObject::invokeMethod(
+            DM,
+            [] {
+                if (FrmRetail)
+                    FrmRetail->OpenOrderItems();
+            },
+            Qt::QueuedConnection);
+    }
+    platform::abortSilently();
+}
+
+void RetailFindAfterOpen(DataSet &orders)
+{
+    if (FormKind != QLatin1String("RetailFind") || !FrmRetailList)
+        return;
+    const int current = orders.recNo();
+    double quantity = 0;
+    double amount = 0;
+    orders.disableControls();
+    for (orders.first(); !orders.eof(); orders.next()) {
+        quantity += numberOf(orders.value(QStringLiteral("Quantity")));
+        amount += numberOf(orders.value(QStringLiteral("Subtotal")));
+    }
+    if (current >= 0)
+        orders.moveTo(current);
+    orders.enableControls();
+    QString quantityText;
+    QString amountText;
+    FormatDecimalText(GeneralNumberText(quantity), 1, quantityText);
+    FormatDecimalText(GeneralNumberText(amount), 2, amountText);
+    FrmRetailList->ShowListSums(quantityText, amountText);
+}
+
+void RetailFindCalcFields(DataSet &orders)
+{
+    const QString prefix = orders.value(QStringLiteral("PreFix")).toString();
+    const QVariant style = orders.value(QStringLiteral("OrderStyle"));
+    QString kind;
+    if (!prefix.isEmpty() || !style.isNull())
+        kind = style.toInt() == 1 ? QStringLiteral("零售退货单") : QStringLiteral("零售单");
+    orders.setValue(QStringLiteral("OrderKindName"), kind);
+    const int number = orders.value(QStringLiteral("OrderName")).toInt();
+    QString padded;
+    if (number != 0)
+        PadNumber10(QString::number(number), padded);
+    orders.setValue(QStringLiteral("OrderNumberText"), number != 0 ? prefix.trimmed() + padded : QString());
+    orders.setValue(QStringLiteral("SubtotalText"), signedMoneyText(orders.value(QStringLiteral("Subtotal"))));
+}
+
+void TabooListWareCodeChange(Field &field)
+{
+    const QString code = field.asString();
+    if (code.isEmpty() || !FrmTabooInfo)
+        return;
+    QString found;
+    LookupCode(*field.dataSet()->connection(), QStringLiteral("WareFile"), QStringLiteral("WareCode"), code,
+        QStringLiteral(" AND DetailFlag = 1 AND StopFlag = 0 AND WareCode NOT IN (SELECT WareCode FROM %1)")
+            .arg(CheckedTempTableName(FrmTabooInfo->TabooWorkTable)),
+        found);
+    if (found.isEmpty())
+        field.setValue(QString());
+}
+
+void TabooListBeforePost(DataSet &wares)
+{
+    if (wares.value(QStringLiteral("WareCode")).toString().trimmed().isEmpty()) {
+        wares.cancel();
+        platform::abortSilently();
+    }
+    if (FrmTabooInfo)
+        wares.setValue(QStringLiteral("Item"), FrmTabooInfo->TabooItem);
+}
+
+void addWareLookups(DataSet &dataset, const QString &key, DataSet &wares, const QStringList &names)
+{
+    for (const QString &name : names)
+        dataset.addLookupField(name, key, &wares, QStringLiteral("WareCode"), name);
+}
+
+} // namespace
+
+TRetailDatasets::TRetailDatasets() = default;
+
+QList<DataSet *> TRetailDatasets::retailDataSets()
+{
+    return { &QryPosOrder, &QryPosOrderItems, &QryRetailFind, &QryTabooList, &QryShowCollect, &QryBarCode };
+}
+
+void TRetailDatasets::prepareRetailDatasets(DataSet &wareLookup)
+{
+    QryPosOrder.setSql(QStringLiteral("SELECT * FROM PosOrder"));
+
+    QryPosOrderItems.setKeyFields(
+        { QStringLiteral("PreFix"), QStringLiteral("OrderLinkNo"), QStringLiteral("OrderItemNo") });
+    for (const char *name : { "PreFix", "OrderLinkNo", "OrderItemNo", "Cargoid", "Unitname", "Quantity", "Price",
+             "Amount", "Discount", "Disprice" })
+        QryPosOrderItems.addDataField(QString::fromLatin1(name));
+    addWareLookups(QryPosOrderItems, QStringLiteral("Cargoid"), wareLookup,
+        { QStringLiteral("ShortName"), QStringLiteral("Standard"), QStringLiteral("Type"), QStringLiteral("Unit"),
+            QStringLiteral("Home") });
+    QryPosOrderItems.addCalculatedField(QStringLiteral("PriceText"));
+    QryPosOrderItems.addCalculatedField(QStringLiteral("AmountText"));
+    QryPosOrderItems.onCalcFields = [](DataSet &lines) {
+        lines.setValue(QStringLiteral("PriceText"), signedMoneyText(lines.value(QStringLiteral("Price"))));
+        lines.setValue(QStringLiteral("AmountText"), signedMoneyText(lines.value(QStringLiteral("Amount"))));
+    };
+    QryPosOrderItems.afterOpen = [](DataSet &lines) { lines.last(); };
+    QryPosOrderItems.onNewRecord = PosOrderItemsNewRecord;
+    QryPosOrderItems.fieldByName(QStringLiteral("Cargoid")).onChange = CargoidChange;
+    QryPosOrderItems.fieldByName(QStringLiteral("Quantity")).onChange = [](Field &f) { lineAmount(f, false); };
+    QryPosOrderItems.fieldByName(QStringLiteral("Price")).onChange = [](Field &f) { lineAmount(f, true); };
+    QryPosOrderItems.fieldByName(QStringLiteral("Discount")).onChange = [](Field &f) { lineAmount(f, true); };
+    QryPosOrderItems.fieldByName(QStringLiteral("Amount")).onChange = AmountChange;
+
+    QryRetailFind.addCalculatedField(QStringLiteral("OrderKindName"));
+    QryRetailFind.addCalculatedField(QStringLiteral("OrderNumberText"));
+    QryRetailFind.addCalculatedField(QStringLiteral("SubtotalText"));
+    QryRetailFind.onCalcFields = RetailFindCalcFields;
+    QryRetailFind.afterOpen = RetailFindAfterOpen;
+
+    QryTabooList.setKeyFields({ QStringLiteral("Item"), QStringLiteral("WareCode") });
+    QryTabooList.addDataField(QStringLiteral("WareCode"));
+    QryTabooList.addDataField(QStringLiteral("Item"));
+    addWareLookups(QryTabooList, QStringLiteral("WareCode"), wareLookup,
+        { QStringLiteral("WareName"), QStringLiteral("Unit"), QStringLiteral("Standard"), QStringLiteral("Type"),
+            QStringLiteral("Trademark"), QStringLiteral("Home"), QStringLiteral("ReMark") });
+    QryTabooList.fieldByName(QStringLiteral("WareCode")).onChange = TabooListWareCodeChange;
+    QryTabooList.beforePost = TabooListBeforePost;
+}
+
+// The lines other than the current one are read from the work table, which
+// holds every line as last written; the current line counts as edited.
+void RecalcRetailTotals(DataSet &lines)
+{
+    if (!FrmRetail || !lines.isActive())
+        return;
+    const IRetailWindow &window = *FrmRetail;
+    const QString table = window.RetailViewMode == 1 ? QStringLiteral("PosOrderItems")
+                                                     : CheckedTempTableName(window.RetailWorkItemsTable);
+    const bool hasCurrent = !lines.isEmpty() || lines.isEditing();
+    QString sql
+        = QStringLiteral("SELECT SUM(Amount), SUM(Quantity) FROM %1 WHERE PreFix = ? AND OrderLinkNo = ?").arg(table);
+    QVariantList params { window.RetailOrderPrefix, window.RetailOrderLinkNo };
+    double amount = 0;
+    double quantity = 0;
+    if (hasCurrent) {
+        sql += QStringLiteral(" AND OrderItemNo <> ?");
+        params << lines.value(QStringLiteral("OrderItemNo"));
+        amount = numberOf(lines.value(QStringLiteral("Amount")));
+        quantity = numberOf(lines.value(QStringLiteral("Quantity")));
+    }
+    const auto rows = lines.connection()->select(sql, params);
+    if (!rows.empty()) {
+        amount += numberOf(rows.front().value(0));
+        quantity += numberOf(rows.front().value(1));
+    }
+    const RetailTotals totals = ComputeRetailTotals(amount, window.RetailOrderDiscount, ZeroRuleOn, MoneyLen);
+    FrmRetail->RetailSubtotal = totals.exactTotal;
+    FrmRetail->RetailQuantity = quantity;
+    FrmRetail->ShowOrderTotals(
+        totals.totalText, totals.roundOffText, window.isReturnOrder() ? moneyText(totals.exactTotal) : QString());
+}
+
+bool HasEmptyOrderItems()
+{
+    if (!FrmRetail || FrmRetail->RetailViewMode == 1)
+        return false;
+    const bool empty = DM->accountSet().exists(
+        QStringLiteral("SELECT 1 FROM %1 WHERE Cargoid IS NULL OR Cargoid = '' OR Quantity IS NULL OR Quantity = 0")
+            .arg(CheckedTempTableName(FrmRetail->RetailWorkItemsTable)));
+    if (empty)
+        ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("货品编码不能为空！"), QStringLiteral("确定"));
+    return empty;
+}
+
+RetailTotals ComputeRetailTotals(double lineAmountSum, double orderDiscount, bool zeroRuleOn, int moneyDecimals)
+{
+    RetailTotals totals;
+    totals.exactTotal = orderDiscount / 100.0 * lineAmountSum;
+    const Currency exact = Currency::fromDouble(totals.exactTotal);
+    Currency shown = exact;
+    if (zeroRuleOn) {
+        QString rounded;
+        ApplyZeroRule(rounded, totals.exactTotal);
+        if (rounded != QLatin1String("-1")) {
+            shown = Currency::fromString(rounded);
+            totals.roundOffText = (exact - shown).toString(moneyDecimals);
+        }
+    }
+    totals.totalText = shown.toString(moneyDecimals);
+    return totals;
+}
+
+double RetailLineFactor(const QVariant &agioRate)
+{
+    const double rate = numberOf(agioRate);
+    return rate == 0 ? 1.0 : 1.0 - rate;
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the retail counter's windows with the window registry.
+void RegisterRetail();

@@ -1,0 +1,285 @@
+#include "retail/RetailCollection.h"
+
+#include "core/BillEngine.h"
+#include "core/SampleTables.h"
+#include "core/StockPosting.h"
+#include "core/StockPostingLedger.h"
+#include "core/TempTable.h"
+#include "platform/money/Currency.h"
+#include "platform/text/GbkText.h"
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace retail {
+
+using platform::Currency;
+using platform::db::Connection;
+using platform::db::Transaction;
+
+namespace {
+
+constexpr int DocketBytes = 60;
+
+double numberOf(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+struct StoredOrder
+{
+    QString prefix;
+    int linkNo = 0;
+    int orderName = 0;
+    QString lister;
+    QString cashier;
+    QString moneyName;
+    double subtotal = 0;
+    double received = 0;
+    double change = 0;
+    double orderDiscount = 100;
+};
+
+struct Group
+{
+    QString lister;
+    QString cashier;
+    QString moneyName;
+    std::vector<const StoredOrder *> orders;
+};
+
+struct BillLine
+{
+    QString wareCode;
+    double price = 0;
+    double factor = 1;
+    double numb = 0;
+    double agioMoney = 0;
+};
+
+std::vector<StoredOrder> readOpenOrders(Connection &db, OrderStyle style)
+{
+    const QString lock = db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
+    std::vector<StoredOrder> orders;
+    for (const auto &r : db.select(QStringLiteral("SELECT PreFix, OrderLinkNo, OrderName, COALESCE(Lister, ''), "
+                                                  "COALESCE(PS, ''), COALESCE(MoneyName, ''), Subtotal, SSubTotal, "
+                                                  "ZSubTotal, OrderDiscount FROM PosOrder "
+                                                  "WHERE IsCollect = 0 AND OrderStyle = ? "
+                                                  "ORDER BY 4, 5, 6, PreFix, OrderLinkNo")
+                 + lock,
+             { int(style) })) {
+        StoredOrder o;
+        o.prefix = r.value(0).toString();
+        o.linkNo = r.value(1).toInt();
+        o.orderName = r.value(2).toInt();
+        o.lister = r.value(3).toString();
+        o.cashier = r.value(4).toString();
+        o.moneyName = r.value(5).toString();
+        o.subtotal = numberOf(r.value(6));
+        o.received = numberOf(r.value(7));
+        o.change = numberOf(r.value(8));
+        o.orderDiscount = r.value(9).isNull() ? 100.0 : r.value(9).toDouble();
+        orders.push_back(o);
+    }
+    return orders;
+}
+
+std::vector<Group> groupsOf(const std::vector<StoredOrder> &orders)
+{
+    std::vector<Group> groups;
+    for (const StoredOrder &o : orders) {
+        if (groups.empty() || groups.back().lister != o.lister || groups.back().cashier != o.cashier
+            || groups.back().moneyName != o.moneyName)
+            groups.push_back(Group { o.lister, o.cashier, o.moneyName, {} });
+        groups.back().orders.push_back(&o);
+    }
+    return groups;
+}
+
+// Lines of one group summed per ware, price and factor, in the order the
+// wares first appear.
+std::vector<BillLine> linesOf(Connection &db, const Group &group)
+{
+    std::vector<BillLine> lines;
+    std::map<std::tuple<QString, qint64, qint64>, size_t> index;
+    for (const StoredOrder *order : group.orders) {
+        const double orderFactor = order->orderDiscount / 100.0;
+        for (const auto &r :
+            db.select(QStringLiteral("SELECT Cargoid, Price, Discount, Quantity, Amount FROM PosOrderItems "
+                                     "WHERE PreFix = ? AND OrderLinkNo = ? AND Cargoid <> '' "
+                                     "ORDER BY OrderItemNo"),
+                { order->prefix, order->linkNo })) {
+            const QString ware = r.value(0).toString();
+            const double price = numberOf(r.value(1));
+            const double factor = (r.value(2).isNull() ? 1.0 : r.value(2).toDouble()) * orderFactor;
+            // Prices and factors are compared as the money columns keep them.
+            const auto key = std::make_tuple(
+                ware, Currency::fromDouble(price).raw(), qint64(platform::roundDecimal(factor, 6) * 1e6));
+            auto it = index.find(key);
+            if (it == index.end()) {
+                it = index.emplace(key, lines.size()).first;
+                lines.push_back(BillLine { ware, price, factor, 0, 0 });
+            }
+            lines[it->second].numb += numberOf(r.value(3));
+            lines[it->second].agioMoney += numberOf(r.value(4)) * orderFactor;
+        }
+    }
+    return lines;
+}
+
+QString personName(Connection &db, const QString &code)
+{
+    return db.scalar(QStringLiteral("SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = ?"), { code })
+        .toString()
+        .trimmed();
+}
+
+QString docketOf(Connection &db, const Group &group, OrderStyle style, const QString &loginDate)
+{
+    const StoredOrder &first = *group.orders.front();
+    const StoredOrder &last = *group.orders.back();
+    const QString text = personName(db, group.lister) + loginDate
+        + (style == OrderStyle::Sale ? QStringLiteral("汇总零售单") : QStringLiteral("汇总零售退货单"))
+        + QStringLiteral("从") + first.prefix.trimmed() + QString::number(first.orderName) + QStringLiteral("到")
+        + last.prefix.trimmed() + QString::number(last.orderName);
+    return platform::text::gbkLeft(text, DocketBytes);
+}
+
+const QString sellFadeColumns = QStringLiteral(
+    "Id, ListType, ListNo, SourceNo, OtherNo, HappenDate, Unit, Dept, Clerk, StorageCode, MoneyType, Rate, Docket, "
+    "AddSay, WareCode, Address, ValidDate, Numb, IncTaxPrice, ExTaxPrice, AgioRate, AgioSum, AgioPrice, AgioMoney, "
+    "PaymentForGoods, TaxRate, Tax, PaymentAndTax, Remark, Lister, Checker, Sign, PLSign, InOutCode, MoneySum, "
+    "Poundage, BatchNo, CostPrice, Cost, OutNumber, RedNo, PTblName, Lsbz, ListDocPre, UnitSign, UsefulLife, "
+    "BatchNumb, ZeroMoney");
+
+struct WareFacts
+{
+    QString home;
+    double taxRate = 0;
+    QVariant usefulLife;
+    QVariant valid;
+    QString priceMethod;
+};
+
+WareFacts wareFacts(Connection &db, const QString &code)
+{
+    WareFacts facts;
+    const auto rows = db.select(
+        QStringLiteral("SELECT Home, Cess, UsefulLife, Valid, PriceMethod FROM WareFile WHERE WareCode = ?"), { code });
+    if (rows.empty())
+        return facts;
+    const auto &r = rows.front();
+    facts.home = r.value(0).toString();
+    facts.taxRate = numberOf(r.value(1));
+    facts.usefulLife = r.value(2).isNull() ? QVariant(0) : r.value(2);
+    facts.valid = r.value(3);
+    facts.priceMethod = r.value(4).toString().trimmed();
+    return facts;
+}
+
+// The unit cost a moving-average ware leaves its room at; the other methods
+// are costed from their parcels by the cost repair.
+Currency unitCost(Connection &db, const WareFacts &facts, const QString &ware, const QString &room)
+{
+    if (!facts.priceMethod.isEmpty() && facts.priceMethod != QLatin1String("0"))
+        return {};
+    return Currency::fromVariant(db.scalar(
+        QStringLiteral("SELECT CostPrice FROM TblNearCost WHERE WareCode = ? AND StorageCode = ?"), { ware, room }));
+}
+
+} // namespace
+
+int CollectionDocSetId(OrderStyle style)
+{
+    return style == OrderStyle::Sale ? 6 : 8;
+}
+
+QString CollectionKind(OrderStyle style)
+{
+    return style == OrderStyle::Sale ? QStringLiteral("XSD") : QStringLiteral("XSTHD");
+}
+
+bool HasOpenOrders(Connection &db, OrderStyle style)
+{
+    return db.exists(QStringLiteral("SELECT 1 FROM PosOrder WHERE IsCollect = 0 AND OrderStyle = ?"), { int(style) });
+}
+
+CollectionResult CollectRetailOrders(Connection &db, OrderStyle style, const CollectionContext &c)
+{
+    CollectionResult result;
+    CreateTempTable(db, QStringLiteral("SellFade"), SampleTableDefinition(db.dialect(), QStringLiteral("SellFade")),
+        result.workTable);
+    const QString work = result.workTable;
+    const bool sale = style == OrderStyle::Sale;
+    const QString kind = CollectionKind(style);
+    const QString room = QString::number(c.unitSign) + QStringLiteral("_Shop");
+    try {
+        Transaction transaction(db);
+        const std::vector<StoredOrder> orders = readOpenOrders(db, style);
+        const std::vector<Group> groups = groupsOf(orders);
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(work, sellFadeColumns, QStringList(48, QStringLiteral("?")).join(u','));
+        for (const Group &group : groups) {
+            Currency received, roundOff, moneySum;
+            for (const StoredOrder *o : group.orders) {
+                received = received + Currency::fromDouble(o->received);
+                roundOff = roundOff + Currency::fromDouble(o->subtotal + o->change - o->received);
+                moneySum = moneySum + Currency::fromDouble(sale ? o->received - o->change : o->subtotal);
+            }
+            const double zeroMoney = sale ? roundOff.rounded(c.moneyDecimals).toDouble() : 0.0;
+            const Currency paid = moneySum.rounded(c.moneyDecimals);
+            const int number = TakeBillNumber(db, CollectionDocSetId(style));
+            result.billNumbers << number;
+            const QString docket = docketOf(db, group, style, c.loginDate);
+            const QVariant dept = db.scalar(
+                QStringLiteral("SELECT DeptCode FROM PersonnelFile WHERE PersonnelCode = ?"), { group.lister });
+            const QVariant inOutCode = db.scalar(QStringLiteral("SELECT InOutCode FROM InOutFile WHERE InOutType = "
+                                                                "'InOutMode' AND InOutName = ? ORDER BY InOutCode"),
+                { group.moneyName });
+            const std::vector<BillLine> lines = linesOf(db, group);
+            int nextId = lines.empty() ? 0 : TakeLineIds(db, int(lines.size()));
+            for (const BillLine &line : lines) {
+                const WareFacts facts = wareFacts(db, line.wareCode);
+                const Currency price = Currency::fromDouble(line.price);
+                const Currency payment = Currency::fromDouble(line.numb * line.price);
+                const Currency agioMoney = Currency::fromDouble(line.agioMoney);
+                const Currency tax
+                    = Currency::fromDouble(payment.toDouble() - payment.toDouble() / (1 + facts.taxRate));
+                const Currency costPrice = sale ? unitCost(db, facts, line.wareCode, room) : Currency();
+                const Currency cost = Currency::fromDouble(costPrice.toDouble() * line.numb).rounded(c.moneyDecimals);
+                db.exec(insert,
+                    { nextId++, kind, number, 0, 0, c.loginDate, QString(), dept, group.cashier, room, QString(), 0,
+                        docket, QString(), line.wareCode, facts.home, facts.valid, line.numb, price.toVariant(),
+                        Currency::fromDouble(line.price / (1 + facts.taxRate)).toVariant(),
+                        platform::roundDecimal(1 - line.factor, 6), (payment - agioMoney).toVariant(),
+                        Currency::fromDouble(line.price * line.factor).toVariant(), agioMoney.toVariant(),
+                        (payment - tax).toVariant(), facts.taxRate, tax.toVariant(), payment.toVariant(), QString(),
+                        group.lister, QString(), c.billSign, QStringLiteral("L"),
+                        inOutCode.isNull() ? QVariant(QString()) : inOutCode, paid.toVariant(), 0, 0,
+                        costPrice.toVariant(), cost.toVariant(), 0, 0, QStringLiteral("0"), 1, c.docPre, c.unitSign,
+                        facts.usefulLife, QString(), zeroMoney });
+            }
+        }
+        db.exec(QStringLiteral("INSERT INTO SellFade (%1) SELECT %1 FROM %2 ORDER BY ANo").arg(sellFadeColumns, work));
+        for (const StoredOrder &o : orders)
+            db.exec(QStringLiteral("UPDATE PosOrder SET IsCollect = 1 WHERE PreFix = ? AND OrderLinkNo = ?"),
+                { o.prefix, o.linkNo });
+        // Posted here whatever switches an earlier bill window left.
+        if (sale) {
+            for (const int number : result.billNumbers)
+                RepostBillStock(db, QStringLiteral("SellFade"), kind, number);
+        }
+        transaction.commit();
+        result.collectedOrders = int(orders.size());
+    } catch (...) {
+        try {
+            DropTempTable(db, work);
+        } catch (...) {
+        }
+        throw;
+    }
+    return result;
+}
+
+} // namespace retail

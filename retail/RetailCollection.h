@@ -1,0 +1,44 @@
+#pragma once
+
+// Collecting the open retail orders of one kind into sales bills: one bill per
+// operator, cashier and payment way, its lines summed per ware, price and
+// price factor; sales bills are posted out of the shop's counter room.
+
+#include "retail/RetailOrders.h"
+
+#include <QList>
+#include <QString>
+
+namespace retail {
+
+struct CollectionContext
+{
+    QString loginDate;
+    int unitSign = 0;
+    QString billSign; // BillDefaultSign
+    QString docPre; // the bill kind's number prefix
+    int moneyDecimals = 2;
+    int quantityDecimals = 2;
+};
+
+struct CollectionResult
+{
+    QList<int> billNumbers; // in the order they were made
+    int collectedOrders = 0;
+    QString workTable; // the new bills' lines (the caller drops it)
+};
+
+// Whether open orders of the style exist.
+bool HasOpenOrders(platform::db::Connection &db, OrderStyle style);
+
+// Runs the whole collection as one transaction that holds the write lock
+// while it reads the open orders, so no order lands in two bills and an
+// order stored meanwhile stays open. A failure rolls everything back and
+// throws; nothing is then collected, numbered or posted.
+CollectionResult CollectRetailOrders(platform::db::Connection &db, OrderStyle style, const CollectionContext &context);
+
+// The DocSet counter and kind code of a style: 6 "XSD", 8 "XSTHD".
+int CollectionDocSetId(OrderStyle style);
+QString CollectionKind(OrderStyle style);
+
+} // namespace retail

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/RetailDatasets.h"
+#include "retail/RetailOrders.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+class TKvPanel;
+
+namespace platform {
+class DataSetModel;
+}
+
+// The retail counter: one sale or return order entered, totalled, paid and
+// stored, or a stored order shown read-only.
+class TFrmRetail : public QDialog, public IRetailWindow
+{
+    Q_OBJECT
+public:
+    explicit TFrmRetail(QWidget *parent = nullptr);
+    ~TFrmRetail() override;
+
+    int RetailItemCounter = 0;
+    QString RetailCashierCode;
+    QString RetailListerCode;
+    QString RetailMoneyName;
+    QString RetailAddSay;
+    double RetailReceived = 0;
+    double RetailRoundOff = 0;
+    double RetailChange = 0;
+    bool ReceiptPrintOn = true;
+
+    // IRetailWindow
+    void AppendItemRow() override;
+    void OpenOrderItems() override;
+    void ShowOrderTotals(const QString &totalText, const QString &roundOffText, const QString &refundText) override;
+
+    // Handlers.
+    void PnlPostClick();
+    void PnlNewClick();
+    void PnlDelClick();
+    void PnlQuitClick();
+    void SBtPSClick();
+    void EdtPSCodeExit();
+    void EdtOrderDiscountExit();
+    void EdtSSubTotalChange();
+    void EdtDelSubTotalChange();
+    void EdtBarCodeEnter();
+    void EdtBarCodeStep(int step);
+    void DBGridItemColExit();
+    void NewItemLine();
+    void DeleteItemLine();
+    void ToggleReceipt();
+
+    QLabel *LblTitle = nullptr;
+    QLineEdit *EdtListNo = nullptr;
+    QLineEdit *EdtDate = nullptr;
+    QLineEdit *EdtPSCode = nullptr;
+    QLineEdit *EdtPSName = nullptr;
+    QToolButton *SBtPS = nullptr;
+    QLabel *LblMoneyName = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QLabel *LblOrderDiscount = nullptr;
+    QLineEdit *EdtOrderDiscount = nullptr;
+    QLineEdit *EdtAddSay = nullptr;
+    QTableView *DBGridItem = nullptr;
+    QLineEdit *EdtAmountSum = nullptr;
+    QLineEdit *EdtSSubTotal = nullptr;
+    QLineEdit *EdtDelSubTotal = nullptr;
+    QLabel *LblZSubTotal = nullptr;
+    QLineEdit *EdtZSubTotal = nullptr;
+    QLineEdit *EdtBarCode = nullptr;
+    QLabel *Label3 = nullptr;
+    TKvPanel *PnlNew = nullptr;
+    TKvPanel *PnlPost = nullptr;
+    TKvPanel *PnlDel = nullptr;
+    TKvPanel *PnlQuit = nullptr;
+    TKvPanel *PnlPrint = nullptr;
+    TKvPanel *PnlHelp = nullptr;
+
+    platform::DataSetModel *GridModel() const { return m_model; }
+    const retail::WorkTables &WorkTables() const { return m_work; }
+    bool Saved() const { return m_saved; }
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildUi();
+    bool FormKeyDown(QKeyEvent *event);
+    void ShowSequence();
+    void InitNewOrder();
+    void LoadOrderHead();
+    void SetViewOnly();
+    void CalcChange();
+    void RefreshTotals();
+    bool SaveOrder(bool next);
+    bool CheckOrder();
+    void PrintStoredReceipt();
+    retail::OrderHead currentHead() const;
+    void postLines();
+    void message(const QString &text);
+    QLineEdit *addEdit(const QString &name, bool readOnly = false);
+
+    platform::DataSetModel *m_model = nullptr;
+    retail::WorkTables m_work;
+    bool m_shownOnce = false;
+    bool m_saved = false;
+    bool m_closed = false;
+    int m_logId = 0;
+    int m_gridColumn = -1;
+};

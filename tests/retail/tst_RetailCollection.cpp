@@ -1,0 +1,146 @@
+#include "tests/retail/RetailFixture.h"
+
+#include "core/TempTable.h"
+#include "retail/RetailCollection.h"
+
+namespace retailtests {
+namespace {
+
+class RetailCollection : public RetailTest
+{
+protected:
+    retail::CollectionResult collect(OrderStyle style)
+    {
+        retail::CollectionContext context;
+        context.loginDate = LoginDate;
+        context.billSign = QStringLiteral("1");
+        context.docPre = style == OrderStyle::Sale ? QStringLiteral("XSD") : QStringLiteral("XSTHD");
+        const retail::CollectionResult result = retail::CollectRetailOrders(db(), style, context);
+        DropTempTable(db(), result.workTable);
+        return result;
+    }
+
+    double lineValue(const char *column, const char *ware, const QString &kind = QStringLiteral("XSD"))
+    {
+        return number(QStringLiteral("SELECT SUM(%1) FROM SellFade WHERE ListType = ? AND WareCode = ?")
+                          .arg(QString::fromLatin1(column)),
+            { kind, QString::fromLatin1(ware) });
+    }
+};
+
+TEST_P(RetailCollection, OrdersOfOneGroupMakeOneBillSummedPerWare)
+{
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 2 } });
+    storeOrder(db(), OrderStyle::Sale, { { "W2", 5, 1 } });
+    const auto result = collect(OrderStyle::Sale);
+    ASSERT_EQ(result.billNumbers.size(), 1);
+    EXPECT_EQ(result.collectedOrders, 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SellFade WHERE ListType = 'XSD' AND ListNo = ?"),
+                  { result.billNumbers.front() }),
+        2);
+    EXPECT_DOUBLE_EQ(lineValue("Numb", "W1"), 3);
+    EXPECT_DOUBLE_EQ(lineValue("Numb", "W2"), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder WHERE IsCollect = 1")), 3);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Docket FROM SellFade WHERE WareCode = 'W1'")).toString(),
+        QStringLiteral("张三2024-05-06汇总零售单从LS_PC1到LS_PC3"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT InOutCode FROM SellFade WHERE WareCode = 'W1'")).toString(),
+        QStringLiteral("01"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PLSign FROM SellFade WHERE WareCode = 'W1'")).toString(),
+        QStringLiteral("L"));
+}
+
+TEST_P(RetailCollection, TwoPricesMakeTwoLinesAndTwoCashiersConsecutiveBills)
+{
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 }, { "W1", 12, 1 } }, "zhang");
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } }, "li");
+    const auto result = collect(OrderStyle::Sale);
+    ASSERT_EQ(result.billNumbers.size(), 2);
+    EXPECT_EQ(result.billNumbers.at(1), result.billNumbers.at(0) + 1);
+    // Groups go by operator, cashier and payment way: "li" before "zhang".
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SellFade WHERE ListNo = ? AND Clerk = 'zhang'"),
+                  { result.billNumbers.back() }),
+        2);
+    // Line ids are distinct and taken from the counter.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT Id) FROM SellFade")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT MaxID FROM TBLpm")), count(QStringLiteral("SELECT MAX(Id) FROM SellFade")));
+}
+
+TEST_P(RetailCollection, DiscountsAndTaxGiveTheBillValues)
+{
+    // Line factor 0.9 under an order discount of 95: one line per factor.
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 117, 1 } }, "zhang", "现金", 100, 120);
+    storeOrder(db(), OrderStyle::Sale, { { "W2", 10, 2, 0.9 } }, "li", "现金", 95);
+    collect(OrderStyle::Sale);
+    EXPECT_DOUBLE_EQ(lineValue("PaymentAndTax", "W1"), 117);
+    EXPECT_DOUBLE_EQ(lineValue("Tax", "W1"), 17);
+    EXPECT_DOUBLE_EQ(lineValue("PaymentForGoods", "W1"), 100);
+    EXPECT_DOUBLE_EQ(lineValue("ExTaxPrice", "W1"), 100);
+    EXPECT_DOUBLE_EQ(lineValue("MoneySum", "W1"), 120);
+    EXPECT_DOUBLE_EQ(lineValue("AgioMoney", "W2"), 17.1);
+    EXPECT_DOUBLE_EQ(lineValue("AgioSum", "W2"), 2.9);
+    EXPECT_NEAR(lineValue("AgioRate", "W2"), 0.145, 1e-9);
+    EXPECT_DOUBLE_EQ(lineValue("AgioPrice", "W2"), 8.55);
+}
+
+TEST_P(RetailCollection, ReturnsBecomeUnpostedReturnBillsWithoutRoundOff)
+{
+    db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                             "VALUES ('W1', '0_Shop', 10, 6, 60)"));
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    storeOrder(db(), OrderStyle::Return, { { "W1", 10, 2 } });
+    const auto result = collect(OrderStyle::Return);
+    ASSERT_EQ(result.billNumbers.size(), 1);
+    EXPECT_DOUBLE_EQ(lineValue("Numb", "W1", QStringLiteral("XSTHD")), 2);
+    EXPECT_DOUBLE_EQ(lineValue("ZeroMoney", "W1", QStringLiteral("XSTHD")), 0);
+    EXPECT_DOUBLE_EQ(lineValue("MoneySum", "W1", QStringLiteral("XSTHD")), 20);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Numb FROM TblNearCost WHERE WareCode = 'W1'")), 10);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder WHERE IsCollect = 0 AND OrderStyle = 0")), 1);
+}
+
+TEST_P(RetailCollection, SalesPostOutOfTheCounterRoomWithTheirCosts)
+{
+    db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                             "VALUES ('W1', '0_Shop', 10, 6, 60)"));
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 3 } });
+    collect(OrderStyle::Sale);
+    EXPECT_DOUBLE_EQ(
+        number(QStringLiteral("SELECT Numb FROM TblNearCost WHERE WareCode = 'W1' AND StorageCode = '0_Shop'")), 7);
+    EXPECT_DOUBLE_EQ(
+        number(QStringLiteral("SELECT Cost FROM TblNearCost WHERE WareCode = 'W1' AND StorageCode = '0_Shop'")), 42);
+    EXPECT_DOUBLE_EQ(lineValue("CostPrice", "W1"), 6);
+    EXPECT_DOUBLE_EQ(lineValue("Cost", "W1"), 18);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT StorageCode FROM SellFade")).toString(), QStringLiteral("0_Shop"));
+}
+
+TEST_P(RetailCollection, AFailureLeavesEveryOrderOpen)
+{
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    storeOrder(db(), OrderStyle::Sale, { { "W2", 5, 1 } }, "li");
+    db().exec(QStringLiteral("DELETE FROM DocSet WHERE Id = 6"));
+    retail::CollectionContext context;
+    EXPECT_ANY_THROW(retail::CollectRetailOrders(db(), OrderStyle::Sale, context));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder WHERE IsCollect = 0")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SellFade")), 0);
+}
+
+TEST_P(RetailCollection, AnOrderStoredByAnotherProcessMeanwhileStaysOpen)
+{
+    if (GetParam() != platform::db::Backend::Postgres)
+        GTEST_SKIP() << "SQLite lets no second writer in while the collection holds its lock";
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    auto other = testDb().openAnotherConnection();
+    other->begin();
+    other->exec(QStringLiteral("INSERT INTO PosOrder (PreFix, OrderLinkNo, OrderName, OrderStyle, IsCollect, PS, "
+                               "Lister, MoneyName, Subtotal, SSubTotal, ZSubTotal, OrderDiscount) "
+                               "VALUES ('LS_PC', 99, 99, 0, 0, 'zhang', 'zhang', '现金', 10, 10, 0, 100)"));
+    const auto result = collect(OrderStyle::Sale);
+    other->commit();
+    EXPECT_EQ(result.collectedOrders, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT IsCollect FROM PosOrder WHERE OrderLinkNo = 99")), 0);
+}
+
+INSTANTIATE_ON_BOTH_BACKENDS(RetailCollection);
+
+} // namespace
+} // namespace retailtests

@@ -1,0 +1,191 @@
+#include "tests/retail/RetailFixture.h"
+
+#include "core/RetailDatasets.h"
+#include "core/TempTable.h"
+
+#include <set>
+
+namespace retailtests {
+namespace {
+
+class RetailOrders : public RetailTest
+{
+};
+
+TEST_P(RetailOrders, FirstSaleTakesNumberOneAndAdvancesItsCounter)
+{
+    EXPECT_EQ(retail::NextOrderNumber(db(), QStringLiteral("LS_PC")), 1);
+    EXPECT_EQ(retail::OrderNumberText(QStringLiteral("LS_PC"), 1), QStringLiteral("LS_PC0000000001"));
+    EXPECT_EQ(storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } }), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT OrderName FROM PosOrder WHERE PreFix = 'LS_PC' AND OrderLinkNo = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT PosMaxLinkNo FROM PosLink WHERE ListType = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT PosMaxLinkNo FROM PosLink WHERE ListType = 2")), 0);
+}
+
+TEST_P(RetailOrders, ReturnAdvancesOnlyTheReturnCounter)
+{
+    EXPECT_EQ(storeOrder(db(), OrderStyle::Return, { { "W1", 10, 1 } }), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder WHERE PreFix = 'LS_PCTH' AND OrderStyle = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT PosMaxLinkNo FROM PosLink WHERE ListType = 2")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT PosMaxLinkNo FROM PosLink WHERE ListType = 1")), 0);
+}
+
+TEST_P(RetailOrders, TwoProcessesOnOnePrefixStoreDistinctNumbers)
+{
+    const retail::WorkTables work[] = { retail::CreateWorkTables(db()), retail::CreateWorkTables(db()) };
+    const auto errors = testDb().runOnConnections(2, [this, &work](int worker, Connection &c) {
+        for (int i = 0; i < 4; ++i)
+            storeThrough(c, work[worker], OrderStyle::Sale, { { "W1", 10, 1 } });
+    });
+    for (const auto &error : errors)
+        EXPECT_EQ(error, "");
+    std::set<int> numbers;
+    for (const auto &row : db().select(QStringLiteral("SELECT OrderLinkNo FROM PosOrder")))
+        numbers.insert(row.value(0).toInt());
+    EXPECT_EQ(numbers.size(), 8u);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrderItems")), 8);
+    EXPECT_EQ(count(QStringLiteral("SELECT PosMaxLinkNo FROM PosLink WHERE ListType = 1")), 8);
+}
+
+TEST_P(RetailOrders, AfterResetNewNumbersPassEveryStoredOrder)
+{
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    retail::ResetPosLink(db());
+    EXPECT_EQ(retail::NextOrderNumber(db(), QStringLiteral("LS_PC")), 3);
+    EXPECT_EQ(storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } }), 3);
+}
+
+TEST_P(RetailOrders, ALongHostNameStoresItsOrders)
+{
+    RetailPrefix = DefaultRetailPrefix(QString(40, QLatin1Char('h')));
+    UpdatePosPrefix(db());
+    EXPECT_EQ(storeOrder(db(), OrderStyle::Return, { { "W1", 10, 1 } }), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrderItems WHERE PreFix = ?"), { RetailPrefix + "TH" }), 1);
+}
+
+TEST_P(RetailOrders, CommitKeepsLineNumbersWithTheirGapsAndEmptiesTheWorkTables)
+{
+    const retail::WorkTables work = retail::CreateWorkTables(db());
+    retail::OrderHead head;
+    head.prefix = QStringLiteral("LS_PC");
+    head.linkNo = 1;
+    retail::InsertOrderHead(db(), work, head);
+    for (int item : { 1, 2, 3, 4 })
+        retail::AppendItemRow(db(), work, head.prefix, 1, item);
+    db().exec(QStringLiteral("UPDATE %1 SET Cargoid = 'W1', Quantity = 1").arg(work.items));
+    db().exec(QStringLiteral("DELETE FROM %1 WHERE OrderItemNo = 3").arg(work.items));
+    EXPECT_EQ(retail::CommitOrder(db(), work, head.prefix), 1);
+    QStringList items;
+    for (const auto &row : db().select(QStringLiteral("SELECT OrderItemNo FROM PosOrderItems ORDER BY OrderItemNo")))
+        items << row.value(0).toString();
+    EXPECT_EQ(items.join(u','), QStringLiteral("1,2,4"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(work.order)), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(work.items)), 0);
+    retail::DropWorkTables(db(), work);
+    EXPECT_FALSE(db().tableExists(work.items));
+}
+
+TEST_P(RetailOrders, ANumberTakenMeanwhileMovesTheOrderOn)
+{
+    const retail::WorkTables work = retail::CreateWorkTables(db());
+    retail::OrderHead head;
+    head.prefix = QStringLiteral("LS_PC");
+    head.linkNo = 1;
+    retail::InsertOrderHead(db(), work, head);
+    retail::AppendItemRow(db(), work, head.prefix, 1, 1);
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } }); // another counter takes 1
+    EXPECT_EQ(retail::CommitOrder(db(), work, head.prefix), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT OrderName FROM PosOrder WHERE OrderLinkNo = 2")), 2);
+    retail::DropWorkTables(db(), work);
+}
+
+TEST_P(RetailOrders, AFailedCommitLeavesTheWorkTablesAndTheCounter)
+{
+    // Lines left behind under number 1 without their head make the copy fail.
+    db().exec(QStringLiteral("INSERT INTO PosOrderItems (PreFix, OrderLinkNo, OrderItemNo) VALUES ('LS_PC', 1, 1)"));
+    const retail::WorkTables work = retail::CreateWorkTables(db());
+    retail::OrderHead head;
+    head.prefix = QStringLiteral("LS_PC");
+    head.linkNo = 1;
+    retail::InsertOrderHead(db(), work, head);
+    retail::AppendItemRow(db(), work, head.prefix, 1, 1);
+    db().exec(QStringLiteral("UPDATE %1 SET Cargoid = 'W1', Quantity = 1").arg(work.items));
+    EXPECT_ANY_THROW(retail::CommitOrder(db(), work, head.prefix));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(work.order)), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(work.items)), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT PosMaxLinkNo FROM PosLink WHERE ListType = 1")), 0);
+    retail::DropWorkTables(db(), work);
+}
+
+TEST_P(RetailOrders, IncompatibilityFiresOnlyWhenEveryWareOfARecordIsSold)
+{
+    db().exec(QStringLiteral("INSERT INTO Taboo (Item, Content, WareList) VALUES (1, '同服减效', '')"));
+    db().exec(QStringLiteral("INSERT INTO TabooList (Item, WareCode) VALUES (1, 'W1'), (1, 'W2')"));
+    const int all = storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 }, { "W2", 5, 1 }, { "W3", 12.5, 1 } });
+    const int one = storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    const auto hit = retail::FindTaboo(db(), QStringLiteral("PosOrderItems"), QStringLiteral("LS_PC"), all);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->item, 1);
+    EXPECT_EQ(hit->content, QStringLiteral("同服减效"));
+    EXPECT_FALSE(retail::FindTaboo(db(), QStringLiteral("PosOrderItems"), QStringLiteral("LS_PC"), one).has_value());
+}
+
+TEST_P(RetailOrders, AMaximumDoseOfNoughtSetsNoLimit)
+{
+    db().exec(QStringLiteral("UPDATE WareFile SET SingleMax = 0 WHERE WareCode = 'W1'"));
+    db().exec(QStringLiteral("UPDATE WareFile SET SingleMax = NULL WHERE WareCode = 'W3'"));
+    db().exec(QStringLiteral("UPDATE WareFile SET SingleMax = 2 WHERE WareCode = 'W2'"));
+    const int order = storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 5 }, { "W3", 12.5, 9 }, { "W2", 5, 2 } });
+    EXPECT_FALSE(retail::FindOverdose(db(), QStringLiteral("PosOrderItems"), QStringLiteral("LS_PC"), order));
+    const int over = storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 5 }, { "W2", 5, 3 } });
+    EXPECT_EQ(retail::FindOverdose(db(), QStringLiteral("PosOrderItems"), QStringLiteral("LS_PC"), over),
+        QStringLiteral("维生素C"));
+}
+
+INSTANTIATE_ON_BOTH_BACKENDS(RetailOrders);
+
+TEST(RetailArithmetic, TotalsFollowTheOrderDiscountAndTheRoundOffRule)
+{
+    const QString savedRule = ZeroRule;
+    ZeroRule = QStringLiteral("Y;0.5;0.4");
+    struct Case
+    {
+        double lines;
+        double discount;
+        bool ruleOn;
+        const char *total;
+        const char *roundOff;
+    } cases[] = {
+        { 12.7, 100, true, "13.00", "-0.30" },
+        { 12.3, 100, true, "12.00", "0.30" },
+        { 30, 95, false, "28.50", "" },
+        { 25, 100, false, "25.00", "" },
+    };
+    for (const Case &c : cases) {
+        const RetailTotals totals = ComputeRetailTotals(c.lines, c.discount, c.ruleOn, 2);
+        EXPECT_EQ(totals.totalText, QString::fromLatin1(c.total)) << c.lines;
+        EXPECT_EQ(totals.roundOffText, QString::fromLatin1(c.roundOff)) << c.lines;
+    }
+    ZeroRule = savedRule;
+}
+
+TEST(RetailArithmetic, TheLineFactorIsOneMinusTheRateTakenOff)
+{
+    EXPECT_DOUBLE_EQ(RetailLineFactor(QVariant()), 1.0);
+    EXPECT_DOUBLE_EQ(RetailLineFactor(0.0), 1.0);
+    EXPECT_DOUBLE_EQ(RetailLineFactor(0.1), 0.9);
+    EXPECT_DOUBLE_EQ(12.5 * RetailLineFactor(0.1), 11.25);
+}
+
+TEST(RetailArithmetic, AReceivedAmountBelowTheTotalIsRefused)
+{
+    EXPECT_EQ(retail::ReceivedRefusal(0, 10), QStringLiteral("实收金额不能为零！"));
+    EXPECT_EQ(retail::ReceivedRefusal(9.99, 10), QStringLiteral("实收金额不能小于合计金额！"));
+    EXPECT_FALSE(retail::ReceivedRefusal(10, 10).has_value());
+    EXPECT_FALSE(retail::ReceivedRefusal(20, 13).has_value());
+}
+
+} // namespace
+} // namespace retailtests

@@ -1,0 +1,391 @@
+#include "tests/retail/RetailFixture.h"
+
+#include "core/GlobalSettings.h"
+#include "core/KvPanel.h"
+#include "core/KvQuery.h"
+#include "core/MainMenuParameters.h"
+#include "core/UntDm.h"
+#include "platform/dataset/DataSetModel.h"
+#include "platform/text/GbkText.h"
+#include "retail/RetailCollection.h"
+#include "retail/UntRetail.h"
+#include "retail/UntRetailFind.h"
+#include "retail/UntRetailList.h"
+#include "retail/UntTabooInfo.h"
+#include "tests/fixtures/TestDataModule.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace retailtests {
+namespace {
+
+class RetailWindows : public RetailTest
+{
+protected:
+    void SetUp() override
+    {
+        RetailTest::SetUp();
+        SetKvModalRunner([](QDialog &dialog) {
+            ADD_FAILURE() << "unexpected dialog " << dialog.windowTitle().toStdString();
+            return int(QDialog::Rejected);
+        });
+        insertWare("W4", "感冒灵颗粒", "12.50", "0.1");
+        insertWare("W5", "小儿止咳糖浆", "12.7", "0");
+        insertWare("W6", "复方甘草片", "12.3", "0");
+        DM = testing_support::OpenTestDataModule(testDb()).release();
+        CurrentUserName = QStringLiteral("张三");
+        AccountSetName = testDb().accountSetName();
+        CurrentUnitSign = 0;
+        ShopFullName = QStringLiteral("ABC");
+        CurrencySymbol = QStringLiteral("￥");
+        SysOption.fill(false);
+        SetDecimalFormats(2, 2);
+        QFile capture(dir.filePath(QStringLiteral("receipt")));
+        ASSERT_TRUE(capture.open(QIODevice::WriteOnly));
+        capture.close();
+        IniFileName = dir.filePath(QStringLiteral("Marlex.ini"));
+        QFile ini(IniFileName);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[SetReceipt]\nPort=" + QFile::encodeName(capture.fileName()) + "\n");
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        delete DM;
+        DM = nullptr;
+        SetKvModalRunner({});
+        RetailTest::TearDown();
+    }
+
+    TFrmRetail &open(const char *kind = "Retail")
+    {
+        FormKind = QString::fromLatin1(kind);
+        window = std::make_unique<TFrmRetail>();
+        window->RetailOrderKind = FormKind;
+        window->show();
+        return *window;
+    }
+
+    void typeCell(const char *field, const QVariant &value)
+    {
+        platform::DataSetModel *model = window->GridModel();
+        const int row = DM->QryPosOrderItems.recNo();
+        const QModelIndex index = model->index(row, model->columnOf(QString::fromLatin1(field)));
+        window->DBGridItem->setCurrentIndex(index);
+        model->setData(index, value);
+    }
+
+    // A ware typed into the last line, its quantity, and the code cell left.
+    void typeLine(const char *ware, double quantity)
+    {
+        typeCell("Cargoid", QString::fromLatin1(ware));
+        typeCell("Quantity", quantity);
+    }
+
+    void scan(const char *ware)
+    {
+        QTest::keyClick(window.get(), Qt::Key_F6);
+        window->EdtBarCode->setText(QStringLiteral("69000") + QString::fromLatin1(ware));
+        QTest::keyClick(window->EdtBarCode, Qt::Key_Return);
+    }
+
+    QByteArray printed() const
+    {
+        QFile capture(dir.filePath(QStringLiteral("receipt")));
+        capture.open(QIODevice::ReadOnly);
+        return capture.readAll();
+    }
+
+    // Written as a picture when RUVA_SCREENSHOT_DIR names a folder.
+    static void grab(QWidget &shown, const char *name)
+    {
+        const QImage image = shown.grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        const QString folder = qEnvironmentVariable("RUVA_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            image.save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TFrmRetail> window;
+};
+
+TEST_P(RetailWindows, LinesTakeTheRetailPriceLessTheRateTakenOff)
+{
+    TFrmRetail &w = open();
+    EXPECT_EQ(w.EdtListNo->text(), QStringLiteral("LS_PC0000000001"));
+    EXPECT_EQ(w.EdtPSName->text(), QStringLiteral("张三"));
+    typeLine("W3", 2);
+    EXPECT_DOUBLE_EQ(DM->QryPosOrderItems.value(QStringLiteral("Amount")).toDouble(), 25);
+    EXPECT_EQ(
+        DM->QryPosOrderItems.value(QStringLiteral("AmountText")).toString(), CurrencySymbol + QStringLiteral("25.00"));
+    EXPECT_EQ(w.EdtAmountSum->text(), QStringLiteral("25.00"));
+    w.NewItemLine();
+    typeCell("Cargoid", QStringLiteral("W4"));
+    EXPECT_DOUBLE_EQ(DM->QryPosOrderItems.value(QStringLiteral("Amount")).toDouble(), 11.25);
+    EXPECT_DOUBLE_EQ(DM->QryPosOrderItems.value(QStringLiteral("Disprice")).toDouble(), 11.25);
+    typeCell("Quantity", 3);
+    EXPECT_DOUBLE_EQ(DM->QryPosOrderItems.value(QStringLiteral("Amount")).toDouble(), 33.75);
+    EXPECT_EQ(w.EdtAmountSum->text(), QStringLiteral("58.75"));
+    w.EdtOrderDiscount->setText(QStringLiteral("95"));
+    w.EdtOrderDiscountExit();
+    EXPECT_EQ(w.EdtAmountSum->text(), QStringLiteral("55.81"));
+    w.EdtSSubTotal->setText(QStringLiteral("60"));
+    grab(w, "retail-counter-mid-sale");
+    PromptSeam::queueAnswer(1);
+}
+
+TEST_P(RetailWindows, AStoppedWareIsClearedWhenItsCellIsLeft)
+{
+    db().exec(QStringLiteral("UPDATE WareFile SET StopFlag = 1 WHERE WareCode = 'W2'"));
+    TFrmRetail &w = open();
+    typeCell("Cargoid", QStringLiteral("W2"));
+    platform::DataSetModel *model = w.GridModel();
+    w.DBGridItem->setCurrentIndex(model->index(0, model->columnOf(QStringLiteral("Quantity"))));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Cargoid FROM %1").arg(w.WorkTables().items)).toString(), QString());
+    EXPECT_EQ(w.EdtAmountSum->text(), QStringLiteral("0.00"));
+    PromptSeam::queueAnswer(1);
+}
+
+TEST_P(RetailWindows, TheRoundOffRuleRoundsTheTotalAndTheChangeFollows)
+{
+    ZeroRule = QStringLiteral("Y;0.5;0.4");
+    ZeroRuleOn = true;
+    struct Case
+    {
+        const char *ware;
+        const char *total;
+        const char *roundOff;
+        const char *change;
+    } cases[] = { { "W5", "13.00", "-0.30", "7.00" }, { "W6", "12.00", "0.30", "8.00" } };
+    for (const Case &c : cases) {
+        TFrmRetail &w = open();
+        typeLine(c.ware, 1);
+        w.EdtSSubTotal->setText(QStringLiteral("20"));
+        EXPECT_EQ(w.EdtAmountSum->text(), QString::fromLatin1(c.total)) << c.ware;
+        EXPECT_EQ(w.EdtDelSubTotal->text(), QString::fromLatin1(c.roundOff)) << c.ware;
+        EXPECT_EQ(w.EdtZSubTotal->text(), QString::fromLatin1(c.change)) << c.ware;
+        w.ReceiptPrintOn = false;
+        w.PnlPostClick();
+        EXPECT_TRUE(w.Saved()) << c.ware;
+    }
+    // A stored order shows its round-off as change + total - received.
+    const int number = count(QStringLiteral("SELECT MIN(OrderLinkNo) FROM PosOrder"));
+    FormKind = QStringLiteral("RetailFind");
+    window = std::make_unique<TFrmRetail>();
+    window->RetailViewMode = 1;
+    window->RetailOrderPrefix = QStringLiteral("LS_PC");
+    window->RetailOrderLinkNo = window->RetailOrderName = number;
+    window->show();
+    EXPECT_EQ(window->EdtDelSubTotal->text(), QStringLiteral("-0.30"));
+    EXPECT_EQ(window->EdtZSubTotal->text(), QStringLiteral("7.00"));
+    EXPECT_FALSE(window->PnlPost->isEnabled());
+    EXPECT_EQ(DM->QryPosOrderItems.recordCount(), 1);
+}
+
+TEST_P(RetailWindows, SavingRefusesWhatCannotBeStored)
+{
+    TFrmRetail &w = open();
+    typeLine("W1", 1);
+    PromptSeam::queueAnswer(1);
+    w.PnlPostClick();
+    w.EdtSSubTotal->setText(QStringLiteral("9"));
+    PromptSeam::queueAnswer(1);
+    w.PnlPostClick();
+    typeCell("Quantity", 0);
+    PromptSeam::queueAnswer(1);
+    PromptSeam::queueAnswer(1);
+    w.PnlPostClick();
+    EXPECT_EQ(PromptSeam::shownTexts(),
+        QStringList({ QStringLiteral("实收金额不能为零！"), QStringLiteral("实收金额不能小于合计金额！"),
+            QStringLiteral("货品编码不能为空！"), QStringLiteral("数量不能为空！") }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 0);
+    EXPECT_FALSE(w.Saved());
+    PromptSeam::queueAnswer(1); // leave without saving
+}
+
+TEST_P(RetailWindows, AScannedOrderCountsWithPlusAndMinusAndSaves)
+{
+    TFrmRetail &w = open();
+    scan("W1");
+    auto quantityOfFirstLine = [this] {
+        return number(QStringLiteral("SELECT Quantity FROM %1 WHERE OrderItemNo = 1").arg(window->WorkTables().items));
+    };
+    EXPECT_DOUBLE_EQ(quantityOfFirstLine(), 1);
+    EXPECT_EQ(DM->QryPosOrderItems.recordCount(), 2);
+    QTest::keyClick(w.EdtBarCode, Qt::Key_Plus);
+    EXPECT_DOUBLE_EQ(quantityOfFirstLine(), 2);
+    QTest::keyClick(w.EdtBarCode, Qt::Key_Minus);
+    EXPECT_DOUBLE_EQ(quantityOfFirstLine(), 1);
+    QTest::keyClick(w.EdtBarCode, Qt::Key_Plus);
+    EXPECT_EQ(w.EdtAmountSum->text(), QStringLiteral("20.00"));
+    w.EdtSSubTotal->setText(QStringLiteral("50"));
+    w.PnlNewClick();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrderItems")), 1);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ZSubTotal FROM PosOrder")), 30);
+    // The receipt went to the port, from the stored order.
+    const QByteArray receipt = printed();
+    EXPECT_TRUE(receipt.contains("LS_PC0000000001"));
+    EXPECT_TRUE(receipt.contains(platform::text::toGbk(QStringLiteral("阿莫西林胶囊"))));
+    EXPECT_EQ(w.EdtListNo->text(), QStringLiteral("LS_PC0000000002"));
+    PromptSeam::queueAnswer(1);
+}
+
+TEST_P(RetailWindows, ADeclinedQuestionStoresAndPrintsNothing)
+{
+    SysOption[16] = true;
+    db().exec(QStringLiteral("UPDATE WareFile SET SingleMax = 1 WHERE WareCode = 'W1'"));
+    TFrmRetail &w = open();
+    typeLine("W1", 3);
+    w.EdtSSubTotal->setText(QStringLiteral("30"));
+    PromptSeam::queueAnswer(2);
+    w.PnlPostClick();
+    EXPECT_EQ(PromptSeam::shownTexts().value(0), QStringLiteral("药品【阿莫西林】销售量超过最大剂量!是否继续？"));
+    EXPECT_TRUE(printed().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 0);
+    PromptSeam::queueAnswer(1);
+}
+
+TEST_P(RetailWindows, AMissingPrinterSaysSoOnceAndTheOrderIsStored)
+{
+    QFile ini(IniFileName);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[SetReceipt]\nPort=" + QFile::encodeName(dir.filePath(QStringLiteral("nothing"))) + "\n");
+    ini.close();
+    TFrmRetail &w = open();
+    typeLine("W1", 1);
+    w.EdtSSubTotal->setText(QStringLiteral("10"));
+    PromptSeam::queueAnswer(1);
+    w.PnlPostClick();
+    EXPECT_EQ(PromptSeam::shownTexts(), QStringList({ QStringLiteral("打印机没有准备好！") }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 1);
+    EXPECT_TRUE(w.Saved());
+}
+
+TEST_P(RetailWindows, AnIncompatibleOrderShowsItsRecordBeforeTheQuestion)
+{
+    SysOption[15] = true;
+    db().exec(QStringLiteral("INSERT INTO Taboo (Item, Content, WareList) VALUES (1, '同服减效', '')"));
+    db().exec(QStringLiteral("INSERT INTO TabooList (Item, WareCode) VALUES (1, 'W1'), (1, 'W2')"));
+    QStringList shownRecords;
+    SetKvModalRunner([&shownRecords](QDialog &dialog) {
+        dialog.show();
+        if (auto *record = qobject_cast<TFrmTabooInfo *>(&dialog))
+            shownRecords << record->windowTitle() + record->LblCode->text() + record->MemContent->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    TFrmRetail &w = open();
+    typeLine("W1", 1);
+    w.NewItemLine();
+    typeLine("W2", 1);
+    w.EdtSSubTotal->setText(QStringLiteral("20"));
+    PromptSeam::queueAnswer(2);
+    w.PnlPostClick();
+    EXPECT_EQ(shownRecords, QStringList({ QStringLiteral("显示配伍禁忌1同服减效") }));
+    EXPECT_EQ(PromptSeam::shownTexts(), QStringList({ QStringLiteral("存在配伍禁忌,是否继续新增?") }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 0);
+    PromptSeam::queueAnswer(1);
+    w.PnlPostClick();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 1);
+}
+
+TEST_P(RetailWindows, FTwelveSwitchesTheReceiptOffAndOnAgain)
+{
+    TFrmRetail &w = open();
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_EQ(w.Label3->text(), QStringLiteral("小票打印状态：不打印"));
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_EQ(w.Label3->text(), QStringLiteral("小票打印状态：打印"));
+    PromptSeam::queueAnswer(1);
+}
+
+TEST_P(RetailWindows, AReturnOrderShowsItsRefundAndTakesTheReturnPrefix)
+{
+    TFrmRetail &w = open("DisRetail");
+    EXPECT_EQ(w.EdtListNo->text(), QStringLiteral("LS_PCTH0000000001"));
+    typeLine("W1", 2);
+    EXPECT_EQ(w.EdtZSubTotal->text(), QStringLiteral("20.00"));
+    w.ReceiptPrintOn = false;
+    w.PnlPostClick();
+    EXPECT_EQ(count(QStringLiteral("SELECT OrderStyle FROM PosOrder WHERE PreFix = 'LS_PCTH'")), 1);
+}
+
+TEST_P(RetailWindows, TheListShowsTheCollectedBills)
+{
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    storeOrder(db(), OrderStyle::Sale, { { "W2", 5, 3 } }, "li");
+    FormKind = QStringLiteral("RetailCollect");
+    auto list = std::make_unique<TFrmRetailList>();
+    list->show();
+    EXPECT_EQ(DM->QryRetailFind.recordCount(), 2);
+    PromptSeam::queueAnswer(1);
+    list->PanelShowClick();
+    EXPECT_EQ(PromptSeam::shownTexts().value(0), QStringLiteral("零售单汇总成功！"));
+    EXPECT_EQ(DM->QryRetailFind.recordCount(), 0);
+    EXPECT_TRUE(list->DBGrid2->isVisibleTo(list.get()));
+    EXPECT_EQ(DM->QryShowCollect.recordCount(), 2);
+    grab(*list, "retail-list-after-collection");
+    PromptSeam::queueAnswer(1);
+    list->PanelShowClick();
+    EXPECT_EQ(PromptSeam::shownTexts().value(1), QStringLiteral("没有零售单可以汇总！"));
+    list.reset();
+
+    // The found list sums its orders and tells returns by their style.
+    LastRetailFind
+        = { retail::RetailFilterCondition({ true, {}, {}, {}, {}, {}, {}, false }), QStringLiteral("零售单") };
+    FormKind = QStringLiteral("RetailFind");
+    list = std::make_unique<TFrmRetailList>();
+    list->show();
+    EXPECT_EQ(list->LblTitle->text(), QStringLiteral("零售单查询"));
+    EXPECT_EQ(list->LblPriceSum->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(DM->QryRetailFind.value(QStringLiteral("OrderKindName")).toString(), QStringLiteral("零售单"));
+    EXPECT_EQ(DM->QryRetailFind.value(QStringLiteral("OrderNumberText")).toString(), QStringLiteral("LS_PC0000000001"));
+
+    // A title clicked twice sorts descending and says so.
+    const int amount = list->ListModel()->columnOf(QStringLiteral("SubtotalText"));
+    list->TitleClick(amount);
+    list->TitleClick(amount);
+    EXPECT_EQ(list->ListModel()->headerData(amount, Qt::Horizontal).toString(), QStringLiteral("金额▼"));
+    DM->QryRetailFind.first();
+    EXPECT_DOUBLE_EQ(DM->QryRetailFind.value(QStringLiteral("Subtotal")).toDouble(), 15);
+    list->TitleClick(amount);
+    EXPECT_EQ(list->ListModel()->headerData(amount, Qt::Horizontal).toString(), QStringLiteral("金额▲"));
+}
+
+TEST_P(RetailWindows, TheCleanUpDeletesTheSelectedCollectedOrders)
+{
+    for (int i = 0; i < 3; ++i)
+        storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    db().exec(QStringLiteral("UPDATE PosOrder SET IsCollect = 1"));
+    FormKind = QStringLiteral("RetailClear");
+    TFrmRetailList list;
+    list.show();
+    PromptSeam::queueAnswer(1);
+    list.PanelShowClick();
+    EXPECT_EQ(PromptSeam::shownTexts().value(0), QStringLiteral("请选择所要清理的单据！"));
+    auto *selection = list.DBGrid1->selectionModel();
+    for (int row : { 0, 2 })
+        selection->select(list.ListModel()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    PromptSeam::queueAnswer(1);
+    list.PanelShowClick();
+    EXPECT_EQ(PromptSeam::shownTexts().value(1), QStringLiteral("是否要清理选择单据?"));
+    EXPECT_EQ(count(QStringLiteral("SELECT OrderLinkNo FROM PosOrder")), 2);
+    EXPECT_EQ(DM->QryRetailFind.recordCount(), 1);
+}
+
+INSTANTIATE_ON_BOTH_BACKENDS(RetailWindows);
+
+} // namespace
+} // namespace retailtests
