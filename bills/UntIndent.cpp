@@ -3,6 +3,8 @@
 #include "bills/BillHeadRules.h"
 #include "bills/PriceLevelMenu.h"
 #include "core/KvLookUp.h"
+#include "core/LoginState.h"
+#include "core/Sound.h"
 #include "platform/dataset/DataSet.h"
 
 #include <QLabel>
@@ -174,6 +176,39 @@ void TFrmIndent::Piling(HeaderAssignments &columns) const
     // The execution query follows an order back to its source by this kind;
     // an order made from nothing names none.
     columns.emplace_back(QStringLiteral("PLSign"), SourceNumber() != 0 ? SourceKindSign() : QString());
+}
+
+void TFrmIndent::OpenWareLookup()
+{
+    // An order names no room: the stock it shows is that of every room
+    // outside the shops. A registration or an inquiry (quotation) offers its
+    // own wares, as the frame's lookup does.
+    const auto source = Source();
+    const bool planSource = source && source->table == QLatin1String("PlanList") && SourceNumber() != 0;
+    if (BillOpenMode == BillModeFromRegistration || (source && SourceNumber() != 0 && !planSource)) {
+        TFrmBillBase::OpenWareLookup();
+        return;
+    }
+    DataSet &lines = Lines();
+    if (IsViewMode() || !lines.isActive())
+        return;
+    PlayActionSound(2);
+    const QString category = planSource
+        ? Db().scalar(QStringLiteral("SELECT MAX(WareType) FROM PlanList WHERE UnitSign = ? AND ListType = ? "
+                                     "AND ListNo = ?"),
+                  { CurrentUnitSign, source->kind, SourceNumber() })
+              .toString()
+        : QString();
+    const LookupQuery query = PlanWareLookup(category);
+    const QString current = lines.isEmpty() ? QString() : lines.fieldByName(QStringLiteral("WareCode")).asString();
+    QString picked;
+    KvLookUp6->Execute(current, query.statement, OftenUsed(QStringLiteral("WareCode"), QStringLiteral("WareCode")),
+        QStringLiteral("TFrmWareInfo"), picked, query.params, OftenParams());
+    if (picked.isEmpty() || picked == current)
+        return;
+    if (lines.isEmpty())
+        lines.append();
+    lines.setValue(QStringLiteral("WareCode"), picked);
 }
 
 void TFrmIndent::PopupMenu1Popup()

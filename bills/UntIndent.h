@@ -42,6 +42,7 @@ protected:
     HeaderCodeRule PartnerRule() const override;
     bool HasMoneyFields() const override { return false; }
     void CompleteWareLine() override { AcceptLineWare(); }
+    void OpenWareLookup() override;
     std::optional<SourceToggle> SourceKindToggle() const override;
     bool ShowsSourceKind() const override;
     bool SourceByPartner() const override { return false; }

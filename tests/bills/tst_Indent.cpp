@@ -203,4 +203,20 @@ TEST_P(IndentTest, PriceLevelsAreOfferedOnSalesOrdersAndQuotationsOnly)
     }
 }
 
+TEST_P(IndentTest, APurchaseOrderFromARegistrationHoldsItsWaresAndQuantities)
+{
+    db().exec(QStringLiteral("INSERT INTO BorrowLoan (ListType, ListNo, UnitSign, WareCode, Address, Numb, Lsbz) "
+                             "VALUES ('QHDJD', 4, 0, 'A01', '华北制药', 6, 1), ('QHDJD', 4, 0, 'A02', '华北制药', 9, 1)"));
+    auto window = std::make_unique<TFrmIndent>();
+    window->BillListType = QStringLiteral("CGDD");
+    window->BillOpenMode = BillModeFromRegistration;
+    window->BillSourceNo = 4;
+    window->show();
+    EXPECT_FALSE(window->Edit_SourceNo->isVisible());
+    EXPECT_FALSE(window->PnlSType->isVisible());
+    ASSERT_EQ(lineCount(*window), 2);
+    EXPECT_EQ(lineValue(*window, 0, "Numb"), 6);
+    EXPECT_EQ(lineValue(*window, 1, "Numb"), 9);
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(IndentTest);

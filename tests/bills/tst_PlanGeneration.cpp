@@ -1,3 +1,4 @@
+#include "bills/BillSources.h"
 #include "bills/PlanGeneration.h"
 #include "core/TextHelpers.h"
 #include "tests/fixtures/TestDatabase.h"
@@ -108,6 +109,26 @@ TEST_P(PlanGenerationTest, PartnerAndClerkComeFromTheBestPriceMostRecentFirst)
     const PlanLineFigures never = GeneratePlanLine(db(), PurchasePlanKind, QStringLiteral("A02"), 0);
     EXPECT_TRUE(never.partner.isEmpty());
     EXPECT_TRUE(never.clerk.isEmpty());
+}
+
+TEST_P(PlanGenerationTest, ThePlanWareLookupShowsTheStockOutsideShopsOfTheCategory)
+{
+    ware("A01", 0, 0);
+    ware("A_1", 0, 0);
+    ware("B01", 0, 0);
+    stock("A01", "01", 10);
+    stock("A01", "02", 5);
+    stock("A01", "09", 40);
+    const auto listed = [&](const char *category) {
+        const LookupQuery query = PlanWareLookup(QString::fromLatin1(category));
+        QStringList rows;
+        for (const auto &row : db().select(query.statement + QStringLiteral(" ORDER BY WareCode"), query.params))
+            rows << row.value(QStringLiteral("WareCode")).toString().trimmed() + QLatin1Char(':')
+                    + QString::number(row.value(QStringLiteral("Numb")).toDouble());
+        return rows;
+    };
+    EXPECT_EQ(listed(""), QStringList({ QStringLiteral("A01:15"), QStringLiteral("A_1:0"), QStringLiteral("B01:0") }));
+    EXPECT_EQ(listed("A_"), QStringList({ QStringLiteral("A_1:0") })) << "the category is a prefix, not a pattern";
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(PlanGenerationTest);
