@@ -139,8 +139,9 @@ void TFrmBillBase::abandonHalfBuilt(std::exception_ptr error)
 
 void TFrmBillBase::readMaxNo()
 {
-    const int shop
-        = (m_openedInMode == BillModeView || m_openedInMode == BillModeModify) ? BillUnitSign : CurrentUnitSign;
+    const bool shownShop
+        = !MaxNoAtWorkingShop() && (m_openedInMode == BillModeView || m_openedInMode == BillModeModify);
+    const int shop = shownShop ? BillUnitSign : CurrentUnitSign;
     BillMaxNo = ReadBillMaxNo(Db(), BillLinesTable(LineKind()), shop, BillListType);
 }
 

@@ -251,6 +251,9 @@ protected:
     virtual bool CheckNullKind() { return true; }
     // The partner must be named before the save.
     virtual bool NeedsPartner() const { return true; }
+    // The highest number is read at the working shop even for a bill of
+    // another shop being shown.
+    virtual bool MaxNoAtWorkingShop() const { return false; }
     // What the save says of an empty date or clerk.
     virtual QString DateMissingMessage() const { return QStringLiteral("日期不能为空！"); }
     virtual QString ClerkMissingMessage() const { return QStringLiteral("业务员不能为空！"); }

@@ -46,6 +46,7 @@ protected:
     std::vector<BillGridColumn> FixedGridColumns() const override;
     QString QuantityField() const override { return QStringLiteral("FactNumber"); }
     bool NeedsPartner() const override { return false; }
+    bool MaxNoAtWorkingShop() const override { return true; }
     bool HasMoneyFields() const override { return false; }
     QString DateMissingMessage() const override { return QStringLiteral("制单日期不能为空！"); }
     QString ClerkMissingMessage() const override { return QStringLiteral("制定人不能为空！"); }
