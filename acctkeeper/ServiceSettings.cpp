@@ -10,6 +10,7 @@ platform::db::ServerSettings ServiceSettings::server() const
     settings.serverName = serverName;
     settings.user = dbUser;
     settings.password = dbPassword;
+    settings.limits = limits;
     settings.dataDir = dataDir();
     return settings;
 }
@@ -25,6 +26,7 @@ ServiceSettings readServiceSettings(const QString &programFolder)
     settings.serverIp = ini.readString(section, QStringLiteral("ServerIp"));
     settings.dbUser = ini.readString(section, QStringLiteral("user"), QStringLiteral("sa"));
     settings.dbPassword = ini.readString(section, QStringLiteral("passwrod"));
+    settings.limits = platform::db::readConnectionLimits(ini);
     return settings;
 }
 

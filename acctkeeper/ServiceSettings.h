@@ -14,6 +14,7 @@ struct ServiceSettings
     QString serverIp;
     QString dbUser = QStringLiteral("sa");
     QString dbPassword;
+    platform::db::ConnectionLimits limits;
     // The program's folder, ending with a separator.
     QString programFolder;
 

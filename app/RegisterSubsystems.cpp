@@ -4,11 +4,13 @@
 #include "admin/RegisterDeskTools.h"
 #include "bills/RegisterBills.h"
 #include "core/RegisterCoreWindows.h"
+#include "gsp/RegisterGsp.h"
 #include "masterdata/RegisterMasterData.h"
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
 #include "retail/RegisterRetail.h"
+#include "wages/RegisterWages.h"
 
 void RegisterSubsystems()
 {
@@ -18,7 +20,9 @@ void RegisterSubsystems()
     RegisterOpeningWindows();
     RegisterBills();
     RegisterPrintingWindows();
+    RegisterGsp();
     RegisterAdminWindows();
     RegisterRetail();
     RegisterDeskTools();
+    RegisterWages();
 }

@@ -114,12 +114,24 @@ TFrmBillBase::SaveOutcome TFrmBillBase::saveBill(bool saveAndNew)
     HeaderAssignments columns = HeaderColumns(saveAndNew);
     CheckSign(columns);
     Piling(columns);
+    // The head is written after the lines: a text its column cannot hold is
+    // refused before a number is taken.
+    for (const auto &[column, value] : columns) {
+        const int limit = value.typeId() == QMetaType::QString ? lines.textLength(column) : 0;
+        if (limit > 0 && platform::db::withoutUnstorableChars(value.toString()).size() > limit) {
+            RefuseSave(QStringLiteral("“%1”的内容过长，最多%2个字符！").arg(column).arg(limit));
+            return SaveOutcome::Refused;
+        }
+    }
     const bool stored = SaveBill(BillDocSetId, lines, BillLinesTable(LineKind()), CheckBox_Sign, BillPostDraft,
         BillOpenMode, BillListNo, BillHeaderOf(columns));
     if (SaveAbortA == 1)
         return SaveOutcome::Refused;
     if (!stored)
         return lines.isActive() && lines.isEmpty() ? SaveOutcome::NoLines : SaveOutcome::Refused;
+    // The preview gives way to the number the bill was stored under.
+    BillListNo = NewBillNo;
+    showNumber();
     return SaveOutcome::Stored;
 }
 
@@ -192,7 +204,8 @@ void TFrmBillBase::pageTo(int number)
 {
     PlayActionSound(4);
     BillListNo = number;
-    readMaxNo();
+    // Decided on the largest number the caller read: paging onto the new
+    // bill stays there even when another workstation stores one meanwhile.
     if (BillListNo > BillMaxNo) {
         BillListNo = BillMaxNo + 1;
         resetForNewBill();

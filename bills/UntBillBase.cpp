@@ -147,8 +147,11 @@ void TFrmBillBase::readMaxNo()
 
 bool TFrmBillBase::IsNewBillSlot()
 {
-    readMaxNo();
-    return BillListNo == BillMaxNo + 1;
+    // Decided by what the window was opened or moved to, not by the largest
+    // stored number: another workstation may store a bill at any moment,
+    // and the new bill shown here stays new. Its number is only a preview;
+    // the save takes the definitive one from the counter.
+    return BillOpenMode == BillModeNew || BillOpenMode == BillModeFromRegistration;
 }
 
 std::optional<OwnBill> TFrmBillBase::ShownStoredBill() const

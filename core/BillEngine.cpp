@@ -5,6 +5,7 @@
 #include "core/QueryHelpers.h"
 #include "core/StockPosting.h"
 #include "core/TextHelpers.h"
+#include "core/UntMsgBox.h"
 #include "platform/app/AppError.h"
 #include "platform/dataset/DataSet.h"
 
@@ -138,12 +139,13 @@ LineRounding LoginRounding()
 
 int TakeBillNumber(Connection &db, int docSetId)
 {
-    platform::db::Transaction transaction(db);
-    if (db.execAffected(QStringLiteral("UPDATE DocSet SET MaxNo = MaxNo + 1 WHERE Id = ?"), {docSetId}) != 1)
+    QVariant number;
+    platform::db::runRepeatingConflicts(db, [&] {
+        number = db.scalar(QStringLiteral("UPDATE DocSet SET MaxNo = MaxNo + 1 WHERE Id = ? RETURNING MaxNo"), {docSetId});
+    });
+    if (number.isNull())
         throw platform::DatabaseError(QStringLiteral("no number counter for bill kind %1").arg(docSetId));
-    const int number = db.scalar(QStringLiteral("SELECT MaxNo FROM DocSet WHERE Id = ?"), {docSetId}).toInt();
-    transaction.commit();
-    return number;
+    return number.toInt();
 }
 
 void CheckBillLines(DataSet &lines)
@@ -162,8 +164,11 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
     const PostSkipReset reset;
     SaveAbortA = 0;
     SaveAbortB = 0;
-    if (!lines.isActive())
+    if (!lines.isActive()) {
+        ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"), QStringLiteral("单据明细未能读出，不能保存！"),
+                   QStringLiteral("退出"));
         return false;
+    }
     // An untouched new line is no line; a typed one meets its check here.
     if (lines.isEditing())
         lines.first();
@@ -171,6 +176,16 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
         return false;
     const auto which = BillLinesOf(lines);
     Connection &db = *lines.connection();
+    // A bill shown for viewing is no bill to store: refused before a number
+    // is taken.
+    const bool newBillSlot = draftBox && draftBox->isEnabled();
+    if (!newBillSlot && postDraftFlag != 1 && openMode != 2) {
+        ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"), QStringLiteral("此单据已存盘，不能再次保存！"),
+                   QStringLiteral("退出"));
+        return false;
+    }
+    // A text its column cannot hold is refused before a number is taken.
+    lines.checkPendingRows();
     // The lower half of a split or assembly bill is saved under the number
     // its upper half took just before.
     if (which != BillLines::JoinB) {
@@ -188,23 +203,23 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
     }
     if (SaveAbortA != 0 || SaveAbortB != 0)
         return false;
-    const bool newBillSlot = draftBox && draftBox->isEnabled();
-    if (!newBillSlot && postDraftFlag != 1 && openMode != 2)
-        return false;
-    // Lines, posting, marks and header land together or not at all.
+    // Lines, posting, marks and header land together or not at all. A
+    // deadlock or serialization failure repeats them under the same number:
+    // the rollback makes the lines pending again.
     const QString table = tableOf(lines, tableName);
-    platform::db::Transaction transaction(db);
-    removeReplacedRows(db, lines, table);
-    PostStockLedger(lines, postDraftFlag);
-    const std::vector<BillIdentity> bills = markSaved(lines);
-    lines.updateBatch();
-    if (!header.assignments.trimmed().isEmpty()) {
-        for (const BillIdentity &bill : bills) {
-            QueryUpdate(db, header.assignments, table, QStringLiteral("ListNo = ? AND UnitSign = ? AND ListType = ?"),
-                        header.params + QVariantList{NewBillNo, bill.unitSign, bill.kind});
+    platform::db::runRepeatingConflicts(db, [&] {
+        removeReplacedRows(db, lines, table);
+        PostStockLedger(lines, postDraftFlag);
+        const std::vector<BillIdentity> bills = markSaved(lines);
+        lines.updateBatch();
+        if (!header.assignments.trimmed().isEmpty()) {
+            for (const BillIdentity &bill : bills) {
+                QueryUpdate(db, header.assignments, table,
+                            QStringLiteral("ListNo = ? AND UnitSign = ? AND ListType = ?"),
+                            header.params + QVariantList{NewBillNo, bill.unitSign, bill.kind});
+            }
         }
-    }
-    transaction.commit();
+    });
     ForgetReplacedBill(lines);
     return true;
 }

@@ -15,6 +15,7 @@ QString ServerName;
 QString ServerIp;
 QString DbUser;
 QString DbPassword;
+platform::db::ConnectionLimits DbLimits;
 int ColorSchemeIndex = 0;
 QString InputMethodName;
 QString FormTypeSetting;
@@ -62,6 +63,7 @@ void ReadSettingsFile(const platform::IniFile &ini)
     ServerIp = ini.readString(QStringLiteral("SetService"), QStringLiteral("ServerIp"));
     DbUser = ini.readString(QStringLiteral("SetService"), QStringLiteral("user"), QStringLiteral("sa"));
     DbPassword = ini.readString(QStringLiteral("SetService"), QStringLiteral("passwrod"));
+    DbLimits = platform::db::readConnectionLimits(ini);
 
     bool ok = false;
     const int scheme = ini.readString(QStringLiteral("SetColor"), QStringLiteral("ProjectFlag")).trimmed().toInt(&ok);

@@ -3,6 +3,8 @@
 // Globals set by the start-up from the program folder, the settings file
 // "Marlex.ini" and the machine, and the program's date and time texts.
 
+#include "platform/db/ConnectionLimits.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -25,6 +27,8 @@ extern QString ServerName;
 extern QString ServerIp;
 extern QString DbUser;
 extern QString DbPassword;
+// [SetService] bounds on every wait for the database server.
+extern platform::db::ConnectionLimits DbLimits;
 // [SetColor] ProjectFlag, [SetInputMethod] InputMethod, [SetFormType] FormType.
 extern int ColorSchemeIndex;
 extern QString InputMethodName;

@@ -37,3 +37,11 @@ void ClearGspPrintRequest()
                           &GspPrintShop, &GspPrintTitle})
         text->clear();
 }
+
+QString ReportFields[51];
+QString ReportColumnCount;
+QString ReportExtraCaptions[51];
+QString ReportExtraFields[51];
+QString ReportExtraCount;
+int CurrentWagesListID = 0;
+SqlCondition ReportCondition;

@@ -20,6 +20,8 @@
 
 #include "core/SqlCondition.h"
 
+#include "core/SqlCondition.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -124,3 +126,17 @@ extern QString GspPrintNo;        // the shown record's number, without leading 
 extern QString GspPrintShop;      // the shop to preselect (EnterpriseID)
 extern QString GspPrintTitle;     // the report title; the template's own when empty
 void ClearGspPrintRequest();
+
+// The hand-overs among the wage and fixed-asset windows and their report
+// grid: column lists (51 entries, indexes 0 to 50), the last index of a list
+// as decimal text, the columns left out by the column chooser, and the run
+// being worked on.
+extern QString ReportFields[51];
+extern QString ReportColumnCount;
+extern QString ReportExtraCaptions[51];
+extern QString ReportExtraFields[51];
+extern QString ReportExtraCount;
+extern int CurrentWagesListID;
+// The list filter's condition (a " AND ..." or "WHERE ..." fragment with its
+// bound values); the opener appends it to its list query.
+extern SqlCondition ReportCondition;

@@ -16,6 +16,13 @@ SqlCondition &SqlCondition::add(const SqlCondition &other)
     return *this;
 }
 
+QString SqlCondition::asWhere() const
+{
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral(" WHERE ") + text.mid(QStringLiteral(" AND ").size());
+}
+
 QString ContainsPattern(const QString &typed)
 {
     QString pattern = typed;

@@ -15,6 +15,9 @@ struct SqlCondition
     // Appends " AND (fragment)" with its values.
     SqlCondition &add(const QString &fragment, const QVariantList &fragmentValues = {});
     SqlCondition &add(const SqlCondition &other);
+    // The same condition for a query without a WHERE clause of its own:
+    // " WHERE ..." in place of the leading " AND ".
+    QString asWhere() const;
 };
 
 // The LIKE pattern that finds the typed text anywhere, taken literally: its

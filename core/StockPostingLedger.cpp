@@ -4,6 +4,7 @@
 #include "platform/app/AppError.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 using platform::Currency;
@@ -159,6 +160,55 @@ struct LedgerPosting::Private
         parcelQuantities.push_back(quantity);
     }
 
+    void sortByKeys()
+    {
+        std::vector<size_t> order(parcels.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [this](size_t a, size_t b) { return parcels[a] < parcels[b]; });
+        std::vector<std::pair<QString, int>> sortedParcels;
+        std::vector<double> sortedQuantities;
+        for (const size_t i : order) {
+            sortedParcels.push_back(parcels[i]);
+            sortedQuantities.push_back(parcelQuantities[i]);
+        }
+        parcels = std::move(sortedParcels);
+        parcelQuantities = std::move(sortedQuantities);
+        std::sort(rooms.begin(), rooms.end(), [](const RoomMove &a, const RoomMove &b) {
+            return std::tie(a.ware, a.room) < std::tie(b.ware, b.room);
+        });
+        std::sort(batches.begin(), batches.end(), [](const BatchMove &a, const BatchMove &b) {
+            return std::tie(a.ware, a.room, a.batchNo, a.productDate) < std::tie(b.ware, b.room, b.batchNo, b.productDate);
+        });
+        averagedWares.sort();
+    }
+
+    // The averages touch every room of a ware, the rooms this posting does
+    // not move included; their rows are locked up front, in key order, with
+    // the rows the posting moves, so no later statement waits for a row
+    // another posting holds while that one waits for ours. SQLite runs one
+    // writer at a time and needs no row locks.
+    void lockRoomRows()
+    {
+        if (!db.isPostgres())
+            return;
+        QStringList wares = averagedWares;
+        for (const RoomMove &move : rooms)
+            wares << move.ware;
+        wares.removeDuplicates();
+        wares.sort();
+        for (qsizetype from = 0; from < wares.size(); from += RowsPerStatement) {
+            const QStringList part = wares.mid(from, RowsPerStatement);
+            QVariantList params;
+            for (const QString &ware : part)
+                params << ware;
+            db.read(QStringLiteral("SELECT 1 FROM TblNearCost WHERE WareCode IN (%1) ORDER BY WareCode, StorageCode "
+                                   "FOR UPDATE")
+                        .arg(rowMarks(int(part.size()), QStringLiteral("?"))),
+                    params, [](QSqlQuery &) {});
+        }
+    }
+
     void applyRooms()
     {
         for (size_t from = 0; from < rooms.size(); from += RowsPerStatement) {
@@ -242,10 +292,16 @@ void LedgerPosting::add(const LedgerLine &line, const QString &priceMethod)
 
 void LedgerPosting::apply()
 {
+    // Every posting takes its row locks in one order: parcels, then the
+    // room rows, then the batch rows, each sorted by its key. Two postings
+    // then never wait for each other in a circle, whatever order their
+    // lines name the wares in.
+    d->sortByKeys();
     for (size_t i = 0; i < d->parcels.size(); ++i) {
         d->db.exec(QStringLiteral("UPDATE %1 SET OutNumber = COALESCE(OutNumber, 0) + ? WHERE Id = ?").arg(d->parcels[i].first),
                    {d->parcelQuantities[i], d->parcels[i].second});
     }
+    d->lockRoomRows();
     d->applyRooms();
     d->applyBatches();
     d->applyAverages();
@@ -290,8 +346,7 @@ int TakeLineId(Connection &db)
 
 int TakeLineIds(Connection &db, int count)
 {
-    db.exec(QStringLiteral("UPDATE TBLpm SET MaxId = MaxId + ?"), {count});
-    return db.scalar(QStringLiteral("SELECT MaxId FROM TBLpm")).toInt() - count + 1;
+    return db.scalar(QStringLiteral("UPDATE TBLpm SET MaxId = MaxId + ? RETURNING MaxId"), {count}).toInt() - count + 1;
 }
 
 void RebuildLedgerFromOpeningBalances(Connection &db)

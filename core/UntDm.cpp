@@ -1,6 +1,8 @@
 #include "core/UntDm.h"
 
+#include "core/GspEvents.h"
 #include "core/PriceBatchEvents.h"
+#include "core/WagesInEvents.h"
 
 TDM *DM = nullptr;
 
@@ -14,6 +16,10 @@ TDM::TDM(QObject *parent)
     TblDeptCode.setSql(QStringLiteral("SELECT * FROM DeptFile"));
     InstallPriceBatchEvents(*this);
     prepareRetailDatasets(TblLookup);
+    InstallGspEvents(*this);
+    InstallWagesInEvents(*this);
+    QryCess.setSql(QStringLiteral(
+        "SELECT CessCode, LevelMin, LevelMax, Cess, SpeedNum FROM CessFile ORDER BY CessCode"));
 }
 
 TDM::~TDM()
@@ -26,7 +32,14 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
     return QList<platform::DataSet *>{ &QryGlobal, &QryPublic, &QryTurnPage, &QryAny, &QryGeneral, &QryReport,
         &QryWagesjs, &QryFixedList, &QryLog, &QryWagesItem, &QryWare, &QryStoreRoom, &QryCorp, &QrySubject,
         &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
-        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial } + lineDataSets() + retailDataSets();
+        &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial,
+        &QryWagesIn, &QryCess, &QryRepFixed } + lineDataSets() + retailDataSets() + gspDataSets();
+}
+
+QList<platform::DataSet *> TDM::gspDataSets()
+{
+    return { &QryGSPHealthExam, &QryGSPMassQuery, &QryGSPInjectioCheck, &QryGSPStockCheckNote, &QryGspDisquAndOut,
+        &QryMassAcc, &QryWarmWetRec, &QryMaintainRec, &QryBackAcc, &QryGsp_Sub, &QryGsp_Main };
 }
 
 platform::db::Connection &TDM::accountSet()

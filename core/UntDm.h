@@ -81,6 +81,27 @@ public:
     platform::DataSet *DsGeneral = nullptr;
     // TblLookup, the ware table the lookups read, comes with the bill lines.
 
+    // GSP registers: the line datasets of the grid windows, which point them
+    // at their scratch tables (events in core/GspEvents), and the two print
+    // datasets: the head records (QryGsp_Sub) and the item rows (QryGsp_Main).
+    platform::DataSet QryGSPHealthExam { QStringLiteral("QryGSPHealthExam") };
+    platform::DataSet QryGSPMassQuery { QStringLiteral("QryGSPMassQuery") };
+    platform::DataSet QryGSPInjectioCheck { QStringLiteral("QryGSPInjectioCheck") };
+    platform::DataSet QryGSPStockCheckNote { QStringLiteral("QryGSPStockCheckNote") };
+    platform::DataSet QryGspDisquAndOut { QStringLiteral("QryGspDisquAndOut") };
+    platform::DataSet QryMassAcc { QStringLiteral("QryMassAcc") };
+    platform::DataSet QryWarmWetRec { QStringLiteral("QryWarmWetRec") };
+    platform::DataSet QryMaintainRec { QStringLiteral("QryMaintainRec") };
+    platform::DataSet QryBackAcc { QStringLiteral("QryBackAcc") };
+    platform::DataSet QryGsp_Sub { QStringLiteral("QryGsp_Sub") };
+    platform::DataSet QryGsp_Main { QStringLiteral("QryGsp_Main") };
+    QList<platform::DataSet *> gspDataSets();
+    // Wages: the entry grid of one run (its rules in core/WagesInEvents),
+    // the income-tax brackets, and the fixed-asset list of the report grid.
+    platform::DataSet QryWagesIn { QStringLiteral("QryWagesIn") };
+    platform::DataSet QryCess { QStringLiteral("QryCess") };
+    platform::DataSet QryRepFixed { QStringLiteral("QryRepFixed") };
+
     // The datasets of the bill lines, the retail counter, master data,
     // queries, printing, vouchers, GSP records, wages and administration are
     // added here by their subsystems, each in its own group, and listed by

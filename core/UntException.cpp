@@ -72,6 +72,13 @@ QString ErrorMessage(const std::exception &error)
     return QString::fromLocal8Bit(error.what());
 }
 
+QString DamagedDatabaseText(const QString &databaseName)
+{
+    if (databaseName.isEmpty() || databaseName.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("系统数据库文件已损坏，请用备份恢复！");
+    return QStringLiteral("帐套【%1】的数据文件已损坏，请用备份恢复！").arg(databaseName);
+}
+
 ErrorReport ChooseErrorReport(const std::exception &error)
 {
     if (const auto *db = dynamic_cast<const platform::db::DbError *>(&error)) {
@@ -81,6 +88,10 @@ ErrorReport ChooseErrorReport(const std::exception &error)
             return { ErrorReport::Kind::Message, QStringLiteral("记录重复！") };
         case platform::db::DbError::Kind::ConnectionLost:
             return { ErrorReport::Kind::Message, QStringLiteral("网络中断，请检查连接是否正常！") };
+        case platform::db::DbError::Kind::Conflict:
+            return { ErrorReport::Kind::Message, QStringLiteral("数据正被其他工作站修改，请稍后再试！") };
+        case platform::db::DbError::Kind::Damaged:
+            return { ErrorReport::Kind::Message, DamagedDatabaseText(db->databaseName()), true };
         case platform::db::DbError::Kind::NotConnected:
             // A window that finds no database connected says so in the
             // system's words; the log keeps which dataset it was.
@@ -145,6 +156,10 @@ void TExceptionHandler::HandleException(const std::exception &error)
         return;
     case ErrorReport::Kind::Message:
         ShowMsgBox(QStringLiteral("警告"), QStringLiteral("Q"), report.text, QStringLiteral("确定"));
+        if (report.closeWindow) {
+            if (QWidget *window = QApplication::activeModalWidget())
+                window->close();
+        }
         return;
     case ErrorReport::Kind::StandardDialog:
         if (platform::PromptSeam::take(QStringLiteral("error"), message))

@@ -11,6 +11,7 @@ struct ErrorReport
     enum class Kind { Message, Nothing, StandardDialog };
     Kind kind = Kind::StandardDialog;
     QString text; // the Chinese text of a Message
+    bool closeWindow = false; // the window the error came from cannot go on
 };
 
 // The name the log records for an error: the class name the system gives
@@ -19,6 +20,9 @@ QString ErrorClassName(const std::exception &error);
 QString ErrorMessage(const std::exception &error);
 // The report by class name and message; database errors by their kind.
 ErrorReport ChooseErrorReport(const std::exception &error);
+// What the user reads when an embedded database file is damaged: the
+// account set by name, or the master database when none is given.
+QString DamagedDatabaseText(const QString &databaseName = {});
 
 // The one place unexpected errors end: every error that leaves an event
 // handler is appended to "Error.log" beside the program and then reported in

@@ -65,6 +65,7 @@ platform::db::ServerSettings ServerSettingsFromIni(const QString &masterName)
     settings.serverName = ServerName;
     settings.user = DbUser;
     settings.password = DbPassword;
+    settings.limits = DbLimits;
     settings.dataDir = ProgramDir + QStringLiteral("Data");
     settings.masterName = masterName;
     return settings;
@@ -99,6 +100,10 @@ int RunRuvavazudu(const QString &programFolder, const StartupOptions &options)
     DM = new TDM;
     try {
         DM->DBAccinfo = platform::db::Connection::openMaster(ServerSettingsFromIni(options.masterName));
+    } catch (const platform::db::DbError &error) {
+        if (error.kind() == platform::db::DbError::Kind::Damaged)
+            return refuse(DamagedDatabaseText());
+        return refuse(QStringLiteral("数据库未连接成功!,请检查网络是否畅通！"));
     } catch (const std::exception &) {
         return refuse(QStringLiteral("数据库未连接成功!,请检查网络是否畅通！"));
     }

@@ -125,9 +125,9 @@ void TFrmInitAmountDialog::showEvent(QShowEvent *event)
 void TFrmInitAmountDialog::FormShow()
 {
     m_texts = texts();
-    m_code = new OpeningCodeField(EdtCode, BtnCode, m_texts.codeKind, this);
+    m_code = NewOpeningCodeField(EdtCode, BtnCode, m_texts.codeKind, this);
     m_code->setLookup(m_texts.lookup);
-    connect(m_code, &OpeningCodeField::codeAccepted, this, [this](const QString &code) { codeAccepted(code); });
+    connect(m_code, &TCodeField::codeAccepted, this, [this](const QString &code) { codeAccepted(code); });
     GroupBox1->setTitle(m_texts.group);
     LabCode->setText(m_texts.codeLabel);
     LabMoney->setText(m_texts.amountLabel);

@@ -4,7 +4,8 @@
 // a code field with its pick list, one or two amount fields, and the
 // buttons 新增, 确定 and 退出.
 
-#include "masterdata/OpeningCodeField.h"
+#include "core/CodeField.h"
+#include "masterdata/OpeningWare.h"
 #include "masterdata/OpeningDialog.h"
 
 class QGroupBox;
@@ -54,7 +55,7 @@ protected:
         QString amountLabel;
         QString payableLabel; // empty: no second amount
         int amountKeyMode;    // FilterEditKey mode of the amount fields
-        masterdata::OpeningLookup lookup;
+        CodeLookup lookup;
     };
 
     TFrmInitAmountDialog(const QString &objectName, QWidget *parent);
@@ -64,7 +65,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    masterdata::OpeningCodeField *m_code = nullptr;
+    TCodeField *m_code = nullptr;
 
 private:
     void buildUi();

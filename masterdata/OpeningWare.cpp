@@ -1,5 +1,8 @@
 #include "masterdata/OpeningWare.h"
 
+#include "core/CodeField.h"
+#include "core/UntDm.h"
+
 using platform::Currency;
 using platform::db::Connection;
 
@@ -198,6 +201,12 @@ void saveWareEntry(Connection &db, const QString &computer, const OpeningCategor
     markUsed(db, QStringLiteral("StoreRoomFile"), QStringLiteral("StoreRoomCode"), chosen.storeRoomCode);
     markUsed(db, QStringLiteral("CorpFile"), QStringLiteral("CorpCode"), corp);
     transaction.commit();
+}
+
+TCodeField *NewOpeningCodeField(QLineEdit *edit, QToolButton *button, OpeningCodeKind kind, QObject *parent)
+{
+    return new TCodeField(edit, button, [kind](const QString &code) { return acceptedCodeName(DM->accountSet(), kind, code); },
+                          parent);
 }
 
 } // namespace masterdata

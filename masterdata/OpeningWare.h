@@ -10,6 +10,11 @@
 
 #include <QString>
 
+class QLineEdit;
+class QObject;
+class QToolButton;
+class TCodeField;
+
 namespace masterdata {
 
 // The code fields of the opening dialogs and the records they accept.
@@ -20,6 +25,9 @@ enum class OpeningCodeKind { Ware, StoreRoom, Partner, Subject, CashBankSubject 
 // cash and bank only subjects of kind A or B. Empty when the code is none
 // of these.
 QString acceptedCodeName(platform::db::Connection &db, OpeningCodeKind kind, const QString &code);
+
+// A code field of the opening dialogs, accepting the records of kind.
+TCodeField *NewOpeningCodeField(QLineEdit *edit, QToolButton *button, OpeningCodeKind kind, QObject *parent);
 
 // What the code fields of a stored entry show: its ware's name, store
 // room's name and partner's short name; empty where the entry or the record

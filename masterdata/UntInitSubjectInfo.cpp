@@ -20,7 +20,7 @@ TFrmInitAmountDialog::Texts TFrmInitSubjectInfo::texts() const
     const bool cashBank = FormKind != QLatin1String("CostWait");
     const QString name = cashBank ? QStringLiteral("现金银行") : QStringLiteral("待摊费用");
     const QString group = cashBank ? QStringLiteral(" 期初现金银行 ") : QStringLiteral(" 期初待摊费用 ");
-    OpeningLookup lookup;
+    CodeLookup lookup;
     lookup.caption = QStringLiteral("选择科目");
     lookup.formName = QStringLiteral("Subject");
     lookup.codeField = QStringLiteral("SubjectCode");
@@ -78,7 +78,7 @@ TFrmInitOughtInOutInfo::TFrmInitOughtInOutInfo(QWidget *parent)
 
 TFrmInitAmountDialog::Texts TFrmInitOughtInOutInfo::texts() const
 {
-    OpeningLookup lookup;
+    CodeLookup lookup;
     lookup.caption = QStringLiteral("选择单位");
     lookup.formName = QStringLiteral("Corp");
     lookup.codeField = QStringLiteral("CorpCode");

@@ -3,7 +3,7 @@
 #include "core/UntGlobal.h"
 #include "core/MiniCalc.h"
 #include "masterdata/FormParts.h"
-#include "masterdata/OpeningCodeField.h"
+#include "core/CodeField.h"
 #include "masterdata/OpeningWare.h"
 #include "platform/app/AppError.h"
 #include "platform/dataset/DataSetModel.h"
@@ -138,12 +138,12 @@ void TFrmInitWareInfo::buildUi()
     }
     layout->addLayout(buttons);
 
-    m_ware = new OpeningCodeField(EdtWare, BtnWare, OpeningCodeKind::Ware, this);
-    m_storeRoom = new OpeningCodeField(EdtStoreRoom, BtnStoreRoom, OpeningCodeKind::StoreRoom, this);
-    m_corp = new OpeningCodeField(EdtCorp, BtnCorp, OpeningCodeKind::Partner, this);
+    m_ware = NewOpeningCodeField(EdtWare, BtnWare, OpeningCodeKind::Ware, this);
+    m_storeRoom = NewOpeningCodeField(EdtStoreRoom, BtnStoreRoom, OpeningCodeKind::StoreRoom, this);
+    m_corp = NewOpeningCodeField(EdtCorp, BtnCorp, OpeningCodeKind::Partner, this);
     m_calc = new TMiniCalc(this);
 
-    connect(m_ware, &OpeningCodeField::codeAccepted, this, &TFrmInitWareInfo::wareAccepted);
+    connect(m_ware, &TCodeField::codeAccepted, this, &TFrmInitWareInfo::wareAccepted);
     connect(PanNew, &TKvPanel::clicked, this, &TFrmInitWareInfo::PanNewClick);
     connect(PanOk, &TKvPanel::clicked, this, &TFrmInitWareInfo::PanOkClick);
     connect(PanExit, &TKvPanel::clicked, this, &TFrmInitWareInfo::PanExitClick);
@@ -192,7 +192,7 @@ void TFrmInitWareInfo::FormShow()
                          {QStringLiteral("InitMoney"), u8(texts.amountTitle), 90}});
 
     m_readOnly = OpeningReadOnly();
-    for (OpeningCodeField *field : {m_ware, m_storeRoom, m_corp})
+    for (TCodeField *field : {m_ware, m_storeRoom, m_corp})
         field->setReadOnly(m_readOnly);
     if (m_readOnly)
         DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -254,7 +254,7 @@ void TFrmInitWareInfo::startNewEntry()
 {
     DialogMode = QStringLiteral("New");
     setWindowTitle(QStringLiteral("新增") + m_wareLabel);
-    for (OpeningCodeField *field : {m_ware, m_storeRoom, m_corp})
+    for (TCodeField *field : {m_ware, m_storeRoom, m_corp})
         field->clear();
     FormerKey = {};
     InitBatchWareCode.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+class TCodeField;
+
 #include "core/PriceBatchEvents.h"
 #include "masterdata/OpeningDialog.h"
 #include "masterdata/OpeningEntries.h"
@@ -20,7 +22,6 @@ class DataSetModel;
 } // namespace platform
 
 namespace masterdata {
-class OpeningCodeField;
 }
 
 // One opening ware entry of the category in FormKind (opening stock, wares
@@ -87,8 +88,8 @@ private:
     bool m_shown = false;
     platform::DataSet *m_parcels = nullptr;
     platform::DataSetModel *m_model = nullptr;
-    masterdata::OpeningCodeField *m_ware = nullptr;
-    masterdata::OpeningCodeField *m_storeRoom = nullptr;
-    masterdata::OpeningCodeField *m_corp = nullptr;
+    TCodeField *m_ware = nullptr;
+    TCodeField *m_storeRoom = nullptr;
+    TCodeField *m_corp = nullptr;
     TMiniCalc *m_calc = nullptr;
 };

@@ -278,8 +278,21 @@ void DataSet::loadRows()
         throw db::DbError(db::DbError::Kind::NotConnected, QStringLiteral("%1: Missing Connection").arg(m_name));
     if (m_sql.trimmed().isEmpty())
         throw DatabaseError(QStringLiteral("%1: No SQL statement available").arg(m_name));
-    QSqlQuery query = m_connection->exec(m_sql, m_params);
-    const QSqlRecord record = query.record();
+    QSqlRecord record;
+    std::vector<RowPtr> rows;
+    m_connection->read(m_sql, m_params, [&](QSqlQuery &query) {
+        record = query.record();
+        const int count = record.count();
+        while (query.next()) {
+            auto row = std::make_shared<RowData>();
+            row->values.reserve(count);
+            for (int i = 0; i < count; ++i)
+                row->values << query.value(i);
+            row->original = row->values;
+            row->calc = QVariantList(d->calcCount);
+            rows.push_back(std::move(row));
+        }
+    });
     const QList<QMetaType::Type> declared
         = m_connection->isPostgres() ? QList<QMetaType::Type>() : sqliteDeclaredTypes(m_connection->database(), m_sql);
     const auto typeOf = [&record, &declared](int i) {
@@ -287,17 +300,6 @@ void DataSet::loadRows()
             return declared[i];
         return static_cast<QMetaType::Type>(record.field(i).metaType().id());
     };
-    std::vector<RowPtr> rows;
-    while (query.next()) {
-        auto row = std::make_shared<RowData>();
-        row->values.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row->values << query.value(i);
-        row->original = row->values;
-        row->calc = QVariantList(d->calcCount);
-        rows.push_back(std::move(row));
-    }
-    query.finish();
 
     QList<Field *> bound;
     for (int i = 0; i < record.count(); ++i) {

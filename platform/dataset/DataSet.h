@@ -173,6 +173,12 @@ public:
     // Batch mode.
     void updateBatch(); // writes every pending insert, update and delete
     void cancelBatch(); // forgets them and restores the rows as read
+    // Refuses (DatabaseError naming the field) a pending row whose text is
+    // longer than its column, before any of them is written.
+    void checkPendingRows();
+    // The declared length of a text column of tableName(); 0 when the
+    // column has none.
+    int textLength(const QString &column);
     bool hasPendingChanges() const;
 
     // Fields.

@@ -76,8 +76,29 @@ QList<ColumnValue> DataSet::Private::keyTerms(DataSet &owner, const RowData &row
     return terms;
 }
 
+void DataSet::Private::checkTextLengths(DataSet &owner, const RowData &row)
+{
+    const tablewriter::TableInfo &info = tableInfo(owner);
+    if (info.textLengths.isEmpty())
+        return;
+    for (const Field *field : active) {
+        if (field->m_kind != FieldKind::Data || field->m_column < 0)
+            continue;
+        const QVariant &value = row.values[field->m_column];
+        // A stored text is left as it is, whatever its length.
+        if (value.typeId() != QMetaType::QString || value == row.original.value(field->m_column))
+            continue;
+        const auto length = info.textLengths.constFind(field->m_name.toLower());
+        if (length == info.textLengths.constEnd())
+            continue;
+        if (db::withoutUnstorableChars(value.toString()).size() > *length)
+            throw DatabaseError(QStringLiteral("“%1”的内容过长，最多%2个字符！").arg(field->displayName()).arg(*length));
+    }
+}
+
 void DataSet::Private::writeInsert(DataSet &owner, RowData &row)
 {
+    checkTextLengths(owner, row);
     const tablewriter::TableInfo &info = tableInfo(owner);
     const QSet<QString> autos = autoColumns(owner);
     QList<ColumnValue> values;
@@ -103,6 +124,7 @@ void DataSet::Private::writeInsert(DataSet &owner, RowData &row)
 
 void DataSet::Private::writeUpdate(DataSet &owner, const RowData &row)
 {
+    checkTextLengths(owner, row);
     const tablewriter::TableInfo &info = tableInfo(owner);
     const QSet<QString> autos = autoColumns(owner);
     QList<ColumnValue> changed;
@@ -470,6 +492,23 @@ void DataSet::Private::restoreBatch(DataSet &owner, const BatchSnapshot &snapsho
     eof = visible.empty();
     owner.notifyRowsChanged();
     owner.notifyCurrentRow();
+}
+
+void DataSet::checkPendingRows()
+{
+    checkActive();
+    checkBrowseMode();
+    if (!d->writesToTable(*this))
+        return;
+    for (const RowPtr &row : d->rows) {
+        if (!row->deleted && row->status != RowStatus::Unchanged)
+            d->checkTextLengths(*this, *row);
+    }
+}
+
+int DataSet::textLength(const QString &column)
+{
+    return d->tableInfo(*this).textLengths.value(column.toLower(), 0);
 }
 
 void DataSet::cancelBatch()

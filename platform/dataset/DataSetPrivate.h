@@ -95,6 +95,7 @@ struct DataSet::Private
     // Writing rows to the table.
     bool writesToTable(const DataSet &owner) const;
     const tablewriter::TableInfo &tableInfo(DataSet &owner);
+    void checkTextLengths(DataSet &owner, const RowData &row);
     void writeInsert(DataSet &owner, RowData &row);
     void writeUpdate(DataSet &owner, const RowData &row);
     void writeDelete(DataSet &owner, const RowData &row);

@@ -66,10 +66,34 @@ QStringList namesOf(db::Connection &connection, const QString &sql, const QStrin
     return names;
 }
 
+// PostgreSQL refuses a text longer than its column and SQLite stores it
+// whole; the program checks the declared length itself, so both agree.
+void readTextLengths(db::Connection &connection, TableInfo &info)
+{
+    if (connection.isPostgres()) {
+        for (const auto &row : connection.select(
+                 QStringLiteral("SELECT column_name, character_maximum_length FROM information_schema.columns WHERE "
+                                "table_schema = current_schema() AND table_name = LOWER(?) AND "
+                                "character_maximum_length IS NOT NULL"),
+                 {info.name}))
+            info.textLengths.insert(row.value(0).toString().toLower(), row.value(1).toInt());
+        return;
+    }
+    static const QRegularExpression declared(QStringLiteral("CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (const auto &row : connection.select(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {info.name})) {
+        const auto match = declared.match(row.value(1).toString());
+        if (match.hasMatch())
+            info.textLengths.insert(row.value(0).toString().toLower(), match.captured(1).toInt());
+    }
+}
+
 } // namespace
 
 QString TableInfo::column(const QString &name) const
 {
+    if (!byLowerName.isEmpty())
+        return byLowerName.value(name.toLower());
     for (const QString &candidate : columns) {
         if (candidate.compare(name, Qt::CaseInsensitive) == 0)
             return candidate;
@@ -152,6 +176,9 @@ TableInfo readTableInfo(db::Connection &connection, const QString &table)
     }
     if (info.columns.isEmpty())
         throw DatabaseError(QStringLiteral("Table %1 not found or has no columns").arg(table));
+    readTextLengths(connection, info);
+    for (const QString &column : info.columns)
+        info.byLowerName.insert(column.toLower(), column);
     return info;
 }
 
@@ -176,14 +203,15 @@ QVariantList insertRow(db::Connection &connection, const QString &table, const Q
         returning << checkedIdentifier(column);
     if (!returning.isEmpty())
         sql += QStringLiteral(" RETURNING ") + returning.join(QStringLiteral(", "));
-    QSqlQuery query = connection.exec(sql, params);
     QVariantList stored;
-    if (!returning.isEmpty() && query.next()) {
-        for (int i = 0; i < returning.size(); ++i)
-            stored << query.value(i);
-    }
-    // SQLite cannot commit while a statement is still open.
-    query.finish();
+    // Read through the connection, so the statement is let go at once
+    // (SQLite cannot commit while one is open) and kept for the next row.
+    connection.read(sql, params, [&](QSqlQuery &query) {
+        if (!returning.isEmpty() && query.next()) {
+            for (int i = 0; i < returning.size(); ++i)
+                stored << query.value(i);
+        }
+    });
     return stored;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,11 @@ struct TableInfo
     QStringList columns; // as the database spells them
     QStringList primaryKey;
     QStringList identity;
+    // Declared length of each text column, by lower-case name.
+    QHash<QString, int> textLengths;
+    // The database's spelling of each column, by lower-case name: a row of
+    // fifty fields looks its columns up for every statement it sends.
+    QHash<QString, QString> byLowerName;
 
     bool isEmpty() const { return columns.isEmpty(); }
     // The table's spelling of a column, or empty when it has none of that name.

@@ -3,8 +3,17 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QSqlDriver>
 #include <QUrl>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <list>
+#include <optional>
 
 namespace platform::db {
 
@@ -33,7 +42,105 @@ void openOrForget(QSqlDatabase &db, const QString &name)
     throw DbError(DbError::Kind::NotConnected, text);
 }
 
+QString postgresOptions(const ServerSettings &settings)
+{
+    return QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;keepalives_interval=%3;"
+                          "keepalives_count=%4")
+        .arg(std::max(1, settings.limits.connectTimeout))
+        .arg(std::max(1, settings.limits.keepaliveIdle))
+        .arg(std::max(1, settings.limits.keepaliveInterval))
+        .arg(std::max(1, settings.limits.keepaliveCount));
+}
+
+// A plan prepared before a table changed may no longer fit it.
+bool changesSchema(const QString &sql)
+{
+    const QString head = sql.trimmed().left(8).toUpper();
+    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP"))
+           || head.startsWith(QLatin1String("ALTER"));
+}
+
+bool returnsRows(const QString &sql)
+{
+    const QString head = sql.trimmed().left(6).toUpper();
+    return head.startsWith(QLatin1String("SELECT")) || head.startsWith(QLatin1String("WITH"))
+           || sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
+}
+
+// The client library reports a broken socket without a SQLSTATE; only the
+// connection's own status tells it from other client-side errors.
+PGconn *postgresHandle(QSqlDatabase &db)
+{
+    if (!db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    // The driver names the type by the library's struct tag.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+bool postgresConnectionBad(QSqlDatabase &db)
+{
+    PGconn *connection = postgresHandle(db);
+    return connection && PQstatus(connection) == CONNECTION_BAD;
+}
+
+// An idle connection whose server went away (restarted, or ended the
+// session) has its end waiting on the socket; reading what is there tells
+// it before a statement is sent into it.
+bool postgresConnectionGone(QSqlDatabase &db)
+{
+    PGconn *connection = postgresHandle(db);
+    if (!connection)
+        return false;
+    // The server's farewell message may come in one read and its end of the
+    // stream in the next.
+    for (int read = 0; read < 3; ++read) {
+        if (PQstatus(connection) == CONNECTION_BAD || PQconsumeInput(connection) == 0)
+            return true;
+    }
+    return PQstatus(connection) == CONNECTION_BAD;
+}
+
 } // namespace
+
+// The prepared statements of one connection, most recently used first.
+struct Connection::StatementCache
+{
+    static constexpr int Capacity = 256;
+    std::list<std::pair<QString, QSqlQuery>> entries;
+    QHash<QString, std::list<std::pair<QString, QSqlQuery>>::iterator> index;
+
+    std::optional<QSqlQuery> take(const QString &sql)
+    {
+        const auto found = index.find(sql);
+        if (found == index.end())
+            return std::nullopt;
+        QSqlQuery query = std::move(found.value()->second);
+        entries.erase(found.value());
+        index.erase(found);
+        return query;
+    }
+
+    void put(const QString &sql, const QSqlQuery &query)
+    {
+        take(sql);
+        entries.emplace_front(sql, query);
+        index.insert(sql, entries.begin());
+        if (int(entries.size()) > Capacity) {
+            index.remove(entries.back().first);
+            entries.pop_back();
+        }
+    }
+
+    void clear()
+    {
+        index.clear();
+        entries.clear();
+    }
+};
 
 bool ServerSettings::isEmbedded() const
 {
@@ -75,6 +182,7 @@ Connection::Connection(QSqlDatabase db, const ServerSettings &settings, const QS
     , m_dialect(settings.backend())
     , m_databaseName(databaseName)
     , m_sqliteFile(sqliteFile)
+    , m_cache(std::make_unique<StatementCache>())
 {
 }
 
@@ -87,6 +195,7 @@ void Connection::close()
 {
     if (!m_db.isValid())
         return;
+    clearStatementCache();
     const QString name = m_db.connectionName();
     m_db.close();
     m_db = QSqlDatabase();
@@ -98,8 +207,16 @@ std::unique_ptr<Connection> Connection::open(const ServerSettings &settings, con
 {
     const QString name = nextConnectionName();
     if (settings.isEmbedded()) {
-        if (!QFileInfo::exists(sqliteFile))
+        const QFileInfo file(sqliteFile);
+        if (!file.exists())
             throw DbError(DbError::Kind::NotConnected, QStringLiteral("database file not found: %1").arg(sqliteFile));
+        // The databases this system makes are never empty files; an empty
+        // one would open as a database without tables.
+        if (file.size() == 0) {
+            DbError damaged(DbError::Kind::Damaged, QStringLiteral("file is not a database: %1").arg(sqliteFile));
+            damaged.setDatabaseName(databaseName);
+            throw damaged;
+        }
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         // mode=rw: a missing file fails instead of being created.
         const QString uri = QStringLiteral("file:%1?mode=rw").arg(
@@ -108,8 +225,9 @@ std::unique_ptr<Connection> Connection::open(const ServerSettings &settings, con
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=15000"));
         openOrForget(db, name);
         std::unique_ptr<Connection> connection(new Connection(std::move(db), settings, databaseName, sqliteFile));
-        connection->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        connection->exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        // The connection holds the only handle, so a failing start removes it.
+        db = QSqlDatabase();
+        connection->startSession();
         return connection;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
@@ -118,11 +236,70 @@ std::unique_ptr<Connection> Connection::open(const ServerSettings &settings, con
     db.setUserName(settings.user);
     db.setPassword(settings.password);
     db.setDatabaseName(databaseName);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    db.setConnectOptions(postgresOptions(settings));
     openOrForget(db, name);
     std::unique_ptr<Connection> connection(new Connection(std::move(db), settings, databaseName, {}));
-    connection->exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    db = QSqlDatabase();
+    connection->startSession();
     return connection;
+}
+
+void Connection::startSession()
+{
+    if (!isPostgres()) {
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        return;
+    }
+    exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(std::max(0, m_settings.limits.statementTimeout)) * 1000));
+}
+
+void Connection::reopen()
+{
+    clearStatementCache();
+    m_db.close();
+    if (!m_db.open())
+        throw DbError(DbError::Kind::ConnectionLost, describe(m_db.lastError()));
+    m_lost = false;
+    startSession();
+}
+
+void Connection::ensureOpen()
+{
+    if (!m_db.isValid())
+        throw DbError(DbError::Kind::NotConnected, QStringLiteral("connection is closed"));
+    if (m_db.isOpen() && !m_lost && isPostgres() && m_transactionDepth == 0 && postgresConnectionGone(m_db))
+        m_lost = true;
+    if (m_db.isOpen() && !m_lost)
+        return;
+    // Inside a transaction its work is gone with the connection: the
+    // statement fails and the caller's transaction ends; the next statement
+    // after it opens the connection again.
+    if (m_transactionDepth > 0)
+        throw DbError(DbError::Kind::ConnectionLost, QStringLiteral("connection to the server was lost"));
+    reopen();
+}
+
+void Connection::fail(const QSqlError &error, const QString &sql)
+{
+    DbError failure = DbError::fromSqlError(error, isPostgres());
+    if (isPostgres() && failure.kind() != DbError::Kind::ConnectionLost && failure.nativeCode().isEmpty()
+        && postgresConnectionBad(m_db))
+        failure = DbError(DbError::Kind::ConnectionLost, failure.message(), failure.nativeCode());
+    if (failure.kind() == DbError::Kind::ConnectionLost)
+        m_lost = true;
+    if (failure.kind() == DbError::Kind::ConnectionLost || failure.kind() == DbError::Kind::Damaged)
+        clearStatementCache();
+    if (!sql.isEmpty())
+        failure = DbError(failure.kind(), failure.message() + QStringLiteral("\n") + sql, failure.nativeCode());
+    failure.setDatabaseName(m_databaseName);
+    throw failure;
+}
+
+void Connection::clearStatementCache()
+{
+    m_cache->clear();
 }
 
 std::unique_ptr<Connection> Connection::openMaster(const ServerSettings &settings)
@@ -144,27 +321,71 @@ std::unique_ptr<Connection> Connection::openServer(const ServerSettings &setting
     return open(settings, QStringLiteral("postgres"), {});
 }
 
-QSqlQuery Connection::exec(const QString &sql, const QVariantList &params)
+QSqlQuery Connection::run(const QString &sql, const QVariantList &params, bool keepCached, bool forwardOnly)
 {
-    if (!m_db.isValid() || !m_db.isOpen())
-        throw DbError(DbError::Kind::NotConnected, QStringLiteral("connection is closed"));
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    ensureOpen();
+    ++m_statementsRun;
     if (params.isEmpty()) {
         // Statements without values run unprepared: PostgreSQL cannot prepare
         // utility statements such as SET or BEGIN.
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        query.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!query.exec(sql))
-            throw DbError::fromSqlError(query.lastError(), isPostgres());
+            fail(query.lastError());
+        if (changesSchema(sql))
+            clearStatementCache();
         return query;
     }
-    if (!query.prepare(sql))
-        throw DbError::fromSqlError(query.lastError(), isPostgres());
-    for (const QVariant &value : params)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DbError::fromSqlError(query.lastError(), isPostgres());
+    std::optional<QSqlQuery> cached = keepCached ? m_cache->take(sql) : std::nullopt;
+    if (!cached) {
+        cached.emplace(m_db);
+        cached->setForwardOnly(forwardOnly);
+        cached->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!cached->prepare(sql))
+            fail(cached->lastError());
+        ++m_statementsPrepared;
+    }
+    QSqlQuery query = std::move(*cached);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &value = params.at(i);
+        if (value.typeId() == QMetaType::QString)
+            query.bindValue(i, withoutUnstorableChars(value.toString()));
+        else
+            query.bindValue(i, value);
+    }
+    if (!query.exec()) {
+        // A prepared statement outlives a failure of its run (and on
+        // PostgreSQL letting it go inside a failed transaction would fail
+        // too); a broken connection takes every statement with it.
+        const QSqlError error = query.lastError();
+        if (keepCached && !m_lost)
+            m_cache->put(sql, query);
+        fail(error);
+    }
+    if (keepCached && !query.isSelect())
+        m_cache->put(sql, query);
     return query;
+}
+
+QSqlQuery Connection::exec(const QString &sql, const QVariantList &params)
+{
+    // A query that returns rows belongs to the caller until it lets it go.
+    // On PostgreSQL a forward-only result is fetched row by row and the next
+    // statement on the connection drops what is left of it, so rows the
+    // caller walks come whole, on a statement of their own.
+    if (isPostgres() && !params.isEmpty() && returnsRows(sql))
+        return run(sql, params, false, false);
+    return run(sql, params, true);
+}
+
+void Connection::read(const QString &sql, const QVariantList &params, const std::function<void(QSqlQuery &)> &reader)
+{
+    QSqlQuery query = run(sql, params, true);
+    reader(query);
+    query.finish();
+    if (!params.isEmpty())
+        m_cache->put(sql, query);
 }
 
 int Connection::execAffected(const QString &sql, const QVariantList &params)
@@ -175,36 +396,48 @@ int Connection::execAffected(const QString &sql, const QVariantList &params)
 
 Rows Connection::select(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery query = exec(sql, params);
     Rows rows;
-    while (query.next())
-        rows.push_back(query.record());
+    read(sql, params, [&rows](QSqlQuery &query) {
+        // The field descriptions are built once; each row only takes values.
+        const QSqlRecord shape = query.record();
+        const int count = shape.count();
+        while (query.next()) {
+            QSqlRecord row = shape;
+            for (int i = 0; i < count; ++i)
+                row.setValue(i, query.value(i));
+            rows.push_back(std::move(row));
+        }
+    });
     return rows;
 }
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery query = exec(sql, params);
-    if (!query.next())
-        return {};
-    return query.value(0);
+    QVariant value;
+    read(sql, params, [&value](QSqlQuery &query) {
+        if (query.next())
+            value = query.value(0);
+    });
+    return value;
 }
 
 bool Connection::exists(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery query = exec(sql, params);
-    return query.next();
+    bool found = false;
+    read(sql, params, [&found](QSqlQuery &query) { found = query.next(); });
+    return found;
 }
 
 void Connection::execScript(const QString &script)
 {
+    ensureOpen();
+    clearStatementCache();
     for (const QString &statement : splitSqlScript(script)) {
         const QString expanded = m_dialect.expandSchemaPlaceholders(statement);
         QSqlQuery query(m_db);
-        if (!query.exec(expanded)) {
-            DbError error = DbError::fromSqlError(query.lastError(), isPostgres());
-            throw DbError(error.kind(), error.message() + QStringLiteral("\n") + expanded, error.nativeCode());
-        }
+        ++m_statementsRun;
+        if (!query.exec(expanded))
+            fail(query.lastError(), expanded);
     }
 }
 
@@ -286,6 +519,44 @@ void Transaction::commit()
         return;
     m_done = true;
     m_connection.commit();
+}
+
+QString withoutUnstorableChars(const QString &text)
+{
+    const auto unstorable = [](QChar c) { return c.isNull() || c.isSurrogate(); };
+    if (std::none_of(text.begin(), text.end(), unstorable))
+        return text;
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            kept += c;
+            kept += text.at(++i);
+        } else if (!unstorable(c)) {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+void runRepeatingConflicts(Connection &connection, const std::function<void()> &work, int attempts)
+{
+    const bool nested = connection.inTransaction();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction transaction(connection);
+            work();
+            transaction.commit();
+            return;
+        } catch (const DbError &error) {
+            if (nested || error.kind() != DbError::Kind::Conflict || attempt >= attempts)
+                throw;
+        }
+        // A short, growing and jittered pause, so the transactions that met
+        // do not meet again at once.
+        QThread::msleep(QRandomGenerator::global()->bounded(5, 20) * attempt);
+    }
 }
 
 QStringList splitSqlScript(const QString &script)

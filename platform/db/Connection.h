@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/ConnectionLimits.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 
@@ -26,6 +27,7 @@ struct ServerSettings
     QString dataDir;
     // Name of the master database on a server (tests give each run its own).
     QString masterName = QStringLiteral("master");
+    ConnectionLimits limits;
 
     bool isEmbedded() const;
     Backend backend() const { return isEmbedded() ? Backend::Sqlite : Backend::Postgres; }
@@ -63,8 +65,13 @@ public:
     QSqlDatabase &database() { return m_db; }
 
     // Runs a statement; throws DbError on failure. The returned query is
-    // positioned before its first row.
+    // positioned before its first row. A statement with values is prepared
+    // once per connection and SQL text and reused; a query that returns rows
+    // stays the caller's and readable while other statements run.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    // Runs a statement and hands its query, before the first row, to reader;
+    // the result is let go when reader returns.
+    void read(const QString &sql, const QVariantList &params, const std::function<void(QSqlQuery &)> &reader);
     int execAffected(const QString &sql, const QVariantList &params = {});
     Rows select(const QString &sql, const QVariantList &params = {});
     // First column of the first row; invalid QVariant when there is no row.
@@ -86,6 +93,13 @@ public:
 
     void close();
 
+    // Statements sent so far, and how many of them had to be prepared
+    // afresh: what the benches and tests count.
+    quint64 statementsRun() const { return m_statementsRun; }
+    quint64 statementsPrepared() const { return m_statementsPrepared; }
+    // Forgets every prepared statement (after a change of the schema).
+    void clearStatementCache();
+
 private:
     Connection(QSqlDatabase db, const ServerSettings &settings, const QString &databaseName, const QString &sqliteFile);
     static std::unique_ptr<Connection> open(const ServerSettings &settings, const QString &databaseName,
@@ -99,6 +113,18 @@ private:
     int m_transactionDepth = 0;
     std::vector<std::function<void(bool)>> m_transactionEndCallbacks;
     void transactionEnded(bool committed);
+
+    struct StatementCache;
+    std::unique_ptr<StatementCache> m_cache;
+    quint64 m_statementsRun = 0;
+    quint64 m_statementsPrepared = 0;
+    bool m_lost = false; // a statement met a broken connection
+
+    QSqlQuery run(const QString &sql, const QVariantList &params, bool keepCached, bool forwardOnly = true);
+    [[noreturn]] void fail(const QSqlError &error, const QString &sql = {});
+    void ensureOpen();
+    void reopen();
+    void startSession();
 };
 
 // Begins a write transaction, or joins the one already running; rolls back
@@ -117,6 +143,18 @@ private:
     bool m_owner = false;
     bool m_done = false;
 };
+
+// The text without the characters no backend stores alike: NUL (PostgreSQL
+// refuses it) and halves of a surrogate pair without their other half.
+QString withoutUnstorableChars(const QString &text);
+
+// Runs work in a write transaction of its own and commits it. A deadlock or
+// serialization failure (DbError Conflict) rolls it back and runs work again,
+// up to attempts times in all, before the failure reaches the caller; work
+// must therefore leave nothing behind in memory that a rollback does not
+// undo. Inside a transaction already running, work runs once: the outer
+// transaction's own work cannot be repeated from here.
+void runRepeatingConflicts(Connection &connection, const std::function<void()> &work, int attempts = 5);
 
 // Splits a script at semicolons that end a statement outside quotes and
 // comments.

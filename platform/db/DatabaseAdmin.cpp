@@ -30,6 +30,13 @@ void removeSqliteFiles(const QString &file)
         QFile::remove(file + suffix);
 }
 
+// A new file gets its header at once: an empty file is never one of ours,
+// so opening refuses it as damaged.
+int writeHeader(sqlite3 *handle)
+{
+    return sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+}
+
 } // namespace
 
 QString readResource(const QString &path)
@@ -96,8 +103,10 @@ void createEmptyDatabase(const ServerSettings &settings, const QString &name, co
             throw AppError(QStringLiteral("EAccountName"), QStringLiteral("数据库文件已存在！"));
         QDir().mkpath(QFileInfo(file).absolutePath());
         sqlite3 *handle = nullptr;
-        const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &handle,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &handle,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK)
+            rc = writeHeader(handle);
         const QString error = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
         sqlite3_close(handle);
         if (rc != SQLITE_OK)
@@ -149,7 +158,9 @@ void createMasterIfMissing(const ServerSettings &settings)
         return;
     QDir().mkpath(QFileInfo(file).absolutePath());
     sqlite3 *handle = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        == SQLITE_OK)
+        writeHeader(handle);
     sqlite3_close(handle);
 }
 

@@ -11,17 +11,24 @@ namespace platform::db {
 class DbError : public AppError
 {
 public:
-    enum class Kind { Other, DuplicateKey, ConnectionLost, NotConnected };
+    // Conflict: a deadlock or serialization failure, which the same work
+    // run again may well pass; Damaged: an embedded file that is no sound
+    // database.
+    enum class Kind { Other, DuplicateKey, ConnectionLost, NotConnected, Conflict, Damaged };
 
     DbError(Kind kind, const QString &message, const QString &nativeCode = {});
     static DbError fromSqlError(const QSqlError &error, bool postgres);
 
     Kind kind() const { return m_kind; }
     QString nativeCode() const { return m_nativeCode; }
+    // The database the failure came from, where the connection knows it.
+    QString databaseName() const { return m_databaseName; }
+    void setDatabaseName(const QString &name) { m_databaseName = name; }
 
 private:
     Kind m_kind;
     QString m_nativeCode;
+    QString m_databaseName;
 };
 
 } // namespace platform::db

@@ -1,52 +1,92 @@
--- The fixed-asset catalogue: one row per asset kind.
-CREATE TABLE FixedList (
-    FixedCodeId @IDENTITY@,
-    FixedCode VARCHAR(16) NOT NULL,
-    FixedName VARCHAR(60),
-    DepreciationMethod VARCHAR(1),
-    UseAge INTEGER,
-    FixedAccount VARCHAR(24),
-    ClearAccount VARCHAR(24),
-    ToSpell VARCHAR(30)
+-- Pay runs: the run, its chosen items and formulas, and one row per person.
+-- A run never adds columns to Wages; it chooses which of its fixed item
+-- columns it shows and computes.
+CREATE TABLE WagesList (
+    WagesListID @IDENTITY@,
+    WagesListName VARCHAR(25) NOT NULL,
+    AccountData TEXT,
+    UserID VARCHAR(12)
 );
-CREATE INDEX IX_FixedList_FixedCode ON FixedList (FixedCode);
 
--- The fixed-asset cards: one per asset. Dates are "YYYY-MM-DD" text; the
--- card number is the creation year and a six-digit sequence.
-CREATE TABLE FixedCard (
-    FixedCardID @IDENTITY@,
-    FixedCardCode VARCHAR(12) NOT NULL UNIQUE,
-    FCardYear VARCHAR(4),
-    Period INTEGER,
-    AlterType INTEGER NOT NULL DEFAULT 1,
-    Init INTEGER NOT NULL DEFAULT 0,
-    FixedCode VARCHAR(16),
-    Style VARCHAR(30),
-    MadeIn VARCHAR(30),
-    ReMark VARCHAR(255),
-    State VARCHAR(1),
-    FixedMethodID INTEGER,
-    FDate TEXT,
-    BeginDate TEXT,
+CREATE TABLE Wages (
+    WagesID @IDENTITY@,
+    LengthOfService SMALLINT,
+    BasicWages NUMERIC(19,4),
+    Prize NUMERIC(19,4),
+    OvertimeHrNum SMALLINT,
+    OvertimePay NUMERIC(19,4),
+    PriceSubsidy NUMERIC(19,4),
+    StationSubsidy NUMERIC(19,4),
+    TrafficPay NUMERIC(19,4),
+    HaircutPay NUMERIC(19,4),
+    BkAndNpaperPay NUMERIC(19,4),
+    WelfareCosts NUMERIC(19,4),
+    UltimoBalance NUMERIC(19,4),
+    SickleaveDay SMALLINT,
+    SickleaveDeduct NUMERIC(19,4),
+    AffairleaveDay SMALLINT,
+    AffairleaveDeduct NUMERIC(19,4),
+    Imprest NUMERIC(19,4),
+    AccountPayable NUMERIC(19,4),
+    RealizationPay NUMERIC(19,4),
+    Cess DOUBLE PRECISION,
+    SpeedNum NUMERIC(19,4),
+    TaxBegining NUMERIC(19,4),
+    Taxable NUMERIC(19,4),
+    EndPay NUMERIC(19,4),
+    PersonnelCode VARCHAR(12),
     DeptCode VARCHAR(12),
-    SubjectCode VARCHAR(24),
-    UserID VARCHAR(12),
-    MoneyCode VARCHAR(6),
-    ExchRate DOUBLE PRECISION,
-    Amount NUMERIC(19,4),
-    StanMoney NUMERIC(19,4),
-    Deprection NUMERIC(19,4),
-    AlterDep NUMERIC(19,4),
-    AddDeprection NUMERIC(19,4),
-    CutAlterDep NUMERIC(19,4),
-    DepMethod VARCHAR(1),
-    UseAge SMALLINT,
-    TotalWork DOUBLE PRECISION,
-    WorkUnit VARCHAR(20),
-    NetWorth NUMERIC(19,4),
-    ClearCost NUMERIC(19,4),
-    NetWorthRate DOUBLE PRECISION,
-    Voucher SMALLINT NOT NULL DEFAULT 0,
-    CutMethodID INTEGER,
-    CUTDate TEXT
+    AgentBank VARCHAR(50),
+    PayAccountNum VARCHAR(20),
+    Signature VARCHAR(20),
+    WagesListID INTEGER NOT NULL,
+    HundredYuan INTEGER,
+    FiveTenYuan INTEGER,
+    TwoTenYuan INTEGER,
+    TenYuan INTEGER,
+    FiveYuan INTEGER,
+    TwoYuan INTEGER,
+    OneYuan INTEGER,
+    FiveJiao INTEGER,
+    TwoJiao INTEGER,
+    OneJiao INTEGER,
+    FiveCent INTEGER,
+    TwoCent INTEGER,
+    OneCent INTEGER
+);
+CREATE INDEX IX_Wages_Run ON Wages (WagesListID, WagesID);
+
+-- The item catalogue: one row per item column of Wages. The windows find
+-- items by display name, so it is unique.
+CREATE TABLE ViewField (
+    ViewFieldID @IDENTITY@,
+    ViewFieldDesc VARCHAR(20) NOT NULL UNIQUE,
+    FieldName VARCHAR(30) NOT NULL UNIQUE,
+    Formula SMALLINT NOT NULL DEFAULT 0
+);
+
+CREATE TABLE WagesField (
+    WagesListID INTEGER NOT NULL,
+    ViewFieldID INTEGER NOT NULL,
+    WagesFieldNum INTEGER NOT NULL
+);
+CREATE INDEX IX_WagesField_Run ON WagesField (WagesListID, WagesFieldNum);
+
+-- WagesFormulaID keeps the formulas in the order they were saved.
+CREATE TABLE WagesFormula (
+    WagesFormulaID @IDENTITY@,
+    ViewFieldID INTEGER NOT NULL,
+    WagesFormula VARCHAR(255) NOT NULL,
+    WagesFormulaDesc VARCHAR(255) NOT NULL,
+    WagesListID INTEGER NOT NULL
+);
+CREATE INDEX IX_WagesFormula_Run ON WagesFormula (WagesListID, WagesFormulaID);
+
+-- Income-tax brackets; the top bracket has no upper limit.
+CREATE TABLE CessFile (
+    CessCode INTEGER NOT NULL PRIMARY KEY,
+    LevelMin NUMERIC(19,4) NOT NULL DEFAULT 0,
+    LevelMax NUMERIC(19,4),
+    Cess DOUBLE PRECISION NOT NULL DEFAULT 0,
+    SpeedNum NUMERIC(19,4) NOT NULL DEFAULT 0
 );

@@ -5,11 +5,13 @@
 #include "core/MainMenuItems.h"
 #include "core/RegisterCoreWindows.h"
 #include "core/WindowRegistry.h"
+#include "gsp/RegisterGsp.h"
 #include "masterdata/RegisterMasterData.h"
 #include "masterdata/RegisterMasterDataLists.h"
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
 #include "retail/RegisterRetail.h"
+#include "wages/RegisterWages.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +42,8 @@ TEST(ProgramWindows, TheProgramRegistersEverySubsystemsWindows)
     QSet<QString> expected;
     for (auto registerWindows : {&RegisterCoreWindows, &RegisterMasterData, &RegisterMasterDataLists,
                                  &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows,
-                                 &RegisterAdminWindows, &RegisterRetail, &RegisterDeskTools})
+                                 &RegisterAdminWindows, &RegisterRetail, &RegisterDeskTools, &RegisterGsp,
+                                 &RegisterWages})
         expected |= classesRegisteredBy(registerWindows);
     const QSet<QString> registered = classesRegisteredBy(&RegisterSubsystems);
     for (const QString &className : expected)
@@ -57,7 +60,10 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
                                   "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange", "TFrmRetail",
                                   "TFrmRetailFind", "TFrmRetailList", "TFrmTaboo", "TFrmCalc", "TFrmNotePad",
-                                  "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind"}) {
+                                  "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind", "TFrmGSPHealthExam",
+                                  "TFrmGSPMassAcceptNote", "TFrmGspStoreManage", "TFrmGSPMedicFile",
+                                  "TFrmGSPGaugeCheckFile", "TFrmGSPUpkeepFile", "TFrmNewWages", "TFrmWagesList",
+                                  "TFrmCess"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())

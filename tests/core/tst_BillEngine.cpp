@@ -153,6 +153,35 @@ TEST_P(BillEngineTest, LineWithoutWareIsRefusedBeforeAnyNumber)
     EXPECT_EQ(rowCount(QStringLiteral("SellFade")), 0);
 }
 
+// A bill that is no new bill (the window shows a stored one) is refused
+// with a message before a number is taken; so is a line text its column
+// cannot hold, on both backends alike.
+TEST_P(BillEngineTest, SavesThatStoreNothingSayWhyAndTakeNoNumber)
+{
+    DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+    typeLine(lines, "A", 2);
+    draftBox.setEnabled(false);
+    platform::PromptSeam::queueAnswer(1);
+    EXPECT_FALSE(save(lines, SaleCounter, 0, 1, 1));
+    EXPECT_EQ(platform::PromptSeam::shownTexts(), QStringList{QStringLiteral("此单据已存盘，不能再次保存！")});
+    EXPECT_EQ(maxNo(SaleCounter), 0);
+
+    draftBox.setEnabled(true);
+    lines.first();
+    lines.setValue(QStringLiteral("BatchNumb"), QString(21, QLatin1Char('7')));
+    lines.post();
+    EXPECT_THROW(save(lines), platform::DatabaseError);
+    EXPECT_EQ(maxNo(SaleCounter), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade")), 0);
+    // Twenty fit; a NUL and a lone half of a surrogate pair are dropped.
+    lines.first();
+    lines.setValue(QStringLiteral("BatchNumb"), QString(19, QLatin1Char('7')) + QChar(0) + QChar(0xD800) + QLatin1Char('8'));
+    lines.post();
+    ASSERT_TRUE(save(lines));
+    EXPECT_EQ(maxNo(SaleCounter), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT BatchNumb FROM SellFade")).toString(), QString(19, QLatin1Char('7')) + QLatin1Char('8'));
+}
+
 // The number is committed before the lines are posted: a failing posting
 // leaves nothing but the consumed number.
 TEST_P(BillEngineTest, FailedPostingLeavesOnlyTheConsumedNumber)

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -43,11 +44,18 @@ void saveBillsAsWorker()
     QCheckBox draftBox;
     const int bills = env("RUVA_BILL_COUNT").toInt();
     const int perBill = env("RUVA_BILL_LINES").toInt();
+    // Each bill names its wares in an order of its own, as people at the
+    // counters type them.
+    QStringList wares = env("RUVA_BILL_WARES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (wares.isEmpty())
+        wares << QStringLiteral("A");
+    std::mt19937 random(unsigned(QCoreApplication::applicationPid()));
     for (int bill = 0; bill < bills; ++bill) {
         OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = 'XSD'"), lines);
+        std::shuffle(wares.begin(), wares.end(), random);
         for (int i = 0; i < perBill; ++i) {
             lines.append();
-            lines.setValue(QStringLiteral("WareCode"), QStringLiteral("A"));
+            lines.setValue(QStringLiteral("WareCode"), wares.at(i % wares.size()));
             lines.setValue(QStringLiteral("CostPrice"), Currency::fromInt(2));
             lines.setValue(QStringLiteral("Numb"), 1.0);
         }
@@ -68,7 +76,7 @@ protected:
         insertWare(db(), {QStringLiteral("A")});
     }
 
-    std::unique_ptr<QProcess> startWorker(int bills, int linesPerBill)
+    std::unique_ptr<QProcess> startWorker(int bills, int linesPerBill, const QString &wares = {})
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -80,6 +88,7 @@ protected:
         environment.insert(QStringLiteral("RUVA_BILL_FILE"), db().sqliteFile());
         environment.insert(QStringLiteral("RUVA_BILL_COUNT"), QString::number(bills));
         environment.insert(QStringLiteral("RUVA_BILL_LINES"), QString::number(linesPerBill));
+        environment.insert(QStringLiteral("RUVA_BILL_WARES"), wares);
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BillSaveWorker.*")});
@@ -142,6 +151,42 @@ TEST_P(BillEngineProcessesTest, TwoProcessesSavingAtOnceGetDistinctConsecutiveNu
         EXPECT_EQ(numbers[i], i + 1);
     EXPECT_EQ(rowCount(QStringLiteral("SellFade")), 2 * Bills * Lines);
     expectWholeBills(Lines);
+}
+
+// Eight workstations saving bills of the same three wares, each bill naming
+// them in its own order: no save meets a deadlock it cannot get past, every
+// bill is stored under a number of its own, and the ledger of every ware
+// holds what its posted lines moved.
+TEST_P(BillEngineProcessesTest, EightProcessesSavingSharedWaresNeverLoseABill)
+{
+    constexpr int Workers = 8;
+    constexpr int Bills = 50;
+    constexpr int Lines = 3;
+    insertWare(db(), {QStringLiteral("B")});
+    insertWare(db(), {QStringLiteral("C")});
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < Workers; ++i)
+        workers.push_back(startWorker(Bills, Lines, QStringLiteral("A,B,C")));
+    QList<int> numbers;
+    for (const auto &worker : workers) {
+        ASSERT_TRUE(worker->waitForFinished(240000));
+        EXPECT_EQ(worker->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(worker->exitCode(), 0);
+        numbers += savedNumbers(worker->readAllStandardOutput());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    ASSERT_EQ(numbers.size(), Workers * Bills);
+    for (int i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], i + 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MaxNo FROM DocSet WHERE Id = 6")).toInt(), Workers * Bills);
+    expectWholeBills(Lines);
+    for (const QString &ware : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+        EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT Numb FROM TblNearCost WHERE WareCode = ? AND StorageCode = '01'"),
+                                     {ware})
+                             .toDouble(),
+                         -double(Workers * Bills))
+            << ware.toStdString();
+    }
 }
 
 // A workstation that dies during a save leaves the bill whole or not at all.

@@ -8,6 +8,7 @@
 
 #include "tests/fixtures/TestDatabase.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QRegularExpression>
@@ -76,6 +77,15 @@ TEST(ErrorReport, TextsByClassAndMessage)
             Kind::Message, "记录重复！" },
         { "connection lost", [] { throw DbError(DbError::Kind::ConnectionLost, QStringLiteral("server closed")); },
             Kind::Message, "网络中断，请检查连接是否正常！" },
+        { "deadlock after the repeats", [] { throw DbError(DbError::Kind::Conflict, QStringLiteral("deadlock detected")); },
+            Kind::Message, "数据正被其他工作站修改，请稍后再试！" },
+        { "damaged account set",
+            [] {
+                DbError error(DbError::Kind::Damaged, QStringLiteral("database disk image is malformed"));
+                error.setDatabaseName(QStringLiteral("shop1"));
+                throw error;
+            },
+            Kind::Message, "帐套【shop1】的数据文件已损坏，请用备份恢复！" },
         { "wording does not decide a database error",
             [] { throw DbError(DbError::Kind::Other, QStringLiteral("violates primary key, 重复")); },
             Kind::StandardDialog, "" },
@@ -127,6 +137,21 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<TExceptionHandler> handler;
 };
+
+// A damaged account set ends the work of the window the error came from:
+// its message is shown, then that window closes.
+TEST_F(ExceptionHandlerTest, DamagedDatabase_ClosesTheWindowItCameFrom)
+{
+    QDialog window;
+    window.open();
+    ASSERT_EQ(QApplication::activeModalWidget(), &window);
+    PromptSeam::queueAnswer(1);
+    DbError damaged(DbError::Kind::Damaged, QStringLiteral("database disk image is malformed"));
+    damaged.setDatabaseName(QStringLiteral("shop1"));
+    handler->HandleException(damaged);
+    EXPECT_EQ(PromptSeam::shownTexts(), QStringList { QStringLiteral("帐套【shop1】的数据文件已损坏，请用备份恢复！") });
+    EXPECT_FALSE(window.isVisible());
+}
 
 TEST_F(ExceptionHandlerTest, EscapedError_AppendsOneFiveLineRecordAndShowsItsText)
 {

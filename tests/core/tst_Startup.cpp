@@ -1,8 +1,10 @@
 #include "core/GlobalSettings.h"
 #include "core/UntDm.h"
+#include "core/UntException.h"
 #include "core/UntStartup.h"
 #include "core/WindowRegistry.h"
 
+#include "platform/db/DatabaseAdmin.h"
 #include "platform/ini/IniFile.h"
 #include "platform/prompt/PromptSeam.h"
 #include "platform/system/SingleInstance.h"
@@ -102,6 +104,27 @@ TEST_F(StartupTest, Refusals_ShowTheirMessageAndEndWithoutSplash)
         EXPECT_EQ(PromptSeam::shownTexts(), QStringList { QString::fromUtf8(c.message) });
         EXPECT_EQ(splash.shown, 0);
         EXPECT_EQ(DM, nullptr);
+    }
+}
+
+// A master file that is no database is reported as damaged, not as a
+// network fault or a missing table.
+TEST_F(StartupTest, DamagedMasterFile_SaysItIsDamaged)
+{
+    for (const QByteArray &content : { QByteArray(), QByteArray(4096, 'x') }) {
+        SCOPED_TRACE(content.size());
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("Marlex.ini")), QStringLiteral("[SetService]\r\nServerName=(local)\r\n"));
+        QDir(dir.path()).mkdir(QStringLiteral("Data"));
+        QFile master(dir.filePath(QStringLiteral("Data/master.db")));
+        ASSERT_TRUE(master.open(QIODevice::WriteOnly));
+        master.write(content);
+        master.close();
+        PromptSeam::reset();
+        PromptSeam::setScripted(true);
+        PromptSeam::queueAnswer(1);
+        EXPECT_NE(RunRuvavazudu(dir.path() + QLatin1Char('/'), options), 0);
+        EXPECT_EQ(PromptSeam::shownTexts(), QStringList { DamagedDatabaseText() });
     }
 }
 
@@ -253,6 +276,25 @@ TEST(Settings, ServiceKeysWithTheirDefaults)
     }
 }
 
+TEST(Settings, ConnectionLimitsWithTheirDefaults)
+{
+    QTemporaryDir dir;
+    BuildProgramPaths(dir.path());
+    writeFile(IniFileName,
+        QStringLiteral("[SetService]\r\nServerName=db1\r\nConnectTimeout=3\r\nKeepAliveIdle=x\r\n"
+                       "StatementTimeout=0\r\nKeepAliveCount=-2\r\n"));
+    platform::IniFile ini(IniFileName);
+    ini.load();
+    ReadSettingsFile(ini);
+    const auto limits = ServerSettingsFromIni().limits;
+    const platform::db::ConnectionLimits defaults;
+    EXPECT_EQ(limits.connectTimeout, 3);
+    EXPECT_EQ(limits.keepaliveIdle, defaults.keepaliveIdle) << "not a number";
+    EXPECT_EQ(limits.keepaliveInterval, defaults.keepaliveInterval) << "missing";
+    EXPECT_EQ(limits.keepaliveCount, defaults.keepaliveCount) << "below one";
+    EXPECT_EQ(limits.statementTimeout, 0) << "no limit";
+}
+
 TEST(Settings, ProgramFolders)
 {
     BuildProgramPaths(QStringLiteral("/opt/shop"));
@@ -387,8 +429,12 @@ TEST_F(StartupTest, AMasterWithoutItsTablesIsReportedAndLoggedNotACrash)
 {
     writeFile(
         programDir.filePath(QStringLiteral("Marlex.ini")), QStringLiteral("[SetService]\r\nServerName=(local)\r\n"));
-    QDir().mkpath(programDir.filePath(QStringLiteral("Data")));
-    writeFile(programDir.filePath(QStringLiteral("Data/master.db")), QString());
+    // A sound database file without the master tables (an empty file is a
+    // damaged one).
+    platform::db::ServerSettings embedded;
+    embedded.serverName = QStringLiteral("(local)");
+    embedded.dataDir = programDir.filePath(QStringLiteral("Data"));
+    platform::db::DatabaseAdmin::createMasterIfMissing(embedded);
     // The account choice reads the list of account sets as it is made.
     WindowRegistry::registerWindow(QStringLiteral("TFrmChooseAccount"),
         [] { DM->DBAccinfo->select(QStringLiteral("SELECT AccountName FROM Accinfo")); });

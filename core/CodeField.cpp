@@ -1,59 +1,56 @@
-#include "masterdata/OpeningCodeField.h"
+#include "core/CodeField.h"
 
 #include "core/FormHelpers.h"
 #include "core/Keys.h"
 #include "core/KvLookUp.h"
-#include "core/UntDm.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
-namespace masterdata {
-
-OpeningCodeField::OpeningCodeField(QLineEdit *edit, QToolButton *button, OpeningCodeKind kind, QObject *parent)
+TCodeField::TCodeField(QLineEdit *edit, QToolButton *button, NameOfCode nameOf, QObject *parent)
     : QObject(parent)
     , m_edit(edit)
     , m_button(button)
-    , m_kind(kind)
+    , m_nameOf(std::move(nameOf))
 {
     m_edit->installEventFilter(this);
     InstallIllegalCharFilter(m_edit);
     connect(m_edit, &QLineEdit::textEdited, this, [this] { CheckIllegalChars(m_edit); });
-    connect(m_button, &QToolButton::clicked, this, &OpeningCodeField::openLookup);
+    connect(m_button, &QToolButton::clicked, this, &TCodeField::openLookup);
 }
 
-OpeningCodeField::~OpeningCodeField()
+TCodeField::~TCodeField()
 {
     qApp->removeEventFilter(this);
 }
 
-void OpeningCodeField::setChosen(const QString &code, const QString &text)
+void TCodeField::setChosen(const QString &code, const QString &text)
 {
     m_chosen = code;
     m_shown = text;
     m_edit->setText(text);
 }
 
-void OpeningCodeField::clear()
+void TCodeField::clear()
 {
     setChosen({}, {});
 }
 
-void OpeningCodeField::setReadOnly(bool readOnly)
+void TCodeField::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     m_edit->setReadOnly(readOnly);
     m_button->setEnabled(!readOnly);
 }
 
-void OpeningCodeField::checkTyped()
+void TCodeField::checkTyped()
 {
     if (m_readOnly)
         return;
     const QString code = m_edit->text().trimmed();
-    const QString name = acceptedCodeName(DM->accountSet(), m_kind, code);
+    const QString name = code.isEmpty() ? QString() : m_nameOf(code);
     if (name.isEmpty()) {
         clear();
         return;
@@ -64,13 +61,13 @@ void OpeningCodeField::checkTyped()
     emit codeAccepted(code);
 }
 
-void OpeningCodeField::accept(const QString &code)
+void TCodeField::accept(const QString &code)
 {
     m_edit->setText(code);
     checkTyped();
 }
 
-void OpeningCodeField::openLookup()
+void TCodeField::openLookup()
 {
     if (m_readOnly || IsFormOpen(QStringLiteral("FormLookUpDialog")))
         return;
@@ -83,7 +80,7 @@ void OpeningCodeField::openLookup()
     lookUp.SearchFieldNames = lookUp.FieldNames;
     lookUp.SearchFieldCaptions = lookUp.FieldCaptions;
     lookUp.ExistWhere = true;
-    lookUp.FlagFieldName = QStringLiteral("DetailFlag");
+    lookUp.FlagFieldName = m_lookup.flagField;
     lookUp.KeyFieldName = m_lookup.codeField;
     lookUp.ExistDisplay = m_lookup.displayColumn >= 0;
     lookUp.CountIndex = qMax(0, m_lookup.displayColumn);
@@ -99,21 +96,22 @@ void OpeningCodeField::openLookup()
     m_button->hide();
     QString picked;
     lookUp.Execute(m_chosen, m_lookup.baseSql, m_lookup.often, m_lookup.recordDialog, picked, m_lookup.baseParams,
-                   m_lookup.oftenParams);
+        m_lookup.oftenParams);
     m_button->show();
     if (!picked.isEmpty() && picked != m_chosen)
         accept(picked);
+    emit lookupClosed(picked);
 }
 
-bool OpeningCodeField::eventFilter(QObject *watched, QEvent *event)
+bool TCodeField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == qApp) {
         // Seen before the window's Enter handling moves the focus on.
         if (event->type() != QEvent::KeyPress || !m_edit->hasFocus())
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && key->modifiers() == Qt::NoModifier;
+        const bool enter
+            = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier;
         if (!enter || !m_edit->text().trimmed().isEmpty() || m_readOnly)
             return false;
         openLookup();
@@ -154,5 +152,3 @@ bool OpeningCodeField::eventFilter(QObject *watched, QEvent *event)
     }
     return false;
 }
-
-} // namespace masterdata

@@ -1,0 +1,113 @@
+#pragma once
+
+// The card registers' window: a record is one row edited in fields laid out
+// from a field table; cards with items add a grid over a scratch copy of
+// their item table (TGspItemCardWindow).
+
+#include "gsp/GspCardStore.h"
+#include "gsp/GspFrame.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+class QGridLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+class TCodeField;
+class TMiniCalc;
+
+enum class GspFieldKind { Text, Memo, Date, Quantity, Money, Ware, Corp, Person, Dept, Info };
+
+struct GspCardField
+{
+    QString column; // the stored column; for Info the WareFile column shown
+    QString caption;
+    GspFieldKind kind = GspFieldKind::Text;
+    int maxChars = 0;
+    bool wide = false; // takes a whole row
+};
+
+struct GspCardKind
+{
+    QString code;
+    QList<GspCardField> fields;
+    QString requiredColumn; // the field a save needs
+    QString requiredMessage;
+    bool wareShowsCode = false; // the drug quality file keeps the code in its field
+    bool wareInUseOnly = false; // stopped wares are refused
+    int helpContext = 0;
+    QString findCaption = QStringLiteral("查询");
+    QString findSql; // all shops' records; ends with its WHERE clause
+    QStringList findFields;
+    QStringList findCaptions;
+    GspPrintOrder print;
+};
+
+class TGspCardWindow : public TGspFrame
+{
+    Q_OBJECT
+public:
+    explicit TGspCardWindow(QWidget *parent = nullptr);
+    ~TGspCardWindow() override;
+
+    QWidget *PnlFields = nullptr;
+
+    const GspCardKind &Kind() const { return m_kind; }
+    // The edit of a column (line edit or memo), or null.
+    QLineEdit *Edit(const QString &column) const;
+    QPlainTextEdit *Memo(const QString &column) const;
+    TCodeField *CodeField(const QString &column) const;
+    // Sets a field's text as typing it and leaving the field would.
+    void EnterText(const QString &column, const QString &text);
+    QString FieldText(const QString &column) const;
+    // Loads a saved record as the pick list does.
+    void LoadRecord(const QString &number, int shop);
+
+protected:
+    virtual GspCardKind kindOf() const = 0;
+    // The item rows of cards with items; none by default.
+    virtual std::optional<GspCardItems> items() const { return std::nullopt; }
+    virtual void loadItems(const QString &, int) { }
+    virtual void clearItems() { }
+    virtual void enableItems(bool) { }
+    // A ware was chosen or loaded: fill the shown details.
+    virtual void wareChosen(const QString &code, bool picked);
+    // Fills the fields a new record starts with.
+    virtual void clearFields();
+
+    void FormShow() override;
+    void PnlFindClick() override;
+    void PnlAddClick() override;
+    void PnlEditClick() override;
+    void PnlDelClick() override;
+    void PnlOkClick() override;
+    void PnlHelpClick() override;
+    void PnlPrintClick() override;
+    void stateChanged() override;
+    // Date fields open the date picker, number fields the calculator.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    bool saveNew();
+    bool saveEdit();
+    void startNew();
+    GspCardValues values() const;
+    void setInfo(const QString &column, const QString &text);
+    QStringList storedColumns() const;
+    QString shopColumnName() const;
+
+    QHash<QString, QWidget *> m_editors;
+    QHash<QString, TCodeField *> m_codes;
+    QSet<QLineEdit *> m_dateEdits;
+    QSet<QLineEdit *> m_numberEdits;
+
+private:
+    void buildFields();
+    QWidget *makeEditor(const GspCardField &field);
+
+    GspCardKind m_kind;
+    TMiniCalc *m_calc = nullptr;
+    QGridLayout *m_grid = nullptr;
+};

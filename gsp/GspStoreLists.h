@@ -1,0 +1,22 @@
+#pragma once
+
+// The store rooms and staff of the working shop, as the store-room records
+// offer them.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace platform::db {
+class Connection;
+}
+
+using GspCodeNames = QList<QPair<QString, QString>>; // code, name
+
+// Store rooms in use of shop: a branch's listed rooms; for the head store
+// the rooms no shop lists. Counter rooms ("Shop" after the first character,
+// matched case-sensitively) are left out of both.
+GspCodeNames GspShopStoreRooms(platform::db::Connection &db, int shop);
+// Staff in use of shop, without the built-in administrator.
+GspCodeNames GspShopStaff(platform::db::Connection &db, int shop);
+QString GspNameOf(const GspCodeNames &list, const QString &code);

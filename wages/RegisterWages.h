@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the wage windows with the window registry.
+void RegisterWages();
