@@ -65,6 +65,7 @@ void TFrmBillBase::DbgridShow()
     std::vector<BillGridColumn> columns = FixedGridColumns();
     if (columns.empty()) {
         columns = BillGridColumns(Db(), GridMark(), BillSign);
+        AdjustGridColumns(columns);
     } else if (FormTypeFlags.mid(1, 1) != QLatin1String("D")) {
         // The remark switch of the workstation's layout is off.
         std::erase_if(columns, [](const BillGridColumn &c) { return c.fieldName == QLatin1String("Remark"); });

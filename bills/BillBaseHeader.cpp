@@ -223,7 +223,7 @@ void TFrmBillBase::Edit_InoutCodeExit()
 QString TFrmBillBase::OftenUsed(const QString &codeColumn, const QString &billColumn) const
 {
     return QStringLiteral(" And %1 IN (SELECT %2 FROM %3 WHERE UnitSign = ? AND ListType = ?)")
-        .arg(codeColumn, billColumn, BillLinesTable(LineKind()));
+        .arg(codeColumn, StoredHeadColumn(billColumn), BillLinesTable(LineKind()));
 }
 
 QVariantList TFrmBillBase::OftenParams() const

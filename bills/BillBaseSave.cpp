@@ -48,11 +48,11 @@ bool TFrmBillBase::RefuseSave(const QString &message)
 bool TFrmBillBase::CheckNull()
 {
     if (Edit_Date->text().trimmed().isEmpty())
-        return RefuseSave(QStringLiteral("日期不能为空！"));
+        return RefuseSave(DateMissingMessage());
     if (NeedsPartner() && Edit_Unit->text().trimmed().isEmpty())
         return RefuseSave(QStringLiteral("单位不能为空！"));
     if (SysOption[9] && Edit_Clerk->text().trimmed().isEmpty())
-        return RefuseSave(QStringLiteral("业务员不能为空！"));
+        return RefuseSave(ClerkMissingMessage());
     if (!CheckNullKind())
         return false;
     // The head is written after the lines; a number it cannot store must stop

@@ -28,8 +28,9 @@ void TFrmBillBase::SetSourceKind(bool alternate)
     const auto toggle = SourceKindToggle();
     if (!toggle)
         return;
-    PnlSType->setText(alternate ? toggle->alternateCaption : OrderCaption);
-    LblSNo->setText(alternate ? toggle->alternateCaption + QStringLiteral("号：") : QStringLiteral("订货单号："));
+    const QString caption = alternate ? toggle->alternateCaption : toggle->primaryCaption;
+    PnlSType->setText(caption);
+    LblSNo->setText(caption + QStringLiteral("号："));
 }
 
 QString TFrmBillBase::SourceKindSign() const

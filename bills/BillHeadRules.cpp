@@ -14,6 +14,10 @@ struct DocketRule
 };
 
 const DocketRule Dockets[] = {
+    { "CGDD", "采购货品", "等" },
+    { "XSDD", "销售货品", "等" },
+    { "XJD", "询问货品价格", "" },
+    { "BJD", "报货品价格", "" },
     { "JHD", "采购货品", "等" },
     { "ZYJHD", "直运采购货品", "等" },
     { "JHTHD", "进货的货品", "等退货" },

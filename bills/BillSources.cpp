@@ -5,6 +5,27 @@
 namespace {
 
 const QString PriceFields = QStringLiteral("WareCode,Address,Numb,AgioRate,ValidDate,UsefulLife,BatchNumb,ExTaxPrice");
+const QString PlanTable = QStringLiteral("PlanList");
+
+// An order names a plan of its side or the inquiry (quotation) of its side;
+// a plan lends no head field, an inquiry its partner.
+BillSource orderSource(bool alternate, const QString &planKind, const QString &alternateKind)
+{
+    if (alternate)
+        return BillSource { QStringLiteral("Indent"), alternateKind, PriceFields + QStringLiteral(",PaymentForGoods"),
+            QStringLiteral("Unit") };
+    return BillSource { PlanTable, planKind, QStringLiteral("WareCode,Address,FactNumber,Price"), QString() };
+}
+
+// A plan offers the wares whose code begins with its category (all wares
+// without one); compared as a prefix, so no character of the category acts
+// as a wildcard. Binds shop, kind and number.
+QString inPlanCategory(const QString &wareColumn)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM PlanList p WHERE p.UnitSign = ? AND p.ListType = ? AND p.ListNo = ? "
+                          "AND SUBSTR(%1, 1, LENGTH(TRIM(COALESCE(p.WareType, '')))) = TRIM(COALESCE(p.WareType, '')))")
+        .arg(wareColumn);
+}
 
 } // namespace
 
@@ -16,6 +37,10 @@ std::optional<BillSource> BillSourceOf(const QString &kind, const QString &sourc
         return BillSource { QStringLiteral("Indent"), inquiry ? QStringLiteral("XJD") : QStringLiteral("CGDD"),
             PriceFields, QStringLiteral("Unit,Clerk,MoneyType,Rate") };
     }
+    if (kind == QLatin1String("CGDD"))
+        return orderSource(sourceKindCaption == InquiryCaption, QStringLiteral("CGJHD"), QStringLiteral("XJD"));
+    if (kind == QLatin1String("XSDD"))
+        return orderSource(sourceKindCaption == QuotationCaption, QStringLiteral("XSJHD"), QStringLiteral("BJD"));
     if (kind == QLatin1String("JHTHD"))
         return BillSource { QStringLiteral("StockFade"), QStringLiteral("JHD"), PriceFields,
             QStringLiteral("Unit,StorageCode,Clerk,MoneyType,Rate") };
@@ -55,6 +80,8 @@ QString FormalBillCondition(const QString &alias)
 std::optional<platform::db::Row> SourceBillHead(
     platform::db::Connection &db, const BillSource &source, int unitSign, int number)
 {
+    if (source.headColumns.isEmpty())
+        return std::nullopt;
     const auto rows = QuerySelect(db, source.headColumns, source.table,
         QStringLiteral("UnitSign = ? AND ListType = ? AND ListNo = ? AND ") + FormalBillCondition()
             + QStringLiteral(" ORDER BY ANo"),
@@ -72,6 +99,10 @@ bool WareAllowedOnLine(platform::db::Connection &db, const QString &wareCode,
         return false;
     if (!source || sourceNo == 0)
         return true;
+    if (source->table == PlanTable)
+        return db.exists(QStringLiteral("SELECT 1 FROM WareFile w WHERE w.WareCode = ? AND ") + inPlanCategory(
+                             QStringLiteral("w.WareCode")),
+            { wareCode, unitSign, source->kind, sourceNo });
     return db.exists(
         QStringLiteral("SELECT 1 FROM %1 WHERE UnitSign = ? AND ListType = ? AND ListNo = ? AND WareCode = ?")
             .arg(source->table),
@@ -104,6 +135,9 @@ LookupQuery BillWareLookup(const QString &storeRoom, int unitSign, std::optional
         query.statement += QStringLiteral(" AND WareCode IN (SELECT WareCode FROM BorrowLoan WHERE ListType = 'QHDJD' "
                                           "AND ListNo = ? AND UnitSign = ?)");
         query.params << *registrationNo << unitSign;
+    } else if (source && sourceNo != 0 && source->table == PlanTable) {
+        query.statement += QStringLiteral(" AND ") + inPlanCategory(QStringLiteral("W.WareCode"));
+        query.params << unitSign << source->kind << sourceNo;
     } else if (source && sourceNo != 0) {
         query.statement += QStringLiteral(" AND WareCode IN (SELECT WareCode FROM %1 WHERE UnitSign = ? "
                                           "AND ListType = ? AND ListNo = ?)")
@@ -113,8 +147,25 @@ LookupQuery BillWareLookup(const QString &storeRoom, int unitSign, std::optional
     return query;
 }
 
+namespace {
+
+LookupQuery planSourceLookup(const BillSource &source, int unitSign)
+{
+    return { QStringLiteral("SELECT ListNo, WareType, PlanClerk FROM (SELECT DISTINCT s.ListNo AS ListNo, "
+                            "w.WareName AS WareType, p.PersonnelName AS PlanClerk FROM PlanList s "
+                            "LEFT JOIN WareFile w ON w.WareCode = s.WareType "
+                            "LEFT JOIN PersonnelFile p ON p.PersonnelCode = s.PlanClerk "
+                            "WHERE s.UnitSign = ? AND s.ListType = ? AND %1) AS Src WHERE 1 = 1")
+                 .arg(FormalBillCondition(QStringLiteral("s"))),
+        { unitSign, source.kind } };
+}
+
+} // namespace
+
 LookupQuery SourceBillLookup(const BillSource &source, int unitSign, const QString &partner)
 {
+    if (source.table == PlanTable)
+        return planSourceLookup(source, unitSign);
     LookupQuery query { QStringLiteral("SELECT ListNo, Unit, Clerk FROM (SELECT DISTINCT s.ListNo AS ListNo, "
                                        "c.CorpName AS Unit, p.PersonnelName AS Clerk FROM %1 s "
                                        "LEFT JOIN CorpFile c ON c.CorpCode = s.Unit "
@@ -129,4 +180,17 @@ LookupQuery SourceBillLookup(const BillSource &source, int unitSign, const QStri
     }
     query.statement += QStringLiteral(") AS Src WHERE 1 = 1");
     return query;
+}
+
+LookupQuery PlanWareLookup(const QString &category)
+{
+    const QString prefix = category.trimmed();
+    return { QStringLiteral("SELECT * FROM (SELECT w.DetailFlag AS DetailFlag, w.WareCode AS WareCode, "
+                            "w.WareName AS WareName, w.Unit AS Unit, w.Standard AS Standard, w.Type AS Type, "
+                            "w.Home AS Home, w.BuyPrice AS BuyPrice, w.ToSpell AS ToSpell, "
+                            "(SELECT COALESCE(SUM(n.Numb), 0) FROM TblNearCost n WHERE n.WareCode = w.WareCode "
+                            "AND n.StorageCode NOT IN (SELECT StoreRoomCode FROM EnterpriseStoreRoom)) AS Numb "
+                            "FROM WareFile w WHERE w.StopFlag = 0 AND w.DetailFlag = 1 "
+                            "AND SUBSTR(w.WareCode, 1, ?) = ?) AS W WHERE 1 = 1"),
+        { int(prefix.size()), prefix } };
 }

@@ -24,6 +24,7 @@ struct BillSource
 inline const QString InquiryCaption = QStringLiteral("询价单");
 inline const QString QuotationCaption = QStringLiteral("报价单");
 inline const QString OrderCaption = QStringLiteral("订货单");
+inline const QString PlanCaption = QStringLiteral("计划单");
 
 // The source of a kind; sourceKindCaption is the source-kind panel's text
 // ("订货单", "询价单" or "报价单"). None for a kind without a source bill.
@@ -37,7 +38,7 @@ std::optional<platform::db::Row> SourceBillHead(
     platform::db::Connection &db, const BillSource &source, int unitSign, int number);
 
 // The ware is a record that is not stopped and, with a source bill, one of
-// its wares.
+// its wares; with a plan, one of the plan's category.
 bool WareAllowedOnLine(platform::db::Connection &db, const QString &wareCode,
     const std::optional<BillSource> &source, int unitSign, int sourceNo);
 
@@ -55,10 +56,17 @@ struct LookupQuery
 
 // The wares the line grid offers, with their quantity in the store room:
 // wares not stopped; with a registration only its wares, else with a source
-// bill (sourceNo not 0) only the source's wares.
+// bill (sourceNo not 0) only the source's wares, or with a plan the wares of
+// its category.
 LookupQuery BillWareLookup(const QString &storeRoom, int unitSign, std::optional<int> registrationNo,
     const std::optional<BillSource> &source, int sourceNo);
 
 // The formal bills of the source's kind at the shop, of the partner when one
-// is given, with the partner's and the clerk's names.
+// is given, with the partner's and the clerk's names; of a plan, with its
+// category's and its planner's names.
 LookupQuery SourceBillLookup(const BillSource &source, int unitSign, const QString &partner);
+
+// The wares a plan's lines offer: records not stopped whose code begins with
+// the category (all without one), with their stock summed over the rooms
+// that belong to no shop.
+LookupQuery PlanWareLookup(const QString &category);

@@ -3,6 +3,8 @@
 #include "bills/StockPickerDialog.h"
 #include "bills/UntGetPayment.h"
 #include "bills/UntIncomeCost.h"
+#include "bills/UntIndent.h"
+#include "bills/UntPlan.h"
 #include "bills/UntSellFade.h"
 #include "bills/UntStockFade.h"
 #include "bills/UntTrust.h"
@@ -35,5 +37,7 @@ void RegisterBills()
     registerBillWindow<TFrmGetpayment>("TFrmGetpayment");
     registerBillWindow<TFrmIncomeCost>("TFrmIncomeCost");
     registerBillWindow<TFrmTrust>("TFrmTrust");
+    registerBillWindow<TFrmIndent>("TFrmIndent");
+    registerBillWindow<TFrmPlan>("TFrmPlan");
     InstallStockPickers();
 }

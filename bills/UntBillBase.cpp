@@ -139,8 +139,9 @@ void TFrmBillBase::abandonHalfBuilt(std::exception_ptr error)
 
 void TFrmBillBase::readMaxNo()
 {
-    const int shop
-        = (m_openedInMode == BillModeView || m_openedInMode == BillModeModify) ? BillUnitSign : CurrentUnitSign;
+    const bool shownShop
+        = !MaxNoAtWorkingShop() && (m_openedInMode == BillModeView || m_openedInMode == BillModeModify);
+    const int shop = shownShop ? BillUnitSign : CurrentUnitSign;
     BillMaxNo = ReadBillMaxNo(Db(), BillLinesTable(LineKind()), shop, BillListType);
 }
 
@@ -200,7 +201,9 @@ void TFrmBillBase::FormShow()
     LogContent = m_kind.logGroup + m_kind.caption + modeWord;
     BillLogId = BeginOperationLog();
 
-    PnlSType->setText(QStringLiteral("订货单"));
+    PnlSType->setText(OrderCaption);
+    if (SourceKindToggle() && ShowsSourceKind())
+        SetSourceKind(false);
     DataSet &lines = Lines();
     OpenBillLines(QStringLiteral("ListNo = -1"), lines);
     CheckBox_Sign->setVisible(SysOption[1]);

@@ -219,6 +219,8 @@ protected:
     // no format: Sign carries no format digit and no layout is loaded.
     virtual std::vector<BillGridColumn> FixedGridColumns() const { return {}; }
     bool HasGridFormat() const { return FixedGridColumns().empty(); }
+    // The member's own rules over the columns of its grid format.
+    virtual void AdjustGridColumns(std::vector<BillGridColumn> &) const { }
     // The line field that says what a line is about: the ware, or the
     // account or item of a money bill. Leaving it completes the line.
     virtual QString LineKeyField() const { return QStringLiteral("WareCode"); }
@@ -256,6 +258,15 @@ protected:
     virtual bool CheckNullKind() { return true; }
     // The partner must be named before the save.
     virtual bool NeedsPartner() const { return true; }
+    // The highest number is read at the working shop even for a bill of
+    // another shop being shown.
+    virtual bool MaxNoAtWorkingShop() const { return false; }
+    // What the save says of an empty date or clerk.
+    virtual QString DateMissingMessage() const { return QStringLiteral("日期不能为空！"); }
+    virtual QString ClerkMissingMessage() const { return QStringLiteral("业务员不能为空！"); }
+    // The stored column of a head field ("Dept", "Clerk") the often-used
+    // filters read; a member whose table names it otherwise maps it.
+    virtual QString StoredHeadColumn(const QString &column) const { return column; }
     // Says why the save is refused; false, for the check to return.
     static bool RefuseSave(const QString &message);
     virtual void DocketSubmit() { }
@@ -289,6 +300,7 @@ protected:
         QString orderKind; // "CGDD", "XSDD"
         QString alternateKind; // "XJD", "BJD"
         QString alternateCaption; // "询价单", "报价单"
+        QString primaryCaption = OrderCaption; // the panel's default: "订货单", "计划单"
     };
     virtual std::optional<SourceToggle> SourceKindToggle() const { return std::nullopt; }
     // The shown kind offers the toggle.

@@ -56,7 +56,7 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     RegisterSubsystems();
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
                                   "TFrmStockFade", "TFrmSellFade", "TFrmGetpayment", "TFrmIncomeCost",
-                                  "TFrmTrust",
+                                  "TFrmTrust", "TFrmIndent", "TFrmPlan",
                                   "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
                                   "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange", "TFrmRetail",
                                   "TFrmRetailFind", "TFrmRetailList", "TFrmTaboo", "TFrmCalc", "TFrmNotePad",

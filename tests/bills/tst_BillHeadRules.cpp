@@ -73,7 +73,9 @@ TEST(BillHeadRules, TheSummaryNamesTheClerkAndTheFirstWareOrItemByKind)
         { "YSZKZJD", "张三取得阿莫西林等增加应收" },
         { "TXCKZZD", "张三提现、存款、转帐阿莫西林等" },
         { "FYZQCD", "张三发生阿莫西林等转期初" },
-        { "CGDD", "" },
+        { "CGDD", "张三采购货品阿莫西林等" },
+        { "XSDD", "张三销售货品阿莫西林等" },
+        { "PDD", "" },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(BillDocket(QString::fromLatin1(c.kind), QStringLiteral("张三"), QStringLiteral("阿莫西林")),

@@ -1,6 +1,8 @@
 #include "tests/bills/tst_BillWindowFixture.h"
 
 #include "bills/BillGridDelegate.h"
+#include "bills/UntIndent.h"
+#include "bills/UntPlan.h"
 #include "core/KvPanel.h"
 #include "core/UntColor.h"
 
@@ -147,6 +149,62 @@ TEST_P(BillScreenTest, ReceiptRendersItsAccountsAndTotal)
     const QImage image = grab(*window, "receipt-bill");
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(window->DBGrid1->columnWidth(2), 151);
+    answer(1);
+    window->Panel9->click();
+}
+
+TEST_P(BillScreenTest, SalesOrderRendersWithItsPriceMenuOpen)
+{
+    db().exec(QStringLiteral("UPDATE WareFile SET Price1 = 12.5, Price2 = 11.8, RetailPrice = 16.9"));
+    auto window = openBill<TFrmIndent>(QStringLiteral("XSDD"));
+    window->resize(1100, 560);
+    typeCode(window->UnitPair, QStringLiteral("C01"));
+    typeCode(window->ClerkPair, QStringLiteral("li"));
+    window->Edit_Docket->setText(QStringLiteral("仁和大药房六月订货"));
+    typeLine(*window, "A01", 40, "15");
+    typeLine(*window, "A02", 24, "7.2");
+    window->DBGrid1Exit();
+    window->DBGrid1->horizontalScrollBar()->setValue(0);
+    const QRect cell = window->DBGrid1->visualRect(window->GridModel()->index(1, 1));
+    emit window->DBGrid1->customContextMenuRequested(cell.center());
+    QApplication::processEvents();
+    ASSERT_TRUE(window->PopupMenu1->isVisible());
+    EXPECT_EQ(window->Edit_SumMoney->text(), QStringLiteral("772.80"));
+    QImage image = window->grab().toImage();
+    QPainter painter(&image);
+    painter.drawImage(window->mapFromGlobal(window->PopupMenu1->pos()), window->PopupMenu1->grab().toImage());
+    painter.end();
+    const QString folder = qEnvironmentVariable("RUVA_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        image.save(QDir(folder).filePath(QStringLiteral("sales-order-price-menu.png")));
+    ASSERT_FALSE(image.isNull());
+    window->PopupMenu1->close();
+    answer(1);
+    window->Panel9->click();
+}
+
+TEST_P(BillScreenTest, GeneratedPurchasePlanRendersItsSuggestions)
+{
+    db().exec(QStringLiteral("UPDATE WareFile SET MaxNumber = 200, MinNumber = 20"));
+    db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb) VALUES ('A01', '01', 46), "
+                             "('A02', '01', 120), ('A02', '02', 30), ('L01', '01', 12)"));
+    db().exec(QStringLiteral("INSERT INTO StockFade (ListType, ListNo, HappenDate, WareCode, IncTaxPrice, Unit, Clerk, "
+                             "Sign, UnitSign, Lsbz) VALUES ('JHD', 1, '2024-04-01', 'A01', 11.7, 'S01', 'zhang', '1', 0, 1)"));
+    auto window = openBill<TFrmPlan>(QStringLiteral("CGJHD"));
+    window->resize(1180, 560);
+    typeCode(window->DeptPair, QStringLiteral("D01"));
+    typeCode(window->ClerkPair, QStringLiteral("zhang"));
+    for (const char *ware : { "A01", "A02", "L01" }) {
+        window->F41Click();
+        typeCell(*window, window->Lines().recNo(), "WareCode", QString::fromLatin1(ware));
+        goToCell(*window, window->Lines().recNo(), "FactNumber");
+    }
+    window->Panel11->click();
+    window->DBGrid1->horizontalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    EXPECT_EQ(window->Edit_SumNum->text(), QStringLiteral("392"));
+    const QImage image = grab(*window, "purchase-plan-generated");
+    ASSERT_FALSE(image.isNull());
     answer(1);
     window->Panel9->click();
 }
