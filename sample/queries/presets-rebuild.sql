@@ -1,0 +1,13 @@
+-- The analyses' criteria and result rows are made anew by every query; a
+-- rebuild empties them with the bills they were made from.
+INSERT INTO Base (TblName, Flag, TypeFlag) VALUES
+    ('SearchItem', 0, 0),
+    ('MonthSell', 0, 0),
+    ('SellSort', 0, 0),
+    ('SellCost', 0, 0),
+    ('SellCostDetail', 0, 0),
+    ('SearchItem', 0, 1),
+    ('MonthSell', 0, 1),
+    ('SellSort', 0, 1),
+    ('SellCost', 0, 1),
+    ('SellCostDetail', 0, 1);
