@@ -31,7 +31,7 @@ QString trimmedZeros(QString text)
     return text;
 }
 
-QString exportText(const QVariant &value, const ColumnSpec &column)
+QString exportText(const QVariant &value, const ColumnShape &column)
 {
     if (!value.isValid() || value.isNull())
         return {};
@@ -50,28 +50,28 @@ QString exportText(const QVariant &value, const ColumnSpec &column)
 
 } // namespace
 
-// The table's spec, or the message that refuses it.
-std::optional<TableSpec> UsableSpec(Connection &db, const ExchangeTable &table, const Prompts &prompts)
+// The table's shape, or the message that refuses it.
+std::optional<TableShape> UsableShape(Connection &db, const ExchangeTable &table, const Prompts &prompts)
 {
-    auto spec = readTableSpec(db, table.englishName.trimmed());
-    if (!spec) {
+    auto shape = readTableShape(db, table.englishName.trimmed());
+    if (!shape) {
         prompts.inform(table.chineseName + QStringLiteral("在本帐套中不存在！"));
         return std::nullopt;
     }
-    if (table.isPeriodTable() && !spec->hasColumn(QStringLiteral("HappenDate"))) {
+    if (table.isPeriodTable() && !shape->hasColumn(QStringLiteral("HappenDate"))) {
         prompts.inform(table.chineseName + QStringLiteral("没有发生日期，不能按期间转出转入！"));
         return std::nullopt;
     }
-    return spec;
+    return shape;
 }
 
 namespace {
 
-QString orderOf(const TableSpec &spec)
+QString orderOf(const TableShape &shape)
 {
-    QStringList order = spec.primaryKey;
+    QStringList order = shape.primaryKey;
     if (order.isEmpty())
-        for (const ColumnSpec &column : spec.columns)
+        for (const ColumnShape &column : shape.columns)
             order << column.catalogName;
     return order.join(QStringLiteral(", "));
 }
@@ -84,12 +84,12 @@ bool IsUsableFileName(const QString &fileName)
         && fileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
 }
 
-bool IsPersonnel(const TableSpec &spec)
+bool IsPersonnel(const TableShape &shape)
 {
-    return spec.name.compare(QLatin1String("PersonnelFile"), Qt::CaseInsensitive) == 0;
+    return shape.name.compare(QLatin1String("PersonnelFile"), Qt::CaseInsensitive) == 0;
 }
 
-RowScope RowScopeOf(const TableSpec &spec, bool period, const QDate &start, const QDate &end, bool keepAdministrator)
+RowScope RowScopeOf(const TableShape &shape, bool period, const QDate &start, const QDate &end, bool keepAdministrator)
 {
     QStringList conditions;
     RowScope scope;
@@ -99,7 +99,7 @@ RowScope RowScopeOf(const TableSpec &spec, bool period, const QDate &start, cons
         scope.params << start.toString(QStringLiteral("yyyy-MM-dd"))
                      << end.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
     }
-    if (keepAdministrator && IsPersonnel(spec)) {
+    if (keepAdministrator && IsPersonnel(shape)) {
         conditions << QStringLiteral("PersonnelCode <> ?");
         scope.params << AdministratorCode;
     }
@@ -182,8 +182,8 @@ std::optional<QString> PeriodRefusal(const ExportPeriod &period)
 
 int ExportTable(Connection &db, const ExchangeTable &table, const ExportRun &run)
 {
-    const auto spec = readTableSpec(db, table.englishName);
-    if (!spec)
+    const auto shape = readTableShape(db, table.englishName);
+    if (!shape)
         return 0;
     const bool period = table.isPeriodTable();
     ExchangeHeader header { run.accountSet, table.chineseName, table.englishName, run.operatorName, run.period.year, {},
@@ -198,21 +198,21 @@ int ExportTable(Connection &db, const ExchangeTable &table, const ExportRun &run
     }
     QStringList names;
     QStringList selected;
-    for (const ColumnSpec &column : spec->columns) {
+    for (const ColumnShape &column : shape->columns) {
         names << column.name;
         selected << column.catalogName;
     }
     ExchangeWriter writer(table.fileName, header, names);
-    const RowScope scope = RowScopeOf(*spec, period, run.period.startDate, run.period.endDate, false);
+    const RowScope scope = RowScopeOf(*shape, period, run.period.startDate, run.period.endDate, false);
     QSqlQuery query = db.exec(QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-            + spec->name + scope.where + QStringLiteral(" ORDER BY ") + orderOf(*spec),
+            + shape->name + scope.where + QStringLiteral(" ORDER BY ") + orderOf(*shape),
         scope.params);
-    const int passwordColumn = IsPersonnel(*spec) ? int(names.indexOf(QStringLiteral("APassWord"))) : -1;
+    const int passwordColumn = IsPersonnel(*shape) ? int(names.indexOf(QStringLiteral("APassWord"))) : -1;
     QStringList values;
     while (query.next()) {
         values.clear();
-        for (int i = 0; i < spec->columns.size(); ++i)
-            values << (i == passwordColumn ? QString() : exportText(query.value(i), spec->columns.at(i)));
+        for (int i = 0; i < shape->columns.size(); ++i)
+            values << (i == passwordColumn ? QString() : exportText(query.value(i), shape->columns.at(i)));
         writer.addRow(values);
     }
     writer.commit();
@@ -231,12 +231,12 @@ void ExportTables(Connection &db, const ExportRun &run, const Prompts &prompts)
             prompts.inform(table.chineseName + QStringLiteral("的备份路径不存在！"));
             continue;
         }
-        const auto spec = UsableSpec(db, table, prompts);
-        if (!spec)
+        const auto shape = UsableShape(db, table, prompts);
+        if (!shape)
             continue;
         const RowScope scope
-            = RowScopeOf(*spec, table.isPeriodTable(), run.period.startDate, run.period.endDate, false);
-        if (!db.exists(QStringLiteral("SELECT 1 FROM ") + spec->name + scope.where, scope.params)) {
+            = RowScopeOf(*shape, table.isPeriodTable(), run.period.startDate, run.period.endDate, false);
+        if (!db.exists(QStringLiteral("SELECT 1 FROM ") + shape->name + scope.where, scope.params)) {
             prompts.inform(table.chineseName + QStringLiteral("在此条件下没有备份数据！"));
             continue;
         }

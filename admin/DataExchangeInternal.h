@@ -10,7 +10,7 @@ namespace exchange {
 
 // A ".txt" file named by its full path; nothing else is read or written.
 bool IsUsableFileName(const QString &fileName);
-bool IsPersonnel(const TableSpec &spec);
+bool IsPersonnel(const TableShape &shape);
 
 // The rows a file covers: the period of a period table, and for the import
 // never the set's own administrator.
@@ -19,9 +19,9 @@ struct RowScope
     QString where;
     QVariantList params;
 };
-RowScope RowScopeOf(const TableSpec &spec, bool period, const QDate &start, const QDate &end, bool keepAdministrator);
+RowScope RowScopeOf(const TableShape &shape, bool period, const QDate &start, const QDate &end, bool keepAdministrator);
 
-// The table's spec, or nullopt after the message that refuses it.
-std::optional<TableSpec> UsableSpec(platform::db::Connection &db, const ExchangeTable &table, const Prompts &prompts);
+// The table's shape, or nullopt after the message that refuses it.
+std::optional<TableShape> UsableShape(platform::db::Connection &db, const ExchangeTable &table, const Prompts &prompts);
 
 } // namespace exchange

@@ -23,7 +23,7 @@ using platform::db::Connection;
 struct ImportPlan
 {
     ExchangeTable table;
-    TableSpec spec;
+    TableShape shape;
     QDate start;
     QDate end;
     // For each file column, the table column it fills, or -1 when ignored.
@@ -70,7 +70,7 @@ bool isPlainDecimal(const QString &text)
 }
 
 // The bound value of a field's text; throws ValueFault.
-QVariant importValue(const QString &text, const ColumnSpec &column)
+QVariant importValue(const QString &text, const ColumnShape &column)
 {
     if (text.isEmpty()) {
         if (!column.notNull)
@@ -145,11 +145,11 @@ std::optional<ImportPlan> checkedPlan(Connection &db, const ExchangeTable &table
             + QStringLiteral("的结构不同，请重新选择！"));
         return std::nullopt;
     }
-    auto spec = UsableSpec(db, table, prompts);
-    if (!spec)
+    auto shape = UsableShape(db, table, prompts);
+    if (!shape)
         return std::nullopt;
 
-    ImportPlan plan { table, *spec, {}, {}, {}, -1 };
+    ImportPlan plan { table, *shape, {}, {}, {}, -1 };
     if (table.isPeriodTable()) {
         const auto start = headerDate(header, QStringLiteral("起始日期:"));
         const auto end = headerDate(header, QStringLiteral("结束日期:"));
@@ -164,18 +164,18 @@ std::optional<ImportPlan> checkedPlan(Connection &db, const ExchangeTable &table
     const auto checkColumns = [&plan, &table](const ExchangeLayout &layout) {
         for (const QString &name : layout.columns) {
             int index = -1;
-            for (int i = 0; i < plan.spec.columns.size(); ++i)
-                if (plan.spec.columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0 && !plan.target.contains(i))
+            for (int i = 0; i < plan.shape.columns.size(); ++i)
+                if (plan.shape.columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0 && !plan.target.contains(i))
                     index = i;
-            if (index >= 0 && plan.spec.columns.at(index).identity && table.isPeriodTable())
+            if (index >= 0 && plan.shape.columns.at(index).identity && table.isPeriodTable())
                 index = -1; // period rows take new identity values
             plan.target.append(index);
-            if (index >= 0 && IsPersonnel(plan.spec)
-                && plan.spec.columns.at(index).name.compare(QLatin1String("PersonnelCode"), Qt::CaseInsensitive) == 0)
+            if (index >= 0 && IsPersonnel(plan.shape)
+                && plan.shape.columns.at(index).name.compare(QLatin1String("PersonnelCode"), Qt::CaseInsensitive) == 0)
                 plan.keyColumn = int(plan.target.size()) - 1;
         }
-        for (int i = 0; i < plan.spec.columns.size(); ++i) {
-            const ColumnSpec &column = plan.spec.columns.at(i);
+        for (int i = 0; i < plan.shape.columns.size(); ++i) {
+            const ColumnShape &column = plan.shape.columns.at(i);
             if (!plan.target.contains(i) && column.notNull && !column.defaultValue && !column.identity)
                 throw ExchangeError(3, QStringLiteral("缺少字段") + column.name);
         }
@@ -186,7 +186,7 @@ std::optional<ImportPlan> checkedPlan(Connection &db, const ExchangeTable &table
                 if (plan.target.at(i) < 0)
                     continue;
                 try {
-                    importValue(values.at(i), plan.spec.columns.at(plan.target.at(i)));
+                    importValue(values.at(i), plan.shape.columns.at(plan.target.at(i)));
                 } catch (const ValueFault &fault) {
                     throw ExchangeError(line, fault.text());
                 }
@@ -203,8 +203,8 @@ std::optional<ImportPlan> checkedPlan(Connection &db, const ExchangeTable &table
 // prepared statement; line follows the row being written.
 void insertPlan(Connection &db, const ImportPlan &plan, int *line)
 {
-    const RowScope scope = RowScopeOf(plan.spec, plan.table.isPeriodTable(), plan.start, plan.end, true);
-    db.exec(QStringLiteral("DELETE FROM ") + plan.spec.name + scope.where, scope.params);
+    const RowScope scope = RowScopeOf(plan.shape, plan.table.isPeriodTable(), plan.start, plan.end, true);
+    db.exec(QStringLiteral("DELETE FROM ") + plan.shape.name + scope.where, scope.params);
 
     QStringList columns;
     QStringList markers;
@@ -212,12 +212,12 @@ void insertPlan(Connection &db, const ImportPlan &plan, int *line)
     for (int i = 0; i < plan.target.size(); ++i) {
         if (plan.target.at(i) < 0)
             continue;
-        columns << plan.spec.columns.at(plan.target.at(i)).catalogName;
+        columns << plan.shape.columns.at(plan.target.at(i)).catalogName;
         markers << QStringLiteral("?");
         fileIndexes << i;
     }
     QSqlQuery insert(db.database());
-    if (!insert.prepare(QStringLiteral("INSERT INTO ") + plan.spec.name + QStringLiteral(" (")
+    if (!insert.prepare(QStringLiteral("INSERT INTO ") + plan.shape.name + QStringLiteral(" (")
             + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + markers.join(QStringLiteral(", "))
             + QLatin1Char(')')))
         throw platform::db::DbError::fromSqlError(insert.lastError(), db.isPostgres());
@@ -229,7 +229,7 @@ void insertPlan(Connection &db, const ImportPlan &plan, int *line)
         for (int b = 0; b < fileIndexes.size(); ++b) {
             const int i = fileIndexes.at(b);
             try {
-                insert.bindValue(b, importValue(values.at(i), plan.spec.columns.at(plan.target.at(i))));
+                insert.bindValue(b, importValue(values.at(i), plan.shape.columns.at(plan.target.at(i))));
             } catch (const ValueFault &fault) {
                 throw ExchangeError(rowLine, fault.text());
             }
@@ -242,12 +242,12 @@ void insertPlan(Connection &db, const ImportPlan &plan, int *line)
     if (!db.isPostgres() || plan.table.isPeriodTable())
         return;
     // Kept identity values: later inserts must number past them.
-    for (const ColumnSpec &column : plan.spec.columns)
+    for (const ColumnShape &column : plan.shape.columns)
         if (column.identity)
             db.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(")
-                    + column.catalogName + QStringLiteral(") FROM ") + plan.spec.name
+                    + column.catalogName + QStringLiteral(") FROM ") + plan.shape.name
                     + QStringLiteral("), 0) + 1, false)"),
-                { plan.spec.name.toLower(), column.catalogName.toLower() });
+                { plan.shape.name.toLower(), column.catalogName.toLower() });
 }
 
 } // namespace
@@ -259,8 +259,8 @@ bool ImportTables(Connection &db, const Prompts &prompts)
         auto plan = checkedPlan(db, table, prompts);
         if (!plan)
             continue;
-        const RowScope scope = RowScopeOf(plan->spec, table.isPeriodTable(), plan->start, plan->end, true);
-        if (db.exists(QStringLiteral("SELECT 1 FROM ") + plan->spec.name + scope.where, scope.params)
+        const RowScope scope = RowScopeOf(plan->shape, table.isPeriodTable(), plan->start, plan->end, true);
+        if (db.exists(QStringLiteral("SELECT 1 FROM ") + plan->shape.name + scope.where, scope.params)
             && !prompts.confirm(table.chineseName + QStringLiteral("中已存在相应数据，是否进行覆盖？！")))
             continue;
         plans.append(*plan);
@@ -277,7 +277,7 @@ bool ImportTables(Connection &db, const Prompts &prompts)
             current = &plan;
             currentLine = 0;
             insertPlan(db, plan, &currentLine);
-            staffReplaced = staffReplaced || IsPersonnel(plan.spec);
+            staffReplaced = staffReplaced || IsPersonnel(plan.shape);
         }
         current = nullptr;
         if (staffReplaced) {

@@ -101,11 +101,11 @@ const QHash<QString, QHash<QString, QString>> &schemaSpellings()
 
 } // namespace
 
-const ColumnSpec *TableSpec::column(const QString &name) const
+const ColumnShape *TableShape::column(const QString &name) const
 {
-    for (const ColumnSpec &spec : columns)
-        if (spec.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &spec;
+    for (const ColumnShape &shape : columns)
+        if (shape.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &shape;
     return nullptr;
 }
 
@@ -114,7 +114,7 @@ QString schemaSpelling(const QString &table, const QString &column)
     return schemaSpellings().value(table.toLower()).value(column.toLower(), column);
 }
 
-std::optional<TableSpec> readTableSpec(Connection &db, const QString &table)
+std::optional<TableShape> readTableShape(Connection &db, const QString &table)
 {
     if (!platform::tablewriter::isPlainIdentifier(table))
         return std::nullopt;
@@ -128,9 +128,9 @@ std::optional<TableSpec> readTableSpec(Connection &db, const QString &table)
         return std::nullopt;
 
     const platform::tablewriter::TableInfo info = platform::tablewriter::readTableInfo(db, table);
-    TableSpec spec;
-    spec.name = info.name;
-    spec.primaryKey = info.primaryKey;
+    TableShape shape;
+    shape.name = info.name;
+    shape.primaryKey = info.primaryKey;
     const platform::db::Rows rows = db.isPostgres()
         ? db.select(QStringLiteral("SELECT column_name, data_type, character_maximum_length, is_nullable, "
                                    "column_default FROM information_schema.columns WHERE table_schema = "
@@ -140,7 +140,7 @@ std::optional<TableSpec> readTableSpec(Connection &db, const QString &table)
                                    "ORDER BY cid"),
             { table });
     for (const platform::db::Row &row : rows) {
-        ColumnSpec column;
+        ColumnShape column;
         column.catalogName = row.value(0).toString();
         column.name = db.isPostgres() ? schemaSpelling(table, column.catalogName) : column.catalogName;
         const QString type = row.value(1).toString();
@@ -152,9 +152,9 @@ std::optional<TableSpec> readTableSpec(Connection &db, const QString &table)
             column.notNull = true; // a primary key never takes NULL here
         if (!column.identity)
             column.defaultValue = constantDefault(row.value(4).toString(), column.kind);
-        spec.columns.append(column);
+        shape.columns.append(column);
     }
-    return spec;
+    return shape;
 }
 
 } // namespace exchange

@@ -15,7 +15,7 @@ namespace exchange {
 
 enum class ColumnKind { Integer, Decimal, Float, Text };
 
-struct ColumnSpec
+struct ColumnShape
 {
     QString name; // as the schema spells it ("PersonnelCode")
     QString catalogName; // as the catalog reports it, used in statements
@@ -26,19 +26,19 @@ struct ColumnSpec
     std::optional<QVariant> defaultValue; // a constant default, if any
 };
 
-struct TableSpec
+struct TableShape
 {
     QString name; // as the catalog reports it
-    QList<ColumnSpec> columns;
+    QList<ColumnShape> columns;
     QStringList primaryKey; // catalog names
 
-    const ColumnSpec *column(const QString &name) const; // any letter case
+    const ColumnShape *column(const QString &name) const; // any letter case
     bool hasColumn(const QString &name) const { return column(name) != nullptr; }
 };
 
 // The table's columns, or nullopt when the account set has no such table.
 // Only plain identifiers are looked up.
-std::optional<TableSpec> readTableSpec(platform::db::Connection &db, const QString &table);
+std::optional<TableShape> readTableShape(platform::db::Connection &db, const QString &table);
 
 // The spelling of a column in the account-set schema, for a catalog that
 // folds names to lower case; the name itself when the schema lacks it.

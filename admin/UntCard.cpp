@@ -20,7 +20,7 @@
 
 namespace {
 
-struct FieldSpec
+struct CardField
 {
     int column; // index in CardColumns()
     const char16_t *caption;
@@ -30,7 +30,7 @@ struct FieldSpec
 };
 
 // Front side first, then the back, as the card shows them.
-constexpr FieldSpec FrontFields[] = {
+constexpr CardField FrontFields[] = {
     { 0, u"姓名", 20, false, nullptr },
     { 1, u"职务", 20, false, nullptr },
     { 7, u"单位", 100, false, nullptr },
@@ -40,7 +40,7 @@ constexpr FieldSpec FrontFields[] = {
     { 4, u"Email", 30, false, nullptr },
     { 9, u"邮编", 6, false, "[0-9]*" },
 };
-constexpr FieldSpec BackFields[] = {
+constexpr CardField BackFields[] = {
     { 5, u"所属行业", 20, false, nullptr },
     { 6, u"地区", 20, false, nullptr },
     { 8, u"经营范围", 40, true, nullptr },
@@ -79,13 +79,13 @@ void TFrmCard::buildUi()
     for (const auto &side : { std::begin(FrontFields), std::begin(BackFields) }) {
         auto *page = new QWidget;
         auto *form = new QFormLayout(page);
-        const FieldSpec *end = side == std::begin(FrontFields) ? std::end(FrontFields) : std::end(BackFields);
-        for (const FieldSpec *spec = side; spec != end; ++spec) {
+        const CardField *end = side == std::begin(FrontFields) ? std::end(FrontFields) : std::end(BackFields);
+        for (const CardField *part = side; part != end; ++part) {
             QWidget *widget = nullptr;
-            if (spec->multiLine) {
+            if (part->multiLine) {
                 auto *memo = new QPlainTextEdit;
                 memo->setFixedHeight(46);
-                const int limit = spec->maxLength;
+                const int limit = part->maxLength;
                 connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, limit] {
                     if (memo->toPlainText().size() > limit)
                         memo->setPlainText(memo->toPlainText().left(limit));
@@ -94,18 +94,18 @@ void TFrmCard::buildUi()
                 widget = memo;
             } else {
                 auto *edit = new QLineEdit;
-                edit->setMaxLength(spec->maxLength);
-                if (spec->allowed) {
+                edit->setMaxLength(part->maxLength);
+                if (part->allowed) {
                     edit->setValidator(
-                        new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(spec->allowed)), edit));
+                        new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(part->allowed)), edit));
                     edit->setContextMenuPolicy(Qt::NoContextMenu);
                 }
                 connect(edit, &QLineEdit::textChanged, this, &TFrmCard::updatePrintValues);
                 widget = edit;
             }
             InstallIllegalCharFilter(widget);
-            m_fields[spec->column] = widget;
-            form->addRow(QString::fromUtf16(spec->caption) + QStringLiteral("："), widget);
+            m_fields[part->column] = widget;
+            form->addRow(QString::fromUtf16(part->caption) + QStringLiteral("："), widget);
         }
         Sides->addWidget(page);
     }

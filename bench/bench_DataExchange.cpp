@@ -133,8 +133,8 @@ void BM_PreparedInsert(benchmark::State &state)
     const int rows = int(state.range(0));
     set.insertRows(rows);
     QStringList columns;
-    const auto spec = exchange::readTableSpec(*set.db, QStringLiteral("StockFade"));
-    for (const auto &column : spec->columns)
+    const auto shape = exchange::readTableShape(*set.db, QStringLiteral("StockFade"));
+    for (const auto &column : shape->columns)
         if (!column.identity)
             columns << column.catalogName;
     std::vector<QVariantList> stored;
