@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 
 // The frame every bill window is built on: a head of code and name pairs, a
@@ -52,6 +53,20 @@ struct BillKindLayout
     int helpContext = 0;
     QString logGroup; // "<进货业务>"
 };
+
+// The layout of kind among a member's kinds; none for a kind it does not hold.
+template <std::size_t N> const BillKindLayout *FindKindLayout(const BillKindLayout (&kinds)[N], const QString &kind)
+{
+    for (const BillKindLayout &rule : kinds) {
+        if (rule.code == kind)
+            return &rule;
+    }
+    return nullptr;
+}
+inline std::optional<BillKindLayout> KindLayoutCopy(const BillKindLayout *rule)
+{
+    return rule ? std::optional<BillKindLayout>(*rule) : std::nullopt;
+}
 
 // The open modes an opener sets in BillOpenMode.
 enum BillOpenModes { BillModeNew = 0, BillModeView = 1, BillModeModify = 2, BillModeFromRegistration = 5 };

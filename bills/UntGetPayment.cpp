@@ -36,11 +36,7 @@ TFrmGetpayment::~TFrmGetpayment()
 
 std::optional<BillKindLayout> TFrmGetpayment::KindLayout(const QString &kind) const
 {
-    for (const BillKindLayout &rule : Kinds) {
-        if (rule.code == kind)
-            return rule;
-    }
-    return std::nullopt;
+    return KindLayoutCopy(FindKindLayout(Kinds, kind));
 }
 
 bool TFrmGetpayment::receives() const

@@ -57,17 +57,12 @@ TFrmIndent::~TFrmIndent()
 
 const BillKindLayout *TFrmIndent::OrderKind(const QString &kind)
 {
-    for (const BillKindLayout &rule : Kinds) {
-        if (rule.code == kind)
-            return &rule;
-    }
-    return nullptr;
+    return FindKindLayout(Kinds, kind);
 }
 
 std::optional<BillKindLayout> TFrmIndent::KindLayout(const QString &kind) const
 {
-    const BillKindLayout *rule = OrderKind(kind);
-    return rule ? std::optional<BillKindLayout>(*rule) : std::nullopt;
+    return KindLayoutCopy(OrderKind(kind));
 }
 
 bool TFrmIndent::isPurchaseSide() const

@@ -119,17 +119,12 @@ void TFrmPlan::buildPlanHead()
 
 const BillKindLayout *TFrmPlan::PlanKind(const QString &kind)
 {
-    for (const BillKindLayout &rule : Kinds) {
-        if (rule.code == kind)
-            return &rule;
-    }
-    return nullptr;
+    return FindKindLayout(Kinds, kind);
 }
 
 std::optional<BillKindLayout> TFrmPlan::KindLayout(const QString &kind) const
 {
-    const BillKindLayout *rule = PlanKind(kind);
-    return rule ? std::optional<BillKindLayout>(*rule) : std::nullopt;
+    return KindLayoutCopy(PlanKind(kind));
 }
 
 bool TFrmPlan::isPurchasePlan() const

@@ -61,17 +61,12 @@ TFrmSellFade::~TFrmSellFade()
 
 const BillKindLayout *TFrmSellFade::SalesKind(const QString &kind)
 {
-    for (const BillKindLayout &rule : Kinds) {
-        if (rule.code == kind)
-            return &rule;
-    }
-    return nullptr;
+    return FindKindLayout(Kinds, kind);
 }
 
 std::optional<BillKindLayout> TFrmSellFade::KindLayout(const QString &kind) const
 {
-    const BillKindLayout *rule = SalesKind(kind);
-    return rule ? std::optional<BillKindLayout>(*rule) : std::nullopt;
+    return KindLayoutCopy(SalesKind(kind));
 }
 
 void TFrmSellFade::ApplyKindLayout()

@@ -64,17 +64,12 @@ TFrmStockFade::~TFrmStockFade()
 
 const BillKindLayout *TFrmStockFade::PurchaseKind(const QString &kind)
 {
-    for (const BillKindLayout &rule : Kinds) {
-        if (rule.code == kind)
-            return &rule;
-    }
-    return nullptr;
+    return FindKindLayout(Kinds, kind);
 }
 
 std::optional<BillKindLayout> TFrmStockFade::KindLayout(const QString &kind) const
 {
-    const BillKindLayout *rule = PurchaseKind(kind);
-    return rule ? std::optional<BillKindLayout>(*rule) : std::nullopt;
+    return KindLayoutCopy(PurchaseKind(kind));
 }
 
 void TFrmStockFade::ApplyKindLayout()

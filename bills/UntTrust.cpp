@@ -57,17 +57,12 @@ TFrmTrust::~TFrmTrust()
 
 const BillKindLayout *TFrmTrust::ConsignmentKind(const QString &kind)
 {
-    for (const BillKindLayout &rule : Kinds) {
-        if (rule.code == kind)
-            return &rule;
-    }
-    return nullptr;
+    return FindKindLayout(Kinds, kind);
 }
 
 std::optional<BillKindLayout> TFrmTrust::KindLayout(const QString &kind) const
 {
-    const BillKindLayout *rule = ConsignmentKind(kind);
-    return rule ? std::optional<BillKindLayout>(*rule) : std::nullopt;
+    return KindLayoutCopy(ConsignmentKind(kind));
 }
 
 void TFrmTrust::ApplyKindLayout()
