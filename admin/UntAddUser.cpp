@@ -2,6 +2,7 @@
 
 #include "admin/Operators.h"
 #include "admin/UntSetRange.h"
+#include "admin/StaffLookup.h"
 #include "core/Keys.h"
 #include "core/KvLookUp.h"
 #include "core/KvPanel.h"
@@ -57,10 +58,7 @@ TFrmAddUser::TFrmAddUser(QWidget *parent)
 
 QString TFrmAddUser::nameOf(const QString &code) const
 {
-    for (const OperatorEntry &entry : m_candidates)
-        if (entry.code == code)
-            return entry.name;
-    return {};
+    return OperatorNameOf(m_candidates, code);
 }
 
 bool TFrmAddUser::eventFilter(QObject *watched, QEvent *event)
@@ -94,17 +92,8 @@ void TFrmAddUser::EdtUserExit()
 void TFrmAddUser::SpeedButton1Click()
 {
     TKvLookUp lookup;
-    lookup.Caption = QStringLiteral("职员编码表");
-    lookup.FieldNames = QStringLiteral("PersonnelCode,PersonnelName");
-    lookup.FieldCaptions = QStringLiteral("职员编码,职员名称");
-    lookup.SearchFieldNames = lookup.FieldNames;
-    lookup.SearchFieldCaptions = lookup.FieldCaptions;
-    lookup.AssignField = QStringLiteral("PersonnelCode");
-    lookup.ExistWhere = true;
-    lookup.BtnAll = QStringLiteral("查找全部");
+    SetUpStaffLookup(lookup);
     lookup.BtnAdd = QStringLiteral("新增");
-    lookup.BtnConfirm = QStringLiteral("确定");
-    lookup.BtnExit = QStringLiteral("退出");
     QString picked;
     lookup.Execute(m_chosenCode,
         QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE UserFlag <> 1 "

@@ -1,6 +1,7 @@
 #include "admin/UntChangeInfo.h"
 
 #include "admin/SessionChange.h"
+#include "admin/StaffLookup.h"
 #include "core/Keys.h"
 #include "core/KvLookUp.h"
 #include "core/KvPanel.h"
@@ -85,10 +86,7 @@ void TFrmChangeInfo::SetPage(int page)
 
 QString TFrmChangeInfo::nameOf(const QString &code) const
 {
-    for (const OperatorEntry &entry : m_operators)
-        if (entry.code == code)
-            return entry.name;
-    return {};
+    return OperatorNameOf(m_operators, code);
 }
 
 bool TFrmChangeInfo::eventFilter(QObject *watched, QEvent *event)
@@ -132,16 +130,7 @@ void TFrmChangeInfo::EdtUserExit()
 void TFrmChangeInfo::SpeedButton1Click()
 {
     TKvLookUp lookup;
-    lookup.Caption = QStringLiteral("职员编码表");
-    lookup.FieldNames = QStringLiteral("PersonnelCode,PersonnelName");
-    lookup.FieldCaptions = QStringLiteral("职员编码,职员名称");
-    lookup.SearchFieldNames = lookup.FieldNames;
-    lookup.SearchFieldCaptions = lookup.FieldCaptions;
-    lookup.AssignField = QStringLiteral("PersonnelCode");
-    lookup.ExistWhere = true;
-    lookup.BtnAll = QStringLiteral("查找全部");
-    lookup.BtnConfirm = QStringLiteral("确定");
-    lookup.BtnExit = QStringLiteral("退出");
+    SetUpStaffLookup(lookup);
     QString picked;
     lookup.Execute(m_chosenCode,
         QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE UserFlag = 1 "

@@ -136,3 +136,12 @@ QString BusinessDateRefusal(Connection &db, const QString &date, const QString &
         return QStringLiteral("没有设置此会计期！");
     return {};
 }
+
+QString OperatorNameOf(const QList<OperatorEntry> &entries, const QString &code)
+{
+    for (const OperatorEntry &entry : entries) {
+        if (entry.code == code)
+            return entry.name;
+    }
+    return {};
+}

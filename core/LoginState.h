@@ -37,6 +37,8 @@ struct OperatorEntry
 void ReadHeadStoreAndStartDate(platform::db::Connection &db);
 // The operators of a shop: UserFlag 1, not stopped, in code order.
 QList<OperatorEntry> ReadOperators(platform::db::Connection &db, int unitSign);
+// The name of code among entries; empty when it is not there.
+QString OperatorNameOf(const QList<OperatorEntry> &entries, const QString &code);
 
 struct LoginInput
 {
