@@ -7,7 +7,6 @@
 #include "core/TextHelpers.h"
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
-#include "core/WindowRegistry.h"
 #include "platform/dataset/DataSet.h"
 #include "queries/MonthSell.h"
 #include "queries/SearchItem.h"
@@ -45,17 +44,17 @@ TFrmMonthAnalysis::TFrmMonthAnalysis(AnalysisSide side, QWidget *parent)
     if (DM)
         SetGridDataSet(&DM->QryGeneral);
 
-    PanelNumberComp = AddButton(QStringLiteral("每月数量比较(&B)"), [this] { PanelCompClick(false); });
-    PanelMoneyComp = AddButton(QStringLiteral("每月金额比较(&M)"), [this] { PanelCompClick(true); });
+    // The monthly comparisons open the chart window, which is not built yet:
+    // the buttons are shown disabled and do nothing.
+    PanelNumberComp = AddButton(QStringLiteral("每月数量比较(&B)"), [] {});
+    PanelMoneyComp = AddButton(QStringLiteral("每月金额比较(&M)"), [] {});
     PanelDetail = AddButton(QStringLiteral("货品明细帐目(&D)"), [this] { PanelDetailClick(); });
     PanelOrd = AddButton(QStringLiteral("模糊查询(&O)"), [this] { PanelOrdClick(); });
     PanelPrint = AddButton(QStringLiteral("打印预览(&P)"), [this] { PanelPrintClick(); });
     PanelExit = AddButton(QStringLiteral("退出(&Q)"), [this] { reject(); });
     PanelHelp = AddButton(QStringLiteral("帮助(&H)"), [this] { HelpContext(isSales() ? 50801 : 509); });
-    // Windows that are not built yet are not offered.
-    const bool charts = WindowRegistry::isRegistered(QStringLiteral("TFrmTrace"));
-    PanelNumberComp->setEnabled(charts);
-    PanelMoneyComp->setEnabled(charts);
+    PanelNumberComp->setEnabled(false);
+    PanelMoneyComp->setEnabled(false);
     PanelPrint->setEnabled(PrintAvailable());
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] { PanelDetailClick(); });
 }
@@ -158,8 +157,3 @@ void TFrmMonthAnalysis::PanelDetailClick()
         ledger->exec();
 }
 
-void TFrmMonthAnalysis::PanelCompClick(bool amount)
-{
-    (void)amount;
-    WindowRegistry::openWindow(QStringLiteral("TFrmTrace"));
-}

@@ -31,7 +31,6 @@ public:
     void PanelDetailClick();
     // The current row's ledger, filled and ready to show; none on an empty grid.
     std::unique_ptr<TFrmWareLedger> PrepareLedger();
-    void PanelCompClick(bool amount);
 
 protected:
     explicit TFrmMonthAnalysis(AnalysisSide side, QWidget *parent = nullptr);
