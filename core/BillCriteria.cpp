@@ -1,0 +1,8 @@
+#include "core/BillCriteria.h"
+
+BillCriteriaHandOver BillCriteriaRequest;
+
+void ClearBillCriteriaRequest()
+{
+    BillCriteriaRequest = BillCriteriaHandOver{};
+}
