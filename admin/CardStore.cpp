@@ -111,11 +111,17 @@ std::optional<CardBox> FindBox(Connection &db, const QString &name)
     return std::nullopt;
 }
 
-QList<Card> ReadCards(Connection &db, int boxId, const CardOrder &order)
+CardStatement CardsStatement(int boxId, const CardOrder &order)
 {
     if (boxId == 0)
-        return cardsOf(db.select(selectCards() + QStringLiteral(" ORDER BY ") + order.sql()));
-    return cardsOf(db.select(selectCards() + QStringLiteral(" AND BoxId = ? ORDER BY ") + order.sql(), { boxId }));
+        return { selectCards() + QStringLiteral(" ORDER BY ") + order.sql(), {} };
+    return { selectCards() + QStringLiteral(" AND BoxId = ? ORDER BY ") + order.sql(), { boxId } };
+}
+
+QList<Card> ReadCards(Connection &db, int boxId, const CardOrder &order)
+{
+    const CardStatement statement = CardsStatement(boxId, order);
+    return cardsOf(db.select(statement.sql, statement.values));
 }
 
 std::optional<Card> ReadCard(Connection &db, int cardId)
@@ -124,14 +130,21 @@ std::optional<Card> ReadCard(Connection &db, int cardId)
     return cards.isEmpty() ? std::nullopt : std::optional<Card>(cards.first());
 }
 
+CardStatement SearchStatement(int columnIndex, const QString &text, const CardOrder &order)
+{
+    if (columnIndex < 0 || columnIndex >= CardFieldCount)
+        return { selectCards() + QStringLiteral(" AND 1 = 0"), {} };
+    const SqlCondition condition = ContainsCondition(CardColumns()[columnIndex], text);
+    return { selectCards() + QLatin1Char(' ') + condition.text + QStringLiteral(" ORDER BY ") + order.sql(),
+        condition.values };
+}
+
 QList<Card> SearchCards(Connection &db, int columnIndex, const QString &text, const CardOrder &order)
 {
     if (columnIndex < 0 || columnIndex >= CardFieldCount)
         return {};
-    const SqlCondition condition = ContainsCondition(CardColumns()[columnIndex], text);
-    return cardsOf(
-        db.select(selectCards() + QLatin1Char(' ') + condition.text + QStringLiteral(" ORDER BY ") + order.sql(),
-            condition.values));
+    const CardStatement statement = SearchStatement(columnIndex, text, order);
+    return cardsOf(db.select(statement.sql, statement.values));
 }
 
 std::optional<QString> AddBox(Connection &db, const QString &name, int *newId)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <array>
 #include <optional>
@@ -41,6 +42,16 @@ struct CardOrder
     // The order after a click on that column's title.
     CardOrder clicked(const QString &clickedColumn) const;
 };
+
+// A statement of card rows (the fifteen columns, CardId, BoxId) with its
+// values: what the grid showed, so the card print can list the same rows.
+struct CardStatement
+{
+    QString sql;
+    QVariantList values;
+};
+CardStatement CardsStatement(int boxId, const CardOrder &order);
+CardStatement SearchStatement(int columnIndex, const QString &text, const CardOrder &order);
 
 QList<CardBox> ReadBoxes(platform::db::Connection &db);
 // The card file relies on a box: a set without one (after a rebuild) gets

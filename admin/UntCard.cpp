@@ -6,6 +6,7 @@
 #include "core/UntColor.h"
 #include "core/UntDm.h"
 #include "core/UntMsgBox.h"
+#include "core/PrintRequest.h"
 #include "core/WindowRegistry.h"
 
 #include <QFormLayout>
@@ -130,6 +131,8 @@ void TFrmCard::buildUi()
     BtnFlip = button(QStringLiteral("名片背面(&C)"), [this] { FlipClick(); });
     BtnFlip->setToolTip(QStringLiteral("翻面"));
     BtnPrint = button(QStringLiteral("打印预览(&P)"), [this] {
+        updatePrintValues();
+        BasePrintRequest.PrintValues = PrintValues;
         FormKind = QStringLiteral("OneCardList");
         WindowRegistry::openWindow(QStringLiteral("TFrmBasePrint"));
     });

@@ -7,6 +7,7 @@
 #include "core/LoginState.h"
 #include "core/MainMenuParameters.h"
 #include "core/OperationLog.h"
+#include "core/PrintRequest.h"
 #include "core/Sound.h"
 #include "core/UntColor.h"
 #include "core/UntDm.h"
@@ -153,10 +154,7 @@ void TFrmCardCase::buildUi()
     BtnDelete = button(QStringLiteral("删除(&D)"), [this] { DeleteClick(); });
     button(QStringLiteral("查询(&S)"), [this] { SearchClick(); });
     button(QStringLiteral("退出(&Q)"), [this] { reject(); });
-    BtnPrint = button(QStringLiteral("打印预览(&P)"), [] {
-        FormKind = QStringLiteral("CardList");
-        WindowRegistry::openWindow(QStringLiteral("TFrmBasePrint"));
-    });
+    BtnPrint = button(QStringLiteral("打印预览(&P)"), [this] { PrintClick(); });
     BtnPrint->setEnabled(WindowRegistry::isRegistered(QStringLiteral("TFrmBasePrint")));
     button(QStringLiteral("帮助(&H)"), [] { HelpContext(801); });
     layout->addLayout(buttons);
@@ -264,6 +262,7 @@ void TFrmCardCase::showGrid(const QList<Card> &cards)
 void TFrmCardCase::loadBox(int boxId)
 {
     m_shownBox = boxId;
+    m_shown = CardsStatement(boxId, m_order);
     showGrid(ReadCards(DM->accountSet(), boxId, m_order));
     Views->setCurrentWidget(GridCards);
 }
@@ -274,6 +273,7 @@ void TFrmCardCase::showNode(QTreeWidgetItem *item)
     switch (kindOf(item)) {
     case RootNode:
         m_shownBox = 0;
+        m_shown = CardsStatement(0, m_order);
         showGrid(ReadCards(DM->accountSet(), 0, m_order));
         Views->setCurrentWidget(ListBoxes);
         break;
@@ -516,9 +516,23 @@ void TFrmCardCase::SearchClick()
     TreeCards->clearSelection();
     m_guard = false;
     setSearchMode(true);
+    m_shown = SearchStatement(find.itemIndex(), find.content(), m_order);
     showGrid(found);
     Views->setCurrentWidget(GridCards);
     GridCards->setFocus();
+}
+
+void TFrmCardCase::PrintClick()
+{
+    // The print lists the rows the grid shows: a box, every card or the
+    // search result, in the order they were read.
+    DM->QryCard.close();
+    DM->QryCard.setSql(m_shown.sql, m_shown.values);
+    DM->QryCard.open();
+    FormKind = QStringLiteral("CardList");
+    PrintGrid = GridCards;
+    WindowRegistry::openWindow(QStringLiteral("TFrmBasePrint"));
+    DM->QryCard.close();
 }
 
 void TFrmCardCase::TitleClick(int column)

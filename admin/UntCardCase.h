@@ -33,6 +33,7 @@ public:
     void ModifyClick();
     void DeleteClick();
     void SearchClick();
+    void PrintClick();
     void TitleClick(int column);
     // A card node dropped on a node; only another box takes it.
     void DropCard(QTreeWidgetItem *card, QTreeWidgetItem *target);
@@ -69,6 +70,7 @@ private:
 
     CardOrder m_order;
     QList<Card> m_rows;
+    CardStatement m_shown; // the statement m_rows were read with
     int m_shownBox = 0;
     bool m_search = false;
     bool m_guard = false;

@@ -111,6 +111,8 @@ public:
     platform::DataSet QryWagesIn { QStringLiteral("QryWagesIn") };
     platform::DataSet QryCess { QStringLiteral("QryCess") };
     platform::DataSet QryRepFixed { QStringLiteral("QryRepFixed") };
+    // Desk tools: the cards the card file shows, which the card print prints.
+    platform::DataSet QryCard { QStringLiteral("QryCard") };
 
     // The datasets of the bill lines, the retail counter, master data,
     // queries, printing, vouchers, GSP records, wages and administration are

@@ -183,6 +183,48 @@ FIND = {
 }
 
 
+CARD_COLUMNS = [text_col('姓名', 16, 'CardName'), text_col('职务', 16, 'DutyName'), text_col('电话', 22, 'Tel'),
+                text_col('传真', 22, 'Fax'), text_col('E-mail', 30, 'Email'), text_col('行业', 14, 'Trade'),
+                text_col('区域', 14, 'Area'), text_col('单位', 36, 'Unit'), text_col('经营范围', 26, 'WorkingRange'),
+                text_col('邮编', 12, 'Postcode'), text_col('地址', 40, 'Address'), text_col('开户行', 26, 'Bank'),
+                text_col('帐号', 26, 'Accounts'), text_col('税号', 24, 'TaxNo'), text_col('备注', 40, 'ReMark')]
+
+
+def one_card():
+    """A business card of 90 by 54 mm: name and post in the middle, the firm
+    above, the ways to reach the person below, the back's texts on page 2."""
+    width, height, margin = 90, 54, 4
+    inner = width - 2 * margin
+    t = Template('名片', paper='paper custom %s %s portrait' % (width, height), margin=margin)
+    t.band('title', height - 2 * margin)
+    t.text(0, 0, inner, 6, '[UNITNAME]', name='Unit', font='%s 10 bold' % q(SERIF), align='center middle',
+           shrink=True)
+    t.line(0, 7, inner, 7, 0.3, name='UnitRule')
+    t.text(0, 10, inner * 0.55, 9, '[NAME]', name='CardName', font='%s 16 bold' % q(SERIF), align='right middle',
+           shrink=True)
+    t.text(inner * 0.58, 12, inner * 0.42, 6, '[DUTY]', name='Duty', font='%s 9' % q(SANS), shrink=True)
+    lines = [('地址', '[ADDRESS]'), ('邮编', '[POSTCODE]'), ('电话', '[TEL]'), ('传真', '[FAX]'),
+             ('E-mail', '[EMAIL]')]
+    y = 22
+    for label, content in lines:
+        t.text(0, y, 12, 4, label + '：', font='%s 7' % q(SANS), align='right middle')
+        t.text(12, y, inner - 12, 4, content, font='%s 7' % q(SANS), shrink=True)
+        y += 4
+    t.text(0, y + 0.5, inner / 2, 4, '[TRADE]', name='Trade', font='%s 6' % q(SANS), shrink=True)
+    t.text(inner / 2, y + 0.5, inner / 2, 4, '[AREA]', name='Area', font='%s 6' % q(SANS), align='right middle',
+           shrink=True)
+    # The back fills a page of its own: the front leaves no room for it.
+    t.band('summary', height - 2 * margin)
+    back = [('经营范围', '[WORKINGRANGE]'), ('开户银行', '[BANK]'), ('银行帐号', '[ACCOUNTS]'), ('税    号', '[TAXNO]'),
+            ('备    注', '[REMARK]')]
+    y = 2
+    for label, content in back:
+        t.text(0, y, 16, 8, label + '：', font='%s 7 bold' % q(SANS), align='right middle')
+        t.text(16, y, inner - 16, 8, content, font='%s 7' % q(SANS), shrink=True)
+        y += 8.5
+    return t
+
+
 def labelled_grid(t, y, rows, width, label_w=26, height=8):
     """Rows of (label, content[, format]) laid out as a bordered form."""
     for pairs in rows:
@@ -341,8 +383,10 @@ def write_list_templates():
     for name, (title, columns) in FIND.items():
         write(list_report(title, columns), 'FindReport', name)
         written += 1
+    write(list_report('名片', CARD_COLUMNS, landscape=True), 'CardReport', 'Card')
+    write(one_card(), 'CardReport', 'OneCard')
     write(voucher(), 'FindReport', 'VoucherJZPZ')
     write(fixed_card(), 'FixedWageReport', 'GDZCZJ')
     write(health_exam(), 'GSPreport', 'GSPHealthExam_HEC')
     write(gauge_card(), 'GSPreport', 'GSPGaugeCheckFile_GCF')
-    return written + 4
+    return written + 6

@@ -4,7 +4,12 @@
 
 #include "DeskWindowFixture.h"
 
+#include "core/MainMenuParameters.h"
+#include "core/PrintRequest.h"
+#include "core/WindowRegistry.h"
+
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -144,6 +149,54 @@ TEST_P(CardsTest, EmptiedCardFileGetsItsFirstBoxBack)
     TFrmCardCase cards;
     EXPECT_NE(cards.boxNode(QStringLiteral("常用名片")), nullptr);
     EXPECT_EQ(ReadBoxes(db()).size(), 1);
+}
+
+// The print dialog gets the rows the grid shows in QryCard, in the grid's
+// order, and the editor's texts in the print request.
+TEST_P(CardsTest, PrintHandsOverTheShownCardsAndTheEditorsTexts)
+{
+    int second = 0;
+    AddBox(db(), QStringLiteral("客户"), &second);
+    addCard(firstBox(), QStringLiteral("B"), QStringLiteral("华北医药"));
+    addCard(firstBox(), QStringLiteral("A"));
+    addCard(second, QStringLiteral("C"), QStringLiteral("华北商贸"));
+    QList<QStringList> handed;
+    WindowRegistry::registerWindow(QStringLiteral("TFrmBasePrint"), [&handed] {
+        QStringList seen { FormKind };
+        if (FormKind == QLatin1String("CardList")) {
+            for (DM->QryCard.first(); !DM->QryCard.eof(); DM->QryCard.next())
+                seen << DM->QryCard.fieldByName(QStringLiteral("CardName")).asString();
+        } else {
+            seen << BasePrintRequest.PrintValues;
+        }
+        handed << seen;
+    });
+    {
+        TFrmCardCase cards;
+        cards.show();
+        cards.tree()->setCurrentItem(cards.boxNode(QStringLiteral("常用名片")));
+        cards.TitleClick(0);
+        cards.PrintClick();
+    }
+    TFrmCard editor;
+    editor.BoxId = firstBox();
+    editor.show();
+    editor.setFieldText(QStringLiteral("CardName"), QStringLiteral("甲"));
+    editor.setFieldText(QStringLiteral("Unit"), QStringLiteral("某公司"));
+    editor.setFieldText(QStringLiteral("TaxNo"), QStringLiteral("12-34"));
+    for (QPushButton *button : editor.findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("打印预览(&P)"))
+            button->click();
+    WindowRegistry::unregisterWindow(QStringLiteral("TFrmBasePrint"));
+
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_EQ(handed.at(0), (QStringList { "CardList", "A", "B" }));
+    const QStringList card = handed.at(1).mid(1);
+    EXPECT_EQ(handed.at(1).first(), QStringLiteral("OneCardList"));
+    ASSERT_EQ(card.size(), int(CardTextCount));
+    EXPECT_EQ(card.at(CardName), QStringLiteral("甲"));
+    EXPECT_EQ(card.at(CardUnitName), QStringLiteral("某公司"));
+    EXPECT_EQ(card.at(CardTaxNo), QStringLiteral("12-34"));
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(CardsTest);
