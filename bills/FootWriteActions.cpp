@@ -3,11 +3,37 @@
 #include "core/BillKinds.h"
 #include "core/TextHelpers.h"
 
+namespace {
+
+// Keeps the settlement numbers of the lines that meet the condition in the
+// shared table, where the next ledger of any workstation finds them.
+void keepSettlementNumbers(platform::db::Connection &db, const QString &condition, const QVariantList &values)
+{
+    db.exec(QStringLiteral("INSERT INTO ComeGoFootNo (UnitSign, WlSign, ListType, ListNo, UnitCode, FootNo) "
+                           "SELECT UnitSign, WlSign, ListType, ListNo, UnitCode, MAX(FootNo) FROM ComeGoList WHERE ")
+            + condition
+            + QStringLiteral(" GROUP BY UnitSign, WlSign, ListType, ListNo, UnitCode "
+                             "ON CONFLICT (UnitSign, WlSign, ListType, ListNo, UnitCode) "
+                             "DO UPDATE SET FootNo = excluded.FootNo"),
+        values);
+}
+
+} // namespace
+
 void WritePartnerLimits(platform::db::Connection &db, const QString &computerName, const QString &unitCode,
     platform::Currency receivable, platform::Currency payable)
 {
-    db.exec(QStringLiteral("UPDATE ComeGoAssay SET RecUpLim = ?, PayUpLim = ? WHERE UnitCode = ? AND ComputerName = ?"),
-        { receivable.toVariant(), payable.toVariant(), unitCode, computerName });
+    // The limits belong to the partner: every workstation's totals show
+    // them, and the next ledger reads them back.
+    Q_UNUSED(computerName);
+    platform::db::Transaction transaction(db);
+    db.exec(QStringLiteral("INSERT INTO ComeGoLimit (UnitCode, RecUpLim, PayUpLim) VALUES (?, ?, ?) "
+                           "ON CONFLICT (UnitCode) DO UPDATE SET RecUpLim = excluded.RecUpLim, "
+                           "PayUpLim = excluded.PayUpLim"),
+        { unitCode, receivable.toVariant(), payable.toVariant() });
+    db.exec(QStringLiteral("UPDATE ComeGoAssay SET RecUpLim = ?, PayUpLim = ? WHERE UnitCode = ?"),
+        { receivable.toVariant(), payable.toVariant(), unitCode });
+    transaction.commit();
 }
 
 bool SettlementNumberUsed(
@@ -20,17 +46,22 @@ bool SettlementNumberUsed(
 void WriteTickedSettlement(
     platform::db::Connection &db, const QString &computerName, int unitSign, const QString &number)
 {
-    db.exec(
-        QStringLiteral("UPDATE ComeGoList SET FootNo = ? WHERE UnitSign = ? AND SelectedSign = 1 AND ComputerName = ?"),
-        { number, unitSign, computerName });
+    const QString ticked = QStringLiteral("UnitSign = ? AND SelectedSign = 1 AND ComputerName = ?");
+    platform::db::Transaction transaction(db);
+    db.exec(QStringLiteral("UPDATE ComeGoList SET FootNo = ? WHERE ") + ticked, { number, unitSign, computerName });
+    keepSettlementNumbers(db, ticked, { unitSign, computerName });
+    transaction.commit();
 }
 
 void WriteLineSettlement(platform::db::Connection &db, const QString &computerName, int unitSign,
     const QString &listType, int listNo, const QString &number)
 {
-    db.exec(QStringLiteral("UPDATE ComeGoList SET FootNo = ? WHERE UnitSign = ? AND ListType = ? AND ListNo = ? "
-                           "AND ComputerName = ?"),
-        { number, unitSign, listType, listNo, computerName });
+    const QString line = QStringLiteral("UnitSign = ? AND ListType = ? AND ListNo = ? AND ComputerName = ?");
+    const QVariantList key { unitSign, listType, listNo, computerName };
+    platform::db::Transaction transaction(db);
+    db.exec(QStringLiteral("UPDATE ComeGoList SET FootNo = ? WHERE ") + line, QVariantList { number } + key);
+    keepSettlementNumbers(db, line, key);
+    transaction.commit();
 }
 
 QString ReversalSummary(const QString &date, const QString &kind, const QString &number)

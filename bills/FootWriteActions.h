@@ -1,14 +1,16 @@
 #pragma once
 
 // What the settlement-number dialog writes into the partner-ledger rows of
-// this workstation.
+// this workstation, and into the shared settlement numbers and credit limits
+// that the next ledger of every workstation reads.
 
 #include "platform/db/Connection.h"
 #include "platform/money/Currency.h"
 
 #include <QString>
 
-// The credit limits of a partner on its totals rows (0 means no limit).
+// The credit limits of a partner (0 means no limit), kept for it and written
+// on its totals rows of every workstation.
 void WritePartnerLimits(platform::db::Connection &db, const QString &computerName, const QString &unitCode,
     platform::Currency receivable, platform::Currency payable);
 

@@ -135,6 +135,12 @@ void RecalcReturnCosts()
     RecalcReturnCosts(DM->accountSet(), LoginRounding());
 }
 
+void LockCostRepair(Connection &db)
+{
+    if (db.isPostgres())
+        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {RepairLockKey});
+}
+
 void RecalcReturnCosts(Connection &db, const LineRounding &rounding)
 {
     platform::db::Transaction transaction(db);

@@ -13,3 +13,6 @@
 void RecalcReturnCosts(platform::db::Connection &db, const LineRounding &rounding);
 // The repair on the logged-in account set with its decimals.
 void RecalcReturnCosts();
+// Takes the lock the cost repair runs under (PostgreSQL; SQLite's write
+// lock serves), for a caller that must read the lines before a repair can.
+void LockCostRepair(platform::db::Connection &db);

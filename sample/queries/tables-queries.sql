@@ -88,3 +88,124 @@ CREATE TABLE SellCostDetail (
     CorpName VARCHAR(100)
 );
 CREATE INDEX IX_SellCostDetail_Key ON SellCostDetail (ComputerName, ListType, ListNo);
+
+-- The partner ledger of one workstation: one line per formal bill naming a
+-- partner and per side (WlSign "1" receivable, "2" payable), and the opening
+-- balances. Receivable lines grow by DebitMoney, payable lines by
+-- CreditMoney. CrossSign marks a crossed-off line, SelectedSign a line picked
+-- for a manual adjustment.
+CREATE TABLE ComeGoList (
+    ComputerName VARCHAR(255) NOT NULL,
+    UnitSign INTEGER NOT NULL DEFAULT 0,
+    UnitCode VARCHAR(24) NOT NULL DEFAULT '',
+    WlSign VARCHAR(1) NOT NULL,
+    ListType VARCHAR(10) NOT NULL DEFAULT '',
+    ListNo INTEGER NOT NULL DEFAULT 0,
+    HappenDate TEXT,
+    Docket VARCHAR(60),
+    DeptCode VARCHAR(12),
+    PersonnelCode VARCHAR(12),
+    Sign VARCHAR(10),
+    DebitMoney NUMERIC(19,4) NOT NULL DEFAULT 0,
+    CreditMoney NUMERIC(19,4) NOT NULL DEFAULT 0,
+    FootNo VARCHAR(12) NOT NULL DEFAULT '',
+    CrossSign SMALLINT NOT NULL DEFAULT 0,
+    SelectedSign SMALLINT NOT NULL DEFAULT 0
+);
+CREATE INDEX IX_ComeGoList_Key ON ComeGoList (ComputerName, WlSign, UnitCode);
+
+-- The partner totals of one workstation per partner, shop, department and
+-- clerk, with the partner's credit limits (0: none) and over-limit flags.
+CREATE TABLE ComeGoAssay (
+    ComputerName VARCHAR(255) NOT NULL,
+    UnitCode VARCHAR(24) NOT NULL DEFAULT '',
+    UnitSign INTEGER NOT NULL DEFAULT 0,
+    DeptCode VARCHAR(12),
+    PersonnelCode VARCHAR(12),
+    Sign VARCHAR(10),
+    AccountRec NUMERIC(19,4) NOT NULL DEFAULT 0,
+    AccountPay NUMERIC(19,4) NOT NULL DEFAULT 0,
+    RecUpLim NUMERIC(19,4) NOT NULL DEFAULT 0,
+    PayUpLim NUMERIC(19,4) NOT NULL DEFAULT 0,
+    RecFull SMALLINT NOT NULL DEFAULT 0,
+    PayFull SMALLINT NOT NULL DEFAULT 0
+);
+CREATE INDEX IX_ComeGoAssay_Key ON ComeGoAssay (ComputerName, UnitCode);
+
+-- Settlement numbers of ledger lines, shared by every workstation, so a
+-- number given on one survives the next rebuild of any ledger. The partner
+-- is part of the key: the opening lines all carry kind '' and number 0.
+CREATE TABLE ComeGoFootNo (
+    UnitSign INTEGER NOT NULL DEFAULT 0,
+    WlSign VARCHAR(1) NOT NULL,
+    ListType VARCHAR(10) NOT NULL,
+    ListNo INTEGER NOT NULL,
+    UnitCode VARCHAR(24) NOT NULL DEFAULT '',
+    FootNo VARCHAR(12) NOT NULL DEFAULT '',
+    PRIMARY KEY (UnitSign, WlSign, ListType, ListNo, UnitCode)
+);
+
+-- The partners' credit limits (0: none), kept apart from the per-workstation
+-- totals that every opening rebuilds.
+CREATE TABLE ComeGoLimit (
+    UnitCode VARCHAR(24) NOT NULL PRIMARY KEY,
+    RecUpLim NUMERIC(19,4) NOT NULL DEFAULT 0,
+    PayUpLim NUMERIC(19,4) NOT NULL DEFAULT 0
+);
+
+-- The expiry list of one workstation: one row per stock batch with its
+-- expiry date (empty when the batch has no production date or shelf life).
+CREATE TABLE ValidWarn (
+    ComputerName VARCHAR(255) NOT NULL,
+    WareCode VARCHAR(24) NOT NULL DEFAULT '',
+    WareName VARCHAR(100),
+    StoreRoomCode VARCHAR(24) NOT NULL DEFAULT '',
+    StoreRoomName VARCHAR(100),
+    BatchNo VARCHAR(20) NOT NULL DEFAULT '',
+    LeftNumb DOUBLE PRECISION NOT NULL DEFAULT 0,
+    ValidDate TEXT NOT NULL DEFAULT '',
+    ValidWarn SMALLINT NOT NULL DEFAULT 0
+);
+CREATE INDEX IX_ValidWarn_Key ON ValidWarn (ComputerName);
+
+-- The stock limits per ware and store room, shared by every workstation.
+CREATE TABLE MaxMinWarn (
+    SelectID @IDENTITY@,
+    WareCode VARCHAR(24) NOT NULL DEFAULT '',
+    WareName VARCHAR(100),
+    StoreRoomCode VARCHAR(24) NOT NULL DEFAULT '',
+    StoreRoomName VARCHAR(100),
+    LeftNumb DOUBLE PRECISION NOT NULL DEFAULT 0,
+    MaxNumber DOUBLE PRECISION NOT NULL DEFAULT 0,
+    MinNumber DOUBLE PRECISION NOT NULL DEFAULT 0,
+    MaxWarn SMALLINT NOT NULL DEFAULT 0,
+    MinWarn SMALLINT NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX IX_MaxMinWarn_Pair ON MaxMinWarn (WareCode, StoreRoomCode);
+
+-- The cash and bank balances of one workstation against their limits.
+CREATE TABLE CashBankWarn (
+    ComputerName VARCHAR(255) NOT NULL,
+    SubjectCode VARCHAR(24) NOT NULL DEFAULT '',
+    SubjectName VARCHAR(40),
+    MoneySum NUMERIC(19,4) NOT NULL DEFAULT 0,
+    MaxMoney NUMERIC(19,4) NOT NULL DEFAULT 0,
+    MinMoney NUMERIC(19,4) NOT NULL DEFAULT 0,
+    MaxWarn SMALLINT NOT NULL DEFAULT 0,
+    MinWarn SMALLINT NOT NULL DEFAULT 0
+);
+CREATE INDEX IX_CashBankWarn_Key ON CashBankWarn (ComputerName, SubjectCode);
+
+-- The movements behind the cash and bank balances of one workstation: one
+-- row per bill (or bill line) moving money into or out of a subject.
+CREATE TABLE TblInOutMoneyFz (
+    ComputerName VARCHAR(255) NOT NULL,
+    SubjectCode VARCHAR(24) NOT NULL DEFAULT '',
+    UnitSign INTEGER NOT NULL DEFAULT 0,
+    ListType VARCHAR(10) NOT NULL DEFAULT '',
+    ListNo INTEGER NOT NULL DEFAULT 0,
+    HappenDate TEXT,
+    InMoney NUMERIC(19,4) NOT NULL DEFAULT 0,
+    OutMoney NUMERIC(19,4) NOT NULL DEFAULT 0
+);
+CREATE INDEX IX_TblInOutMoneyFz_Key ON TblInOutMoneyFz (ComputerName, SubjectCode);

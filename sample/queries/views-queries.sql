@@ -32,3 +32,25 @@ SELECT COALESCE(L.UnitSign, 0) AS EnterpriseID, L.WareCode,
        (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
        L.Docket, L.Clerk, L.Lister, L.Sign
 FROM StockFade L WHERE L.Lsbz = 1 AND L.ListType IN ('JHD', 'ZYJHD', 'JRZJHD', 'JHTHD');
+
+-- A partner's over-limit flags on one workstation: 1 when its limit is not
+-- 0 and its balance exceeds it.
+CREATE VIEW View_ComeGoAssayFull AS
+SELECT UnitCode, ComputerName,
+       CASE WHEN MAX(RecUpLim) <> 0 AND SUM(AccountRec) > MAX(RecUpLim) THEN 1 ELSE 0 END AS RecFull,
+       CASE WHEN MAX(PayUpLim) <> 0 AND SUM(AccountPay) > MAX(PayUpLim) THEN 1 ELSE 0 END AS PayFull
+FROM ComeGoAssay GROUP BY UnitCode, ComputerName;
+
+-- The ledger lines with names, their money in a receivable and a payable pair.
+CREATE VIEW ComeGoAssayView AS
+SELECT L.UnitCode, L.ComputerName, L.HappenDate, L.ListType, L.ListNo,
+       (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.UnitCode) AS Unit,
+       L.DeptCode, (SELECT MIN(d.DeptName) FROM DeptFile d WHERE d.DeptCode = L.DeptCode) AS DeptName,
+       L.PersonnelCode,
+       (SELECT MIN(p.PersonnelName) FROM PersonnelFile p WHERE p.PersonnelCode = L.PersonnelCode) AS PersonnelName,
+       L.Docket, L.UnitSign, L.Sign,
+       CASE WHEN L.WlSign = '1' THEN L.DebitMoney ELSE 0 END AS RecDebitMoney,
+       CASE WHEN L.WlSign = '1' THEN L.CreditMoney ELSE 0 END AS RecCreditMoney,
+       CASE WHEN L.WlSign = '2' THEN L.DebitMoney ELSE 0 END AS PayDebitMoney,
+       CASE WHEN L.WlSign = '2' THEN L.CreditMoney ELSE 0 END AS PayCreditMoney
+FROM ComeGoList L;

@@ -79,8 +79,11 @@ TEST_P(FootWriteTest, LimitsShowNoLimitAsZeroAndStoreAnEmptyLimitAsZero)
     EXPECT_EQ(
         platform::Currency::fromVariant(rows[1].value(0)), platform::Currency::fromString(QStringLiteral("800.5")));
     EXPECT_EQ(platform::Currency::fromVariant(rows[1].value(1)), platform::Currency());
-    EXPECT_EQ(platform::Currency::fromVariant(rows[0].value(0)), platform::Currency::fromInt(5))
-        << "another workstation's rows";
+    EXPECT_EQ(platform::Currency::fromVariant(rows[0].value(0)), platform::Currency::fromString(QStringLiteral("800.5")))
+        << "another workstation's rows show the partner's limit too";
+    EXPECT_EQ(platform::Currency::fromVariant(
+                  db().scalar(QStringLiteral("SELECT RecUpLim FROM ComeGoLimit WHERE UnitCode = 'C01'"))),
+        platform::Currency::fromString(QStringLiteral("800.5")));
 }
 
 TEST_P(FootWriteTest, SettlementNumbersOfOneLineAndOfTheTickedLines)

@@ -1,0 +1,80 @@
+#include "queries/StockStatus.h"
+
+#include "core/ReturnCost.h"
+#include "core/StockLines.h"
+#include "core/TempTable.h"
+
+using platform::db::Connection;
+
+namespace {
+
+QString rounded(const QString &expression, int decimals)
+{
+    return QStringLiteral("ROUND(CAST(%1 AS NUMERIC), %2)").arg(expression).arg(decimals);
+}
+
+} // namespace
+
+QString CreateStatusTable(Connection &db)
+{
+    QString name;
+    CreateTempTable(db, QStringLiteral("StorageStatus"),
+        QStringLiteral("CREATE TABLE StorageStatus (WareCode VARCHAR(24) NOT NULL DEFAULT '' PRIMARY KEY, "
+                       "StockNumb DOUBLE PRECISION, StockPrice DOUBLE PRECISION, StockSum NUMERIC(19,4), "
+                       "UnitSign INTEGER)"),
+        name);
+    return name;
+}
+
+void FillStorageStatus(Connection &db, const QString &statusTable, const QString &roomPrefix,
+    const LineRounding &rounding)
+{
+    const QString table = CheckedTempTableName(statusTable);
+    const StockLinesStatement totals = StockTotalsSql(StockGrouping::Ware, roomPrefix);
+    platform::db::Transaction transaction(db);
+    db.exec(QStringLiteral("DELETE FROM ") + table);
+    db.exec(QStringLiteral("INSERT INTO %1 (WareCode, StockNumb, StockPrice, StockSum) "
+                           "SELECT WareCode, %2, 0, %3 FROM (")
+                .arg(table, rounded(QStringLiteral("COALESCE(Numb, 0)"), rounding.numberLen),
+                    rounded(QStringLiteral("COALESCE(Cost, 0)"), rounding.moneyLen))
+            + totals.sql + QStringLiteral(") S"),
+        totals.values);
+    db.exec(QStringLiteral("UPDATE %1 SET StockPrice = %2 WHERE StockNumb IS NOT NULL AND StockNumb <> 0")
+                .arg(table, rounded(QStringLiteral("StockSum * 1.0 / StockNumb"), rounding.moneyLen)));
+    transaction.commit();
+}
+
+void RebuildStockTables(Connection &db, const LineRounding &rounding)
+{
+    platform::db::Transaction transaction(db);
+    // SQLite's write lock came with the transaction; PostgreSQL postings
+    // wait for the table locks, and a second cost repair for the advisory
+    // lock, both taken before any line is read.
+    if (db.isPostgres()) {
+        LockCostRepair(db);
+        db.exec(QStringLiteral("LOCK TABLE TblNearCost, StorageBatchTbl IN EXCLUSIVE MODE"));
+    }
+    RecalcReturnCosts(db, rounding);
+
+    const StockLinesStatement rooms = StockTotalsSql(StockGrouping::Room);
+    db.exec(QStringLiteral("DELETE FROM TblNearCost"));
+    db.exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                           "SELECT WareCode, StockCode, %1, 0, %2 FROM (")
+                .arg(rounded(QStringLiteral("COALESCE(Numb, 0)"), rounding.numberLen),
+                    rounded(QStringLiteral("COALESCE(Cost, 0)"), rounding.moneyLen))
+            + rooms.sql + QStringLiteral(") S"),
+        rooms.values);
+    // The posting's unit cost: the average of the moving-average wares.
+    db.exec(QStringLiteral("UPDATE TblNearCost SET CostPrice = ROUND(CAST(Cost * 1.0 / Numb AS NUMERIC), 4) "
+                           "WHERE Numb <> 0 AND Cost <> 0 AND WareCode IN "
+                           "(SELECT WareCode FROM WareFile WHERE PriceMethod = '0')"));
+
+    const StockLinesStatement batches = StockTotalsSql(StockGrouping::Batch);
+    db.exec(QStringLiteral("DELETE FROM StorageBatchTbl"));
+    db.exec(QStringLiteral("INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb, UsefulLife) "
+                           "SELECT WareCode, StockCode, BatchNumb, ValidDate, %1, COALESCE(UsefulLife, 0) FROM (")
+                .arg(rounded(QStringLiteral("COALESCE(Numb, 0)"), rounding.numberLen))
+            + batches.sql + QStringLiteral(") S"),
+        batches.values);
+    transaction.commit();
+}
