@@ -35,7 +35,10 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
         &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial,
         &QryWagesIn, &QryCess, &QryRepFixed,
         &QrySellSort, &QrySellCost, &QrySellCostDetail, &QrySellDetail, &QryStockDetail, &QrySellCompMonth, &QryTrace }
-        + QList<platform::DataSet *>{ &QryCard } + lineDataSets() + retailDataSets() + gspDataSets();
+        + QList<platform::DataSet *>{ &QryCard }
+        + QList<platform::DataSet *>{ &QryStockFind, &QryStockIn, &QryComeGoList, &QryComeGoAssay, &QryStatus,
+            &QryStorageList, &QryIndentQuery, &QryPlanQuery, &QryQueryDetail, &QryValidWarn, &QryCashBankWarn }
+        + lineDataSets() + retailDataSets() + gspDataSets();
 }
 
 QList<platform::DataSet *> TDM::gspDataSets()

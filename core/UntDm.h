@@ -113,6 +113,19 @@ public:
     platform::DataSet QryRepFixed { QStringLiteral("QryRepFixed") };
     // Desk tools: the cards the card file shows, which the card print prints.
     platform::DataSet QryCard { QStringLiteral("QryCard") };
+    // Partner accounts, stock status, execution and warning lists, which the
+    // list print dialog prints by name.
+    platform::DataSet QryStockFind { QStringLiteral("QryStockFind") };
+    platform::DataSet QryStockIn { QStringLiteral("QryStockIn") };
+    platform::DataSet QryComeGoList { QStringLiteral("QryComeGoList") };
+    platform::DataSet QryComeGoAssay { QStringLiteral("QryComeGoAssay") };
+    platform::DataSet QryStatus { QStringLiteral("QryStatus") };
+    platform::DataSet QryStorageList { QStringLiteral("QryStorageList") };
+    platform::DataSet QryIndentQuery { QStringLiteral("QryIndentQuery") };
+    platform::DataSet QryPlanQuery { QStringLiteral("QryPlanQuery") };
+    platform::DataSet QryQueryDetail { QStringLiteral("QryQueryDetail") };
+    platform::DataSet QryValidWarn { QStringLiteral("QryValidWarn") };
+    platform::DataSet QryCashBankWarn { QStringLiteral("QryCashBankWarn") };
 
     // The datasets of the bill lines, the retail counter, master data,
     // queries, printing, vouchers, GSP records, wages and administration are

@@ -5,6 +5,7 @@
 #include "queries/UntMonthSell.h"
 #include "queries/UntSellCost.h"
 #include "queries/UntSellSort.h"
+#include "queries/UntStoragestatus.h"
 
 #include <QDialog>
 
@@ -28,4 +29,8 @@ void RegisterQueries()
     registerAnalysis<TFrmMonthStock>("TFrmMonthStock");
     registerAnalysis<TFrmSellSort>("TFrmSellSort");
     registerAnalysis<TFrmSellCost>("TFrmSellCost");
+    WindowRegistry::registerWindow(QStringLiteral("TFrmStoragestatus"), [] {
+        TFrmStoragestatus window;
+        MenuHandOver.ModalResult = window.FormShow() ? window.exec() : QDialog::Rejected;
+    });
 }

@@ -1,0 +1,127 @@
+#include "core/KvPanel.h"
+#include "core/LoginState.h"
+#include "core/UntDm.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/money/Currency.h"
+#include "platform/prompt/PromptSeam.h"
+#include "queries/StockLedger.h"
+#include "queries/UntStoragestatus.h"
+#include "tests/fixtures/TestDataModule.h"
+#include "tests/fixtures/TestDatabase.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
+
+using platform::Currency;
+
+namespace {
+
+class StockLedgerTest : public testing_support::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        platform::PromptSeam::reset();
+        platform::PromptSeam::setScripted(true);
+        db().exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, PriceMethod) VALUES "
+                                 "('01', '抗生素', 0, '0'), ('0101', '阿莫西林', 1, '0'), ('0102', '头孢', 1, '0')"));
+        db().exec(QStringLiteral("INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName, DetailFlag) VALUES "
+                                 "('A', '一号库', 1), ('B', '二号库', 1)"));
+    }
+
+    void TearDown() override
+    {
+        platform::PromptSeam::reset();
+        DatabaseTest::TearDown();
+    }
+
+    // A posted purchase (in) or sale (out) line of ware 0101.
+    void line(int id, const char *kind, const char *date, double numb, const char *amount, const char *room = "A",
+        const char *ware = "0101")
+    {
+        const bool in = QLatin1String(kind) == QLatin1String("JHD");
+        db().exec(QStringLiteral("INSERT INTO %1 (Id, ListType, ListNo, HappenDate, WareCode, StorageCode, Numb, "
+                                 "PaymentAndTax, AgioSum, Cost, Sign, Lsbz, UnitSign) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, "
+                                 "'1', 1, 0)")
+                      .arg(in ? QStringLiteral("StockFade") : QStringLiteral("SellFade")),
+            { id, QString::fromLatin1(kind), id, QString::fromLatin1(date), QString::fromLatin1(ware),
+                QString::fromLatin1(room), numb, in ? QVariant(QString::fromLatin1(amount)) : QVariant(0),
+                in ? QVariant(0) : QVariant(QString::fromLatin1(amount)) });
+    }
+};
+
+TEST_P(StockLedgerTest, TheLedgerRunsByLineIdFromTheBalanceBroughtForward)
+{
+    line(1, "JHD", "2024-02-10", 10, "10.01");
+    line(2, "XSD", "2024-03-05", 4, "4");
+    line(3, "XSD", "2024-03-06", 6, "6"); // back to 0 with 0.01 left
+    line(4, "JHD", "2024-03-20", 5, "5");
+    line(5, "XSD", "2024-03-02", 1, "1"); // entered later, dated earlier
+    line(6, "XSD", "2024-04-02", 1, "1"); // after the range
+    line(7, "JHD", "2024-03-03", 9, "9", "B");
+    const LineRounding rounding { 2, 2 };
+    const QList<StockLedgerRow> rows
+        = StockLedgerRows(db(), QStringLiteral("0101"), QStringLiteral("A"), QStringLiteral("2024-03-01"),
+            QStringLiteral("2024-03-31"), rounding);
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows[0].happenDate, QStringLiteral("2024-02-29"));
+    EXPECT_EQ(rows[0].leaveNumb, 10);
+    EXPECT_EQ(rows[0].leaveSum, Currency::fromString(QStringLiteral("10.01")));
+    QList<int> ids;
+    for (const StockLedgerRow &row : rows.mid(1, 4))
+        ids << row.id;
+    EXPECT_EQ(ids, (QList<int> { 2, 3, 4, 5 }));
+    EXPECT_EQ(rows[2].leaveNumb, 0);
+    EXPECT_EQ(rows[2].leaveSum, Currency()) << "a balance at 0 shows no amount";
+    EXPECT_EQ(rows[3].leaveSum, Currency::fromString(QStringLiteral("5.01"))) << "the 0.01 goes on";
+    EXPECT_EQ(rows[4].leaveNumb, 4);
+    EXPECT_EQ(rows[5].pxh, 3);
+    EXPECT_EQ(rows[5].outNumb, 11);
+    EXPECT_EQ(rows[5].outSum, Currency::fromInt(11));
+}
+
+TEST_P(StockLedgerTest, TheStatusWindowListsTheCategoryAndRebuildsOnCtrl0)
+{
+    line(1, "JHD", "2024-03-01", 10, "20");
+    line(2, "XSD", "2024-03-02", 4, "8");
+    line(3, "JHD", "2024-03-03", 3, "9", "B", "0102");
+    DM = testing_support::OpenTestDataModule(testDb()).release();
+    CurrentUserCode = QStringLiteral("guanliyuan");
+    CurrentUserName = QStringLiteral("管理员");
+    AccountSetName = testDb().accountSetName();
+    {
+        TFrmStoragestatus window;
+        ASSERT_TRUE(window.FormShow());
+        window.show();
+        platform::DataSet *rows = &DM->QryStatus;
+        EXPECT_EQ(rows->recordCount(), 2);
+        ASSERT_EQ(window.TreeView->topLevelItem(0)->childCount(), 1);
+        // A ware with lines in other rooms only leaves the list.
+        window.ChooseRoom(QStringLiteral("B"));
+        ASSERT_EQ(rows->recordCount(), 1);
+        EXPECT_EQ(rows->value(QStringLiteral("WareCode")).toString(), QStringLiteral("0102"));
+        EXPECT_TRUE(window.PanelGridTitle->text().endsWith(QStringLiteral("仓库：B二号库")));
+        window.ChooseRoom(QString());
+        EXPECT_EQ(rows->recordCount(), 2);
+
+        platform::PromptSeam::queueAnswer(2); // declined: nothing happens
+        QKeyEvent ctrl0(QEvent::KeyPress, Qt::Key_0, Qt::ControlModifier);
+        QApplication::sendEvent(&window, &ctrl0);
+        EXPECT_EQ(DM->accountSet().scalar(QStringLiteral("SELECT COUNT(*) FROM TblNearCost")).toInt(), 0);
+        platform::PromptSeam::queueAnswer(1);
+        platform::PromptSeam::queueAnswer(1);
+        QApplication::sendEvent(&window, &ctrl0);
+        EXPECT_EQ(platform::PromptSeam::shownTexts().last(), QStringLiteral("库存维护完毕！"));
+        EXPECT_EQ(DM->accountSet().scalar(QStringLiteral("SELECT SUM(Numb) FROM TblNearCost")).toDouble(), 9);
+        window.reject();
+    }
+    delete DM;
+    DM = nullptr;
+}
+
+INSTANTIATE_ON_BOTH_BACKENDS(StockLedgerTest);
+
+} // namespace
