@@ -9,6 +9,9 @@
 #include "tests/fixtures/TestDataModule.h"
 #include "tests/fixtures/TestDatabase.h"
 
+#include "core/UntColor.h"
+
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
@@ -116,6 +119,55 @@ TEST_P(StockLedgerTest, TheStatusWindowListsTheCategoryAndRebuildsOnCtrl0)
         QApplication::sendEvent(&window, &ctrl0);
         EXPECT_EQ(platform::PromptSeam::shownTexts().last(), QStringLiteral("库存维护完毕！"));
         EXPECT_EQ(DM->accountSet().scalar(QStringLiteral("SELECT SUM(Numb) FROM TblNearCost")).toDouble(), 9);
+        window.reject();
+    }
+    delete DM;
+    DM = nullptr;
+}
+
+// Also written as a picture when RUVA_SCREENSHOT_DIR names a folder.
+TEST_P(StockLedgerTest, TheStatusWindowShowsItsCategoryTree)
+{
+    db().exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, PriceMethod) VALUES "
+                             "('02', '维生素类', 0, '0'), ('0201', '维生素C片', 1, '0'), ('0202', '复合维生素B片', 1, '3'), "
+                             "('03', '中成药', 0, '0'), ('0301', '板蓝根颗粒', 1, '1')"));
+    db().exec(QStringLiteral("UPDATE WareFile SET WareName = '阿莫西林胶囊 0.25g' WHERE WareCode = '0101'"));
+    db().exec(QStringLiteral("UPDATE WareFile SET WareName = '头孢氨苄片 0.125g' WHERE WareCode = '0102'"));
+    const struct
+    {
+        int id;
+        const char *kind;
+        const char *date;
+        double numb;
+        const char *amount;
+        const char *room;
+        const char *ware;
+    } lines[] = {
+        { 1, "JHD", "2024-03-01", 120, "1560.00", "A", "0101" }, { 2, "XSD", "2024-03-04", 35, "455.00", "A", "0101" },
+        { 3, "JHD", "2024-03-02", 80, "736.00", "B", "0102" },   { 4, "JHD", "2024-03-02", 200, "380.00", "A", "0201" },
+        { 5, "XSD", "2024-03-06", 48, "91.20", "A", "0201" },    { 6, "JHD", "2024-03-03", 60, "1014.00", "B", "0202" },
+        { 7, "JHD", "2024-03-05", 150, "1725.00", "A", "0301" }, { 8, "XSD", "2024-03-08", 150, "1725.00", "A", "0301" },
+    };
+    for (const auto &l : lines)
+        line(l.id, l.kind, l.date, l.numb, l.amount, l.room, l.ware);
+    DM = testing_support::OpenTestDataModule(testDb()).release();
+    CurrentUserCode = QStringLiteral("guanliyuan");
+    CurrentUserName = QStringLiteral("管理员");
+    AccountSetName = testDb().accountSetName();
+    ApplyColorScheme(0, 0);
+    {
+        TFrmStoragestatus window;
+        ASSERT_TRUE(window.FormShow());
+        window.resize(980, 540);
+        window.show();
+        EXPECT_EQ(window.TreeView->topLevelItem(0)->childCount(), 3);
+        EXPECT_EQ(DM->QryStatus.recordCount(), 5);
+        QApplication::processEvents();
+        const QImage image = window.grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        const QString folder = qEnvironmentVariable("RUVA_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            image.save(QDir(folder).filePath(QStringLiteral("stock-status.png")));
         window.reject();
     }
     delete DM;
