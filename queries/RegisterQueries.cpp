@@ -6,6 +6,7 @@
 #include "queries/UntSellCost.h"
 #include "queries/UntSellSort.h"
 #include "queries/UntStoragestatus.h"
+#include "queries/UntValidWarn.h"
 
 #include <QDialog>
 
@@ -31,6 +32,10 @@ void RegisterQueries()
     registerAnalysis<TFrmSellCost>("TFrmSellCost");
     WindowRegistry::registerWindow(QStringLiteral("TFrmStoragestatus"), [] {
         TFrmStoragestatus window;
+        MenuHandOver.ModalResult = window.FormShow() ? window.exec() : QDialog::Rejected;
+    });
+    WindowRegistry::registerWindow(QStringLiteral("TFrmValidWarn"), [] {
+        TFrmValidWarn window;
         MenuHandOver.ModalResult = window.FormShow() ? window.exec() : QDialog::Rejected;
     });
 }

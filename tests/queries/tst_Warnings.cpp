@@ -1,4 +1,15 @@
+#include "core/KvPanel.h"
+#include "core/LoginState.h"
+#include "core/MainMenuParameters.h"
+#include "core/UntDm.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/money/Currency.h"
+#include "platform/prompt/PromptSeam.h"
+#include "queries/UntValidWarn.h"
+#include "tests/fixtures/TestDataModule.h"
+
+#include <QLabel>
+#include <QTableView>
 #include "queries/Warnings.h"
 #include "tests/fixtures/TestDatabase.h"
 
@@ -140,6 +151,53 @@ TEST_P(WarningsTest, CashBalanceOverAnOpeningAPaidSaleAReceiptAndAPayment)
                   { Pc })
                   .toInt(),
         0);
+}
+
+TEST_P(WarningsTest, TheWindowShowsEachKindAndAsksForChosenRowsBeforeLimits)
+{
+    platform::PromptSeam::reset();
+    platform::PromptSeam::setScripted(true);
+    db().exec(QStringLiteral("INSERT INTO SubjectFile (SubjectCode, SubjectName, Kind, DetailFlag) VALUES "
+                             "('101', '现金', 'A', 1)"));
+    db().exec(QStringLiteral("INSERT INTO Initializtion (Type, Code, Qian) VALUES ('CashBank', '101', 1000)"));
+    stock("W1", "A", 3);
+    DM = testing_support::OpenTestDataModule(testDb()).release();
+    CurrentUserCode = QStringLiteral("guanliyuan");
+    CurrentUserName = QStringLiteral("管理员");
+    AccountSetName = testDb().accountSetName();
+    LoginDate = QStringLiteral("2024-03-05");
+    {
+        FormKind = QStringLiteral("CashBankWarn");
+        TFrmValidWarn cash;
+        ASSERT_TRUE(cash.FormShow());
+        EXPECT_EQ(cash.LblSumMoney->text(), QStringLiteral("现金银行余额总计：1000.00元"));
+        cash.ApplyCashBankLimits(QStringLiteral("900"), QStringLiteral("100"));
+        EXPECT_EQ(DM->QryCashBankWarn.value(QStringLiteral("MaxWarn")).toString(), QStringLiteral("▲"));
+        EXPECT_EQ(Currency::fromVariant(db().scalar(QStringLiteral("SELECT MaxMoney FROM SubjectFile WHERE SubjectCode = '101'"))),
+            Currency::fromInt(900));
+        cash.reject();
+        EXPECT_TRUE(FormKind.isEmpty());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CashBankWarn")).toInt(), 0) << "rows go on close";
+    }
+    {
+        FormKind = QStringLiteral("MaxMinWarn");
+        TFrmValidWarn limits;
+        ASSERT_TRUE(limits.FormShow());
+        limits.show();
+        EXPECT_EQ(DM->QryValidWarn.recordCount(), 1);
+        platform::PromptSeam::queueAnswer(1);
+        limits.DBGrid->clearSelection();
+        limits.PanelDate->click();
+        EXPECT_EQ(platform::PromptSeam::shownTexts().last(), QStringLiteral("请先选择所要要指定库存上下限报警的数据！"));
+        limits.DBGrid->selectRow(0);
+        ASSERT_EQ(limits.ChosenSelectIds().size(), 1);
+        limits.ApplyStockLimits(limits.ChosenSelectIds(), QStringLiteral("10"), QStringLiteral("5"));
+        EXPECT_EQ(DM->QryValidWarn.value(QStringLiteral("MinWarn")).toString(), QStringLiteral("▲"));
+        limits.reject();
+    }
+    delete DM;
+    DM = nullptr;
+    platform::PromptSeam::reset();
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(WarningsTest);
