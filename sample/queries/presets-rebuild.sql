@@ -24,4 +24,6 @@ INSERT INTO Base (TblName, Flag, TypeFlag) VALUES
     ('TblInOutMoneyFz', 0, 0),
     ('ValidWarn', 0, 1),
     ('CashBankWarn', 0, 1),
-    ('TblInOutMoneyFz', 0, 1);
+    ('TblInOutMoneyFz', 0, 1),
+    ('IndentPlanQuery', 0, 0),
+    ('IndentPlanQuery', 0, 1);

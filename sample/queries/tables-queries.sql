@@ -209,3 +209,30 @@ CREATE TABLE TblInOutMoneyFz (
     OutMoney NUMERIC(19,4) NOT NULL DEFAULT 0
 );
 CREATE INDEX IX_TblInOutMoneyFz_Key ON TblInOutMoneyFz (ComputerName, SubjectCode);
+
+-- Order and plan execution of one workstation: one row per line of a formal
+-- order or plan that is not reversed. Orders keep the ordered quantity in
+-- Numb, the executed one in FactNumber and the ordered amount in WantMoney;
+-- plans the planned quantity in FactNumber, the executed one in FactNum and
+-- the planned amount in PaymentAndTax.
+CREATE TABLE IndentPlanQuery (
+    ComputerName VARCHAR(255) NOT NULL,
+    EnterpriseID INTEGER NOT NULL DEFAULT 0,
+    FullName VARCHAR(100),
+    ListType VARCHAR(10) NOT NULL DEFAULT '',
+    ListNo INTEGER NOT NULL DEFAULT 0,
+    HappenDate TEXT,
+    CorpName VARCHAR(100),
+    PersonnelName VARCHAR(50),
+    WareCode VARCHAR(24) NOT NULL DEFAULT '',
+    WareName VARCHAR(100),
+    Numb DOUBLE PRECISION,
+    FactNumber DOUBLE PRECISION,
+    WantMoney NUMERIC(19,4),
+    FactNum DOUBLE PRECISION,
+    PaymentAndTax NUMERIC(19,4),
+    FactMoney NUMERIC(19,4),
+    NumberPercent DOUBLE PRECISION,
+    MoneyPercent DOUBLE PRECISION
+);
+CREATE INDEX IX_IndentPlanQuery_Key ON IndentPlanQuery (ComputerName);

@@ -54,3 +54,54 @@ SELECT L.UnitCode, L.ComputerName, L.HappenDate, L.ListType, L.ListNo,
        CASE WHEN L.WlSign = '2' THEN L.DebitMoney ELSE 0 END AS PayDebitMoney,
        CASE WHEN L.WlSign = '2' THEN L.CreditMoney ELSE 0 END AS PayCreditMoney
 FROM ComeGoList L;
+
+-- The bill lines that executed order and plan lines, by the number of the
+-- order or plan (SourceNo), the ware and the shop; each kind's execution
+-- list picks its lines from its view.
+CREATE VIEW SellIndentQueryDetail AS
+SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COALESCE(L.UnitSign, 0)) AS FullName,
+       L.HappenDate, L.ListType, L.ListNo,
+       (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
+       L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
+       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax
+FROM SellFade L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('XSD', 'ZYXSD', 'JCZXSD', 'XSTHD');
+
+CREATE VIEW SellPlanQueryDetail AS
+SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COALESCE(L.UnitSign, 0)) AS FullName,
+       L.HappenDate, L.ListType, L.ListNo,
+       (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
+       L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
+       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax
+FROM SellFade L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('XSD', 'ZYXSD', 'JCZXSD', 'XSTHD');
+
+CREATE VIEW StockIndentQueryDetail AS
+SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COALESCE(L.UnitSign, 0)) AS FullName,
+       L.HappenDate, L.ListType, L.ListNo,
+       (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
+       L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
+       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax
+FROM StockFade L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('JHD', 'ZYJHD', 'JRZJHD', 'JHTHD');
+
+CREATE VIEW StockPlanQueryDetail AS
+SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COALESCE(L.UnitSign, 0)) AS FullName,
+       L.HappenDate, L.ListType, L.ListNo,
+       (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
+       L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
+       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax
+FROM StockFade L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('JHD', 'ZYJHD', 'JRZJHD', 'JHTHD');
+
+CREATE VIEW SellIndentPlanQueryDetail AS
+SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COALESCE(L.UnitSign, 0)) AS FullName,
+       L.HappenDate, L.ListType, L.ListNo,
+       (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
+       L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
+       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax
+FROM Indent L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('XSDD');
+
+CREATE VIEW StockIndentPlanQueryDetail AS
+SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COALESCE(L.UnitSign, 0)) AS FullName,
+       L.HappenDate, L.ListType, L.ListNo,
+       (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
+       L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
+       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax
+FROM Indent L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('CGDD');

@@ -1,0 +1,76 @@
+#include "platform/money/Currency.h"
+#include "queries/IndentPlan.h"
+#include "tests/fixtures/TestDatabase.h"
+
+using platform::Currency;
+
+namespace {
+
+const QString Pc = QStringLiteral("PC1");
+
+class IndentPlanTest : public testing_support::DatabaseTest
+{
+protected:
+    void bill(const char *table, const char *kind, int number, int source, const char *ware, double numb,
+        const char *amount, int redNo = 0)
+    {
+        db().exec(QStringLiteral("INSERT INTO %1 (ListType, ListNo, SourceNo, HappenDate, Unit, WareCode, Numb, "
+                                 "PaymentAndTax, Sign, RedNo, Lsbz, UnitSign) "
+                                 "VALUES (?, ?, ?, '2024-03-05', 'C01', ?, ?, ?, '1', ?, 1, 0)")
+                      .arg(QLatin1String(table)),
+            { QString::fromLatin1(kind), number, source, QString::fromLatin1(ware), numb, QString::fromLatin1(amount),
+                redNo });
+    }
+};
+
+TEST_P(IndentPlanTest, AnOrderLineIsExecutedByItsSalesLessTheirReturns)
+{
+    bill("Indent", "XSDD", 7, 0, "W1", 10, "1000");
+    bill("Indent", "XSDD", 7, 0, "W2", 4, "400");
+    bill("Indent", "XSDD", 8, 0, "W1", 5, "500", 9); // reversed: not listed
+    bill("SellFade", "XSD", 1, 7, "W1", 6, "600");
+    bill("SellFade", "XSD", 2, 7, "W1", 3, "300");
+    bill("SellFade", "XSTHD", 1, 2, "W1", 1, "100"); // a return of sale 2
+    bill("SellFade", "XSTHD", 2, 5, "W1", 2, "200"); // a return of another sale
+    bill("SellFade", "XSD", 3, 7, "W3", 9, "900");   // another ware
+    SellIndentExec(db(), Pc);
+    const auto rows = db().select(QStringLiteral("SELECT WareCode, Numb, FactNumber, NumberPercent, FactMoney, "
+                                                 "MoneyPercent FROM IndentPlanQuery WHERE ComputerName = ? "
+                                                 "ORDER BY ListNo, WareCode"),
+        { Pc });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].value(2).toDouble(), 8);
+    EXPECT_DOUBLE_EQ(rows[0].value(3).toDouble(), 80);
+    EXPECT_EQ(Currency::fromVariant(rows[0].value(4)), Currency::fromInt(800));
+    EXPECT_EQ(rows[1].value(2).toDouble(), 0);
+    EXPECT_EQ(rows[1].value(3).toDouble(), 0);
+
+    QVariantList values;
+    const QString sql = ExecutionDetailSql(QStringLiteral("SellIndentQuery"), values, 0, 7, QStringLiteral("W1"));
+    QStringList listed;
+    for (const auto &row : db().select(sql + QStringLiteral(" ORDER BY D.ListType, D.ListNo"), values))
+        listed << row.value(2).toString() + QString::number(row.value(3).toInt());
+    EXPECT_EQ(listed, (QStringList { "XSD1", "XSD2", "XSTHD1" }));
+}
+
+TEST_P(IndentPlanTest, APlanIsExecutedByTheOrdersMadeFromIt)
+{
+    db().exec(QStringLiteral("INSERT INTO PlanList (ListType, ListNo, HappenDate, WareCode, FactNumber, PaymentAndTax, "
+                             "Sign, Lsbz, UnitSign) VALUES ('CGJHD', 3, '2024-03-01', 'W1', 20, 2000, '1', 1, 0), "
+                             "('CGJHD', 4, '2024-03-01', 'W1', 0, 0, '1', 1, 0)"));
+    bill("Indent", "CGDD", 1, 3, "W1", 5, "500");
+    bill("Indent", "CGDD", 2, 4, "W1", 5, "500");
+    StockIndentPlanExec(db(), Pc);
+    const auto rows = db().select(QStringLiteral("SELECT ListNo, FactNumber, FactNum, NumberPercent, MoneyPercent "
+                                                 "FROM IndentPlanQuery WHERE ComputerName = ? ORDER BY ListNo"),
+        { Pc });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].value(2).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(rows[0].value(3).toDouble(), 25);
+    EXPECT_DOUBLE_EQ(rows[0].value(4).toDouble(), 25);
+    EXPECT_EQ(rows[1].value(3).toDouble(), 0) << "a zero base gives 0";
+}
+
+INSTANTIATE_ON_BOTH_BACKENDS(IndentPlanTest);
+
+} // namespace
