@@ -26,10 +26,11 @@ const QString Expiry = QStringLiteral("ValidWarn");
 const QString StockLimits = QStringLiteral("MaxMinWarn");
 const QString CashBank = QStringLiteral("CashBankWarn");
 
-// A flag column reads as the warning mark or nothing.
+// A flag column shows as the warning mark or nothing; the flag itself
+// follows the shown columns, for the print.
 QString mark(const QString &column)
 {
-    return QStringLiteral("CASE WHEN %1 = 1 THEN '▲' ELSE '' END AS %1").arg(column);
+    return QStringLiteral("CASE WHEN %1 = 1 THEN '▲' ELSE '' END AS %1Mark").arg(column);
 }
 
 } // namespace
@@ -127,14 +128,15 @@ QString TFrmValidWarn::GridSql() const
     if (m_kind == StockLimits)
         return QStringLiteral("SELECT WareCode, WareName, StoreRoomCode, StoreRoomName, LeftNumb, MaxNumber, MinNumber, ")
             + mark(QStringLiteral("MaxWarn")) + QStringLiteral(", ") + mark(QStringLiteral("MinWarn"))
-            + QStringLiteral(", SelectID FROM MaxMinWarn WHERE WareCode <> ''") + WhereText.text;
+            + QStringLiteral(", SelectID, MaxWarn, MinWarn FROM MaxMinWarn WHERE WareCode <> ''") + WhereText.text;
     if (m_kind == CashBank)
         return QStringLiteral("SELECT SubjectCode, SubjectName, MoneySum, NULLIF(MaxMoney, 0) AS MaxMoney, "
                               "NULLIF(MinMoney, 0) AS MinMoney, ")
             + mark(QStringLiteral("MaxWarn")) + QStringLiteral(", ") + mark(QStringLiteral("MinWarn"))
-            + QStringLiteral(" FROM CashBankWarn WHERE ComputerName = ?") + WhereText.text;
+            + QStringLiteral(", MaxWarn, MinWarn FROM CashBankWarn WHERE ComputerName = ?") + WhereText.text;
     return QStringLiteral("SELECT WareCode, WareName, StoreRoomCode, StoreRoomName, BatchNo, LeftNumb, ValidDate, ")
-        + mark(QStringLiteral("ValidWarn")) + QStringLiteral(" FROM ValidWarn WHERE ComputerName = ?") + WhereText.text;
+        + mark(QStringLiteral("ValidWarn")) + QStringLiteral(", ValidWarn FROM ValidWarn WHERE ComputerName = ?")
+        + WhereText.text;
 }
 
 QVariantList TFrmValidWarn::GridParams() const

@@ -191,12 +191,14 @@ CARD_COLUMNS = [text_col('姓名', 16, 'CardName'), text_col('职务', 16, 'Duty
 
 
 def one_card():
-    """A business card of 90 by 54 mm: name and post in the middle, the firm
-    above, the ways to reach the person below, the back's texts on page 2."""
+    """A business card of 90 by 54 mm, front above the fold and back below it:
+    name and post in the middle, the firm above, the ways to reach the person
+    below; the back holds the firm's trade and bank texts."""
     width, height, margin = 90, 54, 4
     inner = width - 2 * margin
-    t = Template('名片', paper='paper custom %s %s portrait' % (width, height), margin=margin)
-    t.band('title', height - 2 * margin)
+    face = height - margin
+    t = Template('名片', paper='paper custom %s %s portrait' % (width, 2 * height), margin=margin)
+    t.band('title', face)
     t.text(0, 0, inner, 6, '[UNITNAME]', name='Unit', font='%s 10 bold' % q(SERIF), align='center middle',
            shrink=True)
     t.line(0, 7, inner, 7, 0.3, name='UnitRule')
@@ -213,8 +215,8 @@ def one_card():
     t.text(0, y + 0.5, inner / 2, 4, '[TRADE]', name='Trade', font='%s 6' % q(SANS), shrink=True)
     t.text(inner / 2, y + 0.5, inner / 2, 4, '[AREA]', name='Area', font='%s 6' % q(SANS), align='right middle',
            shrink=True)
-    # The back fills a page of its own: the front leaves no room for it.
-    t.band('summary', height - 2 * margin)
+    t.line(-margin, face - 0.5, inner + margin, face - 0.5, 0.1, name='Fold')
+    t.band('summary', face)
     back = [('经营范围', '[WORKINGRANGE]'), ('开户银行', '[BANK]'), ('银行帐号', '[ACCOUNTS]'), ('税    号', '[TAXNO]'),
             ('备    注', '[REMARK]')]
     y = 2
@@ -223,6 +225,59 @@ def one_card():
         t.text(16, y, inner - 16, 8, content, font='%s 7' % q(SANS), shrink=True)
         y += 8.5
     return t
+
+
+def execution(partner, done, plan):
+    """The order and plan execution lists: the base and the executed
+    quantity and amount of every line with the completion percentages."""
+    base_qty, done_qty, base_money = ('FactNumber', 'FactNum', 'PaymentAndTax') if plan else \
+        ('Numb', 'FactNumber', 'WantMoney')
+    first = '计划' if plan else '订单'
+    return [text_col('店别', 26, 'FullName'), text_col(first + '单号', 20, 'ListNo'), date_col('日期', 22, 'HappenDate'),
+            text_col(partner, 36, 'CorpName'), text_col('经手人', 18, 'PersonnelName'),
+            text_col('货品名称', 40, 'WareName'), num_col(first + '数量', 20, base_qty, QTY, True),
+            num_col(done + '数量', 20, done_qty, QTY, True), num_col('数量完成(%)', 18, 'NumberPercent', '0.00'),
+            num_col(first + '金额', 26, base_money, MONEY, True), num_col(done + '金额', 26, 'FactMoney', MONEY, True),
+            num_col('金额完成(%)', 18, 'MoneyPercent', '0.00')]
+
+
+WIDE = {
+    'StatusKCZKMX': ('库存状况明细', [date_col('日期', 22, 'HappenDate'), var_col('单据类型', 22, 'LISTTYPE'),
+                                var_col('单据号', 22, 'LISTNO'), text_col('仓库', 24, 'StockName'),
+                                text_col('摘要', 34, 'Docket'), num_col('入库数量', 18, 'aComeNumb', QTY, True),
+                                num_col('入库单价', 18, 'aComePrice', PRICE), num_col('入库金额', 22, 'aComeSum', MONEY, True),
+                                num_col('出库数量', 18, 'aOutNumb', QTY, True), num_col('出库单价', 18, 'aOutPrice', PRICE),
+                                num_col('出库金额', 22, 'aOutSum', MONEY, True), num_col('结存数量', 18, 'aLeaveNumb', QTY),
+                                num_col('结存单价', 18, 'aLeavePrice', PRICE), num_col('结存金额', 22, 'aLeaveSum', MONEY)]),
+    'StatusXSDDZX': ('销售订单执行状况', execution('客户', '销售', False)),
+    'StatusCGDDZX': ('采购订单执行状况', execution('供货商', '采购', False)),
+    'StatusXSDDJHZX': ('销售计划执行状况', execution('客户', '销售', True)),
+    'StatusCGDDJHZX': ('采购计划执行状况', execution('供货商', '采购', True)),
+    'StatusCGDDWCJH': ('订单完成计划状况', execution('单位', '订单', True)),
+    'WarnSXXBJ': ('库存货品上下限报警', [text_col('货品编码', 24, 'WareCode'), text_col('货品名称', 50, 'WareName'),
+                                 text_col('仓库编码', 22, 'StoreRoomCode'), text_col('仓库名称', 30, 'StoreRoomName'),
+                                 num_col('库存余量', 20, 'LeftNumb', QTY), num_col('库存上限', 20, 'MaxNumber', QTY),
+                                 num_col('库存下限', 20, 'MinNumber', QTY), var_col('上限报警', 18, 'MAXWARN'),
+                                 var_col('下限报警', 18, 'MINWARN')]),
+}
+
+FIND.update({
+    'StatusKCZK': ('库存状况', [text_col('货品编码', 26, 'WareCode'), text_col('货品名称', 60, 'WareName'),
+                            num_col('库存数量', 24, 'StockNumb', QTY, True), num_col('库存均价', 24, 'StockPrice', PRICE),
+                            num_col('库存金额', 30, 'StockSum', MONEY, True)]),
+    'StatusCGDDWCJHMX': ('执行明细', [text_col('店别', 26, 'FullName'), date_col('日期', 22, 'HappenDate'),
+                                 var_col('单据名称', 24, 'LISTTYPE'), var_col('单据编号', 24, 'LISTNO'),
+                                 text_col('客户名称', 40, 'CorpName'), text_col('说明', 36, 'Docket'),
+                                 text_col('经手人', 18, 'Clerk'), text_col('制单人', 18, 'Lister')]),
+    'WarnBZQBJ': ('库存货品有效期报警', [text_col('货品编码', 24, 'WareCode'), text_col('货品名称', 46, 'WareName'),
+                                 text_col('仓库名称', 28, 'StoreRoomName'), text_col('批号', 22, 'BatchNo'),
+                                 num_col('库存余量', 20, 'LeftNumb', QTY, True), date_col('失效日期', 22, 'ValidDate'),
+                                 var_col('有效期警告', 20, 'VALIDWARN')]),
+    'WarnXJYH': ('现金银行上下限报警', [text_col('科目编码', 26, 'SubjectCode'), text_col('科目名称', 40, 'SubjectName'),
+                                num_col('剩余金额', 30, 'MoneySum', MONEY, True), num_col('上限金额', 26, 'MaxMoney', MONEY),
+                                num_col('下限金额', 26, 'MinMoney', MONEY), var_col('上限报警', 18, 'MAXWARN'),
+                                var_col('下限报警', 18, 'MINWARN')]),
+})
 
 
 def labelled_grid(t, y, rows, width, label_w=26, height=8):
@@ -382,6 +437,9 @@ def write_list_templates():
         written += 1
     for name, (title, columns) in FIND.items():
         write(list_report(title, columns), 'FindReport', name)
+        written += 1
+    for name, (title, columns) in WIDE.items():
+        write(list_report(title, columns, landscape=True), 'FindReport', name)
         written += 1
     write(list_report('名片', CARD_COLUMNS, landscape=True), 'CardReport', 'Card')
     write(one_card(), 'CardReport', 'OneCard')

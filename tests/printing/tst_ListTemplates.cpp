@@ -10,7 +10,10 @@
 #include "masterdata/OpeningEntries.h"
 
 #include "platform/report/DataSetSource.h"
+#include "platform/report/Renderer.h"
 #include "platform/report/TemplateFile.h"
+
+#include <QDir>
 
 using namespace printtest;
 
@@ -79,6 +82,79 @@ TEST_P(ListTemplates, EveryMasterFileAndOpeningListPreparesThroughItsTemplate)
             ADD_FAILURE() << key << ": " << error.message().toStdString();
         }
     }
+}
+
+// The stock status, the warning lists and the business cards print through
+// their templates with the columns their windows read.
+TEST_P(ListTemplates, StatusWarningAndCardListsPrepareThroughTheirTemplates)
+{
+    db().exec(QStringLiteral("INSERT INTO ValidWarn (ComputerName, WareCode, WareName, StoreRoomName, BatchNo, LeftNumb, "
+                             "ValidDate, ValidWarn) VALUES ('PC', 'W1', '阿莫西林', '一号库', 'B1', 5, '2024-03-05', 1)"));
+    db().exec(QStringLiteral("INSERT INTO MaxMinWarn (WareCode, WareName, StoreRoomCode, StoreRoomName, LeftNumb, "
+                             "MaxNumber, MinNumber, MaxWarn, MinWarn) VALUES ('W1', '阿莫西林', 'A', '一号库', 3, 10, 5, 0, 1)"));
+    db().exec(QStringLiteral("INSERT INTO CashBankWarn (ComputerName, SubjectCode, SubjectName, MoneySum, MaxMoney, "
+                             "MinMoney, MaxWarn, MinWarn) VALUES ('PC', '101', '现金', 1000, 900, 100, 1, 0)"));
+    db().exec(QStringLiteral("INSERT INTO CardCase (BoxId, CardName, DutyName, Unit) VALUES (1, '王建国', '经理', '华北医药')"));
+    const struct
+    {
+        const char *key;
+        const char *sql;
+    } cases[] = {
+        { "Storagestatus", "SELECT 'W1' AS WareCode, '阿莫西林' AS WareName, 3.0 AS StockNumb, 2.0 AS StockPrice, "
+                           "6.0 AS StockSum" },
+        { "ValidWarn", "SELECT WareCode, WareName, StoreRoomCode, StoreRoomName, BatchNo, LeftNumb, ValidDate, ValidWarn "
+                       "FROM ValidWarn" },
+        { "MaxMinWarn", "SELECT WareCode, WareName, StoreRoomCode, StoreRoomName, LeftNumb, MaxNumber, MinNumber, "
+                        "MaxWarn, MinWarn FROM MaxMinWarn" },
+        { "CashBankWarn", "SELECT SubjectCode, SubjectName, MoneySum, MaxMoney, MinMoney, MaxWarn, MinWarn "
+                          "FROM CashBankWarn" },
+        { "CardList", "SELECT CardName, DutyName, Tel, Fax, Email, Trade, Area, Unit, WorkingRange, Postcode, Address, "
+                      "Bank, Accounts, TaxNo, ReMark, CardId, BoxId FROM CardCase WHERE BoxId <> 0" },
+    };
+    for (const auto &c : cases) {
+        ListPrintChoice choice;
+        choice.key = QLatin1String(c.key);
+        const std::optional<ListPrintRow> row = FindListPrintRow(choice);
+        ASSERT_TRUE(row) << c.key;
+        platform::DataSet *rows = FindDataModuleDataSet(row->dataSet);
+        ASSERT_NE(rows, nullptr) << c.key;
+        rows->close();
+        rows->setSql(QString::fromUtf8(c.sql));
+        rows->open();
+        ASSERT_EQ(rows->recordCount(), 1) << c.key;
+        try {
+            platform::report::Report report(platform::report::loadTemplate(ProgramDir + ReportTemplateFile(row->templateName)));
+            platform::report::DataSetSource source(*rows);
+            ListPrintContext context;
+            context.key = choice.key;
+            TListReportVariables texts(context, rows);
+            report.bind(QStringLiteral("List"), &source);
+            report.setEvents(&texts);
+            EXPECT_EQ(report.prepare().pageCount(), 1) << c.key;
+        } catch (const platform::AppError &error) {
+            ADD_FAILURE() << c.key << ": " << error.message().toStdString();
+        }
+        rows->close();
+    }
+
+    // The open card: its texts as report variables, front and back.
+    ListPrintChoice card;
+    card.key = QStringLiteral("OneCardList");
+    const std::optional<ListPrintRow> row = FindListPrintRow(card);
+    ASSERT_TRUE(row);
+    ListPrintContext context;
+    context.key = card.key;
+    context.request.PrintValues = QStringList { "王建国", "经理", "华北医药有限公司", "北京市朝阳区建国路88号",
+        "010-66010001", "010-66010002", "wang@huabei.cn", "100020", "医药批发", "华北", "西药、中成药批发",
+        "6222020200112233", "110105700000123", "工商银行朝阳支行", "" };
+    platform::report::Report report(platform::report::loadTemplate(ProgramDir + ReportTemplateFile(row->templateName)));
+    TListReportVariables texts(context, nullptr);
+    report.setEvents(&texts);
+    const platform::report::PreparedDocument document = report.prepare();
+    EXPECT_EQ(document.pageCount(), 1);
+    const QString folder = qEnvironmentVariable("RUVA_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        platform::report::renderPage(document, 0, 8).save(QDir(folder).filePath(QStringLiteral("one-card.png")));
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(ListTemplates);

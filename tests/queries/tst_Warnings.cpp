@@ -172,7 +172,7 @@ TEST_P(WarningsTest, TheWindowShowsEachKindAndAsksForChosenRowsBeforeLimits)
         ASSERT_TRUE(cash.FormShow());
         EXPECT_EQ(cash.LblSumMoney->text(), QStringLiteral("现金银行余额总计：1000.00元"));
         cash.ApplyCashBankLimits(QStringLiteral("900"), QStringLiteral("100"));
-        EXPECT_EQ(DM->QryCashBankWarn.value(QStringLiteral("MaxWarn")).toString(), QStringLiteral("▲"));
+        EXPECT_EQ(DM->QryCashBankWarn.value(QStringLiteral("MaxWarnMark")).toString(), QStringLiteral("▲"));
         EXPECT_EQ(Currency::fromVariant(db().scalar(QStringLiteral("SELECT MaxMoney FROM SubjectFile WHERE SubjectCode = '101'"))),
             Currency::fromInt(900));
         cash.reject();
@@ -192,7 +192,7 @@ TEST_P(WarningsTest, TheWindowShowsEachKindAndAsksForChosenRowsBeforeLimits)
         limits.DBGrid->selectRow(0);
         ASSERT_EQ(limits.ChosenSelectIds().size(), 1);
         limits.ApplyStockLimits(limits.ChosenSelectIds(), QStringLiteral("10"), QStringLiteral("5"));
-        EXPECT_EQ(DM->QryValidWarn.value(QStringLiteral("MinWarn")).toString(), QStringLiteral("▲"));
+        EXPECT_EQ(DM->QryValidWarn.value(QStringLiteral("MinWarnMark")).toString(), QStringLiteral("▲"));
         limits.reject();
     }
     delete DM;
