@@ -5,6 +5,7 @@
 #include "queries/UntMonthSell.h"
 #include "queries/UntSellCost.h"
 #include "queries/UntSellSort.h"
+#include "queries/UntIndentPlanQuery.h"
 #include "queries/UntStoragestatus.h"
 #include "queries/UntValidWarn.h"
 
@@ -32,6 +33,10 @@ void RegisterQueries()
     registerAnalysis<TFrmSellCost>("TFrmSellCost");
     WindowRegistry::registerWindow(QStringLiteral("TFrmStoragestatus"), [] {
         TFrmStoragestatus window;
+        MenuHandOver.ModalResult = window.FormShow() ? window.exec() : QDialog::Rejected;
+    });
+    WindowRegistry::registerWindow(QStringLiteral("TFrmIndentPlanQuery"), [] {
+        TFrmIndentPlanQuery window;
         MenuHandOver.ModalResult = window.FormShow() ? window.exec() : QDialog::Rejected;
     });
     WindowRegistry::registerWindow(QStringLiteral("TFrmValidWarn"), [] {

@@ -64,7 +64,7 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmGSPMassAcceptNote", "TFrmGspStoreManage", "TFrmGSPMedicFile",
                                   "TFrmGSPGaugeCheckFile", "TFrmGSPUpkeepFile", "TFrmNewWages", "TFrmWagesList",
                                   "TFrmCess",
-                                  "TFrmStoragestatus", "TFrmValidWarn"}) {
+                                  "TFrmStoragestatus", "TFrmValidWarn", "TFrmIndentPlanQuery"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())

@@ -1,4 +1,13 @@
+#include "core/LoginState.h"
+#include "core/MainMenuParameters.h"
+#include "core/UntDm.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/money/Currency.h"
+#include "queries/UntIndentPlanQuery.h"
+#include "tests/fixtures/TestDataModule.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 #include "queries/IndentPlan.h"
 #include "tests/fixtures/TestDatabase.h"
 
@@ -69,6 +78,47 @@ TEST_P(IndentPlanTest, APlanIsExecutedByTheOrdersMadeFromIt)
     EXPECT_DOUBLE_EQ(rows[0].value(3).toDouble(), 25);
     EXPECT_DOUBLE_EQ(rows[0].value(4).toDouble(), 25);
     EXPECT_EQ(rows[1].value(3).toDouble(), 0) << "a zero base gives 0";
+}
+
+TEST_P(IndentPlanTest, TheWindowListsTheKindsLinesAndFiltersByPartner)
+{
+    db().exec(QStringLiteral("INSERT INTO CorpFile (CorpCode, CorpName, DetailFlag) VALUES ('C01', '仁和大药房', 1)"));
+    bill("Indent", "XSDD", 7, 0, "W1", 10, "1000");
+    bill("SellFade", "XSD", 1, 7, "W1", 6, "600");
+    DM = testing_support::OpenTestDataModule(testDb()).release();
+    CurrentUserCode = QStringLiteral("guanliyuan");
+    CurrentUserName = QStringLiteral("管理员");
+    AccountSetName = testDb().accountSetName();
+    {
+        FormKind = QStringLiteral("SellIndentQuery");
+        TFrmIndentPlanQuery window;
+        ASSERT_TRUE(window.FormShow());
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("销售订单执行状况"));
+        EXPECT_EQ(window.ColumnTitles().at(3), QStringLiteral("客户"));
+        ASSERT_EQ(DM->QryIndentQuery.recordCount(), 1);
+        EXPECT_EQ(DM->QryIndentQuery.value(QStringLiteral("FactNumber")).toDouble(), 6);
+        window.EditCode->setText(QStringLiteral("康泰"));
+        window.PanelFindClick();
+        EXPECT_EQ(DM->QryIndentQuery.recordCount(), 0);
+        window.EditCode->clear();
+        window.PanelFindClick();
+        EXPECT_EQ(DM->QryIndentQuery.recordCount(), 0) << "an empty text keeps the lines without a partner";
+        window.ComboBoxType->setCurrentIndex(2);
+        window.PanelFindClick();
+        EXPECT_EQ(DM->QryIndentQuery.recordCount(), 1);
+
+        TFrmQueryDetail detail(window.Kind());
+        detail.DetailListNo = 7;
+        detail.DetailWareCode = QStringLiteral("W1");
+        detail.FormShow();
+        EXPECT_EQ(DM->QryQueryDetail.recordCount(), 1);
+        EXPECT_EQ(detail.windowTitle(), QStringLiteral("销售订单执行明细"));
+        detail.reject();
+        window.reject();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM IndentPlanQuery")).toInt(), 0);
+    }
+    delete DM;
+    DM = nullptr;
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(IndentPlanTest);
