@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QTableView;
 class QWidget;
@@ -44,10 +45,12 @@ public:
     // statement and values for an ORDER BY tail.
     using Query = std::function<std::pair<QString, QVariantList>(const QString &order)>;
     FixedGrid(QWidget *parent, const QString &name, QList<GridColumn> columns, Query query);
+    // Over a dataset of the data module, which the print dialogs find by name.
+    FixedGrid(QWidget *parent, platform::DataSet *shared, QList<GridColumn> columns, Query query);
 
     QTableView *view() const { return m_view; }
-    platform::DataSet &rows() { return m_rows; }
-    bool hasRows() const { return m_rows.isActive() && !m_rows.isEmpty(); }
+    platform::DataSet &rows() { return *m_rows; }
+    bool hasRows() const { return m_rows->isActive() && !m_rows->isEmpty(); }
     QVariant value(const QString &field) const;
     // Re-reads the rows and stands on the row whose field has that value.
     void reload(const QString &keyField = {}, const QVariant &key = {});
@@ -56,7 +59,8 @@ public:
 
 private:
     QTableView *m_view;
-    platform::DataSet m_rows;
+    std::unique_ptr<platform::DataSet> m_ownRows;
+    platform::DataSet *m_rows;
     platform::DataSetModel *m_model;
     QList<GridColumn> m_columns;
     Query m_query;

@@ -114,7 +114,7 @@ TFrmFixedCardL::TFrmFixedCardL(QWidget *parent)
     PanDelete->setVisible(false);
     LoadCardList();
     LoadReductionList();
-    resize(680, 440);
+    resize(760, 440);
 }
 
 void TFrmFixedCardL::LoadCardList()

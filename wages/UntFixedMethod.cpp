@@ -108,7 +108,7 @@ void TFrmFixedMethod::buildPrices()
     const auto money = [](const char *field, const char *title) {
         return wages::GridColumn { QLatin1String(field), QString::fromUtf8(title), {}, 90 };
     };
-    Prices = new wages::FixedGrid(this, QStringLiteral("QryPriceTracking"),
+    Prices = new wages::FixedGrid(this, &DM->QryFixedList,
         { { QStringLiteral("WareName"), QStringLiteral("货品名称"), QStringLiteral("c.WareCode"), 150 },
             { QStringLiteral("CorpName"), QStringLiteral("单位名称"), QStringLiteral("2"), 150 },
             money("MaxOutPay", "最高进价"), money("MinOutPay", "最低进价"), money("OutPay", "最近进价"),

@@ -6,6 +6,7 @@
 #include "core/LoginState.h"
 #include "core/MainMenuParameters.h"
 #include "core/PrintRequest.h"
+#include "core/TextHelpers.h"
 #include "core/UntColor.h"
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
@@ -48,7 +49,7 @@ TFrmFixedReport::TFrmFixedReport(QWidget *parent)
     connect(DBGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { allowWorkEntry(); });
     wages::AddPeriodBalances(DM->accountSet(), PeriodYear, PeriodNumber);
     LoadDepreciationTable();
-    resize(900, 460);
+    resize(1120, 460);
 }
 
 void TFrmFixedReport::LoadDepreciationTable()
@@ -62,13 +63,15 @@ void TFrmFixedReport::LoadDepreciationTable()
                     "ORDER BY b.FixedCardID DESC"),
         { PeriodNumber, PeriodYear });
     rows.open();
-    const auto column = [](const char *field, const char *title, int width = 90) {
+    for (const char *field : { "StanMoney", "NetWorth", "NowDeprection", "AddDeprection", "CutAlterDep" })
+        rows.fieldByName(QLatin1String(field)).displayFormat = MoneyFormat;
+    const auto column = [](const char *field, const char *title, int width = 78) {
         return platform::DataSetModel::Column { QLatin1String(field), QString::fromUtf8(title), width, true };
     };
-    QList<platform::DataSetModel::Column> columns { column("FixedCardCode", "卡片编号"), column("FixedCode", "固资编码"),
-        column("FixedName", "固资名称", 120), column("DepMethod", "折旧方法", 60), column("UseAge", "预计年限", 60),
+    QList<platform::DataSetModel::Column> columns { column("FixedCardCode", "卡片编号", 92), column("FixedCode", "固资编码"),
+        column("FixedName", "固资名称", 110), column("DepMethod", "折旧方法", 60), column("UseAge", "预计年限", 60),
         column("TotalWork", "总工作量"), column("StanMoney", "固资原值"), column("NetWorth", "预计净残值"),
-        column("WorkUnit", "工作量计量单位"), column("NowWork", "本期工作量"), column("NowDeprection", "计提折旧额"),
+        column("WorkUnit", "工作量计量单位", 96), column("NowWork", "本期工作量"), column("NowDeprection", "计提折旧额"),
         column("AddDeprection", "累计折旧"), column("CutAlterDep", "净值") };
     columns[9].readOnly = false;
     m_model->setColumns(columns);

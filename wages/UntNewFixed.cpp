@@ -5,6 +5,7 @@
 
 #include "core/CodeField.h"
 #include "core/GlobalSettings.h"
+#include "core/Keys.h"
 #include "core/KvPanel.h"
 #include "core/LoginState.h"
 #include "core/MainMenuParameters.h"
@@ -221,6 +222,7 @@ void TFrmNewFixed::buildUi()
     connect(ComboBoxMethod, &QComboBox::currentTextChanged, this, [this] { ApplyMethodLayout(); });
     for (QLineEdit *edit : { EdtAmount, EdtStanMoney, EdtDeprection, EdtNetWorth, EdtClearCost, EdtNetWorthRate }) {
         edit->setContextMenuPolicy(Qt::NoContextMenu);
+        InstallEditKeyFilter(edit, 1);
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] { formatMoney(edit); });
     }
     connect(EdtAmount, &QLineEdit::editingFinished, this, [this] { AmountLeft(); });
@@ -231,7 +233,7 @@ void TFrmNewFixed::buildUi()
         connect(m_card, &TCodeField::codeAccepted, this, [this](const QString &code) { LoadFixedCard(code); });
     }
     for (QLineEdit *date : { EdtFDate, EdtBeginDate, EdtCutDate })
-        date->installEventFilter(this);
+        wages::InstallDatePicker(date);
     FormShow();
     resize(520, 560);
 }
@@ -270,8 +272,8 @@ void TFrmNewFixed::FormShow()
         EdtCutDate->setText(GetTodayText());
         ComboBoxDecrease->setEnabled(true);
         EdtCutDate->setEnabled(true);
-        PanPrint->setVisible(false);
     }
+    PanPrint->setVisible(!adding && m_mode != 1);
     if (m_mode == 1) {
         EdtCardCode->setEnabled(true);
         EdtCardCode->setReadOnly(false);

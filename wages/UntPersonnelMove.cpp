@@ -79,6 +79,7 @@ TFrmPersonnelMove::TFrmPersonnelMove(QWidget *parent)
     EdtFromUnit = shownEdit(Form, form, QStringLiteral("调出店名"));
     EdtFromDept = shownEdit(Form, form, QStringLiteral("调出部门"));
     EdtDate = shownEdit(Form, form, QStringLiteral("调动日期"));
+    wages::InstallDatePicker(EdtDate);
     EdtToUnit = lookupEdit(Form, form, QStringLiteral("调入店名"), unitButton);
     EdtToDept = lookupEdit(Form, form, QStringLiteral("调入部门"), deptButton);
     MemoRemark = new QPlainTextEdit(Form);

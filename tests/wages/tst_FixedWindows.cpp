@@ -166,9 +166,10 @@ TEST_P(FixedWindowTest, OpeningCardsShowAsSuchAreNotEditableAndTheReportsListThe
 {
     addCardThroughTheWindow(4);
     addCardThroughTheWindow(0);
+    addCardThroughTheWindow(0, "B1");
     TFrmFixedCardL list;
     list.show();
-    ASSERT_EQ(list.Cards->rows().recordCount(), 2);
+    ASSERT_EQ(list.Cards->rows().recordCount(), 3);
     list.Cards->rows().locate(QStringLiteral("Init"), 1);
     EXPECT_EQ(list.Cards->value(QStringLiteral("InitText")).toString(), QStringLiteral("期初"));
     list.refreshEditMenu();
@@ -226,7 +227,16 @@ TEST_P(FixedWindowTest, CardWindowChecksOnItsPageAndAForeignCurrencyRecomputesTh
     EXPECT_TRUE(card.EdtTotalWork->isVisibleTo(&card));
     card.ComboBoxMethod->setCurrentText(QStringLiteral("平均年限法"));
     card.SpinYears->setValue(5);
-    card.EdtDeprection->setText(QStringLiteral("100"));
+    card.EdtMoney->setText(QStringLiteral("benweibi"));
+    card.moneyField()->checkTyped();
+    for (const auto &[edit, text] : { std::pair { card.EdtStanMoney, "36000" }, std::pair { card.EdtDeprection, "6000" },
+             std::pair { card.EdtNetWorth, "1800" }, std::pair { card.EdtClearCost, "300" },
+             std::pair { card.EdtNetWorthRate, "5" } }) {
+        edit->setText(QString::fromLatin1(text));
+        emit edit->editingFinished();
+    }
+    EXPECT_EQ(card.EdtAmount->text(), QStringLiteral("36000.00"));
+    EXPECT_EQ(card.EdtNetValue->text(), QStringLiteral("30000.00"));
     snapshot(card, "card-depreciation-page");
     const QString shown = card.EdtCardCode->text();
     card.PanNewClick();
