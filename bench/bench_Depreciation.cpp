@@ -26,7 +26,7 @@ struct AccountSet
 {
     QTemporaryDir folder;
     ServerSettings settings;
-    QString name = QStringLiteral("bench_depreciation_%1").arg(QCoreApplication::applicationPid());
+    QString name = QStringLiteral("bench_dep_%1").arg(QCoreApplication::applicationPid());
     std::unique_ptr<Connection> db;
 
     explicit AccountSet(bool postgres)

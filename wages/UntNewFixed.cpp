@@ -575,7 +575,7 @@ void TFrmNewFixed::PanNewClick()
         return;
     if (!SaveFixedCard())
         return;
-    if (m_mode == 4) {
+    if (m_mode == 4 && DM->QryInitFixed.isActive()) {
         DM->QryInitFixed.requery();
         DM->QryInitFixed.locate(QStringLiteral("FixedCardCode"), SavedCardCode);
     }
