@@ -115,8 +115,9 @@ void rawUpdate(benchmark::State &state, bool postgres)
             set.db->exec(QStringLiteral("UPDATE FixedBalance SET NowDeprection = ? WHERE FixedCardID = ? "
                                         "AND FixedPeriod = ? AND FixedYear = ?"),
                 { "10.0000", id, Period, Year });
-            set.db->exec(QStringLiteral("UPDATE FixedCard SET AddDeprection = ?, CutAlterDep = COALESCE(CutAlterDep, 0) "
-                                        "- ? WHERE FixedCardID = ?"),
+            set.db->exec(
+                QStringLiteral("UPDATE FixedCard SET AddDeprection = ?, CutAlterDep = COALESCE(CutAlterDep, 0) "
+                               "- ? WHERE FixedCardID = ?"),
                 { "10.0000", "10.0000", id });
         }
         transaction.commit();

@@ -15,10 +15,10 @@ QString OpeningFixedCardsSql()
 
 Currency OpeningFixedTotal(Connection &db, const QString &subject)
 {
-    return Currency::fromVariant(db.scalar(QStringLiteral(
-                                               "SELECT COALESCE(SUM(c.AlterDep), 0) FROM FixedCard c INNER JOIN FixedList f "
-                                               "ON c.FixedCode = f.FixedCode WHERE c.Init = 1 AND f.FixedAccount = ?"),
-        { subject }));
+    return Currency::fromVariant(
+        db.scalar(QStringLiteral("SELECT COALESCE(SUM(c.AlterDep), 0) FROM FixedCard c INNER JOIN FixedList f "
+                                 "ON c.FixedCode = f.FixedCode WHERE c.Init = 1 AND f.FixedAccount = ?"),
+            { subject }));
 }
 
 Currency WriteOpeningFixedTotal(Connection &db, const QString &subject)

@@ -26,7 +26,8 @@
 
 using namespace masterdata;
 
-TFrmInitFixedInfo::TFrmInitFixedInfo(QWidget *parent) : TFrmInitEntryDialog(parent)
+TFrmInitFixedInfo::TFrmInitFixedInfo(QWidget *parent)
+    : TFrmInitEntryDialog(parent)
 {
     setObjectName(QStringLiteral("FrmInitFixedInfo"));
     auto *layout = new QVBoxLayout(this);
@@ -73,8 +74,10 @@ TFrmInitFixedInfo::TFrmInitFixedInfo(QWidget *parent) : TFrmInitEntryDialog(pare
     lookup.formName = QStringLiteral("Subject");
     lookup.codeField = QStringLiteral("SubjectCode");
     lookup.recordDialog = QStringLiteral("TFrmSubjectInfo");
-    lookup.fields = QStringList { QStringLiteral("SubjectCode"), QStringLiteral("SubjectName"), QStringLiteral("Propertiy") };
-    lookup.captions = QStringList { QStringLiteral("科目编码"), QStringLiteral("科目名称"), QStringLiteral("科目属性") };
+    lookup.fields
+        = QStringList { QStringLiteral("SubjectCode"), QStringLiteral("SubjectName"), QStringLiteral("Propertiy") };
+    lookup.captions
+        = QStringList { QStringLiteral("科目编码"), QStringLiteral("科目名称"), QStringLiteral("科目属性") };
     lookup.baseSql
         = QStringLiteral("SELECT SubjectCode, SubjectName, Propertiy, DetailFlag FROM SubjectFile WHERE StopFlag = 0");
     lookup.often = QStringLiteral(" AND SubjectCode IN (SELECT Code FROM Initializtion WHERE Type = 'FixedAssets')");

@@ -150,8 +150,7 @@ std::optional<Currency> PeriodDepreciation(const DepreciationCard &card, int yea
             rate = 1;
         const double bookValue = (card.alterDep + card.clearCost).toDouble();
         if (now > YearMonth { begin.year + n - 2, begin.month })
-            return roundedMoney(
-                (std::pow(rate, n - 2) * bookValue - card.netWorth.toDouble()) / 24.0, moneyDecimals);
+            return roundedMoney((std::pow(rate, n - 2) * bookValue - card.netWorth.toDouble()) / 24.0, moneyDecimals);
         const int k = completedYears(begin, now);
         return roundedMoney(std::pow(rate, k) * bookValue * 2.0 / (12.0 * n), moneyDecimals);
     }

@@ -58,8 +58,8 @@ QString CardStateCode(const QString &name)
 
 QString NextFixedCardNo(Connection &db, const QString &year)
 {
-    const QVariant highest = db.scalar(
-        QStringLiteral("SELECT MAX(FixedCardCode) FROM FixedCard WHERE FCardYear = ?"), { year });
+    const QVariant highest
+        = db.scalar(QStringLiteral("SELECT MAX(FixedCardCode) FROM FixedCard WHERE FCardYear = ?"), { year });
     if (highest.isNull() || highest.toString().trimmed().isEmpty())
         return year + QStringLiteral("000001");
     const QString next = QString::number(highest.toString().trimmed().toLongLong() + 1);
@@ -68,9 +68,10 @@ QString NextFixedCardNo(Connection &db, const QString &year)
 
 int FixedMethodIdByName(Connection &db, const QString &name)
 {
-    return db.scalar(QStringLiteral("SELECT FixedMethodID FROM FixedMethod WHERE FixedMethodName = ? "
-                                    "ORDER BY FixedMethodID"),
-                 { name.trimmed() })
+    return db
+        .scalar(QStringLiteral("SELECT FixedMethodID FROM FixedMethod WHERE FixedMethodName = ? "
+                               "ORDER BY FixedMethodID"),
+            { name.trimmed() })
         .toInt();
 }
 
@@ -164,12 +165,11 @@ CardSaveResult SaveFixedCard(Connection &db, const FixedCardInput &card, const C
                 "MoneyCode = ?, Voucher = ?, FixedMethodID = ?, WorkUnit = ?, BeginDate = ?, CutAlterDep = ?, "
                 "AddDeprection = ? WHERE FixedCardCode = ?"),
         { card.fixedCode.trimmed(), card.style.trimmed(), card.madeIn.trimmed(), card.remark.trimmed(),
-            CardStateCode(card.stateText), method, years, totalWork, clearCost.toVariant(),
-            numberOf(card.netWorthRate), moneyOf(card.amount).toVariant(), numberOf(card.rate),
-            moneyOf(card.stanMoney).toVariant(), netValue.toVariant(), deprection.toVariant(),
-            moneyOf(card.netWorth).toVariant(), card.fDate, how.operatorCode, card.deptCode.trimmed(),
-            card.subjectCode.trimmed(), card.moneyCode.trimmed(), card.voucher ? 1 : 0,
-            FixedMethodIdByName(db, card.increaseMethod), workUnit, card.beginDate,
+            CardStateCode(card.stateText), method, years, totalWork, clearCost.toVariant(), numberOf(card.netWorthRate),
+            moneyOf(card.amount).toVariant(), numberOf(card.rate), moneyOf(card.stanMoney).toVariant(),
+            netValue.toVariant(), deprection.toVariant(), moneyOf(card.netWorth).toVariant(), card.fDate,
+            how.operatorCode, card.deptCode.trimmed(), card.subjectCode.trimmed(), card.moneyCode.trimmed(),
+            card.voucher ? 1 : 0, FixedMethodIdByName(db, card.increaseMethod), workUnit, card.beginDate,
             (netValue + clearCost).toVariant(), deprection.toVariant(), code });
     transaction.commit();
     result.savedCode = code;
@@ -197,10 +197,10 @@ void ReduceFixedCard(Connection &db, const QString &cardCode, const QString &dec
 bool RestoreReduction(Connection &db, const QString &cardCode)
 {
     platform::db::Transaction transaction(db);
-    const QString cut = db.scalar(QStringLiteral("SELECT CUTDate FROM FixedCard WHERE FixedCardCode = ?"),
-                              { cardCode.trimmed() })
-                            .toString()
-                            .trimmed();
+    const QString cut
+        = db.scalar(QStringLiteral("SELECT CUTDate FROM FixedCard WHERE FixedCardCode = ?"), { cardCode.trimmed() })
+              .toString()
+              .trimmed();
     const int year = cut.left(4).toInt();
     const int month = cut.mid(5, 2).toInt();
     // Restoring after a later period was calculated would leave the card

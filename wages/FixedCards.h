@@ -35,7 +35,7 @@ struct FixedCardInput
     QString subjectCode;
     QString moneyCode;
     QString rate;
-    QString amount;   // 原币
+    QString amount; // 原币
     QString stanMoney; // 本位币
     QString deprection;
     QString netValue;
@@ -52,7 +52,17 @@ struct FixedCardInput
 
 enum class CardPage { Basic, Depreciation };
 enum class CardField {
-    FixedCode, State, IncreaseMethod, Dept, Subject, Currency, StanMoney, Method, UseAge, BeginDate, TotalWork,
+    FixedCode,
+    State,
+    IncreaseMethod,
+    Dept,
+    Subject,
+    Currency,
+    StanMoney,
+    Method,
+    UseAge,
+    BeginDate,
+    TotalWork,
     NetWorth
 };
 

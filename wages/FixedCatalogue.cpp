@@ -21,8 +21,7 @@ std::optional<CatalogueRefusal> ValidateCatalogueEntry(Connection &db, const Cat
         return CatalogueRefusal { QStringLiteral("请您选择固定资产科目！"), F::FixedAccount };
     if (entry.clearAccount.trimmed().isEmpty())
         return CatalogueRefusal { QStringLiteral("请您选择资产清理科目！"), F::ClearAccount };
-    if (isNew
-        && db.exists(QStringLiteral("SELECT 1 FROM FixedList WHERE FixedCode = ?"), { entry.code.trimmed() }))
+    if (isNew && db.exists(QStringLiteral("SELECT 1 FROM FixedList WHERE FixedCode = ?"), { entry.code.trimmed() }))
         return CatalogueRefusal { QStringLiteral("对不起，您输入的资产编码重复，请重新输入！"), F::Code };
     return std::nullopt;
 }
@@ -50,7 +49,8 @@ void UpdateCatalogueEntry(Connection &db, int fixedCodeId, const CatalogueEntry 
 {
     platform::db::Transaction transaction(db);
     const QString stored
-        = db.scalar(QStringLiteral("SELECT FixedCode FROM FixedList WHERE FixedCodeId = ?"), { fixedCodeId }).toString();
+        = db.scalar(QStringLiteral("SELECT FixedCode FROM FixedList WHERE FixedCodeId = ?"), { fixedCodeId })
+              .toString();
     if (CatalogueEntryUsed(db, stored)) {
         // Cards keep their link: name, method and years change, code and subjects stay.
         QVariantList v = values(entry);

@@ -32,7 +32,7 @@ struct GridColumn
         , width(pixels)
     {
     }
-    QString field;  // in the rows
+    QString field; // in the rows
     QString title;
     QString sortBy; // in the ORDER BY; the field when empty
     int width;

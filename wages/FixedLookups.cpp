@@ -28,14 +28,17 @@ KindSql kindSql(FixedCodeKind kind, const QString &restrict)
         l.recordDialog = QStringLiteral("TFrmSubjectInfo");
         l.often = kind == FixedCodeKind::FixedAccount
             ? QStringLiteral(" AND SubjectCode IN (SELECT FixedAccount FROM FixedList)")
-            : kind == FixedCodeKind::ClearAccount ? QStringLiteral(" AND SubjectCode IN (SELECT ClearAccount FROM FixedList)")
-                                                   : QStringLiteral(" AND SubjectCode IN (SELECT SubjectCode FROM FixedCard)");
+            : kind == FixedCodeKind::ClearAccount
+            ? QStringLiteral(" AND SubjectCode IN (SELECT ClearAccount FROM FixedList)")
+            : QStringLiteral(" AND SubjectCode IN (SELECT SubjectCode FROM FixedCard)");
         return { QStringLiteral("SELECT SubjectName FROM SubjectFile WHERE SubjectCode = ?"), l };
     case FixedCodeKind::Catalogue:
         l.caption = QStringLiteral("固定资产编码表");
         l.codeField = QStringLiteral("FixedCode");
-        l.fields = QStringList { QStringLiteral("FixedCode"), QStringLiteral("FixedName"), QStringLiteral("FixedAccount") };
-        l.captions = QStringList { QStringLiteral("固资编码"), QStringLiteral("固资名称"), QStringLiteral("固资科目编码") };
+        l.fields
+            = QStringList { QStringLiteral("FixedCode"), QStringLiteral("FixedName"), QStringLiteral("FixedAccount") };
+        l.captions
+            = QStringList { QStringLiteral("固资编码"), QStringLiteral("固资名称"), QStringLiteral("固资科目编码") };
         l.flagField.clear();
         if (restrict.isEmpty()) {
             l.baseSql = QStringLiteral("SELECT FixedCode, FixedName, FixedAccount FROM FixedList WHERE 1 = 1");
@@ -94,7 +97,8 @@ KindSql kindSql(FixedCodeKind kind, const QString &restrict)
     case FixedCodeKind::Shop:
         l.caption = QStringLiteral("调入店名列表");
         l.codeField = QStringLiteral("EnterpriseID");
-        l.fields = QStringList { QStringLiteral("EnterpriseID"), QStringLiteral("FullName"), QStringLiteral("EasyName") };
+        l.fields
+            = QStringList { QStringLiteral("EnterpriseID"), QStringLiteral("FullName"), QStringLiteral("EasyName") };
         l.captions = QStringList { QStringLiteral("店号"), QStringLiteral("店名全称"), QStringLiteral("店名简称") };
         l.flagField.clear();
         l.baseSql = QStringLiteral("SELECT EnterpriseID, FullName, EasyName FROM EnterpriseShop WHERE DeleteFlag = 0");

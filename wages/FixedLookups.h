@@ -11,7 +11,17 @@ class QObject;
 
 namespace wages {
 
-enum class FixedCodeKind { Subject, FixedAccount, ClearAccount, Catalogue, Dept, Currency, Person, Shop, ReducibleCard };
+enum class FixedCodeKind {
+    Subject,
+    FixedAccount,
+    ClearAccount,
+    Catalogue,
+    Dept,
+    Currency,
+    Person,
+    Shop,
+    ReducibleCard
+};
 
 // The field accepts codes of kind; restrict narrows the catalogue to one
 // fixed-asset subject, the departments to those of another name.

@@ -50,7 +50,7 @@ int SaveTransfer(Connection &db, const Transfer &transfer, int editingMoveCode)
         moveCode = db.scalar(QStringLiteral("INSERT INTO MoveFile (PersonelCode, MoveDate, FromDeptCode, ToDeptCode, "
                                             "Remark, FromUnitCode, ToUnitCode) VALUES (?, ?, ?, ?, ?, ?, ?) "
                                             "RETURNING MoveCode"),
-                          values)
+                         values)
                        .toInt();
     }
     if (transfer.final)
@@ -77,15 +77,16 @@ bool DeleteTransfer(Connection &db, int moveCode)
 
 QString TransferListSql(const SqlCondition &filter, const QString &order)
 {
-    const QString columns = QStringLiteral(
-        "SELECT m.PersonelCode AS PersonelCode, p.PersonnelName AS PersonnelName, "
-        "(SELECT FullName FROM EnterpriseShop WHERE EnterpriseID = p.EnterpriseID) AS FromUnitName, "
-        "(SELECT DeptName FROM DeptFile WHERE DeptCode = p.DeptCode) AS FormDeptName, ");
+    const QString columns
+        = QStringLiteral("SELECT m.PersonelCode AS PersonelCode, p.PersonnelName AS PersonnelName, "
+                         "(SELECT FullName FROM EnterpriseShop WHERE EnterpriseID = p.EnterpriseID) AS FromUnitName, "
+                         "(SELECT DeptName FROM DeptFile WHERE DeptCode = p.DeptCode) AS FormDeptName, ");
     return QStringLiteral("SELECT * FROM (") + columns
-        + QStringLiteral("(SELECT FullName FROM EnterpriseShop WHERE EnterpriseID = m.ToUnitCode) AS ToUnitName, "
-                         "d.DeptName AS DeptName, m.MoveDate AS MoveDate, m.MoveCode AS MoveCode, p.MoveFlag AS MoveFlag "
-                         "FROM PersonnelFile p INNER JOIN MoveFile m ON p.PersonnelCode = m.PersonelCode "
-                         "INNER JOIN DeptFile d ON m.ToDeptCode = d.DeptCode WHERE m.ToDeptCode <> ''")
+        + QStringLiteral(
+            "(SELECT FullName FROM EnterpriseShop WHERE EnterpriseID = m.ToUnitCode) AS ToUnitName, "
+            "d.DeptName AS DeptName, m.MoveDate AS MoveDate, m.MoveCode AS MoveCode, p.MoveFlag AS MoveFlag "
+            "FROM PersonnelFile p INNER JOIN MoveFile m ON p.PersonnelCode = m.PersonelCode "
+            "INNER JOIN DeptFile d ON m.ToDeptCode = d.DeptCode WHERE m.ToDeptCode <> ''")
         + filter.text + QStringLiteral(" UNION ALL ") + columns
         + QStringLiteral("'' AS ToUnitName, '' AS DeptName, m.MoveDate, m.MoveCode, p.MoveFlag "
                          "FROM PersonnelFile p INNER JOIN MoveFile m ON p.PersonnelCode = m.PersonelCode "

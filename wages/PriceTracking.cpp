@@ -50,7 +50,8 @@ QVariant moneyOrNull(const std::optional<Currency> &value)
 void collect(Connection &db, const QString &table, const QString &kinds, bool purchases, QMap<GroupKey, Group> &groups)
 {
     // Posted lines that are not reversed and reverse nothing.
-    db.read(QStringLiteral("SELECT COALESCE(WareCode, ''), COALESCE(Unit, ''), COALESCE(UnitSign, 0), IncTaxPrice, COALESCE(HappenDate, ''), ANo "
+    db.read(QStringLiteral("SELECT COALESCE(WareCode, ''), COALESCE(Unit, ''), COALESCE(UnitSign, 0), IncTaxPrice, "
+                           "COALESCE(HappenDate, ''), ANo "
                            "FROM %1 WHERE ListType IN (%2) AND COALESCE(Sign, '') NOT LIKE '%D%' AND Lsbz = 1 "
                            "AND COALESCE(RedNo, 0) = 0 AND IncTaxPrice IS NOT NULL")
                 .arg(table, kinds),
@@ -58,8 +59,8 @@ void collect(Connection &db, const QString &table, const QString &kinds, bool pu
             while (q.next()) {
                 const GroupKey key { q.value(0).toString() + QString(), q.value(1).toString() + QLatin1String(""),
                     q.value(2).toInt() };
-                const QString order
-                    = q.value(4).toString() + QLatin1Char('|') + QStringLiteral("%1").arg(q.value(5).toLongLong(), 12, 10, QLatin1Char('0'));
+                const QString order = q.value(4).toString() + QLatin1Char('|')
+                    + QStringLiteral("%1").arg(q.value(5).toLongLong(), 12, 10, QLatin1Char('0'));
                 Group &group = groups[key];
                 (purchases ? group.purchase : group.sale).add(Currency::fromVariant(q.value(3)), order);
             }

@@ -48,7 +48,8 @@ TFrmFixedCardL::TFrmFixedCardL(QWidget *parent)
             { QStringLiteral("PersonnelName"), QStringLiteral("建卡人"), QStringLiteral("p.PersonnelName") },
             { QStringLiteral("InitText"), QStringLiteral("期初"), QStringLiteral("c.Init"), 50 } },
         [](const QString &order) {
-            return std::pair { listSql(1, QStringLiteral("FDate")) + ReportCondition.text + order, ReportCondition.values };
+            return std::pair { listSql(1, QStringLiteral("FDate")) + ReportCondition.text + order,
+                ReportCondition.values };
         });
     Reductions = new wages::FixedGrid(this, QStringLiteral("QryFixedReductions"),
         { { CardCode, QStringLiteral("卡片编号"), QStringLiteral("c.FixedCardCode") },
@@ -56,7 +57,9 @@ TFrmFixedCardL::TFrmFixedCardL(QWidget *parent)
             { QStringLiteral("FixedName"), QStringLiteral("固资名称"), QStringLiteral("f.FixedName"), 160 },
             { QStringLiteral("CUTDate"), QStringLiteral("减少日期"), QStringLiteral("c.CUTDate") },
             { QStringLiteral("PersonnelName"), QStringLiteral("建卡人"), QStringLiteral("p.PersonnelName") } },
-        [](const QString &order) { return std::pair { listSql(2, QStringLiteral("CUTDate")) + order, QVariantList {} }; });
+        [](const QString &order) {
+            return std::pair { listSql(2, QStringLiteral("CUTDate")) + order, QVariantList {} };
+        });
     Pages->addTab(Cards->view(), QStringLiteral("固资列表(&L)"));
     Pages->addTab(Reductions->view(), QStringLiteral("减少记录(&I)"));
     layout->addWidget(Pages);

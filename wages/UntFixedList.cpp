@@ -180,11 +180,21 @@ bool TFrmFixedList::saveEntry()
         wages::Warn(refusal->message, QStringLiteral("退 出"));
         QWidget *field = nullptr;
         switch (refusal->field) {
-        case wages::CatalogueField::Code: field = EdtCode; break;
-        case wages::CatalogueField::Name: field = EdtName; break;
-        case wages::CatalogueField::Method: field = ComboBoxMethod; break;
-        case wages::CatalogueField::FixedAccount: field = EdtFixedAccount; break;
-        case wages::CatalogueField::ClearAccount: field = EdtClearAccount; break;
+        case wages::CatalogueField::Code:
+            field = EdtCode;
+            break;
+        case wages::CatalogueField::Name:
+            field = EdtName;
+            break;
+        case wages::CatalogueField::Method:
+            field = ComboBoxMethod;
+            break;
+        case wages::CatalogueField::FixedAccount:
+            field = EdtFixedAccount;
+            break;
+        case wages::CatalogueField::ClearAccount:
+            field = EdtClearAccount;
+            break;
         }
         field->setFocus();
         return false;

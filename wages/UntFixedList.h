@@ -37,7 +37,7 @@ public:
     TCodeField *fixedAccountField() const { return m_fixedAccount; }
     TCodeField *clearAccountField() const { return m_clearAccount; }
     int editingId() const { return m_editingId; }
-    void ListOpen();   // double-click, Enter or Space in the list
+    void ListOpen(); // double-click, Enter or Space in the list
     void PanNewClick();
     void PanOkClick();
     void PanDeleteClick();

@@ -3,10 +3,10 @@
 #include "wages/FixedGrid.h"
 #include "wages/PriceTracking.h"
 
+#include "core/BillCriteria.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuParameters.h"
 #include "core/PrintRequest.h"
-#include "core/BillCriteria.h"
 #include "core/TempTable.h"
 #include "core/UntColor.h"
 #include "core/UntDm.h"
@@ -53,10 +53,11 @@ void TFrmFixedMethod::buildMethods()
             { QStringLiteral("FixedMethodName"), QStringLiteral("固资变动方式名称"), {}, 150 },
             { QStringLiteral("TypeText"), QStringLiteral("变动类型"), QStringLiteral("FixedMethodType"), 80 } },
         [](const QString &order) {
-            return std::pair { QStringLiteral("SELECT FixedMethodID, FixedMethodCode, FixedMethodName, FixedMethodType, "
-                                              "Active, CASE WHEN Active <> 0 THEN '✔' ELSE '' END AS ActiveMark, "
-                                              "CASE FixedMethodType WHEN '1' THEN '增加' WHEN '0' THEN '减少' "
-                                              "ELSE '' END AS TypeText FROM FixedMethod")
+            return std::pair { QStringLiteral(
+                                   "SELECT FixedMethodID, FixedMethodCode, FixedMethodName, FixedMethodType, "
+                                   "Active, CASE WHEN Active <> 0 THEN '✔' ELSE '' END AS ActiveMark, "
+                                   "CASE FixedMethodType WHEN '1' THEN '增加' WHEN '0' THEN '减少' "
+                                   "ELSE '' END AS TypeText FROM FixedMethod")
                     + order,
                 QVariantList {} };
         });
@@ -82,7 +83,8 @@ void TFrmFixedMethod::ToggleActive()
     // A switch is written when it is made.
     const int id = Methods->value(QStringLiteral("FixedMethodID")).toInt();
     DM->accountSet().exec(
-        QStringLiteral("UPDATE FixedMethod SET Active = CASE WHEN Active <> 0 THEN 0 ELSE 1 END WHERE FixedMethodID = ?"),
+        QStringLiteral(
+            "UPDATE FixedMethod SET Active = CASE WHEN Active <> 0 THEN 0 ELSE 1 END WHERE FixedMethodID = ?"),
         { id });
     Methods->reload(QStringLiteral("FixedMethodID"), id);
 }
@@ -100,8 +102,8 @@ void TFrmFixedMethod::buildPrices()
     layout->addLayout(top);
     m_computer = GetLocalComputerName();
     wages::CorpCostFollow(DM->accountSet(), m_computer);
-    for (const auto &row : DM->accountSet().select(
-             QStringLiteral("SELECT EnterpriseID, FullName FROM EnterpriseShop WHERE DeleteFlag = 0 ORDER BY EnterpriseID"))) {
+    for (const auto &row : DM->accountSet().select(QStringLiteral(
+             "SELECT EnterpriseID, FullName FROM EnterpriseShop WHERE DeleteFlag = 0 ORDER BY EnterpriseID"))) {
         ComboBoxShop->addItem(row.value(1).toString().trimmed());
         m_shopIds.append(row.value(0).toInt());
     }

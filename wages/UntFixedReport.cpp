@@ -43,7 +43,8 @@ TFrmFixedReport::TFrmFixedReport(QWidget *parent)
     // The entered work is written at once, as a positive whole number.
     DM->QryFixedDep.beforePost = [](platform::DataSet &rows) {
         const double work = std::floor(std::fabs(rows.value(QStringLiteral("NowWork")).toDouble()));
-        wages::SetPeriodWork(DM->accountSet(), PeriodYear, PeriodNumber, rows.value(QStringLiteral("FixedCardID")).toInt(), work);
+        wages::SetPeriodWork(
+            DM->accountSet(), PeriodYear, PeriodNumber, rows.value(QStringLiteral("FixedCardID")).toInt(), work);
         rows.fieldByName(QStringLiteral("NowWork")).setValue(work);
     };
     connect(DBGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { allowWorkEntry(); });
@@ -68,11 +69,11 @@ void TFrmFixedReport::LoadDepreciationTable()
     const auto column = [](const char *field, const char *title, int width = 78) {
         return platform::DataSetModel::Column { QLatin1String(field), QString::fromUtf8(title), width, true };
     };
-    QList<platform::DataSetModel::Column> columns { column("FixedCardCode", "卡片编号", 92), column("FixedCode", "固资编码"),
-        column("FixedName", "固资名称", 110), column("DepMethod", "折旧方法", 60), column("UseAge", "预计年限", 60),
-        column("TotalWork", "总工作量"), column("StanMoney", "固资原值"), column("NetWorth", "预计净残值"),
-        column("WorkUnit", "工作量计量单位", 96), column("NowWork", "本期工作量"), column("NowDeprection", "计提折旧额"),
-        column("AddDeprection", "累计折旧"), column("CutAlterDep", "净值") };
+    QList<platform::DataSetModel::Column> columns { column("FixedCardCode", "卡片编号", 92),
+        column("FixedCode", "固资编码"), column("FixedName", "固资名称", 110), column("DepMethod", "折旧方法", 60),
+        column("UseAge", "预计年限", 60), column("TotalWork", "总工作量"), column("StanMoney", "固资原值"),
+        column("NetWorth", "预计净残值"), column("WorkUnit", "工作量计量单位", 96), column("NowWork", "本期工作量"),
+        column("NowDeprection", "计提折旧额"), column("AddDeprection", "累计折旧"), column("CutAlterDep", "净值") };
     columns[9].readOnly = false;
     m_model->setColumns(columns);
     PanelCount->setEnabled(!rows.isEmpty());
@@ -82,8 +83,8 @@ void TFrmFixedReport::LoadDepreciationTable()
 void TFrmFixedReport::allowWorkEntry()
 {
     const QModelIndex at = DBGrid->currentIndex();
-    const bool units = DM->QryFixedDep.isActive() && !DM->QryFixedDep.isEmpty() && at.isValid()
-        && at.column() == 9 && DM->QryFixedDep.value(QStringLiteral("DepMethod")).toString().trimmed() == QLatin1String("3");
+    const bool units = DM->QryFixedDep.isActive() && !DM->QryFixedDep.isEmpty() && at.isValid() && at.column() == 9
+        && DM->QryFixedDep.value(QStringLiteral("DepMethod")).toString().trimmed() == QLatin1String("3");
     DBGrid->setEditTriggers(units ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
 }
 
@@ -102,7 +103,8 @@ void TFrmFixedReport::PanelCountClick()
     }
     LoadDepreciationTable();
     if (!run.undefinedCards.isEmpty())
-        wages::Warn(QStringLiteral("下列卡片的使用年限不能用于其折旧方法，未计提折旧：") + run.undefinedCards.join(QStringLiteral("、")),
+        wages::Warn(QStringLiteral("下列卡片的使用年限不能用于其折旧方法，未计提折旧：")
+                + run.undefinedCards.join(QStringLiteral("、")),
             QStringLiteral("退 出"));
 }
 

@@ -39,12 +39,17 @@ QString captionOf(int mode)
 {
     switch (mode) {
     case 1:
-    case 3: return QStringLiteral("固定资产减少");
-    case 2: return QStringLiteral("查阅固资卡片");
-    case 4: return QStringLiteral("期初固定资产增加");
+    case 3:
+        return QStringLiteral("固定资产减少");
+    case 2:
+        return QStringLiteral("查阅固资卡片");
+    case 4:
+        return QStringLiteral("期初固定资产增加");
     case 5:
-    case 6: return QStringLiteral("固定资产修改");
-    default: return QStringLiteral("固定资产增加");
+    case 6:
+        return QStringLiteral("固定资产修改");
+    default:
+        return QStringLiteral("固定资产增加");
     }
 }
 
@@ -93,9 +98,10 @@ QLineEdit *lookupEdit(QWidget *page, QFormLayout *form, const QString &label, QT
 QStringList methodNames(const QString &type)
 {
     QStringList names;
-    for (const auto &row : DM->accountSet().select(QStringLiteral("SELECT FixedMethodName FROM FixedMethod WHERE "
-                                                                  "FixedMethodType = ? AND Active = 0 ORDER BY FixedMethodCode"),
-             { type }))
+    for (const auto &row :
+        DM->accountSet().select(QStringLiteral("SELECT FixedMethodName FROM FixedMethod WHERE "
+                                               "FixedMethodType = ? AND Active = 0 ORDER BY FixedMethodCode"),
+            { type }))
         names.append(row.value(0).toString().trimmed());
     return names;
 }
@@ -204,8 +210,8 @@ void TFrmNewFixed::buildUi()
     auto *buttons = new QHBoxLayout;
     PanOk = wages::AddButton(this, buttons, QStringLiteral("确 定(&O)"), [this] { PanOkClick(); });
     wages::AddButton(this, buttons, QStringLiteral("退 出(&Q)"), [this] { reject(); });
-    PanNew = wages::AddButton(this, buttons,
-        m_mode == 1 ? QStringLiteral("减 少(&D)") : QStringLiteral("新 增(&A)"), [this] { PanNewClick(); });
+    PanNew = wages::AddButton(this, buttons, m_mode == 1 ? QStringLiteral("减 少(&D)") : QStringLiteral("新 增(&A)"),
+        [this] { PanNewClick(); });
     PanPrint = wages::AddButton(this, buttons, QStringLiteral("打印预览(&P)"), [this] { PanPrintClick(); });
     const int help = (m_mode == 1 || m_mode == 3) ? 40803 : 40802;
     PanHelp = wages::AddButton(this, buttons, QStringLiteral("帮助(&H)"), [help] { HelpContext(help); });
@@ -216,8 +222,9 @@ void TFrmNewFixed::buildUi()
     m_dept = wages::NewFixedCodeField(EdtDept, deptButton, wages::FixedCodeKind::Dept, this);
     m_subject = wages::NewFixedCodeField(EdtSubject, subjectButton, wages::FixedCodeKind::Subject, this);
     m_money = wages::NewFixedCodeField(EdtMoney, moneyButton, wages::FixedCodeKind::Currency, this);
-    connect(m_fixedCode, &TCodeField::codeAccepted, this,
-        [this](const QString &code) { LabFixedName->setText(wages::FixedCodeName(wages::FixedCodeKind::Catalogue, code)); });
+    connect(m_fixedCode, &TCodeField::codeAccepted, this, [this](const QString &code) {
+        LabFixedName->setText(wages::FixedCodeName(wages::FixedCodeKind::Catalogue, code));
+    });
     connect(m_money, &TCodeField::codeAccepted, this, [this](const QString &code) { CurrencyChosen(code); });
     connect(ComboBoxMethod, &QComboBox::currentTextChanged, this, [this] { ApplyMethodLayout(); });
     for (QLineEdit *edit : { EdtAmount, EdtStanMoney, EdtDeprection, EdtNetWorth, EdtClearCost, EdtNetWorthRate }) {
@@ -331,11 +338,12 @@ void TFrmNewFixed::LoadFixedCard(const QString &cardCode)
     EdtStyle->setText(text("Style"));
     EdtMadeIn->setText(text("MadeIn"));
     EdtRemark->setText(text("ReMark"));
-    const QString increase = DM->accountSet()
-                                 .scalar(QStringLiteral("SELECT FixedMethodName FROM FixedMethod WHERE FixedMethodID = ?"),
-                                     { r.value(QStringLiteral("FixedMethodID")).toInt() })
-                                 .toString()
-                                 .trimmed();
+    const QString increase
+        = DM->accountSet()
+              .scalar(QStringLiteral("SELECT FixedMethodName FROM FixedMethod WHERE FixedMethodID = ?"),
+                  { r.value(QStringLiteral("FixedMethodID")).toInt() })
+              .toString()
+              .trimmed();
     if (!increase.isEmpty() && ComboBoxIncrease->findText(increase) < 0)
         ComboBoxIncrease->addItem(increase); // a method switched off since stays on its cards
     ComboBoxIncrease->setCurrentText(increase);
@@ -493,18 +501,42 @@ void TFrmNewFixed::showRefusal(const wages::CardRefusal &refusal)
     using F = wages::CardField;
     QWidget *field = nullptr;
     switch (refusal.field) {
-    case F::FixedCode: field = EdtFixedCode; break;
-    case F::State: field = ComboBoxState; break;
-    case F::IncreaseMethod: field = ComboBoxIncrease; break;
-    case F::Dept: field = EdtDept; break;
-    case F::Subject: field = EdtSubject; break;
-    case F::Currency: field = EdtMoney; break;
-    case F::StanMoney: field = EdtStanMoney; break;
-    case F::Method: field = ComboBoxMethod; break;
-    case F::UseAge: field = SpinYears; break;
-    case F::BeginDate: field = EdtBeginDate; break;
-    case F::TotalWork: field = EdtTotalWork; break;
-    case F::NetWorth: field = EdtNetWorth; break;
+    case F::FixedCode:
+        field = EdtFixedCode;
+        break;
+    case F::State:
+        field = ComboBoxState;
+        break;
+    case F::IncreaseMethod:
+        field = ComboBoxIncrease;
+        break;
+    case F::Dept:
+        field = EdtDept;
+        break;
+    case F::Subject:
+        field = EdtSubject;
+        break;
+    case F::Currency:
+        field = EdtMoney;
+        break;
+    case F::StanMoney:
+        field = EdtStanMoney;
+        break;
+    case F::Method:
+        field = ComboBoxMethod;
+        break;
+    case F::UseAge:
+        field = SpinYears;
+        break;
+    case F::BeginDate:
+        field = EdtBeginDate;
+        break;
+    case F::TotalWork:
+        field = EdtTotalWork;
+        break;
+    case F::NetWorth:
+        field = EdtNetWorth;
+        break;
     }
     field->setFocus();
 }
@@ -523,8 +555,8 @@ bool TFrmNewFixed::SaveFixedCard()
         return false;
     if (adding && result.savedCode != EdtCardCode->text().trimmed()) {
         // Another workstation took the number shown meanwhile.
-        ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("卡片编号已被占用，本卡片保存为") + result.savedCode
-                + QStringLiteral("！"),
+        ShowMsgBox(QString(), QStringLiteral("I"),
+            QStringLiteral("卡片编号已被占用，本卡片保存为") + result.savedCode + QStringLiteral("！"),
             QStringLiteral("确 定"));
     }
     EdtCardCode->setText(result.savedCode);

@@ -50,7 +50,8 @@ QLineEdit *shownEdit(QWidget *page, QFormLayout *form, const QString &label)
 } // namespace
 
 TFrmPersonnelMove::TFrmPersonnelMove(QWidget *parent)
-    : TWageDialog(QStringLiteral("FrmPersonnelMove"), QStringLiteral("人员调动"), QStringLiteral("<工固>人员调动"), parent)
+    : TWageDialog(
+        QStringLiteral("FrmPersonnelMove"), QStringLiteral("人员调动"), QStringLiteral("<工固>人员调动"), parent)
 {
     ReportCondition = {};
     auto *layout = new QVBoxLayout(this);
@@ -86,7 +87,8 @@ TFrmPersonnelMove::TFrmPersonnelMove(QWidget *parent)
     form->addRow(QStringLiteral("调动原因"), MemoRemark);
     CheckMoved = new QCheckBox(QStringLiteral("调动标志"), Form);
     form->addRow(CheckMoved);
-    form->addRow(new QLabel(QStringLiteral("（注：如果调动标志被选择，那么表示这条调动记录正确，以后不能被删除！）"), Form));
+    form->addRow(
+        new QLabel(QStringLiteral("（注：如果调动标志被选择，那么表示这条调动记录正确，以后不能被删除！）"), Form));
     Pages->addTab(Form, QStringLiteral("人员调动(&M)"));
     layout->addWidget(Pages);
     m_person = wages::NewFixedCodeField(EdtPerson, personButton, wages::FixedCodeKind::Person, this);

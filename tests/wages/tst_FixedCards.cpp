@@ -50,24 +50,66 @@ TEST_P(FixedCardTest, ChecksRunInTheirOrder)
         Edit edit;
     };
     const Case cases[] = {
-        { "请您选择固资编码！", [](FixedCardInput &c) { c.fixedCode.clear(); c.stateText.clear(); } },
-        { "请您选择使用状态！", [](FixedCardInput &c) { c.stateText = QStringLiteral("坏了"); c.deptCode.clear(); } },
+        { "请您选择固资编码！",
+            [](FixedCardInput &c) {
+                c.fixedCode.clear();
+                c.stateText.clear();
+            } },
+        { "请您选择使用状态！",
+            [](FixedCardInput &c) {
+                c.stateText = QStringLiteral("坏了");
+                c.deptCode.clear();
+            } },
         { "请您选择增加方式！", [](FixedCardInput &c) { c.increaseMethod = QStringLiteral("出售"); } },
-        { "请您选择使用部门！", [](FixedCardInput &c) { c.deptCode.clear(); c.subjectCode.clear(); } },
-        { "请您选择折旧费用科目！", [](FixedCardInput &c) { c.subjectCode.clear(); c.rate.clear(); } },
-        { "请您选择币种！", [](FixedCardInput &c) { c.rate.clear(); c.stanMoney.clear(); } },
-        { "请您输入本位币！", [](FixedCardInput &c) { c.stanMoney.clear(); c.methodText.clear(); } },
+        { "请您选择使用部门！",
+            [](FixedCardInput &c) {
+                c.deptCode.clear();
+                c.subjectCode.clear();
+            } },
+        { "请您选择折旧费用科目！",
+            [](FixedCardInput &c) {
+                c.subjectCode.clear();
+                c.rate.clear();
+            } },
+        { "请您选择币种！",
+            [](FixedCardInput &c) {
+                c.rate.clear();
+                c.stanMoney.clear();
+            } },
+        { "请您输入本位币！",
+            [](FixedCardInput &c) {
+                c.stanMoney.clear();
+                c.methodText.clear();
+            } },
         { "请您选择折旧方法！", [](FixedCardInput &c) { c.methodText = QStringLiteral("随便"); } },
-        { "使用年限不许为零！", [](FixedCardInput &c) { c.useAge = QStringLiteral("0"); c.netWorth.clear(); } },
+        { "使用年限不许为零！",
+            [](FixedCardInput &c) {
+                c.useAge = QStringLiteral("0");
+                c.netWorth.clear();
+            } },
         { "双倍余额递减法的使用年限不许小于2年！",
-            [](FixedCardInput &c) { c.methodText = QStringLiteral("双倍余额递减法"); c.useAge = QStringLiteral("1"); } },
-        { nullptr, [](FixedCardInput &c) { c.methodText = QStringLiteral("双倍余额递减法"); c.useAge = QStringLiteral("2"); } },
+            [](FixedCardInput &c) {
+                c.methodText = QStringLiteral("双倍余额递减法");
+                c.useAge = QStringLiteral("1");
+            } },
+        { nullptr,
+            [](FixedCardInput &c) {
+                c.methodText = QStringLiteral("双倍余额递减法");
+                c.useAge = QStringLiteral("2");
+            } },
         { "开始使用日期不正确！", [](FixedCardInput &c) { c.beginDate = QStringLiteral("2024-02-28"); } },
         { "开始使用日期不正确！", [](FixedCardInput &c) { c.beginDate = QStringLiteral("2024-03-21"); } },
         { nullptr, [](FixedCardInput &c) { c.beginDate = QStringLiteral("2024-03-20"); } },
         { nullptr,
-            [](FixedCardInput &c) { c.beginDate = QStringLiteral("2024-02-01"); c.stateText = QStringLiteral("未使用"); } },
-        { "请您输入工作量！", [](FixedCardInput &c) { c.methodText = QStringLiteral("工作量法"); c.netWorth.clear(); } },
+            [](FixedCardInput &c) {
+                c.beginDate = QStringLiteral("2024-02-01");
+                c.stateText = QStringLiteral("未使用");
+            } },
+        { "请您输入工作量！",
+            [](FixedCardInput &c) {
+                c.methodText = QStringLiteral("工作量法");
+                c.netWorth.clear();
+            } },
         { nullptr,
             [](FixedCardInput &c) {
                 c.methodText = QStringLiteral("工作量法");
@@ -132,8 +174,8 @@ TEST_P(FixedCardTest, UnitsOfWorkAndNoDepreciationStoreNoYears)
     wages::SaveFixedCard(db(), card, adding());
     card.methodText = QStringLiteral("不计提折旧");
     wages::SaveFixedCard(db(), card, adding());
-    const auto rows = db().select(
-        QStringLiteral("SELECT UseAge, TotalWork, WorkUnit FROM FixedCard ORDER BY FixedCardCode"));
+    const auto rows
+        = db().select(QStringLiteral("SELECT UseAge, TotalWork, WorkUnit FROM FixedCard ORDER BY FixedCardCode"));
     EXPECT_EQ(rows.at(0).value(0).toInt(), 0);
     EXPECT_EQ(rows.at(0).value(1).toDouble(), 500);
     EXPECT_EQ(rows.at(0).value(2).toString(), QStringLiteral("小时"));
@@ -174,7 +216,8 @@ TEST_P(FixedCardTest, ReductionChecksInOrder)
 {
     const QString date = QStringLiteral("2024-03-01");
     EXPECT_EQ(wages::ValidateReduction({}, {}, date, date).value(), QStringLiteral("请您选择卡片编号！"));
-    EXPECT_EQ(wages::ValidateReduction(QStringLiteral("1"), {}, date, date).value(), QStringLiteral("请您选择减少方式！"));
+    EXPECT_EQ(
+        wages::ValidateReduction(QStringLiteral("1"), {}, date, date).value(), QStringLiteral("请您选择减少方式！"));
     EXPECT_EQ(wages::ValidateReduction(QStringLiteral("1"), QStringLiteral("出售"), QStringLiteral("2024-02-28"), date)
                   .value(),
         QStringLiteral("请您选择正确的减少日期！"));
@@ -198,9 +241,10 @@ TEST_P(FixedCardTest, CatalogueChecksAndUsedEntriesKeepCodeAndSubjects)
     wages::UpdateCatalogueEntry(db(), id,
         { QStringLiteral("B9"), QStringLiteral("机床"), QStringLiteral("年数总和法"), 8, QStringLiteral("9"),
             QStringLiteral("9") });
-    const auto row = db().select(QStringLiteral("SELECT FixedCode, FixedName, DepreciationMethod, FixedAccount, ToSpell "
-                                                "FROM FixedList"))
-                         .at(0);
+    const auto row
+        = db().select(QStringLiteral("SELECT FixedCode, FixedName, DepreciationMethod, FixedAccount, ToSpell "
+                                     "FROM FixedList"))
+              .at(0);
     EXPECT_EQ(row.value(0).toString(), QStringLiteral("A1"));
     EXPECT_EQ(row.value(1).toString(), QStringLiteral("机床"));
     EXPECT_EQ(row.value(2).toString(), QStringLiteral("5"));

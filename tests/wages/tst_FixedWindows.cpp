@@ -82,9 +82,9 @@ protected:
 
     platform::Currency openingTotal(const char *subject)
     {
-        return platform::Currency::fromVariant(db().scalar(
-            QStringLiteral("SELECT Qian FROM Initializtion WHERE Type = 'FixedAssets' AND Code = ?"),
-            { QString::fromLatin1(subject) }));
+        return platform::Currency::fromVariant(
+            db().scalar(QStringLiteral("SELECT Qian FROM Initializtion WHERE Type = 'FixedAssets' AND Code = ?"),
+                { QString::fromLatin1(subject) }));
     }
 
     bool hasOpeningEntry(const char *subject)
@@ -187,9 +187,9 @@ TEST_P(FixedWindowTest, OpeningCardsShowAsSuchAreNotEditableAndTheReportsListThe
         report.show();
         EXPECT_GE(report.DBGrid->model()->rowCount(), 2) << kind;
     }
-    wages::WriteChooserOutput({ QStringLiteral("6"), {},
-        { { QStringLiteral("原值") }, { QStringLiteral("StanMoney") } }, {},
-        { { QStringLiteral("卡片编号") }, { QStringLiteral("FixedCardCode") } }, QStringLiteral("1") });
+    wages::WriteChooserOutput(
+        { QStringLiteral("6"), {}, { { QStringLiteral("原值") }, { QStringLiteral("StanMoney") } }, {},
+            { { QStringLiteral("卡片编号") }, { QStringLiteral("FixedCardCode") } }, QStringLiteral("1") });
     ReportKind = QStringLiteral("6");
     TFrmReport summary;
     summary.show();
@@ -229,9 +229,9 @@ TEST_P(FixedWindowTest, CardWindowChecksOnItsPageAndAForeignCurrencyRecomputesTh
     card.SpinYears->setValue(5);
     card.EdtMoney->setText(QStringLiteral("benweibi"));
     card.moneyField()->checkTyped();
-    for (const auto &[edit, text] : { std::pair { card.EdtStanMoney, "36000" }, std::pair { card.EdtDeprection, "6000" },
-             std::pair { card.EdtNetWorth, "1800" }, std::pair { card.EdtClearCost, "300" },
-             std::pair { card.EdtNetWorthRate, "5" } }) {
+    for (const auto &[edit, text] : { std::pair { card.EdtStanMoney, "36000" },
+             std::pair { card.EdtDeprection, "6000" }, std::pair { card.EdtNetWorth, "1800" },
+             std::pair { card.EdtClearCost, "300" }, std::pair { card.EdtNetWorthRate, "5" } }) {
         edit->setText(QString::fromLatin1(text));
         emit edit->editingFinished();
     }
@@ -295,9 +295,10 @@ TEST_P(FixedWindowTest, PriceTrackingShowsTheSmallestLowestAndTheLatestPrice)
     db().exec(QStringLiteral("INSERT INTO EnterpriseShop (EnterpriseID, FullName, DeleteFlag) VALUES (1, '分店', 0)"));
     const auto line = [this](const char *kind, const char *table, int shop, const char *price, const char *date,
                           const char *sign = "", int redNo = 0) {
-        db().exec(QStringLiteral("INSERT INTO %1 (ListType, ListNo, WareCode, Unit, IncTaxPrice, HappenDate, Sign, Lsbz, "
-                                 "RedNo, UnitSign) VALUES (?, 1, 'W1', 'C1', ?, ?, ?, 1, ?, ?)")
-                      .arg(QLatin1String(table)),
+        db().exec(
+            QStringLiteral("INSERT INTO %1 (ListType, ListNo, WareCode, Unit, IncTaxPrice, HappenDate, Sign, Lsbz, "
+                           "RedNo, UnitSign) VALUES (?, 1, 'W1', 'C1', ?, ?, ?, 1, ?, ?)")
+                .arg(QLatin1String(table)),
             { QString::fromLatin1(kind), QString::fromLatin1(price), QString::fromLatin1(date),
                 QString::fromLatin1(sign), redNo, shop });
     };
@@ -310,17 +311,18 @@ TEST_P(FixedWindowTest, PriceTrackingShowsTheSmallestLowestAndTheLatestPrice)
     line("XSD", "SellFade", 0, "10", "2024-02-05");
     wages::CorpCostFollow(db(), QStringLiteral("ws1"));
     wages::CorpCostFollow(db(), QStringLiteral("ws1"));
-    const auto all = db().select(wages::PriceTrackingSql(-1, {}, QString()),
-        wages::PriceTrackingValues(QStringLiteral("ws1"), -1, {}));
+    const auto all = db().select(
+        wages::PriceTrackingSql(-1, {}, QString()), wages::PriceTrackingValues(QStringLiteral("ws1"), -1, {}));
     ASSERT_EQ(all.size(), 1u);
-    const auto at = [&](const auto &row, const char *f) { return platform::Currency::fromVariant(row.value(QLatin1String(f))); };
+    const auto at
+        = [&](const auto &row, const char *f) { return platform::Currency::fromVariant(row.value(QLatin1String(f))); };
     EXPECT_EQ(at(all.at(0), "MaxOutPay"), cur("8"));
     EXPECT_EQ(at(all.at(0), "MinOutPay"), cur("3"));
     EXPECT_EQ(at(all.at(0), "OutPay"), cur("8"));
     EXPECT_EQ(at(all.at(0), "MinComePay"), cur("10"));
     EXPECT_EQ(at(all.at(0), "ComePay"), cur("10"));
-    const auto branch = db().select(wages::PriceTrackingSql(1, {}, QString()),
-        wages::PriceTrackingValues(QStringLiteral("ws1"), 1, {}));
+    const auto branch = db().select(
+        wages::PriceTrackingSql(1, {}, QString()), wages::PriceTrackingValues(QStringLiteral("ws1"), 1, {}));
     ASSERT_EQ(branch.size(), 1u);
     EXPECT_EQ(at(branch.at(0), "OutPay"), cur("3"));
     EXPECT_EQ(at(branch.at(0), "ComePay"), cur("12"));
@@ -358,8 +360,8 @@ TEST_P(FixedWindowTest, ATickedTransferStopsThePersonAndLocksTheRecord)
         moves.PanOkClick();
         EXPECT_FALSE(moves.isVisible());
     }
-    const auto person = db().select(
-        QStringLiteral("SELECT MoveFlag, StopFlag FROM PersonnelFile WHERE PersonnelCode = 'p1'")).at(0);
+    const auto person
+        = db().select(QStringLiteral("SELECT MoveFlag, StopFlag FROM PersonnelFile WHERE PersonnelCode = 'p1'")).at(0);
     EXPECT_EQ(person.value(0).toInt(), 1);
     EXPECT_EQ(person.value(1).toInt(), 1);
     TFrmPersonnelMove moves;
