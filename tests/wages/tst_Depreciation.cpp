@@ -96,6 +96,15 @@ TEST(PeriodDepreciationTest, UndefinedMethodsGiveNothing)
     EXPECT_FALSE(PeriodDepreciation(card(DepMethod::DoubleDeclining, 1, "2024-01-15", "120"), 2024, 2, 2));
 }
 
+TEST(PeriodDepreciationTest, AResultThatIsNoNumberIsRefused)
+{
+    // A total work too small to divide by overflows to infinity.
+    DepreciationCard tiny = card(DepMethod::UnitsOfWork, 0, "2024-01-15", "100");
+    tiny.totalWork = 1e-320;
+    tiny.nowWork = 5;
+    EXPECT_THROW(PeriodDepreciation(tiny, 2024, 3, 2), platform::AppError);
+}
+
 class DepreciationTest : public FixedTest
 {
 };
