@@ -251,8 +251,10 @@ void TFrmNewFixed::FormShow()
     const bool reducing = m_mode == 1 || m_mode == 3;
     if (adding || m_mode == 5 || m_mode == 6)
         ComboBoxIncrease->addItems(methodNames(QStringLiteral("1")));
-    if (reducing)
+    if (reducing) {
         ComboBoxDecrease->addItems(methodNames(QStringLiteral("0")));
+        ComboBoxDecrease->setCurrentIndex(-1);
+    }
     LabDecrease->setVisible(reducing);
     ComboBoxDecrease->setVisible(reducing);
     LabCutDate->setVisible(reducing);
@@ -331,7 +333,10 @@ void TFrmNewFixed::LoadFixedCard(const QString &cardCode)
     const auto text = [&r](const char *field) { return r.value(QLatin1String(field)).toString().trimmed(); };
     if ((m_mode == 5 || m_mode == 6) && wages::FixedCardDepreciated(DM->accountSet(), cardCode))
         PanOk->setEnabled(false);
-    EdtCardCode->setText(text("FixedCardCode"));
+    if (m_card)
+        m_card->setChosen(text("FixedCardCode"), text("FixedCardCode"));
+    else
+        EdtCardCode->setText(text("FixedCardCode"));
     const QString fixedCode = text("FixedCode");
     m_fixedCode->setChosen(fixedCode, wages::FixedCodeName(wages::FixedCodeKind::Catalogue, fixedCode));
     LabFixedName->setText(wages::FixedCodeName(wages::FixedCodeKind::Catalogue, fixedCode));
@@ -567,14 +572,15 @@ bool TFrmNewFixed::SaveFixedCard()
 
 bool TFrmNewFixed::reduceCard()
 {
-    const auto refusal = wages::ValidateReduction(
-        EdtCardCode->text(), ComboBoxDecrease->currentText(), EdtCutDate->text(), EdtFDate->text());
+    const QString card = m_card ? m_card->chosenCode() : EdtCardCode->text().trimmed();
+    const auto refusal
+        = wages::ValidateReduction(card, ComboBoxDecrease->currentText(), EdtCutDate->text(), EdtFDate->text());
     if (refusal) {
         wages::Warn(*refusal, QStringLiteral("退 出"));
         Pages->setCurrentWidget(m_basicPage);
         return false;
     }
-    wages::ReduceFixedCard(DM->accountSet(), EdtCardCode->text(), ComboBoxDecrease->currentText(), EdtCutDate->text());
+    wages::ReduceFixedCard(DM->accountSet(), card, ComboBoxDecrease->currentText(), EdtCutDate->text());
     return true;
 }
 
@@ -597,7 +603,7 @@ void TFrmNewFixed::PanNewClick()
         if (!reduceCard())
             return;
         ClearFixedCard();
-        EdtCardCode->clear();
+        m_card->clear();
         ComboBoxDecrease->setCurrentIndex(-1);
         EdtFDate->clear();
         ComboBoxMethod->setCurrentIndex(-1);

@@ -74,6 +74,7 @@ public:
     TCodeField *deptField() const { return m_dept; }
     TCodeField *subjectField() const { return m_subject; }
     TCodeField *moneyField() const { return m_money; }
+    TCodeField *cardField() const { return m_card; }
 
     void LoadFixedCard(const QString &cardCode);
     bool SaveFixedCard();

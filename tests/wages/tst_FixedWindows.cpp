@@ -244,6 +244,34 @@ TEST_P(FixedWindowTest, CardWindowChecksOnItsPageAndAForeignCurrencyRecomputesTh
     EXPECT_EQ(card.EdtCardCode->text(), shown.left(4) + QString::number(shown.toLongLong() + 1).mid(4));
 }
 
+TEST_P(FixedWindowTest, ReducingByPickingTakesOnlyCardsInServiceThatAreNoOpeningCards)
+{
+    const QString opening = addCardThroughTheWindow(4);
+    const QString card = addCardThroughTheWindow(0);
+    FormMode = 1;
+    TFrmNewFixed reduce;
+    reduce.show();
+    EXPECT_EQ(reduce.PanNew->text(), QStringLiteral("减 少(&D)"));
+    reduce.EdtCardCode->setText(opening);
+    reduce.cardField()->checkTyped();
+    EXPECT_TRUE(reduce.cardField()->chosenCode().isEmpty());
+    answer({ 1 });
+    reduce.PanNewClick();
+    EXPECT_EQ(platform::PromptSeam::shownTexts().last(), QStringLiteral("请您选择卡片编号！"));
+    reduce.EdtCardCode->setText(card);
+    reduce.cardField()->checkTyped();
+    EXPECT_EQ(reduce.LabFixedName->text(), QStringLiteral("货车"));
+    answer({ 1 });
+    reduce.PanNewClick();
+    EXPECT_EQ(platform::PromptSeam::shownTexts().last(), QStringLiteral("请您选择减少方式！"));
+    reduce.ComboBoxDecrease->setCurrentText(QStringLiteral("报废"));
+    reduce.PanNewClick();
+    EXPECT_EQ(alterType(card), 2);
+    EXPECT_EQ(alterType(opening), 1);
+    EXPECT_TRUE(reduce.EdtCardCode->text().isEmpty());
+    EXPECT_TRUE(reduce.isVisible());
+}
+
 TEST_P(FixedWindowTest, CatalogueAddsChecksAndKeepsTheCodeOfAnEntryInUse)
 {
     TFrmFixedList catalogue;
