@@ -89,6 +89,8 @@ public:
     platform::DataSet QryStockDetail { QStringLiteral("QryStockDetail") };
     platform::DataSet QrySellCompMonth { QStringLiteral("QrySellCompMonth") };
     platform::DataSet QryTrace { QStringLiteral("QryTrace") };
+    // A spare list the chart window borrows for its per-code charts.
+    platform::DataSet QryWagesList { QStringLiteral("QryWagesList") };
     // TblLookup, the ware table the lookups read, comes with the bill lines.
 
     // GSP registers: the line datasets of the grid windows, which point them
@@ -141,6 +143,7 @@ public:
 
 private:
     void bindAccountSet();
+    void declareQueryFields();
 
     std::unique_ptr<AccountSetConnection> m_dbSource;
 };

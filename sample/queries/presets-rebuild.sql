@@ -6,8 +6,10 @@ INSERT INTO Base (TblName, Flag, TypeFlag) VALUES
     ('SellSort', 0, 0),
     ('SellCost', 0, 0),
     ('SellCostDetail', 0, 0),
+    ('CorpQuery', 0, 0),
     ('SearchItem', 0, 1),
     ('MonthSell', 0, 1),
     ('SellSort', 0, 1),
     ('SellCost', 0, 1),
-    ('SellCostDetail', 0, 1);
+    ('SellCostDetail', 0, 1),
+    ('CorpQuery', 0, 1);

@@ -88,3 +88,24 @@ CREATE TABLE SellCostDetail (
     CorpName VARCHAR(100)
 );
 CREATE INDEX IX_SellCostDetail_Key ON SellCostDetail (ComputerName, ListType, ListNo);
+
+-- The sales lines behind one row of the ranking, over a range the lines
+-- window chooses.
+CREATE TABLE CorpQuery (
+    ComputerName VARCHAR(255) NOT NULL,
+    FullName VARCHAR(100),
+    CNListType VARCHAR(30),
+    ListType VARCHAR(10),
+    ListNo INTEGER,
+    HappenDate TEXT,
+    WareCode VARCHAR(24),
+    WareName VARCHAR(100),
+    Numb DOUBLE PRECISION NOT NULL DEFAULT 0,
+    ExTaxPrice NUMERIC(19,4) NOT NULL DEFAULT 0,
+    PaymentAndTax NUMERIC(19,4) NOT NULL DEFAULT 0,
+    Tax NUMERIC(19,4) NOT NULL DEFAULT 0,
+    AgioSum NUMERIC(19,4) NOT NULL DEFAULT 0,
+    ANo INTEGER,
+    RedNo INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IX_CorpQuery_Key ON CorpQuery (ComputerName);
