@@ -89,6 +89,10 @@ public:
     platform::DataSet QryStockDetail { QStringLiteral("QryStockDetail") };
     platform::DataSet QrySellCompMonth { QStringLiteral("QrySellCompMonth") };
     platform::DataSet QryTrace { QStringLiteral("QryTrace") };
+    // The bill browser's list: QryBillFindBAK in the bill query, QryBillFind
+    // (with the ticks) in draft posting and reversal.
+    platform::DataSet QryBillFind { QStringLiteral("QryBillFind") };
+    platform::DataSet QryBillFindBAK { QStringLiteral("QryBillFindBAK") };
     // TblLookup, the ware table the lookups read, comes with the bill lines.
 
     // GSP registers: the line datasets of the grid windows, which point them

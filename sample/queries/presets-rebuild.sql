@@ -11,3 +11,8 @@ INSERT INTO Base (TblName, Flag, TypeFlag) VALUES
     ('SellSort', 0, 1),
     ('SellCost', 0, 1),
     ('SellCostDetail', 0, 1);
+
+-- The bill browser's rows name bills a rebuild may remove.
+INSERT INTO Base (TblName, Flag, TypeFlag) VALUES
+    ('Draft', 0, 0),
+    ('Draft', 0, 1);

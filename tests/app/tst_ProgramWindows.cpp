@@ -63,7 +63,8 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind", "TFrmGSPHealthExam",
                                   "TFrmGSPMassAcceptNote", "TFrmGspStoreManage", "TFrmGSPMedicFile",
                                   "TFrmGSPGaugeCheckFile", "TFrmGSPUpkeepFile", "TFrmNewWages", "TFrmWagesList",
-                                  "TFrmCess"}) {
+                                  "TFrmCess",
+                                  "TFrmBillFind"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())
