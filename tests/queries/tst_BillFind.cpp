@@ -119,6 +119,12 @@ TEST_P(BillFindListTest, DraftMarkLeavesEveryRowOfTheBill)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PlanList WHERE ListNo = 2 AND Sign = '1'")), 2);
     // Another bill of the kind keeps its mark.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PlanList WHERE ListNo = 1 AND Sign = '1'")), 1);
+
+    // A split draft listed under its upper half loses the mark in both halves.
+    insertBill({"BorrowLoan", "SPCFDA", 2, 0, "D1", "", {{"A01", 1, 8, 8}}});
+    insertBill({"BorrowLoan", "SPCFDB", 2, 0, "D1", "", {{"A02", 2, 8, 8}}});
+    RemoveDraftMark(db(), {QStringLiteral("SPCFDA"), 2, 0, QStringLiteral("BorrowLoan")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BorrowLoan WHERE ListNo = 2 AND Sign = '1'")), 2);
 }
 
 TEST(BillFindKindsTest, TableAndTreeNamesOfTheBrowserKinds)

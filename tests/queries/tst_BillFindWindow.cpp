@@ -250,6 +250,21 @@ TEST_P(BillFindWindowTest, CriteriaDialogLayouts)
     }
     FormKind.clear();
 
+    // A range never runs backwards: a From date after the To date is the To
+    // date, a To date before the From date the From date.
+    ClearBillCriteriaRequest();
+    FormMode = 20;
+    TFrmBlurQue range;
+    range.show();
+    range.Edit2->setText(QStringLiteral("2024-03-10"));
+    platform::PromptSeam::queueAnswer(QStringLiteral("2024-04-01"));
+    range.PickDate(range.Edit1);
+    EXPECT_EQ(range.Edit1->text(), QStringLiteral("2024-03-10"));
+    range.Edit1->setText(QStringLiteral("2024-03-05"));
+    platform::PromptSeam::queueAnswer(QStringLiteral("2024-03-01"));
+    range.PickDate(range.Edit2);
+    EXPECT_EQ(range.Edit2->text(), QStringLiteral("2024-03-05"));
+
     // A head change of a bill without clerk offers only the texts; a picked
     // clerk is forgotten when the choice changes.
     ClearBillCriteriaRequest();
