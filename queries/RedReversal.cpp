@@ -150,6 +150,10 @@ ReversalOutcome ReverseBill(Connection &db, const BillRef &bill, const QString &
     const QString base = BaseKindOf(bill.listType);
     const BillKind *kind = FindBillKind(base);
     ReversalOutcome outcome;
+    if (!kind) {
+        outcome.refusal = QStringLiteral("本单据已不存在，不能红字反冲！");
+        return outcome;
+    }
     platform::db::runRepeatingConflicts(db, [&] {
         outcome = {};
         if (db.isPostgres())

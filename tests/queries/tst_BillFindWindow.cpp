@@ -295,7 +295,7 @@ TEST_P(BillFindWindowTest, PictureOfTheBillQuery)
     ASSERT_TRUE(window->List()->locate(QStringLiteral("ListNo"), 2));
     window->Grid()->selectRow(window->List()->recNo());
     QApplication::processEvents();
-    const QString path = QDir::current().absoluteFilePath(QStringLiteral("bill-browser-mode20.png"));
+    const QString path = QDir::temp().absoluteFilePath(QStringLiteral("bill-browser-mode20.png"));
     EXPECT_TRUE(window->grab().save(path));
     BusinessHistoryFlag = -1;
     window->reject();
