@@ -21,6 +21,7 @@
 #include "platform/app/Application.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
+#include "queries/BillFindGrid.h"
 #include "queries/BillView.h"
 #include "queries/RedReversal.h"
 
@@ -36,119 +37,6 @@
 namespace {
 
 constexpr int ButtonSound = 2;
-constexpr int NormalText = 31;
-constexpr int DraftText = 32;
-constexpr int ReversedText = 33;
-
-struct GridColumn
-{
-    const char *field;
-    const char *title;
-    int width;
-    bool hidden;
-};
-
-// The columns of the two grids; RedNo rides along hidden for the colours.
-const std::vector<GridColumn> &listColumns()
-{
-    static const std::vector<GridColumn> columns{
-        {"HappenDate", "日期", 96, false}, {"ListType", "单据名称", 110, false}, {"ListNo", "单据编号", 96, false},
-        {"Docket", "摘要", 200, false},    {"Clerk", "经手人", 72, false},       {"Checker", "审核人", 72, true},
-        {"Lister", "制单人", 72, false},   {"Sign", "标志", 40, true},           {"ChooseFlag", "选中", 40, true},
-        {"UnitName", "店别", 130, false},  {"RedNo", "RedNo", 0, true}};
-    return columns;
-}
-
-const std::vector<GridColumn> &draftColumns()
-{
-    static const std::vector<GridColumn> columns{
-        {"ChooseFlag", "选中", 40, false}, {"HappenDate", "日期", 96, false}, {"ListType", "单据名称", 110, false},
-        {"ListNo", "单据编号", 96, false}, {"Docket", "摘要", 200, false},    {"Clerk", "经手人", 72, false},
-        {"Checker", "审核人", 72, true},   {"Lister", "制单人", 72, false},   {"Sign", "标志", 40, true},
-        {"UnitName", "店别", 130, true},   {"RedNo", "RedNo", 0, true}};
-    return columns;
-}
-
-std::vector<GridColumn> columnsOfMode(int mode)
-{
-    if (mode == BillFindDrafts)
-        return draftColumns();
-    std::vector<GridColumn> columns;
-    for (const GridColumn &column : listColumns()) {
-        // The bill query's list has no ticks.
-        if (mode == BillFindAll && QLatin1String(column.field) == QLatin1String("ChooseFlag"))
-            continue;
-        columns.push_back(column);
-    }
-    return columns;
-}
-
-int columnOf(const std::vector<GridColumn> &columns, const char *field)
-{
-    for (size_t i = 0; i < columns.size(); ++i) {
-        if (QLatin1String(columns[i].field) == QLatin1String(field))
-            return int(i);
-    }
-    return -1;
-}
-
-QString kindName(const QString &code)
-{
-    const BillFindKind *kind = BillFindKindOfCode(code);
-    if (kind && (kind->listType == code.trimmed() || kind->baseKind == code.trimmed()))
-        return kind->treeName;
-    return QryBillFindListTypeGetText(code.trimmed(), true);
-}
-
-// Zebra rows, and the font of a draft or of a reversed bill; kind names,
-// padded numbers and the tick drawn in place of the stored values.
-class BillRowDelegate : public TZebraDelegate
-{
-public:
-    BillRowDelegate(std::vector<GridColumn> columns, bool draftGrid, QObject *parent)
-        : TZebraDelegate(parent), m_columns(std::move(columns)), m_draftGrid(draftGrid)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        TZebraDelegate::initStyleOption(option, index);
-        const QString field = QString::fromLatin1(m_columns.at(index.column()).field);
-        const QString value = index.data(Qt::EditRole).toString();
-        if (field == QLatin1String("ListType"))
-            option->text = kindName(value);
-        else if (field == QLatin1String("ListNo"))
-            option->text = QryBillFindListNoGetText(index.data(Qt::EditRole), true);
-        else if (field == QLatin1String("ChooseFlag"))
-            option->text = index.data(Qt::EditRole).toInt() != 0 ? QStringLiteral("✔") : QString();
-        if (field == QLatin1String("HappenDate"))
-            option->displayAlignment = Qt::AlignCenter;
-        if (m_draftGrid)
-            return;
-        const QString sign = sibling(index, "Sign").toString();
-        const bool draft = sign.contains(QLatin1Char('D'));
-        const bool reversed = sibling(index, "RedNo").toInt() != 0;
-        const bool current = option->state & QStyle::State_Selected;
-        int entry = NormalText;
-        if (current)
-            entry = draft ? DraftText : reversed ? ReversedText : NormalText;
-        else
-            entry = reversed ? ReversedText : draft ? DraftText : NormalText;
-        option->palette.setColor(QPalette::Text, ColorPalette[entry]);
-        option->palette.setColor(QPalette::HighlightedText, ColorPalette[entry]);
-    }
-
-private:
-    QVariant sibling(const QModelIndex &index, const char *field) const
-    {
-        const int column = columnOf(m_columns, field);
-        return column < 0 ? QVariant() : index.sibling(index.row(), column).data(Qt::EditRole);
-    }
-
-    std::vector<GridColumn> m_columns;
-    bool m_draftGrid;
-};
 
 QTableView *makeGrid(QWidget *owner, const char *name)
 {
@@ -258,10 +146,10 @@ void TFrmBillFind::buildUi()
 
     QTableView *grid = Grid();
     (grid == DBGrid1 ? DBGrid2 : DBGrid1)->hide();
-    const std::vector<GridColumn> columns = columnsOfMode(m_mode);
+    const std::vector<BillFindColumn> columns = BillFindColumnsOfMode(m_mode);
     auto *model = new platform::DataSetModel(m_list, this);
     (grid == DBGrid1 ? m_model1 : m_model2) = model;
-    grid->setItemDelegate(new BillRowDelegate(columns, m_mode == BillFindDrafts, grid));
+    grid->setItemDelegate(new TBillRowDelegate(columns, m_mode == BillFindDrafts, grid));
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         platform::Application::runGuarded([this, column] { DBGridTitleClick(column); });
     });
@@ -413,8 +301,8 @@ void TFrmBillFind::OpenList(const BillStatement &statement)
 
 QStringList TFrmBillFind::ColumnTitles() const
 {
-    const std::vector<GridColumn> columns = columnsOfMode(m_mode);
-    const int dateColumn = columnOf(columns, "HappenDate");
+    const std::vector<BillFindColumn> columns = BillFindColumnsOfMode(m_mode);
+    const int dateColumn = BillFindColumnOf(columns, "HappenDate");
     QStringList titles;
     for (size_t i = 0; i < columns.size(); ++i) {
         const QString plain = QString::fromUtf8(columns[i].title);
@@ -430,7 +318,7 @@ QStringList TFrmBillFind::ColumnTitles() const
 void TFrmBillFind::ApplyTitles()
 {
     platform::DataSetModel *model = m_mode == BillFindDrafts ? m_model2 : m_model1;
-    const std::vector<GridColumn> columns = columnsOfMode(m_mode);
+    const std::vector<BillFindColumn> columns = BillFindColumnsOfMode(m_mode);
     const QStringList titles = ColumnTitles();
     QList<platform::DataSetModel::Column> shown;
     for (size_t i = 0; i < columns.size(); ++i)
@@ -446,7 +334,7 @@ void TFrmBillFind::ApplyTitles()
 
 void TFrmBillFind::DBGridTitleClick(int column)
 {
-    const std::vector<GridColumn> columns = columnsOfMode(m_mode);
+    const std::vector<BillFindColumn> columns = BillFindColumnsOfMode(m_mode);
     if (column < 0 || column >= int(columns.size()) || !m_list->isActive())
         return;
     m_sort.click(column, QString::fromLatin1(columns[column].field));
@@ -496,7 +384,7 @@ void TFrmBillFind::DBGrid2Activate(int column)
 {
     if (!m_list->isActive() || m_list->isEmpty())
         return;
-    if (column != columnOf(draftColumns(), "ChooseFlag")) {
+    if (column != BillFindColumnOf(BillFindColumnsOfMode(BillFindDrafts), "ChooseFlag")) {
         PanelShowClick();
         return;
     }

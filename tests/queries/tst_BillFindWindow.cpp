@@ -3,6 +3,7 @@
 #include "core/BillCriteria.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuParameters.h"
+#include "core/PrintRequest.h"
 #include "core/UntColor.h"
 #include "core/WindowRegistry.h"
 #include "platform/dataset/DataSet.h"
@@ -159,6 +160,16 @@ TEST_P(BillFindWindowTest, SplitBillIsListedOnceAndOpensTheJoinWindowWithItsKind
     EXPECT_EQ(window->Grid()->model()->index(0, 1).data().toString(), QStringLiteral("SPCFDA"));
     window->PanelShowClick();
     EXPECT_EQ(opened, (QStringList{"SPCFD", "1", "1"}));
+
+    // The list prints under its key and mode with the node's name.
+    QStringList printed;
+    WindowRegistry::registerWindow(QStringLiteral("TFrmBasePrint"), [&printed] {
+        printed << FormKind << QString::number(FormMode) << BasePrintRequest.ReportSubtitle
+                << QString::number(PrintGrid != nullptr);
+    });
+    window->PanelPrintClick();
+    WindowRegistry::unregisterWindow(QStringLiteral("TFrmBasePrint"));
+    EXPECT_EQ(printed, (QStringList{"List", "20", "货品拆分单", "1"}));
     window->reject();
 }
 
