@@ -64,6 +64,8 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmGSPMassAcceptNote", "TFrmGspStoreManage", "TFrmGSPMedicFile",
                                   "TFrmGSPGaugeCheckFile", "TFrmGSPUpkeepFile", "TFrmNewWages", "TFrmWagesList",
                                   "TFrmCess",
+                                  "TFrmPersonnelMove", "TFrmFixedList", "TFrmNewFixed", "TFrmFixedCardL",
+                                  "TFrmFixedMethod",
                                   "TFrmBillFind"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
