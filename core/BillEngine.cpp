@@ -27,6 +27,7 @@ int BillSaveResult = 0;
 
 using platform::DataSet;
 using platform::db::Connection;
+using platform::db::Rows;
 
 namespace {
 
@@ -130,6 +131,50 @@ std::vector<BillIdentity> markSaved(DataSet &lines)
     return bills;
 }
 
+// The shops and kinds the lines belong to, before the save renumbers them.
+std::vector<BillIdentity> billsOfLines(DataSet &lines)
+{
+    std::vector<BillIdentity> bills;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        const BillIdentity bill{lines.fieldByName(QStringLiteral("UnitSign")).asInteger(),
+                                lines.fieldByName(QStringLiteral("ListType")).asString()};
+        if (std::find(bills.begin(), bills.end(), bill) == bills.end())
+            bills.push_back(bill);
+    }
+    return bills;
+}
+
+// The stored rows of a bill, locked until the transaction ends.
+Rows lockedBillRows(Connection &db, const QString &table, const BillIdentity &bill, int number)
+{
+    return db.select(QStringLiteral("SELECT ANo, Sign FROM %1 WHERE UnitSign = ? AND ListType = ? AND ListNo = ?%2")
+                         .arg(table, db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                     {bill.unitSign, bill.kind, number});
+}
+
+bool storedAsDraft(Connection &db, const QString &table, const std::vector<BillIdentity> &bills, int number)
+{
+    for (const BillIdentity &bill : bills) {
+        for (const auto &row : lockedBillRows(db, table, bill, number)) {
+            if (row.value(1).toString().contains(QLatin1Char('D')))
+                return true;
+        }
+    }
+    return false;
+}
+
+void dropDraftMark(Connection &db, const QString &table, const std::vector<BillIdentity> &bills, int number)
+{
+    for (const BillIdentity &bill : bills) {
+        for (const auto &row : lockedBillRows(db, table, bill, number)) {
+            const QString sign = row.value(1).toString();
+            if (sign.contains(QLatin1Char('D')))
+                db.exec(QStringLiteral("UPDATE %1 SET Sign = ? WHERE ANo = ?").arg(table),
+                        {SignWithoutFirstD(sign), row.value(0)});
+        }
+    }
+}
+
 } // namespace
 
 LineRounding LoginRounding()
@@ -207,7 +252,13 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
     // deadlock or serialization failure repeats them under the same number:
     // the rollback makes the lines pending again.
     const QString table = tableOf(lines, tableName);
+    const std::vector<BillIdentity> draftBills =
+        postDraftFlag == 1 ? billsOfLines(lines) : std::vector<BillIdentity>{};
+    bool postedMeanwhile = false;
     platform::db::runRepeatingConflicts(db, [&] {
+        postedMeanwhile = postDraftFlag == 1 && !storedAsDraft(db, table, draftBills, NewBillNo);
+        if (postedMeanwhile)
+            return;
         removeReplacedRows(db, lines, table);
         PostStockLedger(lines, postDraftFlag);
         const std::vector<BillIdentity> bills = markSaved(lines);
@@ -219,7 +270,14 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
                             header.params + QVariantList{NewBillNo, bill.unitSign, bill.kind});
             }
         }
+        if (postDraftFlag == 1)
+            dropDraftMark(db, table, bills, NewBillNo);
     });
+    if (postedMeanwhile) {
+        ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"), QStringLiteral("本单据已经过帐，不能再次过帐！"),
+                   QStringLiteral("退出"));
+        return false;
+    }
     ForgetReplacedBill(lines);
     return true;
 }
@@ -229,6 +287,15 @@ void UpdateBatchAll(DataSet &dataset)
     if (dataset.isEditing())
         dataset.post();
     dataset.updateBatch();
+}
+
+QString SignWithoutFirstD(const QString &sign)
+{
+    const qsizetype at = sign.indexOf(QLatin1Char('D'));
+    if (at < 0)
+        return sign;
+    QString without = sign;
+    return without.remove(at, 1);
 }
 
 QString BillSignText(bool draft, const QString &format)

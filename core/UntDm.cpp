@@ -76,7 +76,8 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
         &QryWagesIn, &QryCess, &QryRepFixed,
         &QryFixedDep, &QryInitFixed, &TblFixedMeth,
         &QrySellSort, &QrySellCost, &QrySellCostDetail, &QrySellDetail, &QryStockDetail, &QrySellCompMonth, &QryTrace,
-        &QryWagesList } + lineDataSets() + retailDataSets() + gspDataSets();
+        &QryWagesList,
+        &QryBillFind, &QryBillFindBAK } + lineDataSets() + retailDataSets() + gspDataSets();
 }
 
 QList<platform::DataSet *> TDM::gspDataSets()

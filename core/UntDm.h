@@ -91,6 +91,10 @@ public:
     platform::DataSet QryTrace { QStringLiteral("QryTrace") };
     // A spare list the chart window borrows for its per-code charts.
     platform::DataSet QryWagesList { QStringLiteral("QryWagesList") };
+    // The bill browser's list: QryBillFindBAK in the bill query, QryBillFind
+    // (with the ticks) in draft posting and reversal.
+    platform::DataSet QryBillFind { QStringLiteral("QryBillFind") };
+    platform::DataSet QryBillFindBAK { QStringLiteral("QryBillFindBAK") };
     // TblLookup, the ware table the lookups read, comes with the bill lines.
 
     // GSP registers: the line datasets of the grid windows, which point them

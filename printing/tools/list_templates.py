@@ -188,6 +188,14 @@ FIND = {
                               text_col('货品名称', 56, 'WareName'), num_col('数量', 22, 'Numb', QTY, True)]),
 }
 
+# The bill browser's three lists: every bill, the drafts, the formal bills.
+BILL_FIND_HEAD = [date_col('日期', 22, 'HappenDate'), var_col('单据名称', 28, 'LISTTYPE'),
+                  var_col('单据编号', 26, 'LISTNO'), text_col('摘要', 60, 'Docket'), text_col('经手人', 18, 'Clerk'),
+                  text_col('制单人', 18, 'Lister')]
+FIND['FindDJCX'] = ('单据查询', BILL_FIND_HEAD + [text_col('店别', 30, 'UnitName')])
+FIND['FindQDCXCG'] = ('草稿过账', BILL_FIND_HEAD)
+FIND['FindQDCXHC'] = ('红字冲销', BILL_FIND_HEAD + [text_col('店别', 30, 'UnitName')])
+
 
 def ranking(code_caption, name_caption):
     return [text_col(code_caption, 26, 'ACode'), text_col(name_caption, 50, 'AName'),

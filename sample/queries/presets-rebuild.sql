@@ -13,3 +13,8 @@ INSERT INTO Base (TblName, Flag, TypeFlag) VALUES
     ('SellCost', 0, 1),
     ('SellCostDetail', 0, 1),
     ('CorpQuery', 0, 1);
+
+-- The bill browser's rows name bills a rebuild may remove.
+INSERT INTO Base (TblName, Flag, TypeFlag) VALUES
+    ('Draft', 0, 0),
+    ('Draft', 0, 1);

@@ -109,3 +109,22 @@ CREATE TABLE CorpQuery (
     RedNo INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IX_CorpQuery_Key ON CorpQuery (ComputerName);
+
+-- The bill browser's rows: one per bill, for the workstation that asked.
+-- They stay after the browser closes; its next opening replaces them.
+CREATE TABLE Draft (
+    ComputerName VARCHAR(255) NOT NULL,
+    UnitSign INTEGER NOT NULL DEFAULT 0,
+    ListType VARCHAR(10) NOT NULL,
+    ListNo INTEGER NOT NULL DEFAULT 0,
+    ChooseFlag SMALLINT NOT NULL DEFAULT 0,
+    HappenDate TEXT,
+    Docket VARCHAR(60),
+    Clerk VARCHAR(12),
+    Checker VARCHAR(12),
+    Lister VARCHAR(12),
+    Sign VARCHAR(10),
+    RedNo INTEGER NOT NULL DEFAULT 0,
+    TableName VARCHAR(20) NOT NULL,
+    PRIMARY KEY (ComputerName, UnitSign, ListType, ListNo)
+);

@@ -214,7 +214,9 @@ TEST_P(BillEngineTest, DraftIsStoredUnpostedAndPostedLaterUnderItsNumber)
     DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
     typeLine(lines, "A", 3);
     PostSkipFlag = true;
-    ASSERT_TRUE(save(lines));
+    // The window writes a draft's Sign with its mark.
+    const BillHeader draftHead{QStringLiteral("Sign = ?"), {BillSignText(true, QStringLiteral("1"))}};
+    ASSERT_TRUE(save(lines, SaleCounter, 0, 0, 0, draftHead));
     EXPECT_FALSE(PostSkipFlag);
     EXPECT_EQ(NewBillNo, 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Id FROM SellFade WHERE ListNo = 1")).toInt(), 0);
@@ -226,7 +228,7 @@ TEST_P(BillEngineTest, DraftIsStoredUnpostedAndPostedLaterUnderItsNumber)
     OpenBillLines(QStringLiteral("UnitSign = 0 And ListNo = 1 And ListType = 'XSD'"), lines);
     typeLine(lines, "A", 2);
     PostSkipFlag = true;
-    ASSERT_TRUE(save(lines, SaleCounter, 0, 2, 1));
+    ASSERT_TRUE(save(lines, SaleCounter, 0, 2, 1, draftHead));
     EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("ListNo = 1 AND Lsbz = 1 AND Id = 0")), 2);
     EXPECT_EQ(rowCount(QStringLiteral("TblNearCost")), 0);
     EXPECT_TRUE(newBill(BillLines::SellFade, QStringLiteral("XSD")).isEmpty());
@@ -241,6 +243,16 @@ TEST_P(BillEngineTest, DraftIsStoredUnpostedAndPostedLaterUnderItsNumber)
     EXPECT_EQ(maxNo(SaleCounter), 1);
     EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("ListNo = 1 AND Id > 0")), 3);
     EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("ListNo = 0")), 0);
+    EXPECT_DOUBLE_EQ(ledgerQuantity("A"), -6);
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("ListNo = 1 AND Sign LIKE '%D%'")), 0);
+
+    // Posted once, it is no draft to post again.
+    OpenBillLines(QStringLiteral("UnitSign = 0 And ListNo = 1 And ListType = 'XSD'"), lines);
+    PostSkipFlag = true;
+    PostForceFlag = 1;
+    platform::PromptSeam::queueAnswer(1);
+    EXPECT_FALSE(save(lines, SaleCounter, 1, 2, 1));
+    EXPECT_EQ(platform::PromptSeam::shownTexts().last(), QStringLiteral("本单据已经过帐，不能再次过帐！"));
     EXPECT_DOUBLE_EQ(ledgerQuantity("A"), -6);
 }
 
@@ -298,7 +310,7 @@ TEST_P(BillEngineTest, MoneyBillIsNotCheckedAndKeepsItsNumberWhenEdited)
     draftBox.setEnabled(false);
     OpenBillLines(QStringLiteral("UnitSign = 0 And ListNo = 1 And ListType = 'SKD'"), lines);
     lines.setValue(QStringLiteral("PaymentAndTax"), money("120"));
-    ASSERT_TRUE(save(lines, 31, 1, 2, 1));
+    ASSERT_TRUE(save(lines, 31, 0, 2, 1));
     EXPECT_EQ(maxNo(31), 1);
     EXPECT_EQ(moneyAt(db(), QStringLiteral("SELECT PaymentAndTax FROM Getpayment WHERE ListNo = 1")), money("120"));
 }
