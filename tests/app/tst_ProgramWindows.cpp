@@ -63,6 +63,7 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind", "TFrmGSPHealthExam",
                                   "TFrmGSPMassAcceptNote", "TFrmGspStoreManage", "TFrmGSPMedicFile",
                                   "TFrmGSPGaugeCheckFile", "TFrmGSPUpkeepFile", "TFrmNewWages", "TFrmWagesList",
+                                  "TFrmGSPExamApprove", "TFrmGSPVerifyTest", "TFrmGSPBackAccount",
                                   "TFrmCess"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
