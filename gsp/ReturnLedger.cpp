@@ -7,6 +7,8 @@
 #include "platform/db/Connection.h"
 
 #include <QCryptographicHash>
+#include <QHash>
+#include <QSqlQuery>
 
 #include <cmath>
 
@@ -54,6 +56,37 @@ void lockRebuild(Connection &db, const QString &kind, int shop)
         { (static_cast<qint64>(RebuildLockGroup) << 32) | static_cast<qint64>(key) });
 }
 
+// Lines written per statement, keyed by their ids.
+constexpr qsizetype Chunk = 500;
+
+// "?,?,…" for the ids from first on (at most Chunk), their values into values.
+QString idMarks(const QList<qint64> &ids, qsizetype first, QVariantList &values)
+{
+    QStringList marks;
+    for (qsizetype i = first; i < ids.size() && i < first + Chunk; ++i) {
+        marks << QStringLiteral("?");
+        values << ids.at(i);
+    }
+    return marks.join(QLatin1Char(','));
+}
+
+// The bill columns of a ledger line: GspNo, HappenDate, GspLister,
+// CorpCode, WareCode, BatchNumb, Numb, RedNo.
+struct LedgerLine
+{
+    qint64 id = 0;
+    QVariant values[8];
+};
+
+LedgerLine lineOf(const QSqlQuery &query, int first, qint64 id)
+{
+    LedgerLine line;
+    line.id = id;
+    for (int i = 0; i < 8; ++i)
+        line.values[i] = query.value(first + i);
+    return line;
+}
+
 bool sameText(const QVariant &a, const QVariant &b)
 {
     return a.isNull() == b.isNull() && a.toString().trimmed() == b.toString().trimmed();
@@ -62,6 +95,15 @@ bool sameText(const QVariant &a, const QVariant &b)
 bool sameNumber(const QVariant &a, const QVariant &b)
 {
     return a.isNull() == b.isNull() && (a.isNull() || std::fabs(a.toDouble() - b.toDouble()) < 1e-9);
+}
+
+bool sameLine(const LedgerLine &a, const LedgerLine &b)
+{
+    for (int i = 0; i < 6; ++i) {
+        if (!sameText(a.values[i], b.values[i]))
+            return false;
+    }
+    return sameNumber(a.values[6], b.values[6]) && sameNumber(a.values[7], b.values[7]);
 }
 
 } // namespace
@@ -89,42 +131,67 @@ ReturnLedgerChanges BuildReturnLedger(Connection &db, const QString &kind, int s
     Transaction transaction(db);
     lockRebuild(db, kind, shop);
 
-    changes.dropped = db.execAffected(
-        QStringLiteral("DELETE FROM sBackAccount WHERE GspType = ? AND UnitSign = ? AND (SourceANo IS NULL OR NOT "
-                       "EXISTS (SELECT 1 FROM %1 S WHERE S.ANo = sBackAccount.SourceANo AND %2))")
-            .arg(bills, sourceCondition()),
-        { kind, shop, shop, kind });
+    // Two plain reads matched here rather than a join, so the plan never
+    // depends on the statistics of a ledger table that has just grown.
+    QHash<qint64, LedgerLine> stored;
+    QList<qint64> gone;
+    db.read(QStringLiteral("SELECT ID, SourceANo, GspNo, HappenDate, GspLister, CorpCode, WareCode, BatchNumb, Numb, "
+                           "RedNo FROM sBackAccount WHERE GspType = ? AND UnitSign = ?"),
+        { kind, shop }, [&](QSqlQuery &query) {
+            while (query.next()) {
+                const qint64 id = query.value(0).toLongLong();
+                if (query.value(1).isNull()) {
+                    gone << id;
+                    continue;
+                }
+                stored.insert(query.value(1).toLongLong(), lineOf(query, 2, id));
+            }
+        });
+    QList<LedgerLine> stale;
+    QList<qint64> added;
+    db.read(QStringLiteral("SELECT S.ANo, %1, S.HappenDate, S.Lister, S.Unit, S.WareCode, S.BatchNumb, S.Numb, %2 "
+                           "FROM %3 S WHERE %4")
+                .arg(ledgerNoSql(), redNoSql(), bills, sourceCondition()),
+        { kind, shop, kind }, [&](QSqlQuery &query) {
+            while (query.next()) {
+                const auto found = stored.find(query.value(0).toLongLong());
+                if (found == stored.end()) {
+                    added << query.value(0).toLongLong();
+                    continue;
+                }
+                const LedgerLine fresh = lineOf(query, 1, found->id);
+                if (!sameLine(fresh, *found))
+                    stale << fresh;
+                stored.erase(found);
+            }
+        });
+    for (const LedgerLine &line : std::as_const(stored))
+        gone << line.id;
 
-    // Lines whose bill line changed since (a corrected date, partner, quantity).
-    const platform::db::Rows stale = db.select(
-        QStringLiteral("SELECT B.ID, %1, S.HappenDate, S.Lister, S.Unit, S.WareCode, S.BatchNumb, S.Numb, %2, "
-                       "B.GspNo, B.HappenDate, B.GspLister, B.CorpCode, B.WareCode, B.BatchNumb, B.Numb, B.RedNo "
-                       "FROM sBackAccount B JOIN %3 S ON S.ANo = B.SourceANo WHERE B.GspType = ? AND B.UnitSign = ? "
-                       "AND %4")
-            .arg(ledgerNoSql(), redNoSql(), bills, sourceCondition()),
-        { kind, kind, shop, shop, kind });
-    for (const platform::db::Row &row : stale) {
-        bool same = true;
-        for (int i = 1; i <= 7 && same; ++i)
-            same = i == 7 ? sameNumber(row.value(i), row.value(i + 8)) : sameText(row.value(i), row.value(i + 8));
-        same = same && sameNumber(row.value(8), row.value(16));
-        if (same)
-            continue;
+    for (qsizetype first = 0; first < gone.size(); first += Chunk) {
+        QVariantList ids;
+        const QString marks = idMarks(gone, first, ids);
+        changes.dropped += db.execAffected(QStringLiteral("DELETE FROM sBackAccount WHERE ID IN (%1)").arg(marks), ids);
+    }
+    for (const LedgerLine &line : std::as_const(stale)) {
         db.exec(QStringLiteral("UPDATE sBackAccount SET GspNo = ?, HappenDate = ?, GspLister = ?, CorpCode = ?, "
                                "WareCode = ?, BatchNumb = ?, Numb = ?, RedNo = ? WHERE ID = ?"),
-            { row.value(1), row.value(2), row.value(3), row.value(4), row.value(5), row.value(6), row.value(7),
-                row.value(8), row.value(0) });
+            { line.values[0], line.values[1], line.values[2], line.values[3], line.values[4], line.values[5],
+                line.values[6], line.values[7], line.id });
         ++changes.refreshed;
     }
-
-    changes.inserted = db.execAffected(
-        QStringLiteral("INSERT INTO sBackAccount (GspType, GspNo, HappenDate, GspLister, WareCode, SendFlag, UnitSign, "
-                       "RedNo, CorpCode, BatchNumb, Numb, SourceANo) SELECT ?, %1, S.HappenDate, S.Lister, S.WareCode, "
-                       "0, S.UnitSign, %2, S.Unit, S.BatchNumb, S.Numb, S.ANo FROM %3 S WHERE %4 AND NOT EXISTS "
-                       "(SELECT 1 FROM sBackAccount B WHERE B.GspType = ? AND B.UnitSign = ? AND B.SourceANo = S.ANo) "
-                       "ORDER BY S.HappenDate, S.ANo")
-            .arg(ledgerNoSql(), redNoSql(), bills, sourceCondition()),
-        { kind, kind, shop, kind, kind, shop });
+    for (qsizetype first = 0; first < added.size(); first += Chunk) {
+        QVariantList params { kind, kind };
+        QVariantList ids;
+        const QString marks = idMarks(added, first, ids);
+        changes.inserted += db.execAffected(
+            QStringLiteral("INSERT INTO sBackAccount (GspType, GspNo, HappenDate, GspLister, WareCode, SendFlag, "
+                           "UnitSign, RedNo, CorpCode, BatchNumb, Numb, SourceANo) SELECT ?, %1, S.HappenDate, "
+                           "S.Lister, S.WareCode, 0, S.UnitSign, %2, S.Unit, S.BatchNumb, S.Numb, S.ANo FROM %3 S "
+                           "WHERE S.ANo IN (%4) ORDER BY S.HappenDate, S.ANo")
+                .arg(ledgerNoSql(), redNoSql(), bills, marks),
+            params + ids);
+    }
     transaction.commit();
     return changes;
 }
