@@ -5,6 +5,7 @@
 #include "core/KvLookUpDialog.h"
 #include "core/KvPanel.h"
 #include "core/KvQuery.h"
+#include "core/PrintRequest.h"
 #include "core/TempTable.h"
 #include "core/UntColor.h"
 #include "platform/dataset/DataSet.h"
@@ -233,6 +234,11 @@ TEST_P(GspReturnLedger, AShopWithoutReturnsOpensEmptyAndPicksAnotherShopsLedger)
     EXPECT_TRUE(window->DBGrid1->isColumnHidden(11));
     EXPECT_FALSE(window->DBGrid1->isColumnHidden(12));
     EXPECT_FALSE(window->PnlAdd->isVisible());
+    GspPrintOrder order = window->PrintOrder();
+    order.shownNumber = window->CurrentNumber();
+    FillGspPrintRequest(order);
+    EXPECT_EQ(GspPrintNo, QStringLiteral("0"));
+    EXPECT_EQ(GspPrintFile, QStringLiteral("GSPbackaccount_XSTHD.frf"));
     SetKvModalRunner([](QDialog &dialog) {
         auto &list = dynamic_cast<TFormLookUpDialog &>(dialog);
         list.show();
