@@ -484,7 +484,13 @@ void TGspCardWindow::PnlAddClick()
     if (State() == GspState::New && !saveNew())
         return;
     attempt([this] { startNew(); });
-    if (QWidget *editor = m_editors.value(m_kind.requiredColumn.toLower()))
+    focusFirstField();
+}
+
+void TGspCardWindow::focusFirstField()
+{
+    const QString column = m_kind.firstColumn.isEmpty() ? m_kind.requiredColumn : m_kind.firstColumn;
+    if (QWidget *editor = m_editors.value(column.toLower()))
         editor->setFocus();
 }
 
@@ -492,8 +498,7 @@ void TGspCardWindow::PnlEditClick()
 {
     if (State() == GspState::Viewing) {
         setState(GspState::Editing);
-        if (QWidget *editor = m_editors.value(m_kind.requiredColumn.toLower()))
-            editor->setFocus();
+        focusFirstField();
         return;
     }
     if (State() != GspState::Editing || !saveEdit())

@@ -58,6 +58,7 @@ struct GspCardKind
     QList<GspCardField> fields;
     QString requiredColumn; // the field a save needs
     QString requiredMessage;
+    QString firstColumn; // takes the focus for a new or edited record; the required one when empty
     bool wareShowsCode = false; // the drug quality file keeps the code in its field
     bool wareInUseOnly = false; // stopped wares are refused
     bool batchNeedsWare = false; // without a ware the batch list is refused, not shown empty
@@ -127,6 +128,7 @@ protected:
     GspCardValues values() const;
     void setInfo(const QString &column, const QString &text);
     QStringList storedColumns() const;
+    void focusFirstField();
     QString shopColumnName() const;
 
     QHash<QString, QWidget *> m_editors;

@@ -90,6 +90,8 @@ GspCardKind TFrmGSPExamApprove::kindOf() const
     const int helps[] = { 60101, 60104, 60115, 60116 };
     kind.helpContext = helps[index];
     kind.oftenUsed = true;
+    const char *firstFields[] = { "DeptCode", "CorpName", "DeptCode", "SendDate" };
+    kind.firstColumn = QString::fromLatin1(firstFields[index]);
     kind.batchNeedsWare = true;
     switch (index) {
     case 0:

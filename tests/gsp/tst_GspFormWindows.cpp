@@ -288,6 +288,15 @@ TEST_P(GspVerifyWindows, AnImportApplicationStoresTheHeadStoreAndToday)
     EXPECT_EQ(rows.front().value(1).toString(), today());
     EXPECT_EQ(rows.front().value(2).toString(), QStringLiteral("C02"));
     EXPECT_EQ(rows.front().value(3).toString(), QStringLiteral("IVT"));
+
+    // An edit dates the application and its giving anew.
+    db().exec(QStringLiteral("UPDATE sVerifyTest SET GiveDate = '2024-01-02', HappenDate = '2024-01-02'"));
+    window->LoadRecord(QStringLiteral("IVT0000000001"), 0);
+    window->ClickEdit();
+    window->EnterText(QStringLiteral("Remark"), QStringLiteral("海关检验合格"));
+    window->ClickEdit();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT GiveDate || HappenDate || Remark FROM sVerifyTest")).toString(),
+        today() + today() + QStringLiteral("海关检验合格"));
 }
 
 TEST_P(GspVerifyWindows, AnOutOfTownApplicationStoresEmptyImportColumns)
