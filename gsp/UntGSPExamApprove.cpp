@@ -1,5 +1,6 @@
 #include "gsp/UntGSPExamApprove.h"
 
+#include "core/CodeField.h"
 #include "core/QueryHelpers.h"
 #include "core/TextHelpers.h"
 #include "core/UntDm.h"
@@ -199,6 +200,13 @@ GspCardKind TFrmGSPExamApprove::kindOf() const
 void TFrmGSPExamApprove::FormShow()
 {
     TGspCardWindow::FormShow();
+    for (const GspCardField &field : Kind().fields) {
+        if (field.kind != K::Dept)
+            continue;
+        CodeLookup departments = CodeField(field.column)->lookup();
+        departments.caption = QStringLiteral("部门编码表");
+        CodeField(field.column)->setLookup(departments);
+    }
     if (GspKind != 1)
         return;
     // The amount is always quantity × unit price, never typed.

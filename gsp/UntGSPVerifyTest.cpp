@@ -154,6 +154,15 @@ void TFrmGSPVerifyTest::FormShow()
     TGspCardWindow::FormShow();
     if (GspKind == 0)
         Edit(QStringLiteral("VerifyUnit"))->setReadOnly(true);
+    // Senders and handlers are offered from the working shop's active staff.
+    for (const GspCardField &field : Kind().fields) {
+        if (field.kind != K::Person)
+            continue;
+        CodeLookup staff = CodeField(field.column)->lookup();
+        staff.baseSql += QStringLiteral(" And EnterpriseID = ? And StopFlag = 0");
+        staff.baseParams << CurrentUnitSign;
+        CodeField(field.column)->setLookup(staff);
+    }
     if (GspKind != 2)
         return;
     m_wareLookup = CodeField(WareCode)->lookup();

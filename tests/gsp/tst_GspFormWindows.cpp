@@ -385,6 +385,20 @@ TEST_P(GspVerifyWindows, ATypedBillNumberNamesABillOfTheWorkingShop)
     EXPECT_FALSE(window->BillPicked());
 }
 
+TEST_P(GspVerifyWindows, SendersAndHandlersComeFromTheWorkingShopsActiveStaff)
+{
+    db().exec(QStringLiteral("UPDATE PersonnelFile SET EnterpriseID = 1 WHERE PersonnelCode = 'P02'"));
+    db().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, Sex, StopFlag) VALUES ('P03', "
+                             "'赵刚', 0, 1)"));
+    auto window = openForm<TFrmGSPVerifyTest>(0, "购入进口药品验证申请表");
+    const CodeLookup &lookup = window->CodeField(QStringLiteral("GivePerson"))->lookup();
+    const auto rows = db().select(lookup.baseSql, lookup.baseParams);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().value(QStringLiteral("PersonnelCode")).toString(), QStringLiteral("P01"));
+    const CodeLookup &often = window->CodeField(QStringLiteral("AcceptPerson"))->lookup();
+    EXPECT_NO_THROW(db().select(often.baseSql + often.often, often.baseParams + often.oftenParams));
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(GspFormWindows);
 INSTANTIATE_ON_BOTH_BACKENDS(GspVerifyWindows);
 

@@ -196,6 +196,18 @@ TEST_P(GspReturnLedger, TheWindowShowsTheNewestLedgerAndKeepsTypedTextsAcrossReb
     }
     addPurchaseReturn(3, "2024-03-20", "01002", 1);
     auto window = openLedger(0);
+    // The print dialog's number range, built from the prefix and a 10-digit
+    // serial, finds the shown month's lines.
+    GspPrintOrder order = window->PrintOrder();
+    order.shownNumber = window->CurrentNumber();
+    FillGspPrintRequest(order);
+    EXPECT_EQ(GspPrintNo, QStringLiteral("202403"));
+    QString serial;
+    PadNumber10(GspPrintNo, serial);
+    EXPECT_EQ(db().select(order.sql + QStringLiteral(" AND GspNo >= ? AND GspNo <= ? AND UnitSign = ? ORDER BY GspNo"),
+                      { GspPrintPrefix + serial, GspPrintPrefix + serial, 0 })
+                  .size(),
+        2u);
     EXPECT_EQ(window->Lines().recordCount(), 2);
     EXPECT_EQ(window->DBGrid1->model()->index(0, 9).data().toString(), QStringLiteral("包装破损"));
     EXPECT_EQ(window->DBGrid1->model()->index(1, 2).data().toString(), QStringLiteral("01002"));
