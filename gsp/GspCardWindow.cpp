@@ -43,6 +43,19 @@ bool isShownOnly(GspFieldKind kind)
 
 } // namespace
 
+GspCardField GspField(const char *column, const char *caption, GspFieldKind kind, int maxChars, bool wide)
+{
+    return { QString::fromLatin1(column), QString::fromUtf8(caption), kind, maxChars, wide };
+}
+
+QStringList GspTexts(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list << QString::fromUtf8(text);
+    return list;
+}
+
 TGspCardWindow::TGspCardWindow(QWidget *parent)
     : TGspFrame(parent)
 {
@@ -126,8 +139,10 @@ QWidget *TGspCardWindow::makeEditor(const GspCardField &field)
         note->setWordWrap(true);
         return note;
     }
-    if (field.kind == GspFieldKind::Choice)
+    if (field.kind == GspFieldKind::Choice) {
+        m_choices.insert(field.column.toLower());
         return makeChoice(field);
+    }
     if (field.kind == GspFieldKind::Memo) {
         auto *memo = new QPlainTextEdit(PnlFields);
         memo->setObjectName(QStringLiteral("Memo") + field.column);
@@ -264,9 +279,8 @@ void TGspCardWindow::buildFields()
 
 QString TGspCardWindow::FieldText(const QString &column) const
 {
-    if (QWidget *holder = m_editors.value(column.toLower());
-        holder && holder->objectName().startsWith(QLatin1String("Rdg"))) {
-        for (QRadioButton *radio : holder->findChildren<QRadioButton *>()) {
+    if (m_choices.contains(column.toLower())) {
+        for (QRadioButton *radio : m_editors.value(column.toLower())->findChildren<QRadioButton *>()) {
             if (radio->isChecked())
                 return radio->text();
         }

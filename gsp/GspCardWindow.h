@@ -52,6 +52,10 @@ struct GspCardField
     bool hasButton = false; // a text field with a small button beside it (Button())
 };
 
+// A field of a card page, written compactly in the kind tables.
+GspCardField GspField(const char *column, const char *caption, GspFieldKind kind, int maxChars = 0, bool wide = false);
+QStringList GspTexts(std::initializer_list<const char *> texts);
+
 struct GspCardKind
 {
     QString code;
@@ -134,6 +138,7 @@ protected:
     QHash<QString, QWidget *> m_editors;
     QHash<QString, TCodeField *> m_codes;
     QHash<QString, QToolButton *> m_buttons;
+    QSet<QString> m_choices; // the columns of radio-button rows
     QSet<QLineEdit *> m_dateEdits;
     QSet<QLineEdit *> m_numberEdits;
     QHash<QLineEdit *, QString> m_batchEdits;

@@ -14,11 +14,6 @@ namespace {
 
 const char *const Codes[] = { "MEA", "NMA", "IFB", "TFB" };
 
-GspCardField field(const char *column, const char *caption, K kind, int maxChars = 0, bool wide = false)
-{
-    return { QString::fromLatin1(column), QString::fromUtf8(caption), kind, maxChars, wide };
-}
-
 GspCardField note(const char *column, const char *text)
 {
     return { QString::fromLatin1(column), QString::fromUtf8(text), K::Note };
@@ -33,14 +28,6 @@ QString shopName(const QString &table)
 QString wareName(const QString &table)
 {
     return QStringLiteral("(Select WareName From WareFile Where WareCode=%1.WareCode) as WareName").arg(table);
-}
-
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list << QString::fromUtf8(item);
-    return list;
 }
 
 QString personName(const char *column, const char *alias)
@@ -62,10 +49,10 @@ void approvalKind(GspCardKind &kind, bool loss)
     kind.findSql = QStringLiteral("Select GspNo,WareCode,%1,CorpName,WriteDate,%2,UnitSign From sExamApprove Where "
                                   "GspType = ? ")
                        .arg(wareName(QStringLiteral("sExamApprove")), shopName(QStringLiteral("sExamApprove")));
-    kind.findFields = texts({ "GspNo", "WareCode", "WareName", "CorpName", "WriteDate", "UnitName" });
+    kind.findFields = GspTexts({ "GspNo", "WareCode", "WareName", "CorpName", "WriteDate", "UnitName" });
     kind.findCaptions = loss
-        ? texts({ "审批表编号", "货品编码", "货品名称", "报告单位", "报告日期", "总分店名称" })
-        : texts({ "审批表编号", "货品编码", "货品名称", "上级主管单位", "填表日期", "总分店名称" });
+        ? GspTexts({ "审批表编号", "货品编码", "货品名称", "报告单位", "报告日期", "总分店名称" })
+        : GspTexts({ "审批表编号", "货品编码", "货品名称", "上级主管单位", "填表日期", "总分店名称" });
 }
 
 } // namespace
@@ -98,18 +85,21 @@ GspCardKind TFrmGSPExamApprove::kindOf() const
     case 0:
         approvalKind(kind, false);
         kind.wareShowsCode = true;
-        kind.fields = { field("DeptCode", "填报部门", K::Dept, 12), field("CorpName", "上级主管单位", K::Text, 30),
-            field("WriteDate", "填表日期", K::Date, 10), field("WareCode", "货品编码", K::Ware, 24),
-            field("WareName", "货品名称", K::Info), field("Unit", "货品单位", K::Info),
-            field("Home", "生产厂家", K::Info), field("Standard", "货品规格", K::Info),
-            field("AuthorizeCode", "批准文号", K::Info), field("ValidDate", "有 效 期", K::Text, 20),
-            field("WareCondition", "商品性能、质量、 用途、疗效等情况", K::Memo, 200),
-            field("MassStan", "质量标准", K::Text, 200, true), field("FactoryConsci", "工厂负责期", K::Text, 20),
-            field("StoreCondit", "存储条件", K::Text, 100), field("NormalOutPay", "正常出厂价", K::Money),
-            field("StockPay", "收购实价", K::Money), field("TradePrice", "批发价", K::Money),
-            field("ApplyCause", "申请原因", K::Memo, 200), field("OperationIdea", "业务部门主管意见", K::Memo, 200),
-            field("MassIdea", "质量管理部门意见", K::Memo, 200), field("FinanceIdea", "物价部门意见", K::Memo, 200),
-            field("ManageIdea", "经理审批意见", K::Memo, 200), field("StockIdea", "采购员意见", K::Memo, 200) };
+        kind.fields = { GspField("DeptCode", "填报部门", K::Dept, 12),
+            GspField("CorpName", "上级主管单位", K::Text, 30), GspField("WriteDate", "填表日期", K::Date, 10),
+            GspField("WareCode", "货品编码", K::Ware, 24), GspField("WareName", "货品名称", K::Info),
+            GspField("Unit", "货品单位", K::Info), GspField("Home", "生产厂家", K::Info),
+            GspField("Standard", "货品规格", K::Info), GspField("AuthorizeCode", "批准文号", K::Info),
+            GspField("ValidDate", "有 效 期", K::Text, 20),
+            GspField("WareCondition", "商品性能、质量、 用途、疗效等情况", K::Memo, 200),
+            GspField("MassStan", "质量标准", K::Text, 200, true), GspField("FactoryConsci", "工厂负责期", K::Text, 20),
+            GspField("StoreCondit", "存储条件", K::Text, 100), GspField("NormalOutPay", "正常出厂价", K::Money),
+            GspField("StockPay", "收购实价", K::Money), GspField("TradePrice", "批发价", K::Money),
+            GspField("ApplyCause", "申请原因", K::Memo, 200),
+            GspField("OperationIdea", "业务部门主管意见", K::Memo, 200),
+            GspField("MassIdea", "质量管理部门意见", K::Memo, 200),
+            GspField("FinanceIdea", "物价部门意见", K::Memo, 200), GspField("ManageIdea", "经理审批意见", K::Memo, 200),
+            GspField("StockIdea", "采购员意见", K::Memo, 200) };
         kind.print = { QStringLiteral("GSP_SPJYSP_DBGRID"),
             QStringLiteral("Select sExamApprove.*,WareFile.*,DeptFile.* From sExamApprove Left Join WareFile On "
                            "WareFile.WareCode=sExamApprove.WareCode Left Join DeptFile On "
@@ -119,17 +109,19 @@ GspCardKind TFrmGSPExamApprove::kindOf() const
     case 1:
         approvalKind(kind, true);
         // The original label wraps its caption onto a second line.
-        kind.fields = { field("CorpName", "报告单位", K::Text, 30), field("WriteDate", "报告日期", K::Date, 10),
-            field("WareCode", "货品名称", K::Ware, 24), field("Standard", "货品规格", K::Info),
-            field("Unit", "货品单位", K::Info), field("Home", "生产厂家", K::Info),
-            field("WareNumb", "数    量", K::Quantity), field("BatchNumb", "批    号", K::Batch, 20),
-            field("LossType", "财产损失类型", K::Text, 50), field("ValidDate", "有 效 期", K::Text, 20),
-            field("NormalOutPay", "金    额", K::Money), field("StockPay", "单    价", K::Money),
-            field("ApplyCause", "不合格原因（附检验报告）", K::Memo, 200),
-            field("StorageManSign", "仓库主任签字", K::Text, 20), field("GroupManSign", "股组负责人签字", K::Text, 20),
-            field("PersonSign", "保管员签字", K::Text, 20), field("OperationIdea", "业务部门意见", K::Memo, 200),
-            field("MassIdea", "质量管理部门\n意见", K::Memo, 200), field("FinanceIdea", "财会部门意见", K::Memo, 200),
-            field("ManageIdea", "经理签署意见", K::Memo, 200) };
+        kind.fields = { GspField("CorpName", "报告单位", K::Text, 30), GspField("WriteDate", "报告日期", K::Date, 10),
+            GspField("WareCode", "货品名称", K::Ware, 24), GspField("Standard", "货品规格", K::Info),
+            GspField("Unit", "货品单位", K::Info), GspField("Home", "生产厂家", K::Info),
+            GspField("WareNumb", "数    量", K::Quantity), GspField("BatchNumb", "批    号", K::Batch, 20),
+            GspField("LossType", "财产损失类型", K::Text, 50), GspField("ValidDate", "有 效 期", K::Text, 20),
+            GspField("NormalOutPay", "金    额", K::Money), GspField("StockPay", "单    价", K::Money),
+            GspField("ApplyCause", "不合格原因（附检验报告）", K::Memo, 200),
+            GspField("StorageManSign", "仓库主任签字", K::Text, 20),
+            GspField("GroupManSign", "股组负责人签字", K::Text, 20), GspField("PersonSign", "保管员签字", K::Text, 20),
+            GspField("OperationIdea", "业务部门意见", K::Memo, 200),
+            GspField("MassIdea", "质量管理部门\n意见", K::Memo, 200),
+            GspField("FinanceIdea", "财会部门意见", K::Memo, 200),
+            GspField("ManageIdea", "经理签署意见", K::Memo, 200) };
         kind.print = { QStringLiteral("GSP_BHGSPBSSPB_DBGRID"),
             QStringLiteral("Select sExamApprove.*,WareFile.* From sExamApprove Left Join WareFile On "
                            "WareFile.WareCode=sExamApprove.WareCode Where sExamApprove.GspType='NMA'"),
@@ -138,18 +130,18 @@ GspCardKind TFrmGSPExamApprove::kindOf() const
     case 2:
         kind.requiredColumn = QStringLiteral("WareCode");
         kind.requiredMessage = QStringLiteral("请您输入货品编码！");
-        kind.fields = { field("DeptCode", "反馈部门", K::Dept, 12), field("InforLevel", "信息级别", K::Text, 10),
-            field("WareCode", "货品名称", K::Ware, 24), field("Unit", "货品单位", K::Info),
-            field("Home", "生产厂家", K::Info), field("WareNumb", "数    量", K::Quantity),
-            field("BatchNumb", "批    号", K::Batch, 20), field("UnitCode", "供货单位", K::Corp, 24),
-            field("MassCond", "质量情况及班级意见", K::Memo, 200), field("BackPerson", "反馈人", K::Text, 20),
-            field("BackDate", "日  期", K::Date, 10), field("DeptIdea", "所在部门意见", K::Memo, 200),
-            field("DeptPerson", "经办人", K::Text, 20), field("DeptDate", "日  期", K::Date, 10),
-            field("MassIdea", "质管科意见", K::Memo, 200), field("MassPerson", "经办人", K::Text, 20),
-            field("MassDate", "日  期", K::Date, 10), field("RelateIdea", "有关部门意见", K::Memo, 200),
-            field("RelatePerson", "经办人", K::Text, 20), field("RelateDate", "日  期", K::Date, 10),
-            field("AcceptResult", "处理结果", K::Memo, 200), field("AcceptPerson", "经办人", K::Text, 20),
-            field("AcceptDate", "日  期", K::Date, 10),
+        kind.fields = { GspField("DeptCode", "反馈部门", K::Dept, 12), GspField("InforLevel", "信息级别", K::Text, 10),
+            GspField("WareCode", "货品名称", K::Ware, 24), GspField("Unit", "货品单位", K::Info),
+            GspField("Home", "生产厂家", K::Info), GspField("WareNumb", "数    量", K::Quantity),
+            GspField("BatchNumb", "批    号", K::Batch, 20), GspField("UnitCode", "供货单位", K::Corp, 24),
+            GspField("MassCond", "质量情况及班级意见", K::Memo, 200), GspField("BackPerson", "反馈人", K::Text, 20),
+            GspField("BackDate", "日  期", K::Date, 10), GspField("DeptIdea", "所在部门意见", K::Memo, 200),
+            GspField("DeptPerson", "经办人", K::Text, 20), GspField("DeptDate", "日  期", K::Date, 10),
+            GspField("MassIdea", "质管科意见", K::Memo, 200), GspField("MassPerson", "经办人", K::Text, 20),
+            GspField("MassDate", "日  期", K::Date, 10), GspField("RelateIdea", "有关部门意见", K::Memo, 200),
+            GspField("RelatePerson", "经办人", K::Text, 20), GspField("RelateDate", "日  期", K::Date, 10),
+            GspField("AcceptResult", "处理结果", K::Memo, 200), GspField("AcceptPerson", "经办人", K::Text, 20),
+            GspField("AcceptDate", "日  期", K::Date, 10),
             note("CopyTo", "抄送部门：全质办、质管科、储运科；业务科、批发部、零售科"),
             note("Explain",
                 "说明：1.信息类别按企业信息制度规定分为三级，一级为重要信息报经理室及有关部门；"
@@ -158,8 +150,8 @@ GspCardKind TFrmGSPExamApprove::kindOf() const
         kind.findSql = QStringLiteral("Select GspNo,WareCode,%1,InforLevel,HappenDate,%2,UnitSign From "
                                       "sInforFeedback Where 1=1 ")
                            .arg(wareName(QStringLiteral("sInforFeedback")), shopName(QStringLiteral("sInforFeedback")));
-        kind.findFields = texts({ "GspNo", "WareCode", "WareName", "InforLevel", "HappenDate", "UnitName" });
-        kind.findCaptions = texts({ "反馈表编号", "货品编码", "货品名称", "信息级别", "填单日期", "总分店名称" });
+        kind.findFields = GspTexts({ "GspNo", "WareCode", "WareName", "InforLevel", "HappenDate", "UnitName" });
+        kind.findCaptions = GspTexts({ "反馈表编号", "货品编码", "货品名称", "信息级别", "填单日期", "总分店名称" });
         kind.print = { QStringLiteral("GSP_SPZLXXFKD_DBGRID"),
             QStringLiteral("Select sInforFeedback.*,WareFile.*,DeptFile.*,(Select CorpName From CorpFile Where "
                            "CorpFile.CorpCode=sInforFeedback.UnitCode) as UnitName From sInforFeedback Left Join "
@@ -170,22 +162,22 @@ GspCardKind TFrmGSPExamApprove::kindOf() const
     default:
         kind.requiredColumn = QStringLiteral("InforContent");
         kind.requiredMessage = QStringLiteral("请您输入信息内容及要求！");
-        kind.fields = { note("GroupOut", "信息输出"), field("SendDate", "信息发出日期", K::Date, 10),
-            field("DeptCode", "信息发出部门", K::Dept, 12), field("PersonnelCode", "信息发出人", K::Person, 20),
+        kind.fields = { note("GroupOut", "信息输出"), GspField("SendDate", "信息发出日期", K::Date, 10),
+            GspField("DeptCode", "信息发出部门", K::Dept, 12), GspField("PersonnelCode", "信息发出人", K::Person, 20),
             { QStringLiteral("InforLevel"), QStringLiteral("信 息 级 别"), K::Choice, 0, false,
                 { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") } },
-            field("InforContent", "信息内容及要求", K::Memo, 200), note("GroupPass", "信息传递"),
-            field("IntroductDate", "传入日期", K::Date, 10), field("ComeoutDate", "传出日期", K::Date, 10),
-            field("TransferDept", "传递部门", K::Dept, 12), field("InforTrans", "备    注", K::Memo, 200),
-            note("GroupIn", "信息接收"), field("InceptDept", "接收部门", K::Dept, 12),
-            field("AcceptPerson", "处 理 人", K::Person, 20), field("InforCond", "信息处理情况", K::Memo, 200),
-            field("AcceptDate", "处理日期", K::Date, 10), field("AssessGoods", "评估奖励", K::Memo, 200),
-            field("AssessDate", "评估日期", K::Date, 10) };
+            GspField("InforContent", "信息内容及要求", K::Memo, 200), note("GroupPass", "信息传递"),
+            GspField("IntroductDate", "传入日期", K::Date, 10), GspField("ComeoutDate", "传出日期", K::Date, 10),
+            GspField("TransferDept", "传递部门", K::Dept, 12), GspField("InforTrans", "备    注", K::Memo, 200),
+            note("GroupIn", "信息接收"), GspField("InceptDept", "接收部门", K::Dept, 12),
+            GspField("AcceptPerson", "处 理 人", K::Person, 20), GspField("InforCond", "信息处理情况", K::Memo, 200),
+            GspField("AcceptDate", "处理日期", K::Date, 10), GspField("AssessGoods", "评估奖励", K::Memo, 200),
+            GspField("AssessDate", "评估日期", K::Date, 10) };
         kind.findSql
             = QStringLiteral("Select GspNo,InforLevel,HappenDate,%1,UnitSign From sTransferFeedback Where 1=1 ")
                   .arg(shopName(QStringLiteral("sTransferFeedback")));
-        kind.findFields = texts({ "GspNo", "InforLevel", "HappenDate", "UnitName" });
-        kind.findCaptions = texts({ "反馈表编号", "信息级别", "填单日期", "总分店名称" });
+        kind.findFields = GspTexts({ "GspNo", "InforLevel", "HappenDate", "UnitName" });
+        kind.findCaptions = GspTexts({ "反馈表编号", "信息级别", "填单日期", "总分店名称" });
         kind.print = { QStringLiteral("GSP_XXCDFKD_DBGRID"),
             QStringLiteral("Select sTransferFeedback.*,%1,%2,%3,%4,%5 From sTransferFeedback Where 1=1")
                 .arg(deptName("DeptCode", "DeptName"), personName("PersonnelCode", "PersonnelName"),

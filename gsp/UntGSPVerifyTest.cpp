@@ -17,11 +17,6 @@ namespace {
 
 const char *const Codes[] = { "IVT", "OVT", "BWI" };
 
-GspCardField field(const char *column, const char *caption, K kind, int maxChars = 0, bool wide = false)
-{
-    return { QString::fromLatin1(column), QString::fromUtf8(caption), kind, maxChars, wide };
-}
-
 QString today()
 {
     return QDate::currentDate().toString(Qt::ISODate);
@@ -32,14 +27,6 @@ QString padded(int number)
     QString text;
     PadNumber10(QString::number(number), text);
     return text;
-}
-
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list << QString::fromUtf8(item);
-    return list;
 }
 
 const QString ListNo = QStringLiteral("ListNo");
@@ -75,22 +62,23 @@ GspCardKind TFrmGSPVerifyTest::kindOf() const
         "Select GspNo,WareCode,(Select WareName From WareFile Where WareCode=sVerifyTest.WareCode) as WareName,"
         "AcceptDate,HappenDate,(Select FullName From EnterpriseShop Where EnterpriseID=sVerifyTest.UnitSign) as "
         "UnitName,UnitSign From sVerifyTest Where GspType = ? ");
-    const QStringList verifyFields = texts({ "GspNo", "WareCode", "WareName", "AcceptDate", "HappenDate", "UnitName" });
+    const QStringList verifyFields
+        = GspTexts({ "GspNo", "WareCode", "WareName", "AcceptDate", "HappenDate", "UnitName" });
     const QStringList verifyCaptions
-        = texts({ "报告单编号", "药品编码", "药品名称", "经手日期", "填单日期", "总分店名称" });
+        = GspTexts({ "报告单编号", "药品编码", "药品名称", "经手日期", "填单日期", "总分店名称" });
     switch (index) {
     case 0:
         kind.wareShowsCode = true;
-        kind.fields = { field("WareCode", "药品编码", K::Ware, 24), field("WareName", "药品名称", K::Info),
-            field("Standard", "药品规格", K::Info), field("Home", "生产厂家", K::Info),
-            field("GivePerson", "送验人", K::Person, 12), field("WareNumb", "数 量", K::Quantity),
-            field("BatchNumb", "批 号", K::Batch, 30), field("SellMode", "销售方式", K::Text, 30),
-            field("StockCond", "购货情况", K::Text, 100), field("CorpCode", "供货单位", K::Corp, 24),
-            field("RegName", "注册证号", K::Text, 30), field("ReportBook", "报告书号", K::Text, 30),
-            field("AcceptConclude", "验证结论", K::Memo, 250), field("AcceptPerson", "经手人", K::Person, 12),
-            field("AcceptDate", "经手日期", K::Date, 10), field("Remark", "备 注", K::Text, 200, true),
-            field("VerifyUnit", "申验单位", K::Text, 100, true), field("ShopAddress", "地 址", K::Fixed),
-            field("ShopPhone", "电 话", K::Fixed) };
+        kind.fields = { GspField("WareCode", "药品编码", K::Ware, 24), GspField("WareName", "药品名称", K::Info),
+            GspField("Standard", "药品规格", K::Info), GspField("Home", "生产厂家", K::Info),
+            GspField("GivePerson", "送验人", K::Person, 12), GspField("WareNumb", "数 量", K::Quantity),
+            GspField("BatchNumb", "批 号", K::Batch, 30), GspField("SellMode", "销售方式", K::Text, 30),
+            GspField("StockCond", "购货情况", K::Text, 100), GspField("CorpCode", "供货单位", K::Corp, 24),
+            GspField("RegName", "注册证号", K::Text, 30), GspField("ReportBook", "报告书号", K::Text, 30),
+            GspField("AcceptConclude", "验证结论", K::Memo, 250), GspField("AcceptPerson", "经手人", K::Person, 12),
+            GspField("AcceptDate", "经手日期", K::Date, 10), GspField("Remark", "备 注", K::Text, 200, true),
+            GspField("VerifyUnit", "申验单位", K::Text, 100, true), GspField("ShopAddress", "地 址", K::Fixed),
+            GspField("ShopPhone", "电 话", K::Fixed) };
         kind.findSql = verifyPick;
         kind.findFields = verifyFields;
         kind.findCaptions = verifyCaptions;
@@ -104,14 +92,14 @@ GspCardKind TFrmGSPVerifyTest::kindOf() const
         break;
     case 1:
         kind.wareShowsCode = true;
-        kind.fields = { field("WareCode", "药品编码", K::Ware, 24), field("WareName", "药品名称", K::Info),
-            field("Standard", "药品规格", K::Info), field("Home", "生产厂家", K::Info),
-            field("AuthorizeCode", "批准文号", K::Info), field("Trademark", "注册商标", K::Info),
-            field("GivePerson", "送验人", K::Person, 14), field("GiveDate", "送验日期", K::Date, 10),
-            field("WareNumb", "数 量", K::Quantity), field("BatchNumb", "批 号", K::Batch, 20),
-            field("SellMode", "销售方式", K::Text, 30), field("StockCond", "购货情况", K::Text, 30),
-            field("AcceptConclude", "验证结论", K::Memo, 250), field("AcceptPerson", "经手人", K::Person, 14),
-            field("AcceptDate", "经手日期", K::Date, 10), field("Remark", "备 注", K::Text, 200, true) };
+        kind.fields = { GspField("WareCode", "药品编码", K::Ware, 24), GspField("WareName", "药品名称", K::Info),
+            GspField("Standard", "药品规格", K::Info), GspField("Home", "生产厂家", K::Info),
+            GspField("AuthorizeCode", "批准文号", K::Info), GspField("Trademark", "注册商标", K::Info),
+            GspField("GivePerson", "送验人", K::Person, 14), GspField("GiveDate", "送验日期", K::Date, 10),
+            GspField("WareNumb", "数 量", K::Quantity), GspField("BatchNumb", "批 号", K::Batch, 20),
+            GspField("SellMode", "销售方式", K::Text, 30), GspField("StockCond", "购货情况", K::Text, 30),
+            GspField("AcceptConclude", "验证结论", K::Memo, 250), GspField("AcceptPerson", "经手人", K::Person, 14),
+            GspField("AcceptDate", "经手日期", K::Date, 10), GspField("Remark", "备 注", K::Text, 200, true) };
         kind.findSql = verifyPick;
         kind.findFields = verifyFields;
         kind.findCaptions = verifyCaptions;
@@ -122,22 +110,23 @@ GspCardKind TFrmGSPVerifyTest::kindOf() const
         break;
     default: {
         // The requesting unit is the bill's customer, so customers are accepted too.
-        GspCardField listNo = field("ListNo", "退货单号码", K::Text, 24);
+        GspCardField listNo = GspField("ListNo", "退货单号码", K::Text, 24);
         listNo.hasButton = true;
-        kind.fields = { listNo, field("UnitCode", "要求退货单位", K::Partner, 24),
-            field("ComeDate", "来函日期", K::Date, 10), field("ComeNo", "来函号", K::Text, 20),
-            field("InvoiceNo", "原发票号", K::Text, 20), field("WareCode", "药品名称", K::Ware, 24),
-            field("Standard", "规 格", K::Info), field("Unit", "单 位", K::Info), field("Home", "生产厂家", K::Info),
-            field("WareNumb", "数 量", K::Quantity), field("BatchNumb", "生产批号", K::Batch, 30),
-            field("BackDate", "复函日期", K::Date, 10), field("BackNo", "复函号", K::Text, 20),
-            field("BackResult", "退货原因及答复意见(含到站及收货人)", K::Memo, 250),
-            field("OfficialSeal", "公 章", K::Text, 20), field("WritePerson", "经手人", K::Person, 20) };
+        kind.fields = { listNo, GspField("UnitCode", "要求退货单位", K::Partner, 24),
+            GspField("ComeDate", "来函日期", K::Date, 10), GspField("ComeNo", "来函号", K::Text, 20),
+            GspField("InvoiceNo", "原发票号", K::Text, 20), GspField("WareCode", "药品名称", K::Ware, 24),
+            GspField("Standard", "规 格", K::Info), GspField("Unit", "单 位", K::Info),
+            GspField("Home", "生产厂家", K::Info), GspField("WareNumb", "数 量", K::Quantity),
+            GspField("BatchNumb", "生产批号", K::Batch, 30), GspField("BackDate", "复函日期", K::Date, 10),
+            GspField("BackNo", "复函号", K::Text, 20),
+            GspField("BackResult", "退货原因及答复意见(含到站及收货人)", K::Memo, 250),
+            GspField("OfficialSeal", "公 章", K::Text, 20), GspField("WritePerson", "经手人", K::Person, 20) };
         kind.findSql = QStringLiteral(
             "Select GspNo,WareCode,(Select WareName From WareFile Where WareCode=sBackWareInform.WareCode) as "
             "WareName,WritePerson,HappenDate,(Select FullName From EnterpriseShop Where "
             "EnterpriseID=sBackWareInform.UnitSign) as UnitName,UnitSign From sBackWareInform Where 1=1 ");
-        kind.findFields = texts({ "GspNo", "WareCode", "WareName", "WritePerson", "HappenDate", "UnitName" });
-        kind.findCaptions = texts({ "报告单编号", "药品编码", "药品名称", "经手人", "填单日期", "总分店名称" });
+        kind.findFields = GspTexts({ "GspNo", "WareCode", "WareName", "WritePerson", "HappenDate", "UnitName" });
+        kind.findCaptions = GspTexts({ "报告单编号", "药品编码", "药品名称", "经手人", "填单日期", "总分店名称" });
         kind.print = { QStringLiteral("GSP_GRJKYPYZSQB_DBGRID"),
             QStringLiteral("Select sBackWareInform.*,WareFile.*,(Select CorpName From CorpFile Where "
                            "CorpFile.CorpCode=sBackWareInform.UnitCode) as UnitName From sBackWareInform Left Join "
