@@ -64,7 +64,9 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmGSPMassAcceptNote", "TFrmGspStoreManage", "TFrmGSPMedicFile",
                                   "TFrmGSPGaugeCheckFile", "TFrmGSPUpkeepFile", "TFrmNewWages", "TFrmWagesList",
                                   "TFrmGSPExamApprove", "TFrmGSPVerifyTest", "TFrmGSPBackAccount",
-                                  "TFrmCess"}) {
+                                  "TFrmCess",
+                                  "TFrmPersonnelMove", "TFrmFixedList", "TFrmNewFixed", "TFrmFixedCardL",
+                                  "TFrmFixedMethod"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())
