@@ -229,6 +229,12 @@ TEST_P(GspFormWindows, DeletingAsksAndRemovesOnlyThatKindNumberAndShop)
             QStringLiteral("NMAMEA00000000010") }));
     EXPECT_EQ(window->State(), GspState::New);
     EXPECT_EQ(window->CurrentNumber(), QStringLiteral("MEA0000000003"));
+    // A picked record deleted meanwhile leaves the window as it was.
+    window->EnterText(QStringLiteral("CorpName"), QStringLiteral("省医药公司"));
+    window->LoadRecord(QStringLiteral("MEA0000000001"), 0);
+    EXPECT_EQ(window->State(), GspState::New);
+    EXPECT_EQ(window->CurrentNumber(), QStringLiteral("MEA0000000003"));
+    EXPECT_EQ(window->FieldText(QStringLiteral("CorpName")), QStringLiteral("省医药公司"));
 }
 
 TEST_P(GspFormWindows, OftenUsedListsHoldWhatTheKindsRecordsOfTheShopName)
