@@ -63,6 +63,7 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind", "TFrmGSPHealthExam",
                                   "TFrmGSPMassAcceptNote", "TFrmGspStoreManage", "TFrmGSPMedicFile",
                                   "TFrmGSPGaugeCheckFile", "TFrmGSPUpkeepFile", "TFrmNewWages", "TFrmWagesList",
+                                  "TFrmGSPExamApprove", "TFrmGSPVerifyTest", "TFrmGSPBackAccount",
                                   "TFrmCess",
                                   "TFrmPersonnelMove", "TFrmFixedList", "TFrmNewFixed", "TFrmFixedCardL",
                                   "TFrmFixedMethod",
