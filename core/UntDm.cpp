@@ -34,7 +34,8 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
         &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
         &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial,
         &QryWagesIn, &QryCess, &QryRepFixed,
-        &QrySellSort, &QrySellCost, &QrySellCostDetail, &QrySellDetail, &QryStockDetail, &QrySellCompMonth, &QryTrace } + lineDataSets() + retailDataSets() + gspDataSets();
+        &QrySellSort, &QrySellCost, &QrySellCostDetail, &QrySellDetail, &QryStockDetail, &QrySellCompMonth, &QryTrace } + lineDataSets() + retailDataSets() + gspDataSets()
+        + voucherDataSets();
 }
 
 QList<platform::DataSet *> TDM::gspDataSets()
@@ -92,4 +93,9 @@ void TDM::closeConnections()
     QryAccinfo.close();
     QryAccinfo.setConnection(nullptr);
     DBAccinfo.reset();
+}
+
+QList<platform::DataSet *> TDM::voucherDataSets()
+{
+    return { &QryCreateVoucher, &QryQueryVoucher, &QryUpdateVoucher };
 }

@@ -112,6 +112,13 @@ public:
     platform::DataSet QryCess { QStringLiteral("QryCess") };
     platform::DataSet QryRepFixed { QStringLiteral("QryRepFixed") };
 
+    // Vouchers: the wizard's pick list, the browser's lines, the
+    // classification list.
+    platform::DataSet QryCreateVoucher { QStringLiteral("QryCreateVoucher") };
+    platform::DataSet QryQueryVoucher { QStringLiteral("QryQueryVoucher") };
+    platform::DataSet QryUpdateVoucher { QStringLiteral("QryUpdateVoucher") };
+    QList<platform::DataSet *> voucherDataSets();
+
     // The datasets of the bill lines, the retail counter, master data,
     // queries, printing, vouchers, GSP records, wages and administration are
     // added here by their subsystems, each in its own group, and listed by
