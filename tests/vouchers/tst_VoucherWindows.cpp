@@ -229,12 +229,14 @@ TEST_P(VoucherWindows, BrowserShowsASalesVoucherAsAPaperVoucher)
     db().exec(QStringLiteral("INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName) VALUES ('R1', '一号库')"));
     addSale(1);
     ASSERT_TRUE(convert("XSD").ok);
+    db().exec(QStringLiteral("UPDATE Voucher SET VoucherTypeCode = '01'"));
     TFrmQueryVoucher browser;
     browser.VoucherOpenMode = 1;
     browser.EdtVoucherNo->setText(QStringLiteral("0000000001"));
     browser.resize(760, 560);
     browser.show();
     EXPECT_EQ(browser.LabListType->text(), QStringLiteral("单据类型：销售单"));
+    EXPECT_EQ(browser.EdtVoucherType->text(), QStringLiteral("记账凭证"));
     EXPECT_EQ(browser.LabCorp->text(), QStringLiteral("往来单位：仁和大药房"));
     EXPECT_EQ(browser.LabInOut->text(), QStringLiteral("支付方式：现金"));
     EXPECT_EQ(browser.PanDebitSum->text(), QStringLiteral("￥117.00"));
