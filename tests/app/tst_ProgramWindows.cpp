@@ -66,6 +66,8 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmGSPMassAcceptNote", "TFrmGspStoreManage", "TFrmGSPMedicFile",
                                   "TFrmGSPGaugeCheckFile", "TFrmGSPUpkeepFile", "TFrmNewWages", "TFrmWagesList",
                                   "TFrmCess",
+                                  "TFrmPersonnelMove", "TFrmFixedList", "TFrmNewFixed", "TFrmFixedCardL",
+                                  "TFrmFixedMethod",
                                   "TFrmCreateVoucher", "TFrmQueryVoucher", "TFrmUpdateVoucher"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
