@@ -11,10 +11,10 @@ enum class EntrySide { Debit, Credit };
 
 // Where a row's subject comes from.
 enum class EntrySubject {
-    Slot,           // the kind's slot
-    PaymentOrSlot,  // the subject of the bill's payment way; the slot when it has none
-    LineItem,       // the subject of the line's income or expense item (or payment way)
-    LinePayment,    // the subject of the line's own payment way
+    Slot, // the kind's slot
+    PaymentOrSlot, // the subject of the bill's payment way; the slot when it has none
+    LineItem, // the subject of the line's income or expense item (or payment way)
+    LinePayment, // the subject of the line's own payment way
 };
 
 // One row per bill, or one row per line of the bill (or of one of the two
@@ -25,10 +25,10 @@ enum class EntryPer { Bill, Line, LineOfGroupA, LineOfGroupB, PerLineVoucher };
 // When a row is written, judged on its amount.
 enum class EntryWhen {
     Always,
-    Positive,     // the amount is above 0
+    Positive, // the amount is above 0
     PaidPositive, // the bill's payment way has a subject and the amount is above 0
     NonZero,
-    Taxed,        // tax above 0 that the lines leave out of their amounts
+    Taxed, // tax above 0 that the lines leave out of their amounts
 };
 
 enum class EntrySummary { Docket, LineDocket, CostCarryOver };
@@ -40,16 +40,16 @@ struct PostingEntry
 {
     EntrySide side;
     EntrySubject subject;
-    int slot;              // slot number for Slot and PaymentOrSlot
+    int slot; // slot number for Slot and PaymentOrSlot
     EntryPer per;
-    QString amount;        // a bill value (BillValues) or a line value (LineValues)
+    QString amount; // a bill value (BillValues) or a line value (LineValues)
     EntryWhen when = EntryWhen::Always;
     int voucherOffset = 0; // 0 voucher N, 1 voucher N + 1
     EntrySummary summary = EntrySummary::Docket;
     EntryStore store = EntryStore::None;
     int slotWhenNegative = 0; // a negative amount goes to this slot instead, written as its size
-    bool writesSize = false;  // the amount is written without its sign
-    QString inOutType;        // overrides the rule's InOutType on this row
+    bool writesSize = false; // the amount is written without its sign
+    QString inOutType; // overrides the rule's InOutType on this row
 };
 
 // How much of the bill is due before payment, from which the unpaid
@@ -65,8 +65,8 @@ struct PostingRule
     TotalsSource totals = TotalsSource::Lines;
     QString sumColumn = QStringLiteral("PaymentAndTax"); // the line column summed into S
     DueAmount due = DueAmount::Total;
-    QString inOutType;    // written with the payment way on every row; empty for none
-    QString itemType;     // InOutFile list the lines' items are looked up in
+    QString inOutType; // written with the payment way on every row; empty for none
+    QString itemType; // InOutFile list the lines' items are looked up in
     bool writesMoney = true;
     bool writesCorp = true;
     bool writesDeptClerk = true;

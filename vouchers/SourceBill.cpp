@@ -21,7 +21,7 @@ bool OpenSourceBill(const QString &tag, const QString &kind, int listNo)
             unitSign = DM->accountSet()
                            .scalar(QStringLiteral("SELECT MIN(UnitSign) FROM %1 WHERE %2 AND ListNo = ?")
                                        .arg(found->table, condition),
-                                   values)
+                               values)
                            .toInt();
         }
     }

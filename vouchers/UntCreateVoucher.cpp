@@ -55,7 +55,8 @@ QWidget *Page(const QStringList &texts, QWidget *content, QWidget *below = nullp
 
 } // namespace
 
-TFrmCreateVoucher::TFrmCreateVoucher(QWidget *parent) : QDialog(parent)
+TFrmCreateVoucher::TFrmCreateVoucher(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmCreateVoucher"));
     setWindowTitle(QStringLiteral("生成凭证模板"));
@@ -102,12 +103,12 @@ void TFrmCreateVoucher::buildUi()
         if (row >= 0)
             ListBoxNamesClick(row);
     });
-    NotebookVoucher->addWidget(Page({QStringLiteral("选取择生成凭证的单据类型："),
-                                     QStringLiteral("欢迎您使用本系统的生成凭证程序！它可以使您轻"
-                                                    "松的完成凭证生成，并且可以利用凭证查询功能，可"
-                                                    "以查询当前凭证由哪张业务单据生成。"),
-                                     QStringLiteral("单击“下一步”继续。")},
-                                    ListBoxNames));
+    NotebookVoucher->addWidget(Page({ QStringLiteral("选取择生成凭证的单据类型："),
+                                        QStringLiteral("欢迎您使用本系统的生成凭证程序！它可以使您轻"
+                                                       "松的完成凭证生成，并且可以利用凭证查询功能，可"
+                                                       "以查询当前凭证由哪张业务单据生成。"),
+                                        QStringLiteral("单击“下一步”继续。") },
+        ListBoxNames));
 
     DBGridVoucher = new QTableView(this);
     DBGridVoucher->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -125,10 +126,11 @@ void TFrmCreateVoucher::buildUi()
     tickRow->addWidget(PanCancel);
     connect(PanAll, &QPushButton::clicked, this, [this] { TickBills(0); });
     connect(PanCancel, &QPushButton::clicked, this, [this] { TickBills(1); });
-    NotebookVoucher->addWidget(Page({QStringLiteral("说明：生成凭证程序可以有选择地生成凭证，在您准备生成凭证的单据号前双击"
-                                                    "鼠标或按空格键在“选中”列打上“√”标志。也可以按“全部选中”和“全部取消”"
-                                                    "按钮进行选择要生成凭证的单据。")},
-                                    DBGridVoucher, tickButtons));
+    NotebookVoucher->addWidget(
+        Page({ QStringLiteral("说明：生成凭证程序可以有选择地生成凭证，在您准备生成凭证的单据号前双击"
+                              "鼠标或按空格键在“选中”列打上“√”标志。也可以按“全部选中”和“全部取消”"
+                              "按钮进行选择要生成凭证的单据。") },
+            DBGridVoucher, tickButtons));
 
     auto *slotBox = new QGroupBox(QStringLiteral(" 科目设置 "), this);
     auto *slotGrid = new QGridLayout(slotBox);
@@ -161,14 +163,14 @@ void TFrmCreateVoucher::buildUi()
     slotGrid->addWidget(PanSave, 5, 3);
     connect(PanSave, &QPushButton::clicked, this, [this] { SaveVoucherSubjects(); });
     NotebookVoucher->addWidget(Page({}, slotBox,
-                                    Text(QStringLiteral("说明：请完全、正确地设置以上各科目，它将为您正确地生成凭证提供保证。"
-                                                        "所填科目不得为空，双击鼠标左键或按“F5”键可调出科目编码表选择输入。"
-                                                        "输入完成后,请点击保存按钮进行保存所选择科目。"),
-                                         this)));
-    NotebookVoucher->addWidget(Page({QStringLiteral("您已设置完生成凭证的各个步骤，如果您想检查一下，"
-                                                    "请单击“上一步”进行查看。如果已确认正确，那么请单"
-                                                    "击“完成”按钮。生成凭证可能需要一段时间，请等待！")},
-                                    nullptr));
+        Text(QStringLiteral("说明：请完全、正确地设置以上各科目，它将为您正确地生成凭证提供保证。"
+                            "所填科目不得为空，双击鼠标左键或按“F5”键可调出科目编码表选择输入。"
+                            "输入完成后,请点击保存按钮进行保存所选择科目。"),
+            this)));
+    NotebookVoucher->addWidget(Page({ QStringLiteral("您已设置完生成凭证的各个步骤，如果您想检查一下，"
+                                                     "请单击“上一步”进行查看。如果已确认正确，那么请单"
+                                                     "击“完成”按钮。生成凭证可能需要一段时间，请等待！") },
+        nullptr));
 
     auto *buttons = new QHBoxLayout;
     PanListShow = new TKvPanel(QStringLiteral("查看单据(&L)"), this);
@@ -179,7 +181,7 @@ void TFrmCreateVoucher::buildUi()
     buttons->addWidget(PanListShow);
     buttons->addWidget(PanHelp);
     buttons->addStretch();
-    for (TKvPanel *button : {PanPre, PanNext, PanQuit})
+    for (TKvPanel *button : { PanPre, PanNext, PanQuit })
         buttons->addWidget(button);
     layout->addLayout(buttons);
     connect(PanListShow, &QPushButton::clicked, this, [this] { PanListShowClick(); });
@@ -238,12 +240,12 @@ void TFrmCreateVoucher::ReloadPickList()
     list.open();
     if (!m_pickModel) {
         m_pickModel = new platform::DataSetModel(&list, this);
-        m_pickModel->setColumns({{QStringLiteral("State"), QStringLiteral("状态"), 32, true},
-                                 {QStringLiteral("ListNo"), QStringLiteral("单据号"), 80, true},
-                                 {QStringLiteral("HappenDate"), QStringLiteral("日期"), 80, true},
-                                 {QStringLiteral("Docket"), QStringLiteral("摘要"), 161, true},
-                                 {QStringLiteral("Clerk"), QStringLiteral("业务员"), 60, true},
-                                 {QStringLiteral("Lister"), QStringLiteral("制单人"), 60, true}});
+        m_pickModel->setColumns({ { QStringLiteral("State"), QStringLiteral("状态"), 32, true },
+            { QStringLiteral("ListNo"), QStringLiteral("单据号"), 80, true },
+            { QStringLiteral("HappenDate"), QStringLiteral("日期"), 80, true },
+            { QStringLiteral("Docket"), QStringLiteral("摘要"), 161, true },
+            { QStringLiteral("Clerk"), QStringLiteral("业务员"), 60, true },
+            { QStringLiteral("Lister"), QStringLiteral("制单人"), 60, true } });
         m_pickModel->bindView(DBGridVoucher);
     }
     if (row >= 0 && row < list.recordCount())
@@ -290,7 +292,7 @@ void TFrmCreateVoucher::TickBills(int mode)
         if (DBGridVoucher->currentIndex().column() != 0)
             return;
         ::TickBills(DM->accountSet(), Kind(), TickMode::Toggle, list.value(QStringLiteral("ListNo")).toInt(),
-                    list.value(QStringLiteral("State")).toInt() == 1);
+            list.value(QStringLiteral("State")).toInt() == 1);
     } else {
         ::TickBills(DM->accountSet(), Kind(), mode == 0 ? TickMode::All : TickMode::None);
     }
@@ -302,7 +304,7 @@ bool TFrmCreateVoucher::SaveVoucherSubjects()
     for (int i = 0; i < SlotCount; ++i) {
         if (SlotEdits[i]->text().trimmed().isEmpty()) {
             ShowMsgBox(QStringLiteral("警告"), QStringLiteral("W"), QStringLiteral("科目编码不能为空！"),
-                       QStringLiteral("确定"));
+                QStringLiteral("确定"));
             return false;
         }
     }
@@ -318,17 +320,17 @@ void TFrmCreateVoucher::GenerateVouchers(int index)
 {
     if (PickCount == 0) {
         ShowMsgBox(QStringLiteral("警告"), QStringLiteral("W"), QStringLiteral("没有准备生成的凭证！"),
-                   QStringLiteral("确定"));
+            QStringLiteral("确定"));
         return;
     }
     VoucherRunOutcome outcome;
     {
         TWaitNotice wait(this, QStringLiteral("正在生成凭证，请等待..."));
-        outcome = ConvertTickedBills(DM->accountSet(), VoucherKinds().at(index),
-                                     {PeriodYear, PeriodNumber, CurrentUserCode});
+        outcome = ConvertTickedBills(
+            DM->accountSet(), VoucherKinds().at(index), { PeriodYear, PeriodNumber, CurrentUserCode });
     }
-    ShowMsgBox(QStringLiteral("警告"), QStringLiteral("W"), outcome.ok ? QStringLiteral("凭证已生成完毕！") : outcome.message,
-               QStringLiteral("确定"));
+    ShowMsgBox(QStringLiteral("警告"), QStringLiteral("W"),
+        outcome.ok ? QStringLiteral("凭证已生成完毕！") : outcome.message, QStringLiteral("确定"));
     ReloadPickList();
     PickCount = DM->QryCreateVoucher.recordCount();
 }
@@ -375,7 +377,8 @@ void TFrmCreateVoucher::PanPreClick()
         PanNext->setText(QStringLiteral("下一步(&N)"));
         ShowPage(2);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -383,7 +386,8 @@ void TFrmCreateVoucher::PanListShowClick()
 {
     platform::DataSet &list = DM->QryCreateVoucher;
     if (PickCount == 0 || !list.isActive() || list.isEmpty()) {
-        ShowMsgBox(QStringLiteral("警告"), QStringLiteral("W"), QStringLiteral("没有单据可查询！"), QStringLiteral("确定"));
+        ShowMsgBox(
+            QStringLiteral("警告"), QStringLiteral("W"), QStringLiteral("没有单据可查询！"), QStringLiteral("确定"));
         return;
     }
     ShowSourceBill(Kind().tag, KindListType, list.value(QStringLiteral("ListNo")).toInt());
@@ -414,9 +418,9 @@ void TFrmCreateVoucher::SlotLookUp(int slot)
         return;
     QString picked;
     KvLookUpSubject->Execute(SlotEdits[slot]->text(),
-                             QStringLiteral("SELECT SubjectCode, SubjectName, Propertiy, DetailFlag FROM SubjectFile "
-                                            "WHERE (StopFlag = 0)"),
-                             {}, {}, picked);
+        QStringLiteral("SELECT SubjectCode, SubjectName, Propertiy, DetailFlag FROM SubjectFile "
+                       "WHERE (StopFlag = 0)"),
+        {}, {}, picked);
     SlotEdits[slot]->setText(picked);
 }
 
@@ -435,7 +439,7 @@ bool TFrmCreateVoucher::eventFilter(QObject *watched, QEvent *event)
         else if (event->type() == QEvent::FocusOut)
             SlotEditExit(i);
         else if (event->type() == QEvent::MouseButtonDblClick
-                 || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5))
+            || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5))
             SlotLookUp(i);
     }
     return QDialog::eventFilter(watched, event);

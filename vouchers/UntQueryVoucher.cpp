@@ -76,7 +76,8 @@ QLabel *CaptionPanel(const QString &text, QWidget *parent)
 
 } // namespace
 
-TFrmQueryVoucher::TFrmQueryVoucher(QWidget *parent) : QDialog(parent)
+TFrmQueryVoucher::TFrmQueryVoucher(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmQueryVoucher"));
     setWindowTitle(QStringLiteral("凭证查询"));
@@ -153,15 +154,16 @@ void TFrmQueryVoucher::buildUi()
     DBGridVoucher->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridVoucher->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridVoucher->verticalHeader()->hide();
-    DBGridVoucher->setItemDelegate(new TVoucherGridDelegate(-1, -1, {2, 3}, DBGridVoucher));
+    DBGridVoucher->setItemDelegate(new TVoucherGridDelegate(-1, -1, { 2, 3 }, DBGridVoucher));
     connect(DBGridVoucher, &QAbstractItemView::clicked, this, [this] { ShowLineDetail(); });
+    DBGridVoucher->installEventFilter(this);
     sheetLayout->addWidget(DBGridVoucher, 1);
 
     auto *sums = new QHBoxLayout;
     PanMoneySum = new QLabel(QStringLiteral("  合计："), sheet);
     PanDebitSum = new QLabel(sheet);
     PanCreditSum = new QLabel(sheet);
-    for (QLabel *panel : {PanMoneySum, PanDebitSum, PanCreditSum})
+    for (QLabel *panel : { PanMoneySum, PanDebitSum, PanCreditSum })
         panel->setFrameShape(QFrame::Panel);
     PanDebitSum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PanCreditSum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -189,8 +191,8 @@ void TFrmQueryVoucher::buildUi()
     LabPrice = new QLabel(explain);
     LabNumber = new QLabel(explain);
     details->addWidget(new QLabel(QStringLiteral("说    明"), explain), 0, 0, 3, 1);
-    const QList<QLabel *> cells {LabListType, LabListNo, LabMoney,     LabExchRate, LabInOut,  LabDept,
-                                 LabCorp,     LabPersonnel, LabStoreRoom, LabWare,     LabPrice, LabNumber};
+    const QList<QLabel *> cells { LabListType, LabListNo, LabMoney, LabExchRate, LabInOut, LabDept, LabCorp,
+        LabPersonnel, LabStoreRoom, LabWare, LabPrice, LabNumber };
     for (int i = 0; i < cells.size(); ++i)
         details->addWidget(cells.at(i), i / 4, 1 + i % 4);
     sheetLayout->addWidget(explain);
@@ -211,7 +213,7 @@ void TFrmQueryVoucher::buildUi()
     PanPrint = new TKvPanel(QStringLiteral("打印预览(&P)"), this);
     PanHelp = new TKvPanel(QStringLiteral("帮助(&H)"), this);
     PanQuit = new TKvPanel(QStringLiteral("退 出(&Q)"), this);
-    for (TKvPanel *button : {PanPre, PanNext, PanListShow, PanPrint, PanHelp, PanQuit})
+    for (TKvPanel *button : { PanPre, PanNext, PanListShow, PanPrint, PanHelp, PanQuit })
         buttons->addWidget(button);
     layout->addLayout(buttons);
     connect(PanPre, &QPushButton::clicked, this, [this] { PanPreClick(); });
@@ -220,6 +222,16 @@ void TFrmQueryVoucher::buildUi()
     connect(PanPrint, &QPushButton::clicked, this, [this] { PanPrintClick(); });
     connect(PanHelp, &QPushButton::clicked, this, [] { HelpContext(521); });
     connect(PanQuit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TFrmQueryVoucher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBGridVoucher && event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down)
+            ShowLineDetail();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFrmQueryVoucher::showEvent(QShowEvent *event)
@@ -281,20 +293,20 @@ void TFrmQueryVoucher::ShowVoucher(const QString &numberText)
 
     platform::DataSet &lines = DM->QryQueryVoucher;
     lines.close();
-    lines.setSql(VoucherLinesSql(), {number});
+    lines.setSql(VoucherLinesSql(), { number });
     lines.open();
     if (!m_linesModel) {
         m_linesModel = new platform::DataSetModel(&lines, this);
-        m_linesModel->setColumns({{QStringLiteral("Summary"), QStringLiteral("摘要"), 0, true},
-                                  {QStringLiteral("SubjectCode"), QStringLiteral("科目名称"), 0, true},
-                                  {QStringLiteral("DebitMoney"), QStringLiteral("借方金额"), AmountColumnWidth, true},
-                                  {QStringLiteral("CreditMoney"), QStringLiteral("贷方金额"), AmountColumnWidth, true}});
+        m_linesModel->setColumns({ { QStringLiteral("Summary"), QStringLiteral("摘要"), 0, true },
+            { QStringLiteral("SubjectCode"), QStringLiteral("科目名称"), 0, true },
+            { QStringLiteral("DebitMoney"), QStringLiteral("借方金额"), AmountColumnWidth, true },
+            { QStringLiteral("CreditMoney"), QStringLiteral("贷方金额"), AmountColumnWidth, true } });
         m_linesModel->bindView(DBGridVoucher);
         // The two sum panels stand under the two amount columns.
         QHeaderView *header = DBGridVoucher->horizontalHeader();
         header->setSectionResizeMode(0, QHeaderView::Stretch);
         header->setSectionResizeMode(1, QHeaderView::Stretch);
-        for (int column : {2, 3}) {
+        for (int column : { 2, 3 }) {
             header->setSectionResizeMode(column, QHeaderView::Fixed);
             DBGridVoucher->setColumnWidth(column, AmountColumnWidth);
         }

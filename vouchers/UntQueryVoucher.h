@@ -67,6 +67,7 @@ public:
     static void OpenAt(int voucherNo);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

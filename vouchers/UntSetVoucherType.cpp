@@ -17,7 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFrmSetVoucherType::TFrmSetVoucherType(QWidget *parent) : QDialog(parent)
+TFrmSetVoucherType::TFrmSetVoucherType(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmSetVoucherType"));
     setWindowTitle(QStringLiteral("模糊查找"));
@@ -27,7 +28,7 @@ TFrmSetVoucherType::TFrmSetVoucherType(QWidget *parent) : QDialog(parent)
     auto *dateRow = new QHBoxLayout(dates);
     EdtStartDate = new QLineEdit(dates);
     EdtEndDate = new QLineEdit(dates);
-    for (auto [caption, edit] : {std::pair{"从", EdtStartDate}, std::pair{"至", EdtEndDate}}) {
+    for (auto [caption, edit] : { std::pair { "从", EdtStartDate }, std::pair { "至", EdtEndDate } }) {
         edit->setReadOnly(true);
         auto *pick = new QToolButton(dates);
         pick->setText(QStringLiteral("…"));
@@ -42,7 +43,7 @@ TFrmSetVoucherType::TFrmSetVoucherType(QWidget *parent) : QDialog(parent)
     auto *numberRow = new QHBoxLayout(numbers);
     EdtStartNo = new QLineEdit(numbers);
     EdtEndNo = new QLineEdit(numbers);
-    for (auto [caption, edit] : {std::pair{"从", EdtStartNo}, std::pair{"至", EdtEndNo}}) {
+    for (auto [caption, edit] : { std::pair { "从", EdtStartNo }, std::pair { "至", EdtEndNo } }) {
         InstallEditKeyFilter(edit, 2);
         edit->setMaxLength(10);
         numberRow->addWidget(new QLabel(QString::fromUtf8(caption), numbers));
@@ -55,7 +56,7 @@ TFrmSetVoucherType::TFrmSetVoucherType(QWidget *parent) : QDialog(parent)
     EdtSummary->setMaxLength(12);
     EdtLister = new QLineEdit(this);
     EdtLister->setMaxLength(60);
-    for (QLineEdit *edit : {EdtSummary, EdtLister}) {
+    for (QLineEdit *edit : { EdtSummary, EdtLister }) {
         InstallEditKeyFilter(edit, 4);
         InstallIllegalCharFilter(edit);
     }
@@ -70,7 +71,7 @@ TFrmSetVoucherType::TFrmSetVoucherType(QWidget *parent) : QDialog(parent)
     PanQuit = new TKvPanel(QStringLiteral("退 出(&Q)"), this);
     PanClear = new TKvPanel(QStringLiteral("清 除(&C)"), this);
     PanHelp = new TKvPanel(QStringLiteral("帮助(&H)"), this);
-    for (TKvPanel *button : {PanOk, PanQuit, PanClear, PanHelp})
+    for (TKvPanel *button : { PanOk, PanQuit, PanClear, PanHelp })
         buttons->addWidget(button);
     layout->addLayout(buttons);
     connect(PanOk, &QPushButton::clicked, this, [this] { PanOkClick(); });
@@ -100,8 +101,8 @@ void TFrmSetVoucherType::PickDate(QLineEdit *edit)
 
 bool TFrmSetVoucherType::BuildVoucherFilter()
 {
-    const auto built = ::BuildVoucherFilter({EdtStartDate->text(), EdtEndDate->text(), EdtStartNo->text(),
-                                             EdtEndNo->text(), EdtSummary->text(), EdtLister->text()});
+    const auto built = ::BuildVoucherFilter({ EdtStartDate->text(), EdtEndDate->text(), EdtStartNo->text(),
+        EdtEndNo->text(), EdtSummary->text(), EdtLister->text() });
     if (const QString *refusal = std::get_if<QString>(&built)) {
         ShowMsgBox(QStringLiteral("警告"), QStringLiteral("W"), *refusal, QStringLiteral("确定"));
         return false;
@@ -118,6 +119,6 @@ void TFrmSetVoucherType::PanOkClick()
 
 void TFrmSetVoucherType::PanClearClick()
 {
-    for (QLineEdit *edit : {EdtStartDate, EdtEndDate, EdtStartNo, EdtEndNo, EdtSummary, EdtLister})
+    for (QLineEdit *edit : { EdtStartDate, EdtEndDate, EdtStartNo, EdtEndNo, EdtSummary, EdtLister })
         edit->clear();
 }

@@ -31,7 +31,8 @@ void Warn(const QString &text)
 
 } // namespace
 
-TFrmUpdateVoucher::TFrmUpdateVoucher(QWidget *parent) : QDialog(parent)
+TFrmUpdateVoucher::TFrmUpdateVoucher(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmUpdateVoucher"));
     setWindowTitle(QStringLiteral("修改凭证类别"));
@@ -39,9 +40,9 @@ TFrmUpdateVoucher::TFrmUpdateVoucher(QWidget *parent) : QDialog(parent)
     buildUi();
     InstallFormKeyDown(this);
     if (DM) {
-        for (const auto &row :
-             DM->accountSet().select(QStringLiteral("SELECT VTypeCode, VTypeName FROM VoucherTypeFile ORDER BY VTypeCode")))
-            VoucherTypeList.append({row.value(0).toString(), row.value(1).toString()});
+        for (const auto &row : DM->accountSet().select(
+                 QStringLiteral("SELECT VTypeCode, VTypeName FROM VoucherTypeFile ORDER BY VTypeCode")))
+            VoucherTypeList.append({ row.value(0).toString(), row.value(1).toString() });
     }
     for (const auto &[code, name] : VoucherTypeList)
         ComboBoxVoucherType->addItem(name);
@@ -95,12 +96,13 @@ void TFrmUpdateVoucher::buildUi()
     PanOption = new TKvPanel(QStringLiteral("选项(&O)"), this);
     PanHelp = new TKvPanel(QStringLiteral("帮助(&H)"), this);
     PanQuit = new TKvPanel(QStringLiteral("退出(&Q)"), this);
-    for (TKvPanel *button : {PanAll, PanCancel, PanUpdate, PanShow, PanOption, PanHelp, PanQuit})
+    for (TKvPanel *button : { PanAll, PanCancel, PanUpdate, PanShow, PanOption, PanHelp, PanQuit })
         buttons->addWidget(button);
     layout->addLayout(buttons);
 
     OptionMenu = new QMenu(this);
-    OptionMenu->addAction(QStringLiteral("显示无类别凭证"), this, [this] { LoadVoucherList(VoucherListMode::Untyped); });
+    OptionMenu->addAction(
+        QStringLiteral("显示无类别凭证"), this, [this] { LoadVoucherList(VoucherListMode::Untyped); });
     OptionMenu->addAction(QStringLiteral("显示所有凭证"), this, [this] { LoadVoucherList(VoucherListMode::All); });
     OptionMenu->addAction(QStringLiteral("模糊显示凭证"), this, [this] { FilterVouchers(); });
 
@@ -109,7 +111,7 @@ void TFrmUpdateVoucher::buildUi()
     connect(PanUpdate, &QPushButton::clicked, this, [this] { PanUpdateClick(); });
     connect(PanShow, &QPushButton::clicked, this, [this] { PanShowClick(); });
     connect(PanOption, &QPushButton::clicked, this,
-            [this] { OptionMenu->popup(PanOption->mapToGlobal(QPoint(0, PanOption->height() + 5))); });
+        [this] { OptionMenu->popup(PanOption->mapToGlobal(QPoint(0, PanOption->height() + 5))); });
     connect(PanHelp, &QPushButton::clicked, this, [] { HelpContext(40906); });
     connect(PanQuit, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -124,12 +126,12 @@ void TFrmUpdateVoucher::Reload()
     list.open();
     if (!m_model) {
         m_model = new platform::DataSetModel(&list, this);
-        m_model->setColumns({{QStringLiteral("State"), QStringLiteral("状态"), 40, true},
-                             {QStringLiteral("VoucherNo"), QStringLiteral("凭证号"), 90, true},
-                             {QStringLiteral("VoucherTypeCode"), QStringLiteral("凭证类别"), 90, true},
-                             {QStringLiteral("ADate"), QStringLiteral("日期"), 85, true},
-                             {QStringLiteral("Summary"), QStringLiteral("摘要"), 180, true},
-                             {QStringLiteral("Lister"), QStringLiteral("制单人"), 80, true}});
+        m_model->setColumns({ { QStringLiteral("State"), QStringLiteral("状态"), 40, true },
+            { QStringLiteral("VoucherNo"), QStringLiteral("凭证号"), 90, true },
+            { QStringLiteral("VoucherTypeCode"), QStringLiteral("凭证类别"), 90, true },
+            { QStringLiteral("ADate"), QStringLiteral("日期"), 85, true },
+            { QStringLiteral("Summary"), QStringLiteral("摘要"), 180, true },
+            { QStringLiteral("Lister"), QStringLiteral("制单人"), 80, true } });
         m_model->bindView(DBGridVoucher);
     }
     if (row >= 0 && row < list.recordCount())

@@ -15,7 +15,7 @@ int MaxVoucherNo(Connection &db)
 VoucherHeader ReadVoucherHeader(Connection &db, int voucherNo)
 {
     VoucherHeader header;
-    const auto rows = db.select(QStringLiteral("SELECT * FROM QueryVoucher WHERE VoucherNo = ?"), {voucherNo});
+    const auto rows = db.select(QStringLiteral("SELECT * FROM QueryVoucher WHERE VoucherNo = ?"), { voucherNo });
     if (!rows.empty()) {
         const QSqlRecord &row = rows.front();
         const auto text = [&row](const char *name) { return row.value(QString::fromLatin1(name)).toString(); };
@@ -42,7 +42,7 @@ VoucherHeader ReadVoucherHeader(Connection &db, int voucherNo)
     }
     const auto sums = db.select(QStringLiteral("SELECT COALESCE(SUM(DebitMoney), 0), COALESCE(SUM(CreditMoney), 0) "
                                                "FROM Voucher WHERE VoucherNo = ?"),
-                                {voucherNo});
+        { voucherNo });
     header.debitSum = Currency::fromVariant(sums.front().value(0));
     header.creditSum = Currency::fromVariant(sums.front().value(1));
     return header;
@@ -50,9 +50,10 @@ VoucherHeader ReadVoucherHeader(Connection &db, int voucherNo)
 
 QString VoucherLinesSql()
 {
-    return QStringLiteral("SELECT v.Id, v.Summary, s.SubjectName AS SubjectCode, COALESCE(v.DebitMoney, 0) AS DebitMoney, "
-                          "COALESCE(v.CreditMoney, 0) AS CreditMoney FROM Voucher v "
-                          "LEFT JOIN SubjectFile s ON s.SubjectCode = v.SubjectCode WHERE v.VoucherNo = ? ORDER BY v.Id");
+    return QStringLiteral(
+        "SELECT v.Id, v.Summary, s.SubjectName AS SubjectCode, COALESCE(v.DebitMoney, 0) AS DebitMoney, "
+        "COALESCE(v.CreditMoney, 0) AS CreditMoney FROM Voucher v "
+        "LEFT JOIN SubjectFile s ON s.SubjectCode = v.SubjectCode WHERE v.VoucherNo = ? ORDER BY v.Id");
 }
 
 VoucherLineDetail ReadVoucherLineDetail(Connection &db, int lineId)
@@ -61,9 +62,9 @@ VoucherLineDetail ReadVoucherLineDetail(Connection &db, int lineId)
                                                "LEFT JOIN WareFile w ON w.WareCode = v.WareCode "
                                                "LEFT JOIN StoreRoomFile r ON r.StoreRoomCode = v.StoreRoomCode "
                                                "WHERE v.Id = ?"),
-                                {lineId});
+        { lineId });
     if (rows.empty())
         return {};
     const QSqlRecord &row = rows.front();
-    return {row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), row.value(3).toString()};
+    return { row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), row.value(3).toString() };
 }

@@ -22,15 +22,19 @@ constexpr qint64 VoucherRunLockKey = 0x566f7563686572LL;
 
 struct RunError : std::runtime_error
 {
-    explicit RunError(const QString &text) : std::runtime_error(text.toStdString()), message(text) {}
+    explicit RunError(const QString &text)
+        : std::runtime_error(text.toStdString())
+        , message(text)
+    {
+    }
     QString message;
 };
 
 // One stored row of the bill, the same columns whatever its table.
 struct BillRow
 {
-    QString listType, happenDate, docket, dept, clerk, unit, moneyType, inOutCode, ware, storage, come, out, sign,
-        item, inOutMode;
+    QString listType, happenDate, docket, dept, clerk, unit, moneyType, inOutCode, ware, storage, come, out, sign, item,
+        inOutMode;
     QVariant rate, numb, price;
     Currency paymentForGoods, cost, paymentAndTax, moneySum, poundage, change;
 };
@@ -41,22 +45,26 @@ QString BillColumns(const QString &table)
     const QString common = QStringLiteral("ListType, HappenDate, Docket, Dept, Clerk, Unit, MoneyType, Rate, Sign, "
                                           "RedNo, PaymentAndTax, ");
     if (table == QLatin1String("BorrowLoan"))
-        return common + QStringLiteral("NULL AS InOutCode, NULL AS MoneySum, NULL AS Poundage, WareCode, "
-                                       "NULL AS StorageCode, ComeStorageCode, OutStorageCode, Price AS LinePrice, Numb, "
-                                       "NULL AS PaymentForGoods, Cost, CostPrice, NULL AS Subject, NULL AS InOutMode");
+        return common
+            + QStringLiteral("NULL AS InOutCode, NULL AS MoneySum, NULL AS Poundage, WareCode, "
+                             "NULL AS StorageCode, ComeStorageCode, OutStorageCode, Price AS LinePrice, Numb, "
+                             "NULL AS PaymentForGoods, Cost, CostPrice, NULL AS Subject, NULL AS InOutMode");
     if (table == QLatin1String("IncomeCost"))
-        return common + QStringLiteral("InOutCode, MoneySum, NULL AS Poundage, NULL AS WareCode, NULL AS StorageCode, "
-                                       "NULL AS ComeStorageCode, NULL AS OutStorageCode, NULL AS LinePrice, NULL AS Numb, "
-                                       "NULL AS PaymentForGoods, NULL AS Cost, NULL AS CostPrice, Subject, "
-                                       "NULL AS InOutMode");
+        return common
+            + QStringLiteral("InOutCode, MoneySum, NULL AS Poundage, NULL AS WareCode, NULL AS StorageCode, "
+                             "NULL AS ComeStorageCode, NULL AS OutStorageCode, NULL AS LinePrice, NULL AS Numb, "
+                             "NULL AS PaymentForGoods, NULL AS Cost, NULL AS CostPrice, Subject, "
+                             "NULL AS InOutMode");
     if (table == QLatin1String("Getpayment"))
-        return common + QStringLiteral("NULL AS InOutCode, NULL AS MoneySum, NULL AS Poundage, NULL AS WareCode, "
-                                       "NULL AS StorageCode, NULL AS ComeStorageCode, NULL AS OutStorageCode, "
-                                       "NULL AS LinePrice, NULL AS Numb, NULL AS PaymentForGoods, NULL AS Cost, "
-                                       "NULL AS CostPrice, NULL AS Subject, InOutMode");
-    return common + QStringLiteral("InOutCode, MoneySum, Poundage, WareCode, StorageCode, NULL AS ComeStorageCode, "
-                                   "NULL AS OutStorageCode, ExTaxPrice AS LinePrice, Numb, PaymentForGoods, Cost, "
-                                   "NULL AS CostPrice, NULL AS Subject, NULL AS InOutMode");
+        return common
+            + QStringLiteral("NULL AS InOutCode, NULL AS MoneySum, NULL AS Poundage, NULL AS WareCode, "
+                             "NULL AS StorageCode, NULL AS ComeStorageCode, NULL AS OutStorageCode, "
+                             "NULL AS LinePrice, NULL AS Numb, NULL AS PaymentForGoods, NULL AS Cost, "
+                             "NULL AS CostPrice, NULL AS Subject, InOutMode");
+    return common
+        + QStringLiteral("InOutCode, MoneySum, Poundage, WareCode, StorageCode, NULL AS ComeStorageCode, "
+                         "NULL AS OutStorageCode, ExTaxPrice AS LinePrice, Numb, PaymentForGoods, Cost, "
+                         "NULL AS CostPrice, NULL AS Subject, NULL AS InOutMode");
 }
 
 QString Text(const QSqlRecord &row, const char *name)
@@ -74,11 +82,14 @@ class BillConverter
 {
 public:
     BillConverter(Connection &db, const VoucherKind &kind, const VoucherRunContext &context)
-        : m_db(db), m_kind(kind), m_rule(*kind.rule), m_context(context)
+        : m_db(db)
+        , m_kind(kind)
+        , m_rule(*kind.rule)
+        , m_context(context)
     {
         for (const auto &row : db.select(QStringLiteral("SELECT FlagCode, SubjectCode FROM VoucherSubject "
                                                         "WHERE ListType = ?"),
-                                         {kind.code}))
+                 { kind.code }))
             m_slots.insert(row.value(0).toInt(), row.value(1).toString());
     }
 
@@ -109,7 +120,7 @@ private:
     QString slotSubject(int slot) const { return m_slots.value(slot); }
     void writeEntry(const PostingEntry &entry);
     void writeRow(const PostingEntry &entry, int voucherNo, const QString &subject, Currency amount, const BillRow &row,
-                  bool lineRow);
+        bool lineRow);
 };
 
 void BillConverter::readRows()
@@ -120,7 +131,7 @@ void BillConverter::readRows()
     values << m_listNo;
     const auto rows = m_db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND ListNo = ? AND Lsbz = 1 ORDER BY ANo")
                                       .arg(BillColumns(m_kind.table), m_kind.table, kindCondition),
-                                  values);
+        values);
     if (rows.empty())
         throw RunError(QStringLiteral("单据没有明细"));
     const int redNo = rows.front().value(QStringLiteral("RedNo")).toInt();
@@ -165,21 +176,21 @@ void BillConverter::readValues()
     const BillRow &head = m_rows.front();
     Currency total, tax, agio, cost, lineNet, sum, change, groupA, groupB;
     for (const BillRow &row : m_rows) {
-        const Currency column = m_rule.sumColumn == QLatin1String("PaymentForGoods") ? row.paymentForGoods
-                                                                                      : row.paymentAndTax;
+        const Currency column
+            = m_rule.sumColumn == QLatin1String("PaymentForGoods") ? row.paymentForGoods : row.paymentAndTax;
         sum += column;
         change += row.change;
         (row.listType.endsWith(QLatin1Char('B')) && m_kind.isJoined() ? groupB : groupA) += row.paymentAndTax;
     }
-    static const QHash<TotalsSource, QString> views {{TotalsSource::SellSumValue, QStringLiteral("SellSumValue")},
-                                                     {TotalsSource::TrustSumValue, QStringLiteral("TrustSumValue")},
-                                                     {TotalsSource::StockSumValue, QStringLiteral("StockSumValue")}};
+    static const QHash<TotalsSource, QString> views { { TotalsSource::SellSumValue, QStringLiteral("SellSumValue") },
+        { TotalsSource::TrustSumValue, QStringLiteral("TrustSumValue") },
+        { TotalsSource::StockSumValue, QStringLiteral("StockSumValue") } };
     if (m_rule.totals == TotalsSource::Lines) {
         total = sum;
     } else {
         const QString view = views.value(m_rule.totals);
-        const auto rows = m_db.select(QStringLiteral("SELECT * FROM %1 WHERE ListType = ? AND ListNo = ?").arg(view),
-                                      {m_kind.code, m_listNo});
+        const auto rows = m_db.select(
+            QStringLiteral("SELECT * FROM %1 WHERE ListType = ? AND ListNo = ?").arg(view), { m_kind.code, m_listNo });
         if (rows.empty())
             throw RunError(QStringLiteral("单据没有合计"));
         const QSqlRecord &row = rows.front();
@@ -195,10 +206,17 @@ void BillConverter::readValues()
     const Currency fee = head.poundage;
     Currency due = total;
     switch (m_rule.due) {
-    case DueAmount::Total: break;
-    case DueAmount::TotalLessAgio: due = total - agio; break;
-    case DueAmount::TotalLessFee: due = total - fee; break;
-    case DueAmount::TotalPlusFee: due = total + fee; break;
+    case DueAmount::Total:
+        break;
+    case DueAmount::TotalLessAgio:
+        due = total - agio;
+        break;
+    case DueAmount::TotalLessFee:
+        due = total - fee;
+        break;
+    case DueAmount::TotalPlusFee:
+        due = total + fee;
+        break;
     }
     m_paymentSubject.clear();
     if (m_rule.usesPayment && !head.inOutCode.isEmpty())
@@ -206,19 +224,12 @@ void BillConverter::readValues()
     const bool paidThrough = !m_paymentSubject.isEmpty();
     const Currency unpaid = due - paid;
     // Tax the lines leave out of their amounts gets a row of its own.
-    m_values = {{QStringLiteral("Total"), total},
-                {QStringLiteral("Tax"), lineNet != total ? tax : Currency()},
-                {QStringLiteral("Agio"), agio},
-                {QStringLiteral("Fee"), fee},
-                {QStringLiteral("Cost"), cost},
-                {QStringLiteral("Paid"), paid},
-                {QStringLiteral("PaidOrDue"), paidThrough ? paid : due},
-                {QStringLiteral("Unpaid"), unpaid},
-                {QStringLiteral("Over"), -unpaid},
-                {QStringLiteral("S"), sum},
-                {QStringLiteral("D"), change},
-                {QStringLiteral("Bal"), groupA - groupB},
-                {QStringLiteral("NegBal"), groupB - groupA}};
+    m_values = { { QStringLiteral("Total"), total }, { QStringLiteral("Tax"), lineNet != total ? tax : Currency() },
+        { QStringLiteral("Agio"), agio }, { QStringLiteral("Fee"), fee }, { QStringLiteral("Cost"), cost },
+        { QStringLiteral("Paid"), paid }, { QStringLiteral("PaidOrDue"), paidThrough ? paid : due },
+        { QStringLiteral("Unpaid"), unpaid }, { QStringLiteral("Over"), -unpaid }, { QStringLiteral("S"), sum },
+        { QStringLiteral("D"), change }, { QStringLiteral("Bal"), groupA - groupB },
+        { QStringLiteral("NegBal"), groupB - groupA } };
 }
 
 QString BillConverter::itemSubject(const QString &type, const QString &code)
@@ -229,7 +240,7 @@ QString BillConverter::itemSubject(const QString &type, const QString &code)
         return *known;
     const QString subject = m_db.scalar(QStringLiteral("SELECT SubjectCode FROM InOutFile WHERE LOWER(InOutType) = ? "
                                                        "AND InOutCode = ?"),
-                                        {type.toLower(), code})
+                                    { type.toLower(), code })
                                 .toString();
     m_itemSubjects.insert(key, subject);
     return subject;
@@ -238,11 +249,15 @@ QString BillConverter::itemSubject(const QString &type, const QString &code)
 bool BillConverter::applies(const PostingEntry &entry, Currency amount) const
 {
     switch (entry.when) {
-    case EntryWhen::Always: return true;
+    case EntryWhen::Always:
+        return true;
     case EntryWhen::Positive:
-    case EntryWhen::Taxed: return amount > Currency();
-    case EntryWhen::PaidPositive: return !m_paymentSubject.isEmpty() && amount > Currency();
-    case EntryWhen::NonZero: return amount != Currency();
+    case EntryWhen::Taxed:
+        return amount > Currency();
+    case EntryWhen::PaidPositive:
+        return !m_paymentSubject.isEmpty() && amount > Currency();
+    case EntryWhen::NonZero:
+        return amount != Currency();
     }
     return false;
 }
@@ -261,12 +276,18 @@ Currency LineAmount(const BillRow &row, const QString &name)
 QString StoreOf(EntryStore store, const BillRow &row, Currency amount)
 {
     switch (store) {
-    case EntryStore::None: return {};
-    case EntryStore::Storage: return row.storage;
-    case EntryStore::Come: return row.come;
-    case EntryStore::Out: return row.out;
-    case EntryStore::ComeWhenPositive: return amount > Currency() ? row.come : row.out;
-    case EntryStore::OutWhenPositive: return amount > Currency() ? row.out : row.come;
+    case EntryStore::None:
+        return {};
+    case EntryStore::Storage:
+        return row.storage;
+    case EntryStore::Come:
+        return row.come;
+    case EntryStore::Out:
+        return row.out;
+    case EntryStore::ComeWhenPositive:
+        return amount > Currency() ? row.come : row.out;
+    case EntryStore::OutWhenPositive:
+        return amount > Currency() ? row.out : row.come;
     }
     return {};
 }
@@ -295,8 +316,12 @@ void BillConverter::writeEntry(const PostingEntry &entry)
             continue;
         QString subject;
         switch (entry.subject) {
-        case EntrySubject::LineItem: subject = itemSubject(m_rule.itemType, row.item); break;
-        case EntrySubject::LinePayment: subject = itemSubject(QStringLiteral("InOutMode"), row.inOutMode); break;
+        case EntrySubject::LineItem:
+            subject = itemSubject(m_rule.itemType, row.item);
+            break;
+        case EntrySubject::LinePayment:
+            subject = itemSubject(QStringLiteral("InOutMode"), row.inOutMode);
+            break;
         default:
             subject = slotSubject(entry.slotWhenNegative && amount < Currency() ? entry.slotWhenNegative : entry.slot);
         }
@@ -305,8 +330,8 @@ void BillConverter::writeEntry(const PostingEntry &entry)
     }
 }
 
-void BillConverter::writeRow(const PostingEntry &entry, int voucherNo, const QString &subject, Currency amount,
-                             const BillRow &row, bool lineRow)
+void BillConverter::writeRow(
+    const PostingEntry &entry, int voucherNo, const QString &subject, Currency amount, const BillRow &row, bool lineRow)
 {
     const QString store = StoreOf(entry.store, row, amount);
     if (entry.writesSize && amount < Currency())
@@ -316,8 +341,8 @@ void BillConverter::writeRow(const PostingEntry &entry, int voucherNo, const QSt
     (entry.side == EntrySide::Debit ? debit : credit) += amount;
 
     QString summary = entry.summary == EntrySummary::CostCarryOver ? QStringLiteral("结转销售成本")
-        : entry.summary == EntrySummary::LineDocket && lineRow  ? row.docket
-                                                                : m_rows.front().docket;
+        : entry.summary == EntrySummary::LineDocket && lineRow     ? row.docket
+                                                                   : m_rows.front().docket;
     const BillRow &head = m_rows.front();
     const QString inOutType = entry.inOutType.isEmpty() ? m_rule.inOutType : entry.inOutType;
     const QVariant none;
@@ -326,16 +351,15 @@ void BillConverter::writeRow(const PostingEntry &entry, int voucherNo, const QSt
                              "SubjectCode, DebitMoney, CreditMoney, Lister, MoneyCode, ExchRate, InOutType, InOutCode, "
                              "DeptCode, CorpCode, PersonnelCode, WareCode, APrice, ANumber, StoreRoomCode, ATableName) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {m_kind.code, m_listNo, voucherNo, m_context.year, m_context.month,
-               lineRow ? row.happenDate : head.happenDate, summary, subject,
-               entry.side == EntrySide::Debit ? amount.toVariant() : none,
-               entry.side == EntrySide::Credit ? amount.toVariant() : none, m_context.lister,
-               m_rule.writesMoney ? QVariant(row.moneyType) : none, m_rule.writesMoney ? row.rate : none,
-               inOutType.isEmpty() ? none : QVariant(inOutType),
-               inOutType.isEmpty() ? none : QVariant(lineRow ? row.inOutCode : head.inOutCode),
-               m_rule.writesDeptClerk ? QVariant(row.dept) : none, m_rule.writesCorp ? QVariant(row.unit) : none,
-               m_rule.writesDeptClerk ? QVariant(row.clerk) : none, ware ? QVariant(row.ware) : none,
-               ware ? row.price : none, ware ? row.numb : none, store.isEmpty() ? none : QVariant(store), m_kind.tag});
+        { m_kind.code, m_listNo, voucherNo, m_context.year, m_context.month, lineRow ? row.happenDate : head.happenDate,
+            summary, subject, entry.side == EntrySide::Debit ? amount.toVariant() : none,
+            entry.side == EntrySide::Credit ? amount.toVariant() : none, m_context.lister,
+            m_rule.writesMoney ? QVariant(row.moneyType) : none, m_rule.writesMoney ? row.rate : none,
+            inOutType.isEmpty() ? none : QVariant(inOutType),
+            inOutType.isEmpty() ? none : QVariant(lineRow ? row.inOutCode : head.inOutCode),
+            m_rule.writesDeptClerk ? QVariant(row.dept) : none, m_rule.writesCorp ? QVariant(row.unit) : none,
+            m_rule.writesDeptClerk ? QVariant(row.clerk) : none, ware ? QVariant(row.ware) : none,
+            ware ? row.price : none, ware ? row.numb : none, store.isEmpty() ? none : QVariant(store), m_kind.tag });
 }
 
 QList<int> BillConverter::convert(int listNo)
@@ -359,7 +383,7 @@ QList<int> BillConverter::convert(int listNo)
 void LockVoucherRuns(Connection &db)
 {
     if (db.isPostgres())
-        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {VoucherRunLockKey});
+        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), { VoucherRunLockKey });
 }
 
 QString BillText(const VoucherKind &kind, int listNo)
@@ -386,7 +410,7 @@ VoucherRunOutcome ConvertTickedBills(Connection &db, const VoucherKind &kind, co
         const auto bills = db.select(QStringLiteral("SELECT DISTINCT ListNo FROM %1 WHERE %2 AND CreateFlag <> 1 "
                                                     "AND State = 1 AND Lsbz = 1 AND %3 ORDER BY ListNo")
                                          .arg(kind.table, kindCondition, FormalBillsFilter),
-                                     values);
+            values);
         BillConverter converter(db, kind, context);
         for (const auto &bill : bills) {
             current = bill.value(0).toInt();
@@ -395,25 +419,26 @@ VoucherRunOutcome ConvertTickedBills(Connection &db, const VoucherKind &kind, co
             } catch (const RunError &error) {
                 if (!error.message.isEmpty())
                     throw;
-                outcome = {false, QStringLiteral("凭证借贷不平衡：") + BillText(kind, current), {}, {}};
+                outcome = { false, QStringLiteral("凭证借贷不平衡：") + BillText(kind, current), {}, {} };
                 return outcome;
             }
             QVariantList mark;
             const QString markCondition = kind.kindCondition(mark);
             mark << current;
-            db.exec(QStringLiteral("UPDATE %1 SET CreateFlag = 1 WHERE %2 AND ListNo = ?").arg(kind.table, markCondition),
-                    mark);
+            db.exec(
+                QStringLiteral("UPDATE %1 SET CreateFlag = 1 WHERE %2 AND ListNo = ?").arg(kind.table, markCondition),
+                mark);
             outcome.convertedBills << current;
         }
         transaction.commit();
     } catch (const RunError &error) {
-        return {false, QStringLiteral("生成凭证失败：") + BillText(kind, current) + QStringLiteral("，") + error.message,
-                {}, {}};
+        return { false,
+            QStringLiteral("生成凭证失败：") + BillText(kind, current) + QStringLiteral("，") + error.message, {}, {} };
     } catch (const std::exception &error) {
-        return {false,
-                QStringLiteral("生成凭证失败：") + BillText(kind, current) + QStringLiteral("，")
-                    + QString::fromUtf8(error.what()),
-                {}, {}};
+        return { false,
+            QStringLiteral("生成凭证失败：") + BillText(kind, current) + QStringLiteral("，")
+                + QString::fromUtf8(error.what()),
+            {}, {} };
     }
     return outcome;
 }

@@ -32,32 +32,33 @@ SqlCondition VoucherListQuery(const QString &computer, const SqlCondition &modeC
 
 void ClearVoucherTicks(Connection &db, const QString &computer)
 {
-    db.exec(QStringLiteral("DELETE FROM VoucherTick WHERE ComputerName = ?"), {computer});
+    db.exec(QStringLiteral("DELETE FROM VoucherTick WHERE ComputerName = ?"), { computer });
 }
 
 void TickVouchers(Connection &db, const QString &computer, const SqlCondition &modeCondition, bool tick)
 {
     platform::db::Transaction transaction(db);
-    QVariantList values {computer};
+    QVariantList values { computer };
     values += modeCondition.values;
     db.exec(QStringLiteral("DELETE FROM VoucherTick WHERE ComputerName = ? AND VoucherNo IN "
                            "(SELECT VoucherNo FROM Voucher WHERE 1 = 1%1)")
                 .arg(modeCondition.text),
-            values);
+        values);
     if (tick)
         db.exec(QStringLiteral("INSERT INTO VoucherTick (ComputerName, VoucherNo) SELECT DISTINCT ?, VoucherNo "
                                "FROM Voucher WHERE 1 = 1%1")
                     .arg(modeCondition.text),
-                values);
+            values);
     transaction.commit();
 }
 
 void ToggleVoucherTick(Connection &db, const QString &computer, int voucherNo)
 {
-    if (db.execAffected(QStringLiteral("DELETE FROM VoucherTick WHERE ComputerName = ? AND VoucherNo = ?"),
-                        {computer, voucherNo})
+    if (db.execAffected(
+            QStringLiteral("DELETE FROM VoucherTick WHERE ComputerName = ? AND VoucherNo = ?"), { computer, voucherNo })
         == 0)
-        db.exec(QStringLiteral("INSERT INTO VoucherTick (ComputerName, VoucherNo) VALUES (?, ?)"), {computer, voucherNo});
+        db.exec(
+            QStringLiteral("INSERT INTO VoucherTick (ComputerName, VoucherNo) VALUES (?, ?)"), { computer, voucherNo });
 }
 
 void AssignVoucherType(Connection &db, const QString &computer, const QString &typeCode)
@@ -65,7 +66,7 @@ void AssignVoucherType(Connection &db, const QString &computer, const QString &t
     platform::db::Transaction transaction(db);
     db.exec(QStringLiteral("UPDATE Voucher SET VoucherTypeCode = ? WHERE VoucherNo IN "
                            "(SELECT VoucherNo FROM VoucherTick WHERE ComputerName = ?)"),
-            {typeCode, computer});
+        { typeCode, computer });
     ClearVoucherTicks(db, computer);
     transaction.commit();
 }
@@ -78,17 +79,17 @@ std::variant<SqlCondition, QString> BuildVoucherFilter(const VoucherFilterInput 
         return QStringLiteral("起始凭证号不能大于终止凭证号！");
     SqlCondition filter;
     if (!input.startDate.isEmpty())
-        filter.add(QStringLiteral("ADate >= ?"), {input.startDate});
+        filter.add(QStringLiteral("ADate >= ?"), { input.startDate });
     if (!input.endDate.isEmpty())
-        filter.add(QStringLiteral("ADate <= ?"), {input.endDate});
+        filter.add(QStringLiteral("ADate <= ?"), { input.endDate });
     if (!input.startNo.isEmpty())
-        filter.add(QStringLiteral("VoucherNo >= ?"), {input.startNo.toLongLong()});
+        filter.add(QStringLiteral("VoucherNo >= ?"), { input.startNo.toLongLong() });
     if (!input.endNo.isEmpty())
-        filter.add(QStringLiteral("VoucherNo <= ?"), {input.endNo.toLongLong()});
+        filter.add(QStringLiteral("VoucherNo <= ?"), { input.endNo.toLongLong() });
     filter.add(ContainsCondition(QStringLiteral("Summary"), input.summary.trimmed()));
     const SqlCondition lister = ContainsCondition(QStringLiteral("PersonnelName"), input.lister.trimmed());
     if (!lister.isEmpty())
         filter.add(QStringLiteral("Lister IN (SELECT PersonnelCode FROM PersonnelFile WHERE 1 = 1%1)").arg(lister.text),
-                   lister.values);
+            lister.values);
     return filter;
 }

@@ -2,10 +2,12 @@
 
 #include "platform/money/Currency.h"
 
-TVoucherGridDelegate::TVoucherGridDelegate(int tickColumn, int paddedColumn, QSet<int> blankZeroColumns,
-                                           QObject *parent)
-    : QStyledItemDelegate(parent), m_tickColumn(tickColumn), m_paddedColumn(paddedColumn),
-      m_blankZeroColumns(std::move(blankZeroColumns))
+TVoucherGridDelegate::TVoucherGridDelegate(
+    int tickColumn, int paddedColumn, QSet<int> blankZeroColumns, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_tickColumn(tickColumn)
+    , m_paddedColumn(paddedColumn)
+    , m_blankZeroColumns(std::move(blankZeroColumns))
 {
 }
 

@@ -13,13 +13,13 @@ const QString Docket = QStringLiteral("Docket");
 
 PostingEntry Bill(S side, Sub subject, int slot, const char *amount, W when = W::Always, int voucher = 0)
 {
-    return {side, subject, slot, P::Bill, QString::fromLatin1(amount), when, voucher};
+    return { side, subject, slot, P::Bill, QString::fromLatin1(amount), when, voucher };
 }
 
 PostingEntry Line(S side, Sub subject, int slot, const char *amount, St store = St::Storage, int voucher = 0,
-                  Sum summary = Sum::LineDocket)
+    Sum summary = Sum::LineDocket)
 {
-    return {side, subject, slot, P::Line, QString::fromLatin1(amount), W::Always, voucher, summary, store};
+    return { side, subject, slot, P::Line, QString::fromLatin1(amount), W::Always, voucher, summary, store };
 }
 
 PostingEntry WithStore(PostingEntry entry, St store)
@@ -204,12 +204,12 @@ QList<PostingEntry> IncomeEntries()
 
 QList<PostingEntry> SlotDebitEntries()
 {
-    return {Bill(S::Debit, Sub::Slot, 1, "S"), Line(S::Credit, Sub::LineItem, 0, "PaymentAndTax", St::None)};
+    return { Bill(S::Debit, Sub::Slot, 1, "S"), Line(S::Credit, Sub::LineItem, 0, "PaymentAndTax", St::None) };
 }
 
 QList<PostingEntry> SlotCreditEntries()
 {
-    return {Line(S::Debit, Sub::LineItem, 0, "PaymentAndTax", St::None), Bill(S::Credit, Sub::Slot, 1, "S")};
+    return { Line(S::Debit, Sub::LineItem, 0, "PaymentAndTax", St::None), Bill(S::Credit, Sub::Slot, 1, "S") };
 }
 
 const PostingRule &ExpenseRule()
@@ -318,39 +318,40 @@ PostingRule StockMoveRule(QList<PostingEntry> entries, bool corp)
 const PostingRule &DonationInRule()
 {
     static const PostingRule rule = StockMoveRule(
-        {Line(S::Debit, Sub::Slot, 1, "PaymentAndTax", St::Come), Bill(S::Credit, Sub::Slot, 2, "S")}, true);
+        { Line(S::Debit, Sub::Slot, 1, "PaymentAndTax", St::Come), Bill(S::Credit, Sub::Slot, 2, "S") }, true);
     return rule;
 }
 const PostingRule &DonationOutRule()
 {
-    static const PostingRule rule = StockMoveRule(
-        {WithStore(Bill(S::Debit, Sub::Slot, 2, "S"), St::Out), Line(S::Credit, Sub::Slot, 1, "PaymentAndTax", St::Out)},
+    static const PostingRule rule = StockMoveRule({ WithStore(Bill(S::Debit, Sub::Slot, 2, "S"), St::Out),
+                                                      Line(S::Credit, Sub::Slot, 1, "PaymentAndTax", St::Out) },
         true);
     return rule;
 }
 const PostingRule &OwnUseRule()
 {
-    static const PostingRule rule = StockMoveRule(
-        {WithStore(Bill(S::Debit, Sub::Slot, 2, "S"), St::Out), Line(S::Credit, Sub::Slot, 1, "PaymentAndTax", St::Out)},
+    static const PostingRule rule = StockMoveRule({ WithStore(Bill(S::Debit, Sub::Slot, 2, "S"), St::Out),
+                                                      Line(S::Credit, Sub::Slot, 1, "PaymentAndTax", St::Out) },
         false);
     return rule;
 }
 const PostingRule &LossRule()
 {
     static const PostingRule rule = StockMoveRule(
-        {Bill(S::Debit, Sub::Slot, 2, "S"), Line(S::Credit, Sub::Slot, 1, "PaymentAndTax", St::Out)}, false);
+        { Bill(S::Debit, Sub::Slot, 2, "S"), Line(S::Credit, Sub::Slot, 1, "PaymentAndTax", St::Out) }, false);
     return rule;
 }
 const PostingRule &OverageRule()
 {
     static const PostingRule rule = StockMoveRule(
-        {Line(S::Debit, Sub::Slot, 1, "PaymentAndTax", St::Come), Bill(S::Credit, Sub::Slot, 2, "S")}, false);
+        { Line(S::Debit, Sub::Slot, 1, "PaymentAndTax", St::Come), Bill(S::Credit, Sub::Slot, 2, "S") }, false);
     return rule;
 }
 
 QList<PostingEntry> TransferEntries()
 {
-    return {Line(S::Debit, Sub::Slot, 1, "PaymentAndTax", St::Come), Line(S::Credit, Sub::Slot, 1, "PaymentAndTax", St::Out)};
+    return { Line(S::Debit, Sub::Slot, 1, "PaymentAndTax", St::Come),
+        Line(S::Credit, Sub::Slot, 1, "PaymentAndTax", St::Out) };
 }
 
 const PostingRule &TransferRule()
@@ -363,7 +364,8 @@ const PostingRule &PricedTransferRule()
 {
     static const PostingRule rule = [] {
         QList<PostingEntry> entries = TransferEntries();
-        for (auto [side, store] : {std::pair{S::Debit, St::ComeWhenPositive}, std::pair{S::Credit, St::OutWhenPositive}}) {
+        for (auto [side, store] :
+            { std::pair { S::Debit, St::ComeWhenPositive }, std::pair { S::Credit, St::OutWhenPositive } }) {
             PostingEntry difference = Bill(side, Sub::Slot, 2, "D", W::NonZero, 1);
             difference.store = store;
             difference.writesSize = true;
@@ -378,9 +380,9 @@ const PostingRule &CostAdjustmentRule()
 {
     static const PostingRule rule = [] {
         QList<PostingEntry> entries;
-        for (auto [side, slot, other] : {std::tuple{S::Debit, 1, 2}, std::tuple{S::Credit, 2, 1}}) {
-            PostingEntry entry {side, Sub::Slot, slot, P::PerLineVoucher, QStringLiteral("Change"), W::NonZero, 0,
-                                Sum::LineDocket, St::Out};
+        for (auto [side, slot, other] : { std::tuple { S::Debit, 1, 2 }, std::tuple { S::Credit, 2, 1 } }) {
+            PostingEntry entry { side, Sub::Slot, slot, P::PerLineVoucher, QStringLiteral("Change"), W::NonZero, 0,
+                Sum::LineDocket, St::Out };
             entry.slotWhenNegative = other;
             entry.writesSize = true;
             entries << entry;
@@ -392,7 +394,7 @@ const PostingRule &CostAdjustmentRule()
 
 PostingEntry GroupLine(S side, P group, Sum summary, St store)
 {
-    return {side, Sub::Slot, 1, group, QStringLiteral("PaymentAndTax"), W::Always, 0, summary, store};
+    return { side, Sub::Slot, 1, group, QStringLiteral("PaymentAndTax"), W::Always, 0, summary, store };
 }
 
 const PostingRule &AssemblyRule()
@@ -432,21 +434,21 @@ PostingRule MoneyReceiptRule(QList<PostingEntry> entries)
 const PostingRule &ReceiptRule()
 {
     static const PostingRule rule = MoneyReceiptRule(
-        {Line(S::Debit, Sub::LinePayment, 0, "PaymentAndTax", St::None), Bill(S::Credit, Sub::Slot, 1, "S")});
+        { Line(S::Debit, Sub::LinePayment, 0, "PaymentAndTax", St::None), Bill(S::Credit, Sub::Slot, 1, "S") });
     return rule;
 }
 
 const PostingRule &PaymentRule()
 {
     static const PostingRule rule = MoneyReceiptRule(
-        {Bill(S::Debit, Sub::Slot, 1, "S"), Line(S::Credit, Sub::LinePayment, 0, "PaymentAndTax", St::None)});
+        { Bill(S::Debit, Sub::Slot, 1, "S"), Line(S::Credit, Sub::LinePayment, 0, "PaymentAndTax", St::None) });
     return rule;
 }
 
 VoucherKind Kind(const char *code, const char *name, const char *table, const char *tag, const PostingRule &rule)
 {
-    return {QString::fromLatin1(code), QString::fromUtf8(name), QString::fromLatin1(table), QString::fromLatin1(tag),
-            &rule};
+    return { QString::fromLatin1(code), QString::fromUtf8(name), QString::fromLatin1(table), QString::fromLatin1(tag),
+        &rule };
 }
 
 } // namespace
@@ -459,8 +461,8 @@ bool VoucherKind::isJoined() const
 QStringList VoucherKind::storedCodes() const
 {
     if (isJoined())
-        return {code + QLatin1Char('A'), code + QLatin1Char('B')};
-    return {code};
+        return { code + QLatin1Char('A'), code + QLatin1Char('B') };
+    return { code };
 }
 
 QString VoucherKind::kindCondition(QVariantList &values) const
@@ -538,13 +540,13 @@ QString VoucherKindName(const QString &code)
 QString SourceBillWindowOf(const QString &tag)
 {
     static const QList<std::pair<QString, QString>> windows {
-        {QStringLiteral("SellFade"), QStringLiteral("TFrmSellFade")},
-        {QStringLiteral("Trust"), QStringLiteral("TFrmTrust")},
-        {QStringLiteral("InComeCost"), QStringLiteral("TFrmIncomeCost")},
-        {QStringLiteral("StockFade"), QStringLiteral("TFrmStockFade")},
-        {QStringLiteral("BorrowLoan"), QStringLiteral("TFrmBorrowLoan")},
-        {QStringLiteral("NoRule"), QStringLiteral("TFrmJoin")},
-        {QStringLiteral("GetPayMent"), QStringLiteral("TFrmGetpayment")},
+        { QStringLiteral("SellFade"), QStringLiteral("TFrmSellFade") },
+        { QStringLiteral("Trust"), QStringLiteral("TFrmTrust") },
+        { QStringLiteral("InComeCost"), QStringLiteral("TFrmIncomeCost") },
+        { QStringLiteral("StockFade"), QStringLiteral("TFrmStockFade") },
+        { QStringLiteral("BorrowLoan"), QStringLiteral("TFrmBorrowLoan") },
+        { QStringLiteral("NoRule"), QStringLiteral("TFrmJoin") },
+        { QStringLiteral("GetPayMent"), QStringLiteral("TFrmGetpayment") },
     };
     for (const auto &[known, window] : windows) {
         if (known == tag)

@@ -28,11 +28,15 @@ PickListQuery PickListOf(const VoucherKind &kind)
 
 void TickBills(Connection &db, const VoucherKind &kind, TickMode mode, int listNo, bool wasTicked)
 {
-    QVariantList values {mode == TickMode::Toggle ? (wasTicked ? 0 : 1) : (mode == TickMode::All ? 1 : 0)};
+    QVariantList values { mode == TickMode::Toggle ? (wasTicked ? 0 : 1) : (mode == TickMode::All ? 1 : 0) };
     QString sql = QStringLiteral("UPDATE %1 SET State = ? WHERE ").arg(kind.table);
     switch (mode) {
-    case TickMode::All: sql += OfferedCondition(kind, values); break;
-    case TickMode::None: sql += kind.kindCondition(values); break;
+    case TickMode::All:
+        sql += OfferedCondition(kind, values);
+        break;
+    case TickMode::None:
+        sql += kind.kindCondition(values);
+        break;
     case TickMode::Toggle:
         sql += kind.kindCondition(values) + QStringLiteral(" AND ListNo = ?");
         values << listNo;
@@ -46,8 +50,8 @@ QList<SubjectSlot> LoadSubjectSlots(Connection &db, const VoucherKind &kind)
     QList<SubjectSlot> slotList;
     for (const auto &row : db.select(QStringLiteral("SELECT FlagCode, ItemName, SubjectCode FROM VoucherSubject "
                                                     "WHERE ListType = ? ORDER BY FlagCode"),
-                                     {kind.code}))
-        slotList << SubjectSlot {row.value(0).toInt(), row.value(1).toString(), row.value(2).toString()};
+             { kind.code }))
+        slotList << SubjectSlot { row.value(0).toInt(), row.value(1).toString(), row.value(2).toString() };
     return slotList;
 }
 
@@ -60,7 +64,7 @@ std::optional<QString> SaveSubjectSlots(Connection &db, const VoucherKind &kind,
     platform::db::Transaction transaction(db);
     for (int slot = 1; slot <= codes.size(); ++slot)
         db.exec(QStringLiteral("UPDATE VoucherSubject SET SubjectCode = ? WHERE ListType = ? AND FlagCode = ?"),
-                {codes.at(slot - 1).trimmed(), kind.code, slot});
+            { codes.at(slot - 1).trimmed(), kind.code, slot });
     transaction.commit();
     return std::nullopt;
 }
@@ -68,7 +72,8 @@ std::optional<QString> SaveSubjectSlots(Connection &db, const VoucherKind &kind,
 QHash<QString, QString> SubjectNamesInUse(Connection &db)
 {
     QHash<QString, QString> names;
-    for (const auto &row : db.select(QStringLiteral("SELECT SubjectCode, SubjectName FROM SubjectFile WHERE StopFlag <> 1")))
+    for (const auto &row :
+        db.select(QStringLiteral("SELECT SubjectCode, SubjectName FROM SubjectFile WHERE StopFlag <> 1")))
         names.insert(row.value(0).toString(), row.value(1).toString());
     return names;
 }

@@ -26,8 +26,8 @@ PickListQuery PickListOf(const VoucherKind &kind);
 enum class TickMode { All, None, Toggle };
 // Ticks or clears the offered bills of the kind; Toggle sets the one bill
 // listNo to the opposite of wasTicked.
-void TickBills(platform::db::Connection &db, const VoucherKind &kind, TickMode mode, int listNo = 0,
-               bool wasTicked = false);
+void TickBills(
+    platform::db::Connection &db, const VoucherKind &kind, TickMode mode, int listNo = 0, bool wasTicked = false);
 
 struct SubjectSlot
 {
@@ -39,7 +39,7 @@ struct SubjectSlot
 QList<SubjectSlot> LoadSubjectSlots(platform::db::Connection &db, const VoucherKind &kind);
 // Refuses an empty slot with its message; otherwise saves the codes of
 // slots 1 .. codes.size().
-std::optional<QString> SaveSubjectSlots(platform::db::Connection &db, const VoucherKind &kind,
-                                        const QStringList &codes);
+std::optional<QString> SaveSubjectSlots(
+    platform::db::Connection &db, const VoucherKind &kind, const QStringList &codes);
 // Subject code -> name of every subject in use.
 QHash<QString, QString> SubjectNamesInUse(platform::db::Connection &db);

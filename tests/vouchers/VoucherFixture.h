@@ -26,22 +26,22 @@ namespace voucher_tests {
 using platform::Currency;
 using Columns = QMap<QString, QVariant>;
 
-inline const VoucherRunContext Period {2024, 3, QStringLiteral("zhang")};
+inline const VoucherRunContext Period { 2024, 3, QStringLiteral("zhang") };
 
 // One written voucher row, as the tests compare them.
 struct Entry
 {
-    int voucher;       // offset from the bill's first voucher number
-    char side;         // 'D' or 'C'
+    int voucher; // offset from the bill's first voucher number
+    char side; // 'D' or 'C'
     QString subject;
-    QString amount;    // four decimals
+    QString amount; // four decimals
     bool operator==(const Entry &) const = default;
 };
 
 inline std::ostream &operator<<(std::ostream &os, const Entry &e)
 {
-    return os << "{N+" << e.voucher << ' ' << e.side << ' ' << e.subject.toStdString() << ' '
-              << e.amount.toStdString() << '}';
+    return os << "{N+" << e.voucher << ' ' << e.side << ' ' << e.subject.toStdString() << ' ' << e.amount.toStdString()
+              << '}';
 }
 
 class VoucherTest : public testing_support::DatabaseTest
@@ -60,21 +60,17 @@ protected:
     // the columns say otherwise.
     void addRow(const QString &kind, int listNo, Columns columns)
     {
-        const VoucherKind *found = FindVoucherKind(kind.left(kind.size() - (kind.startsWith(QLatin1String("SP"))
-                                                                               && kind.size() == 6 ? 1 : 0)));
+        const VoucherKind *found = FindVoucherKind(
+            kind.left(kind.size() - (kind.startsWith(QLatin1String("SP")) && kind.size() == 6 ? 1 : 0)));
         ASSERT_NE(found, nullptr) << kind.toStdString();
-        Columns row {{QStringLiteral("ListType"), kind},
-                     {QStringLiteral("ListNo"), listNo},
-                     {QStringLiteral("HappenDate"), QStringLiteral("2024-02-15")},
-                     {QStringLiteral("Docket"), QStringLiteral("摘要") + QString::number(listNo)},
-                     {QStringLiteral("Dept"), QStringLiteral("D1")},
-                     {QStringLiteral("Clerk"), QStringLiteral("zhang")},
-                     {QStringLiteral("Unit"), QStringLiteral("C01")},
-                     {QStringLiteral("MoneyType"), QStringLiteral("benweibi")},
-                     {QStringLiteral("Rate"), 1.0},
-                     {QStringLiteral("Sign"), QStringLiteral("1")},
-                     {QStringLiteral("Lsbz"), 1},
-                     {QStringLiteral("State"), 1}};
+        Columns row { { QStringLiteral("ListType"), kind }, { QStringLiteral("ListNo"), listNo },
+            { QStringLiteral("HappenDate"), QStringLiteral("2024-02-15") },
+            { QStringLiteral("Docket"), QStringLiteral("摘要") + QString::number(listNo) },
+            { QStringLiteral("Dept"), QStringLiteral("D1") }, { QStringLiteral("Clerk"), QStringLiteral("zhang") },
+            { QStringLiteral("Unit"), QStringLiteral("C01") },
+            { QStringLiteral("MoneyType"), QStringLiteral("benweibi") }, { QStringLiteral("Rate"), 1.0 },
+            { QStringLiteral("Sign"), QStringLiteral("1") }, { QStringLiteral("Lsbz"), 1 },
+            { QStringLiteral("State"), 1 } };
         for (auto it = columns.cbegin(); it != columns.cend(); ++it)
             row.insert(it.key(), it.value());
         QStringList names;
@@ -85,37 +81,33 @@ protected:
             marks << QStringLiteral("?");
             values << it.value();
         }
-        db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(found->table, names.join(u','), marks.join(u',')),
-                  values);
+        db().exec(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(found->table, names.join(u','), marks.join(u',')),
+            values);
     }
 
-    VoucherRunOutcome convert(const QString &kind)
-    {
-        return ConvertTickedBills(db(), *FindVoucherKind(kind), Period);
-    }
+    VoucherRunOutcome convert(const QString &kind) { return ConvertTickedBills(db(), *FindVoucherKind(kind), Period); }
 
     // The rows of the bill's vouchers in the order written.
     std::vector<Entry> entries(const QString &kind, int listNo)
     {
         std::vector<Entry> all;
-        const auto rows = db().select(QStringLiteral("SELECT VoucherNo, DebitMoney, CreditMoney, SubjectCode FROM Voucher "
-                                                     "WHERE ListType = ? AND ListNo = ? ORDER BY Id"),
-                                      {kind, listNo});
+        const auto rows
+            = db().select(QStringLiteral("SELECT VoucherNo, DebitMoney, CreditMoney, SubjectCode FROM Voucher "
+                                         "WHERE ListType = ? AND ListNo = ? ORDER BY Id"),
+                { kind, listNo });
         if (rows.empty())
             return all;
         const int first = rows.front().value(0).toInt();
         for (const auto &row : rows) {
             const bool debit = !row.value(1).isNull();
-            all.push_back({row.value(0).toInt() - first, debit ? 'D' : 'C', row.value(3).toString(),
-                           Currency::fromVariant(row.value(debit ? 1 : 2)).toString()});
+            all.push_back({ row.value(0).toInt() - first, debit ? 'D' : 'C', row.value(3).toString(),
+                Currency::fromVariant(row.value(debit ? 1 : 2)).toString() });
         }
         return all;
     }
 
-    int number(const QString &sql, const QVariantList &values = {})
-    {
-        return db().scalar(sql, values).toInt();
-    }
+    int number(const QString &sql, const QVariantList &values = {}) { return db().scalar(sql, values).toInt(); }
 };
 
 inline QString M(const char *amount)

@@ -46,7 +46,8 @@ protected:
                                  "('li', '李四'), ('zhangli', '张丽')"));
         db().exec(QStringLiteral("INSERT INTO VoucherTypeFile (VTypeCode, VTypeName, VTypeProperty) VALUES "
                                  "('01', '记账凭证', 'A'), ('02', '收款凭证', 'B')"));
-        db().exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag) VALUES ('A01', '阿莫西林胶囊', 1)"));
+        db().exec(
+            QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag) VALUES ('A01', '阿莫西林胶囊', 1)"));
     }
 
     void TearDown() override
@@ -59,10 +60,10 @@ protected:
 
     void addSale(int listNo)
     {
-        addRow("XSD", listNo, {{"WareCode", "A01"}, {"StorageCode", "R1"}, {"ExTaxPrice", 10}, {"Numb", 10},
-                               {"PaymentForGoods", 100}, {"Tax", 17}, {"PaymentAndTax", 117}, {"Cost", 60},
-                               {"Sign", "3"}, {"InOutCode", "01"}, {"MoneySum", 117},
-                               {"Docket", "销售阿莫西林胶囊"}});
+        addRow("XSD", listNo,
+            { { "WareCode", "A01" }, { "StorageCode", "R1" }, { "ExTaxPrice", 10 }, { "Numb", 10 },
+                { "PaymentForGoods", 100 }, { "Tax", 17 }, { "PaymentAndTax", 117 }, { "Cost", 60 }, { "Sign", "3" },
+                { "InOutCode", "01" }, { "MoneySum", 117 }, { "Docket", "销售阿莫西林胶囊" } });
     }
 
     // A voucher row written straight, for the browser and classification.
@@ -71,7 +72,7 @@ protected:
         db().exec(QStringLiteral("INSERT INTO Voucher (ListType, ListNo, VoucherNo, ADate, Summary, SubjectCode, "
                                  "DebitMoney, CreditMoney, Lister, ATableName) VALUES "
                                  "('YBFYD', ?, ?, ?, '摘要', '1001', ?, ?, ?, 'InComeCost')"),
-                  {voucherNo, voucherNo, QString::fromLatin1(date), debit, credit, QString::fromLatin1(lister)});
+            { voucherNo, voucherNo, QString::fromLatin1(date), debit, credit, QString::fromLatin1(lister) });
     }
 
     // Clicks the button, answering a message it shows; returns that message.
@@ -144,7 +145,7 @@ TEST_P(VoucherWindows, WizardTicksChecksSlotsAndConverts)
 TEST_P(VoucherWindows, WizardRefusesAnEmptySlotAndReportsAFailedRun)
 {
     addSale(1);
-    addRow("XSD", 2, {{"HappenDate", "bad"}, {"PaymentAndTax", 1}});
+    addRow("XSD", 2, { { "HappenDate", "bad" }, { "PaymentAndTax", 1 } });
     TFrmCreateVoucher wizard;
     wizard.show();
     wizard.PanNextClick();
@@ -168,24 +169,33 @@ TEST_P(VoucherWindows, WizardRefusesAnEmptySlotAndReportsAFailedRun)
 TEST_P(VoucherWindows, SourceBillsOpenInTheWindowOfTheirTag)
 {
     std::vector<OpenedBill> opened;
-    for (const char *name : {"TFrmIncomeCost", "TFrmJoin"}) {
+    for (const char *name : { "TFrmIncomeCost", "TFrmJoin" }) {
         const QString window = QString::fromLatin1(name);
         WindowRegistry::registerWindow(window, [&opened, window] {
-            opened.push_back({window, MenuHandOver.BillListType, MenuHandOver.BillListNo, MenuHandOver.BillOpenMode});
+            opened.push_back({ window, MenuHandOver.BillListType, MenuHandOver.BillListNo, MenuHandOver.BillOpenMode });
         });
     }
     EXPECT_TRUE(TFrmCreateVoucher::ShowSourceBill(QStringLiteral("InComeCost"), QStringLiteral("YBFYD"), 4));
     EXPECT_TRUE(TFrmCreateVoucher::ShowSourceBill(QStringLiteral("NoRule"), QStringLiteral("SPZZD"), 5));
     EXPECT_FALSE(TFrmCreateVoucher::ShowSourceBill(QStringLiteral("incomecost"), QStringLiteral("YBFYD"), 4));
+    db().exec(QStringLiteral("INSERT INTO Voucher (ListType, ListNo, VoucherNo, DebitMoney, ATableName) "
+                             "VALUES ('SPZZD', 5, 1, 1, 'NoRule')"));
+    {
+        TFrmQueryVoucher browser;
+        browser.show();
+        click(browser.PanListShow);
+    }
     WindowRegistry::unregisterWindow(QStringLiteral("TFrmIncomeCost"));
     WindowRegistry::unregisterWindow(QStringLiteral("TFrmJoin"));
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0].window, QStringLiteral("TFrmIncomeCost"));
     EXPECT_EQ(opened[0].kind, QStringLiteral("YBFYD"));
     EXPECT_EQ(opened[0].listNo, 4);
     EXPECT_EQ(opened[0].mode, 1);
     EXPECT_EQ(opened[1].window, QStringLiteral("TFrmJoin"));
     EXPECT_EQ(opened[1].kind, QStringLiteral("SPZZD"));
+    EXPECT_EQ(opened[2].window, QStringLiteral("TFrmJoin"));
+    EXPECT_EQ(opened[2].listNo, 5);
 }
 
 TEST_P(VoucherWindows, BrowserWithoutVouchersShowsZerosAndRefusesToPage)
@@ -268,7 +278,7 @@ TEST_P(VoucherWindows, ClassificationTicksBelongToTheirWorkstation)
     second.ComboBoxVoucherType->setCurrentIndex(1);
     click(second.PanUpdate);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT VoucherTypeCode FROM Voucher WHERE VoucherNo = 1")).toString(),
-              QStringLiteral("02"));
+        QStringLiteral("02"));
     EXPECT_EQ(DM->QryUpdateVoucher.recordCount(), 2);
     click(first.PanUpdate);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherTypeCode = '01'")), 3);
