@@ -77,7 +77,8 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
         &QryFixedDep, &QryInitFixed, &TblFixedMeth,
         &QrySellSort, &QrySellCost, &QrySellCostDetail, &QrySellDetail, &QryStockDetail, &QrySellCompMonth, &QryTrace,
         &QryWagesList,
-        &QryBillFind, &QryBillFindBAK } + lineDataSets() + retailDataSets() + gspDataSets();
+        &QryBillFind, &QryBillFindBAK } + lineDataSets() + retailDataSets() + gspDataSets()
+        + voucherDataSets();
 }
 
 QList<platform::DataSet *> TDM::gspDataSets()
@@ -135,4 +136,9 @@ void TDM::closeConnections()
     QryAccinfo.close();
     QryAccinfo.setConnection(nullptr);
     DBAccinfo.reset();
+}
+
+QList<platform::DataSet *> TDM::voucherDataSets()
+{
+    return { &QryCreateVoucher, &QryQueryVoucher, &QryUpdateVoucher };
 }

@@ -123,6 +123,13 @@ public:
     platform::DataSet QryInitFixed { QStringLiteral("QryInitFixed") };
     platform::DataSet TblFixedMeth { QStringLiteral("TblFixedMeth") };
 
+    // Vouchers: the wizard's pick list, the browser's lines, the
+    // classification list.
+    platform::DataSet QryCreateVoucher { QStringLiteral("QryCreateVoucher") };
+    platform::DataSet QryQueryVoucher { QStringLiteral("QryQueryVoucher") };
+    platform::DataSet QryUpdateVoucher { QStringLiteral("QryUpdateVoucher") };
+    QList<platform::DataSet *> voucherDataSets();
+
     // The datasets of the bill lines, the retail counter, master data,
     // queries, printing, vouchers, GSP records, wages and administration are
     // added here by their subsystems, each in its own group, and listed by

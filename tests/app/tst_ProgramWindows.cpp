@@ -11,6 +11,7 @@
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
 #include "retail/RegisterRetail.h"
+#include "vouchers/RegisterVouchers.h"
 #include "wages/RegisterWages.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,8 @@ TEST(ProgramWindows, TheProgramRegistersEverySubsystemsWindows)
     for (auto registerWindows : {&RegisterCoreWindows, &RegisterMasterData, &RegisterMasterDataLists,
                                  &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows,
                                  &RegisterAdminWindows, &RegisterRetail, &RegisterDeskTools, &RegisterGsp,
-                                 &RegisterWages})
+                                 &RegisterWages,
+                                 &RegisterVouchers})
         expected |= classesRegisteredBy(registerWindows);
     const QSet<QString> registered = classesRegisteredBy(&RegisterSubsystems);
     for (const QString &className : expected)
@@ -67,7 +69,8 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmCess",
                                   "TFrmPersonnelMove", "TFrmFixedList", "TFrmNewFixed", "TFrmFixedCardL",
                                   "TFrmFixedMethod",
-                                  "TFrmBillFind"}) {
+                                  "TFrmBillFind",
+                                  "TFrmCreateVoucher", "TFrmQueryVoucher", "TFrmUpdateVoucher"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())

@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         WagesWindowTest::SetUp();
+        db().exec(QStringLiteral("DELETE FROM SubjectFile")); // the test's own small chart, not the sample's
         db().exec(QStringLiteral("INSERT INTO SubjectFile (SubjectCode, SubjectName, DetailFlag) VALUES "
                                  "('1501', '固定资产', 1), ('1502', '房屋', 1), ('1701', '固定资产清理', 1), "
                                  "('5502', '管理费用', 1)"));
