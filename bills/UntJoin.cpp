@@ -1,5 +1,6 @@
 #include "bills/UntJoin.h"
 
+#include "bills/BillGridDelegate.h"
 #include "bills/CodeNamePair.h"
 #include "bills/LineCost.h"
 #include "core/BillEngine.h"
@@ -107,6 +108,21 @@ void TFrmJoin::showEvent(QShowEvent *event)
     if (BillOpenMode == BillModeFromRegistration)
         BillOpenMode = BillModeNew;
     TFrmBillBase::showEvent(event);
+    showRoomNames();
+}
+
+void TFrmJoin::showRoomNames()
+{
+    QHash<QString, QString> names;
+    for (const auto &row : Db().select(QStringLiteral("SELECT StoreRoomCode, StoreRoomName FROM StoreRoomFile")))
+        names.insert(row.value(0).toString().trimmed(), row.value(1).toString().trimmed());
+    for (int grid = 0; grid < GridCount(); ++grid) {
+        const ActiveGridScope scope(*this, grid);
+        auto *delegate = dynamic_cast<TBillGridDelegate *>(GridView(grid)->itemDelegate());
+        const int column = GridModel(grid) ? GridModel(grid)->columnOf(LineRoomField()) : -1;
+        if (delegate && column >= 0)
+            delegate->setCodeNames(column, names);
+    }
 }
 
 void TFrmJoin::ApplyKindLayout()

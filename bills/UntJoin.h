@@ -63,4 +63,6 @@ private:
     void checkOutgoingLine();
     void completeLineRoom(const QString &field);
     void lookupLineRoom(const QString &field);
+    // The rooms on the lines are shown by their names.
+    void showRoomNames();
 };

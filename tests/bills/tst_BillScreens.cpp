@@ -235,6 +235,10 @@ TEST_P(BillScreenTest, AssemblyBillRendersItsGoodsAboveItsParts)
     EXPECT_EQ(window->Edit_SumNum->text(), QStringLiteral("10")) << "the footer shows the assembled goods";
     EXPECT_EQ(window->Edit_SumMoney->text(), QStringLiteral("100.00"));
     EXPECT_EQ(window->GridModel(1)->headerData(1, Qt::Horizontal).toString(), QStringLiteral("组件名称"));
+    QStyleOptionViewItem option;
+    const QModelIndex room = window->GridModel(1)->index(0, window->GridModel(1)->columnOf(QStringLiteral("OutStorageCode")));
+    static_cast<TBillGridDelegate *>(window->DBGrid2->itemDelegate())->initStyleOption(&option, room);
+    EXPECT_EQ(option.text, QStringLiteral("中心库")) << "a room is shown by its name";
     const QImage image = grab(*window, "assembly-bill");
     ASSERT_FALSE(image.isNull());
     answer(1);
