@@ -5,11 +5,11 @@
 #include "bills/LineCost.h"
 #include "core/BillEngine.h"
 #include "core/BillLineDatasets.h"
+#include "core/FormHelpers.h"
 #include "core/GlobalSettings.h"
 #include "core/KvLookUp.h"
-#include "core/LoginState.h"
-#include "core/FormHelpers.h"
 #include "core/LineArithmetic.h"
+#include "core/LoginState.h"
 #include "core/Sound.h"
 #include "core/TextHelpers.h"
 #include "platform/dataset/DataSet.h"
@@ -167,8 +167,10 @@ std::vector<BillGridColumn> TFrmJoin::FixedGridColumns() const
     const bool parts = BillListType == Assembly && ActiveGrid() == 1;
     const bool outgoing = IsOutgoingGrid(ActiveGrid());
     std::vector<BillGridColumn> columns {
-        { parts ? QStringLiteral("组件编码") : QStringLiteral("货品编码"), QStringLiteral("WareCode"), false, true, 90 },
-        { parts ? QStringLiteral("组件名称") : QStringLiteral("货品名称"), QStringLiteral("WareName"), true, false, 150 },
+        { parts ? QStringLiteral("组件编码") : QStringLiteral("货品编码"), QStringLiteral("WareCode"), false, true,
+            90 },
+        { parts ? QStringLiteral("组件名称") : QStringLiteral("货品名称"), QStringLiteral("WareName"), true, false,
+            150 },
         { QStringLiteral("规格"), QStringLiteral("Standard"), true, false, 90 },
         { QStringLiteral("剂型"), QStringLiteral("Type"), true, false, 60 },
         { QStringLiteral("单位"), QStringLiteral("CountUnit"), true, false, 44 },
@@ -243,7 +245,8 @@ HeaderAssignments TFrmJoin::HeaderColumns(bool) const
 
 QString TFrmJoin::HeaderReadColumns() const
 {
-    return QStringLiteral("HappenDate,Unit,Dept,Clerk,MoneyType,Rate,Docket,AddSay,Lister,Checker,Sign,RedNo,ListDocPre");
+    return QStringLiteral(
+        "HappenDate,Unit,Dept,Clerk,MoneyType,Rate,Docket,AddSay,Lister,Checker,Sign,RedNo,ListDocPre");
 }
 
 void TFrmJoin::NumbCheck()
