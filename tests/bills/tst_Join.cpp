@@ -277,4 +277,42 @@ TEST_P(JoinTest, RoomsOnTheLinesAreCheckedAndTheLowerGridRunsTheSameKeys)
     EXPECT_EQ(half(0).recordCount(), 0) << "the upper grid keeps its lines";
 }
 
+TEST_P(JoinTest, TypedBatchIsTakenFromTheLinesOwnRoom)
+{
+    db().exec(QStringLiteral("INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb) VALUES "
+                             "('A01', '01', 'B1', '2024-01-10', 7), ('A01', '01', 'B2', '2024-02-20', 9), "
+                             "('A01', '02', 'B3', '2024-03-30', 4)"));
+    auto window = openJoin("SPCFD");
+    window->F41->trigger();
+    type(*window, 0, 0, "WareCode", QStringLiteral("A01"));
+    type(*window, 0, 0, "OutStorageCode", QStringLiteral("01"));
+    const struct
+    {
+        const char *batch;
+        const char *kept;
+        double quantity;
+        const char *produced;
+    } cases[] = {
+        { "B2", "B2", 9, "2024-02-20" },
+        { "B3", "", 0, nullptr }, // held by room 02, not by the line's room: today stays
+    };
+    for (const auto &c : cases) {
+        DataSet &lines = half(0);
+        lines.setValue(QStringLiteral("Numb"), 0.0);
+        lines.setValue(QStringLiteral("ValidDate"), GetTodayText());
+        type(*window, 0, 0, "BatchNumb", QString::fromLatin1(c.batch));
+        goTo(*window, 0, 0, "Numb");
+        EXPECT_EQ(lines.fieldByName(QStringLiteral("BatchNumb")).asString(), QString::fromLatin1(c.kept)) << c.batch;
+        EXPECT_EQ(lines.fieldByName(QStringLiteral("Numb")).asFloat(), c.quantity) << c.batch;
+        EXPECT_EQ(lines.fieldByName(QStringLiteral("ValidDate")).asDateText(),
+            c.produced ? QString::fromLatin1(c.produced) : GetTodayText())
+            << c.batch;
+    }
+
+    // Home moves from the upper grid to the lower one.
+    window->DBGrid1->setFocus();
+    QTest::keyClick(window->DBGrid1, Qt::Key_Home);
+    EXPECT_TRUE(window->DBGrid2->hasFocus());
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(JoinTest);
