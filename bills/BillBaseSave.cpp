@@ -12,6 +12,7 @@
 #include "platform/money/Currency.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -179,8 +180,11 @@ void TFrmBillBase::moveToNextNewBill()
     resetForNewBill();
     loadGridFormat();
     DbgridShow();
-    UnitPair->showCode();
-    Edit_Unit->setFocus();
+    // The next bill starts at its partner, or at its department where the
+    // kind names no partner.
+    TCodeNamePair *first = Label2->isVisibleTo(this) ? UnitPair : DeptPair;
+    first->showCode();
+    first->code()->setFocus();
     reopenLookupTable();
 }
 

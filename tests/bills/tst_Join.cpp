@@ -247,6 +247,18 @@ TEST_P(JoinTest, BillReachedByPagingShowsBothHalvesReadOnly)
     window->Panel10->click();
     EXPECT_EQ(window->Edit_ListNo->text(), QStringLiteral("SPCFD0000000002"));
     EXPECT_TRUE(window->Pane80->isEnabled());
+
+    // 新增 stores the bill and starts the next one with both grids empty.
+    typeHalfLine(*window, 0, "A01", "01", 1);
+    typeHalfLine(*window, 1, "A02", "02", 3);
+    window->Panel8->click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(joinRows("SPCFDA", 2), 1);
+    EXPECT_EQ(joinRows("SPCFDB", 2), 1);
+    EXPECT_EQ(window->Edit_ListNo->text(), QStringLiteral("SPCFD0000000003"));
+    EXPECT_EQ(half(0).recordCount() + half(1).recordCount(), 0);
+    EXPECT_TRUE(window->Edit_Dept->hasFocus()) << "a split names no partner";
+    EXPECT_EQ(ledgerQuantity("A01"), 15);
 }
 
 TEST_P(JoinTest, RoomsOnTheLinesAreCheckedAndTheLowerGridRunsTheSameKeys)
