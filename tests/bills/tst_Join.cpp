@@ -2,6 +2,8 @@
 
 #include "bills/UntJoin.h"
 #include "core/KvPanel.h"
+#include "core/PrintRequest.h"
+#include "core/WindowRegistry.h"
 
 #include <QAction>
 #include <QLabel>
@@ -325,6 +327,24 @@ TEST_P(JoinTest, TypedBatchIsTakenFromTheLinesOwnRoom)
     window->DBGrid1->setFocus();
     QTest::keyClick(window->DBGrid1, Qt::Key_Home);
     EXPECT_TRUE(window->DBGrid2->hasFocus());
+}
+
+TEST_P(JoinTest, PrintHandsBothGridsToTheBillPrintDialog)
+{
+    QString kind;
+    QAbstractItemView *upper = nullptr;
+    QAbstractItemView *lower = nullptr;
+    WindowRegistry::registerWindow(QStringLiteral("TFrmPrint"), [&] {
+        kind = PrintListType;
+        upper = PrintGrid;
+        lower = PrintGrid2;
+    });
+    auto window = openJoin("SPZZD");
+    window->Panel13->click();
+    WindowRegistry::unregisterWindow(QStringLiteral("TFrmPrint"));
+    EXPECT_EQ(kind, QStringLiteral("SPZZD"));
+    EXPECT_EQ(upper, window->DBGrid1);
+    EXPECT_EQ(lower, window->DBGrid2);
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(JoinTest);
