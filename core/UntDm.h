@@ -111,6 +111,11 @@ public:
     platform::DataSet QryWagesIn { QStringLiteral("QryWagesIn") };
     platform::DataSet QryCess { QStringLiteral("QryCess") };
     platform::DataSet QryRepFixed { QStringLiteral("QryRepFixed") };
+    // Fixed assets: the period's depreciation table, the opening cards of a
+    // subject and the change methods.
+    platform::DataSet QryFixedDep { QStringLiteral("QryFixedDep") };
+    platform::DataSet QryInitFixed { QStringLiteral("QryInitFixed") };
+    platform::DataSet TblFixedMeth { QStringLiteral("TblFixedMeth") };
 
     // The datasets of the bill lines, the retail counter, master data,
     // queries, printing, vouchers, GSP records, wages and administration are
