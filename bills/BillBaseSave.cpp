@@ -12,6 +12,7 @@
 #include "platform/money/Currency.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -124,7 +125,7 @@ TFrmBillBase::SaveOutcome TFrmBillBase::saveBill(bool saveAndNew)
         }
     }
     const bool stored = SaveBill(BillDocSetId, lines, BillLinesTable(LineKind()), CheckBox_Sign, BillPostDraft,
-        BillOpenMode, BillListNo, BillHeaderOf(columns));
+        BillOpenMode, BillListNo, BillHeaderOf(columns), GridCount() > 1 ? &gridLines(1) : nullptr);
     if (SaveAbortA == 1)
         return SaveOutcome::Refused;
     if (!stored)
@@ -179,15 +180,21 @@ void TFrmBillBase::moveToNextNewBill()
     resetForNewBill();
     loadGridFormat();
     DbgridShow();
-    UnitPair->showCode();
-    Edit_Unit->setFocus();
+    // The next bill starts at its partner, or at its department where the
+    // kind names no partner.
+    TCodeNamePair *first = Label2->isVisibleTo(this) ? UnitPair : DeptPair;
+    first->showCode();
+    first->code()->setFocus();
     reopenLookupTable();
 }
 
 void TFrmBillBase::showStoredBill()
 {
-    OpenBillLines(QStringLiteral("UnitSign = ? And ListType = ? And ListNo = ?"), Lines(),
-        { CurrentUnitSign, BillListType, BillListNo });
+    for (int grid = 0; grid < GridCount(); ++grid) {
+        const ActiveGridScope scope(*this, grid);
+        OpenBillLines(QStringLiteral("UnitSign = ? And ListType = ? And ListNo = ?"), Lines(),
+            { CurrentUnitSign, GridKind(), BillListNo });
+    }
     // A stored bill reached by paging is only viewed: saving it again would
     // take a new number for nothing.
     BillOpenMode = BillModeView;
@@ -221,7 +228,7 @@ void TFrmBillBase::Panel7Click()
     Panel7->setFocus();
     readMaxNo();
     const int previous = GetAdjacentId(Db(), 0, BillListNo, BillLinesTable(LineKind()), QStringLiteral("ListNo"),
-        QStringLiteral(" And UnitSign = ? And ListType = ?"), { CurrentUnitSign, BillListType });
+        QStringLiteral(" And UnitSign = ? And ") + KindCondition(), QVariantList { CurrentUnitSign } + KindParams());
     // At the first bill the shown bill and its typed lines stay.
     if (previous == BillListNo)
         return;
@@ -237,7 +244,7 @@ void TFrmBillBase::Panel10Click()
         return;
     }
     const int next = GetAdjacentId(Db(), 1, BillListNo, BillLinesTable(LineKind()), QStringLiteral("ListNo"),
-        QStringLiteral(" And UnitSign = ? And ListType = ?"), { CurrentUnitSign, BillListType });
+        QStringLiteral(" And UnitSign = ? And ") + KindCondition(), QVariantList { CurrentUnitSign } + KindParams());
     if (next == BillListNo)
         return;
     pageTo(next);

@@ -4,6 +4,7 @@
 #include "bills/UntGetPayment.h"
 #include "bills/UntIncomeCost.h"
 #include "bills/UntIndent.h"
+#include "bills/UntJoin.h"
 #include "bills/UntPlan.h"
 #include "bills/UntSellFade.h"
 #include "bills/UntStockFade.h"
@@ -39,5 +40,6 @@ void RegisterBills()
     registerBillWindow<TFrmTrust>("TFrmTrust");
     registerBillWindow<TFrmIndent>("TFrmIndent");
     registerBillWindow<TFrmPlan>("TFrmPlan");
+    registerBillWindow<TFrmJoin>("TFrmJoin");
     InstallStockPickers();
 }

@@ -204,17 +204,20 @@ void CheckBillLines(DataSet &lines)
 }
 
 bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QCheckBox *draftBox, int postDraftFlag,
-              int openMode, int shownNumber, const BillHeader &header)
+              int openMode, int shownNumber, const BillHeader &header, DataSet *lowerHalf)
 {
     const PostSkipReset reset;
     SaveAbortA = 0;
     SaveAbortB = 0;
-    if (!lines.isActive()) {
+    if (!lines.isActive() || (lowerHalf && !lowerHalf->isActive())) {
         ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"), QStringLiteral("单据明细未能读出，不能保存！"),
                    QStringLiteral("退出"));
         return false;
     }
-    // An untouched new line is no line; a typed one meets its check here.
+    // An untouched new line is no line; a typed one meets its check here,
+    // the lower half's first.
+    if (lowerHalf && lowerHalf->isEditing())
+        lowerHalf->first();
     if (lines.isEditing())
         lines.first();
     if (lines.isEmpty())
@@ -230,27 +233,33 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
         return false;
     }
     // A text its column cannot hold is refused before a number is taken.
+    if (lowerHalf)
+        lowerHalf->checkPendingRows();
     lines.checkPendingRows();
-    // The lower half of a split or assembly bill is saved under the number
-    // its upper half took just before.
-    if (which != BillLines::JoinB) {
-        // The checks only read; they run before the counter is touched, so
-        // no lock is held while a refusal shows its message.
-        if (!which || hasLineCheck(*which))
-            CheckBillLines(lines);
-        if (postDraftFlag == 1 || openMode == 2) {
-            NewBillNo = shownNumber;
-        } else {
-            if (SaveAbortA != 0 || SaveAbortB != 0)
-                platform::abortSilently();
-            NewBillNo = TakeBillNumber(db, docSetId);
-        }
+    // The checks only read; they run before the counter is touched, so no
+    // lock is held while a refusal shows its message.
+    if (lowerHalf) {
+        const auto lower = BillLinesOf(*lowerHalf);
+        if (!lower || hasLineCheck(*lower))
+            CheckBillLines(*lowerHalf);
+    }
+    if (!which || hasLineCheck(*which))
+        CheckBillLines(lines);
+    if (postDraftFlag == 1 || openMode == 2) {
+        NewBillNo = shownNumber;
+    } else {
+        if (SaveAbortA != 0 || SaveAbortB != 0)
+            platform::abortSilently();
+        NewBillNo = TakeBillNumber(db, docSetId);
     }
     if (SaveAbortA != 0 || SaveAbortB != 0)
         return false;
-    // Lines, posting, marks and header land together or not at all. A
-    // deadlock or serialization failure repeats them under the same number:
-    // the rollback makes the lines pending again.
+    std::vector<DataSet *> halves{&lines};
+    if (lowerHalf)
+        halves.push_back(lowerHalf);
+    // Lines of both halves, posting, marks and header land together or not
+    // at all. A deadlock or serialization failure repeats them under the
+    // same number: the rollback makes the lines pending again.
     const QString table = tableOf(lines, tableName);
     const std::vector<BillIdentity> draftBills =
         postDraftFlag == 1 ? billsOfLines(lines) : std::vector<BillIdentity>{};
@@ -259,10 +268,16 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
         postedMeanwhile = postDraftFlag == 1 && !storedAsDraft(db, table, draftBills, NewBillNo);
         if (postedMeanwhile)
             return;
-        removeReplacedRows(db, lines, table);
-        PostStockLedger(lines, postDraftFlag);
-        const std::vector<BillIdentity> bills = markSaved(lines);
-        lines.updateBatch();
+        std::vector<BillIdentity> bills;
+        for (DataSet *half : halves) {
+            removeReplacedRows(db, *half, table);
+            PostStockLedger(*half, postDraftFlag);
+            for (const BillIdentity &bill : markSaved(*half)) {
+                if (std::find(bills.begin(), bills.end(), bill) == bills.end())
+                    bills.push_back(bill);
+            }
+            half->updateBatch();
+        }
         if (!header.assignments.trimmed().isEmpty()) {
             for (const BillIdentity &bill : bills) {
                 QueryUpdate(db, header.assignments, table,
@@ -278,7 +293,8 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
                    QStringLiteral("退出"));
         return false;
     }
-    ForgetReplacedBill(lines);
+    for (DataSet *half : halves)
+        ForgetReplacedBill(*half);
     return true;
 }
 

@@ -59,6 +59,7 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
                                   "TFrmStockFade", "TFrmSellFade", "TFrmGetpayment", "TFrmIncomeCost",
                                   "TFrmTrust", "TFrmIndent", "TFrmPlan",
+                                  "TFrmJoin",
                                   "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
                                   "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange", "TFrmRetail",
                                   "TFrmRetailFind", "TFrmRetailList", "TFrmTaboo", "TFrmCalc", "TFrmNotePad",

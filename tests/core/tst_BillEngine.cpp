@@ -41,6 +41,33 @@ protected:
         return SaveBill(docSetId, lines, lines.tableName(), &draftBox, postDraftFlag, openMode, shown, header);
     }
 
+    // A split of 2 A out of room 01 into 5 A into room 02, typed into both
+    // halves of the window's datasets.
+    std::pair<DataSet *, DataSet *> splitHalves()
+    {
+        window.BillListType = QStringLiteral("SPCFD");
+        DataSet &upper = BillLineDatasets().QryJoinA;
+        DataSet &lower = BillLineDatasets().QryJoinB;
+        OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = 'SPCFDA'"), upper);
+        OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = 'SPCFDB'"), lower);
+        window.lines = &upper;
+        for (DataSet *half : {&upper, &lower}) {
+            half->append();
+            half->setValue(QStringLiteral("WareCode"), QStringLiteral("A"));
+            const bool out = half == &upper;
+            half->setValue(QString::fromLatin1(out ? "OutStorageCode" : "ComeStorageCode"),
+                           QString::fromLatin1(out ? "01" : "02"));
+            half->setValue(QStringLiteral("Numb"), out ? 2.0 : 5.0);
+        }
+        return {&upper, &lower};
+    }
+
+    bool saveSplit(DataSet *upper, DataSet *lower)
+    {
+        const BillHeader header{QStringLiteral("Docket = ?"), {QStringLiteral("split")}};
+        return SaveBill(14, *upper, upper->tableName(), &draftBox, 0, 0, 0, header, lower);
+    }
+
     double ledgerQuantity(const char *ware)
     {
         return db().scalar(QStringLiteral("SELECT COALESCE(SUM(Numb), 0) FROM TblNearCost WHERE WareCode = ?"),
@@ -256,27 +283,49 @@ TEST_P(BillEngineTest, DraftIsStoredUnpostedAndPostedLaterUnderItsNumber)
     EXPECT_DOUBLE_EQ(ledgerQuantity("A"), -6);
 }
 
-TEST_P(BillEngineTest, SplitBillGivesBothHalvesOneNumberAndChecksOnlyTheUpper)
+TEST_P(BillEngineTest, SplitBillStoresBothHalvesUnderOneNumberCheckingTheLowerFirst)
 {
-    window.BillListType = QStringLiteral("SPCFD");
-    DataSet &upper = BillLineDatasets().QryJoinA;
-    DataSet &lower = BillLineDatasets().QryJoinB;
-    OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = 'SPCFDA'"), upper);
-    OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = 'SPCFDB'"), lower);
-    window.lines = &upper;
-    for (DataSet *half : {&upper, &lower}) {
-        half->append();
-        half->setValue(QStringLiteral("WareCode"), QStringLiteral("A"));
-        half->setValue(QString::fromLatin1(half == &upper ? "OutStorageCode" : "ComeStorageCode"), QStringLiteral("01"));
-        half->setValue(QStringLiteral("Numb"), 2.0);
-    }
-    ASSERT_TRUE(save(upper, 14));
-    ASSERT_TRUE(save(lower, 14));
+    auto [upper, lower] = splitHalves();
+    ASSERT_TRUE(saveSplit(upper, lower));
     EXPECT_EQ(maxNo(14), 1);
-    EXPECT_EQ(window.checks, 1);
-    EXPECT_EQ(window.checksB, 0);
-    EXPECT_EQ(rowCount(QStringLiteral("BorrowLoan"), QStringLiteral("ListNo = 1 AND ListType LIKE 'SPCFD%'")), 2);
-    EXPECT_DOUBLE_EQ(ledgerQuantity("A"), 0);
+    EXPECT_EQ(window.checkOrder, QStringLiteral("BA"));
+    EXPECT_EQ(rowCount(QStringLiteral("BorrowLoan"), QStringLiteral("ListNo = 1 AND ListType IN ('SPCFDA', 'SPCFDB') "
+                                                                     "AND Lsbz = 1 AND Docket = 'split'")),
+              2);
+    EXPECT_EQ(rowCount(QStringLiteral("BorrowLoan"), QStringLiteral("Id > 0")), 2);
+    EXPECT_DOUBLE_EQ(ledgerQuantity("A"), 3) << "2 out of 01, 5 into 02";
+}
+
+TEST_P(BillEngineTest, SplitRefusedInItsLowerHalfStoresNothing)
+{
+    auto [upper, lower] = splitHalves();
+    window.checkB = [] {
+        SaveAbortA = 1;
+        platform::abortSilently();
+    };
+    EXPECT_THROW(saveSplit(upper, lower), platform::SilentAbort);
+    EXPECT_EQ(window.checkOrder, QStringLiteral("B")) << "the upper half is not checked after a refusal";
+    EXPECT_EQ(maxNo(14), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("BorrowLoan")), 0);
+}
+
+TEST_P(BillEngineTest, SplitFailingWhileItsLowerHalfIsWrittenLeavesNeitherHalf)
+{
+    if (db().isPostgres()) {
+        db().exec(QStringLiteral("CREATE FUNCTION refuse_lower() RETURNS trigger AS $$ BEGIN "
+                                 "RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql"));
+        db().exec(QStringLiteral("CREATE TRIGGER refuse_lower BEFORE INSERT ON BorrowLoan FOR EACH ROW "
+                                 "WHEN (NEW.ListType = 'SPCFDB') EXECUTE FUNCTION refuse_lower()"));
+    } else {
+        db().exec(QStringLiteral("CREATE TRIGGER refuse_lower BEFORE INSERT ON BorrowLoan "
+                                 "WHEN NEW.ListType = 'SPCFDB' BEGIN SELECT RAISE(ABORT, 'forced'); END"));
+    }
+    auto [upper, lower] = splitHalves();
+    EXPECT_ANY_THROW(saveSplit(upper, lower));
+    EXPECT_EQ(rowCount(QStringLiteral("BorrowLoan"), QStringLiteral("Lsbz = 1")), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("TblNearCost")), 0);
+    EXPECT_TRUE(upper->hasPendingChanges()) << "the typed lines stay to be saved again";
+    EXPECT_TRUE(lower->hasPendingChanges());
 }
 
 TEST_P(BillEngineTest, BillMadeFromARegistrationLeavesNothingUnmarked)
