@@ -51,7 +51,7 @@ bool TFrmBillBase::CheckNull()
         return RefuseSave(DateMissingMessage());
     if (NeedsPartner() && Edit_Unit->text().trimmed().isEmpty())
         return RefuseSave(QStringLiteral("单位不能为空！"));
-    if (SysOption[9] && Edit_Clerk->text().trimmed().isEmpty())
+    if (SysOption[9] && NeedsClerk() && Edit_Clerk->text().trimmed().isEmpty())
         return RefuseSave(ClerkMissingMessage());
     if (!CheckNullKind())
         return false;
@@ -123,6 +123,7 @@ TFrmBillBase::SaveOutcome TFrmBillBase::saveBill(bool saveAndNew)
             return SaveOutcome::Refused;
         }
     }
+    PrepareLinesForSave();
     const bool stored = SaveBill(BillDocSetId, lines, BillLinesTable(LineKind()), CheckBox_Sign, BillPostDraft,
         BillOpenMode, BillListNo, BillHeaderOf(columns));
     if (SaveAbortA == 1)

@@ -160,7 +160,8 @@ void TFrmBillBase::OpenWareLookup()
     const std::optional<int> registration
         = BillOpenMode == BillModeFromRegistration ? std::optional<int>(BillSourceNo) : std::nullopt;
     const LookupQuery query
-        = BillWareLookup(Edit_Storage->text(), CurrentUnitSign, registration, Source(), SourceNumber());
+        = BillWareLookup(
+        Edit_Storage->text(), CurrentUnitSign, registration, Source(), SourceNumber(), WareLookupScope());
     const QString current = lines.isEmpty() ? QString() : lines.fieldByName(QStringLiteral("WareCode")).asString();
     QString picked;
     KvLookUp6->Execute(current, query.statement, OftenUsed(QStringLiteral("WareCode"), QStringLiteral("WareCode")),

@@ -8,6 +8,9 @@
 #include "bills/UntSellFade.h"
 #include "bills/UntStockFade.h"
 #include "bills/UntTrust.h"
+#include "bills/UntBorrowLoan.h"
+#include "bills/UntBillDispose.h"
+#include "core/FormHelpers.h"
 #include "core/MainMenuParameters.h"
 #include "core/WindowRegistry.h"
 
@@ -39,5 +42,7 @@ void RegisterBills()
     registerBillWindow<TFrmTrust>("TFrmTrust");
     registerBillWindow<TFrmIndent>("TFrmIndent");
     registerBillWindow<TFrmPlan>("TFrmPlan");
+    registerBillWindow<TFrmBorrowLoan>("TFrmBorrowLoan");
+    WindowRegistry::registerWindow(QStringLiteral("TFrmBillDispose"), [] { ShowFormModal<TFrmBillDispose>(); });
     InstallStockPickers();
 }

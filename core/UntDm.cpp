@@ -34,7 +34,8 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
         &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
         &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial,
         &QryWagesIn, &QryCess, &QryRepFixed,
-        &QrySellSort, &QrySellCost, &QrySellCostDetail, &QrySellDetail, &QryStockDetail, &QrySellCompMonth, &QryTrace } + lineDataSets() + retailDataSets() + gspDataSets();
+        &QrySellSort, &QrySellCost, &QrySellCostDetail, &QrySellDetail, &QryStockDetail, &QrySellCompMonth, &QryTrace,
+        &QryBillFindBAK } + lineDataSets() + retailDataSets() + gspDataSets();
 }
 
 QList<platform::DataSet *> TDM::gspDataSets()

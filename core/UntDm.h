@@ -111,6 +111,8 @@ public:
     platform::DataSet QryWagesIn { QStringLiteral("QryWagesIn") };
     platform::DataSet QryCess { QStringLiteral("QryCess") };
     platform::DataSet QryRepFixed { QStringLiteral("QryRepFixed") };
+    // The formal registrations and requisitions a disposal window lists.
+    platform::DataSet QryBillFindBAK { QStringLiteral("QryBillFindBAK") };
 
     // The datasets of the bill lines, the retail counter, master data,
     // queries, printing, vouchers, GSP records, wages and administration are
