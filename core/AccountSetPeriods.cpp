@@ -60,12 +60,12 @@ std::optional<AccountingPeriod> FindPeriod(Connection &db, const QString &date)
     return AccountingPeriod{row->value(3).toInt(), row->value(2).toInt()};
 }
 
-std::optional<PeriodDates> FindPeriodDates(Connection &db, const QString &date)
+std::optional<AccountingPeriodDates> FindPeriodDates(Connection &db, const QString &date)
 {
     const auto row = periodRowOf(db, date);
     if (!row)
         return std::nullopt;
-    return PeriodDates{row->value(0).toString().left(10).trimmed(), row->value(1).toString().left(10).trimmed()};
+    return AccountingPeriodDates{row->value(0).toString().left(10).trimmed(), row->value(1).toString().left(10).trimmed()};
 }
 
 int CountYearPeriods(Connection &db, int year)

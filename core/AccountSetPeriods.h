@@ -27,9 +27,9 @@ struct AccountingPeriod
 std::optional<AccountingPeriod> FindPeriod(platform::db::Connection &db, const QString &date);
 int CountYearPeriods(platform::db::Connection &db, int year);
 // The first and last day ("YYYY-MM-DD") of the period that holds date.
-struct PeriodDates
+struct AccountingPeriodDates
 {
     QString firstDate;
     QString endDate;
 };
-std::optional<PeriodDates> FindPeriodDates(platform::db::Connection &db, const QString &date);
+std::optional<AccountingPeriodDates> FindPeriodDates(platform::db::Connection &db, const QString &date);
