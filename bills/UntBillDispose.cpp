@@ -529,6 +529,7 @@ std::optional<std::pair<QString, QString>> TFrmBillDispose::pickRoom(const QStri
 
 void TFrmBillDispose::openRegistrationBill(TFrmBillBase &window, const QString &kind)
 {
+    window.BillUnitSign = m_chosenShop;
     window.BillOpenMode = BillModeFromRegistration;
     window.BillListType = kind;
     window.BillSourceNo = m_chosenNo;
@@ -537,12 +538,16 @@ void TFrmBillDispose::openRegistrationBill(TFrmBillBase &window, const QString &
 
 void TFrmBillDispose::Pmu1Click()
 {
+    if (!chooseCurrentRow())
+        return;
     TFrmIndent window;
     openRegistrationBill(window, QStringLiteral("CGDD"));
 }
 
 void TFrmBillDispose::Pmu2Click()
 {
+    if (!chooseCurrentRow())
+        return;
     const auto room = pickRoom(QStringLiteral("由于您未选择收货仓库，所以处理中断！"));
     if (!room)
         return;
@@ -554,23 +559,28 @@ void TFrmBillDispose::Pmu2Click()
 
 void TFrmBillDispose::Pmu3Click()
 {
+    if (!chooseCurrentRow())
+        return;
     TFrmStockFade window;
     openRegistrationBill(window, QStringLiteral("ZYJHD"));
 }
 
 void TFrmBillDispose::Pmu4Click()
 {
+    if (!chooseCurrentRow())
+        return;
     TFrmBorrowLoan window;
     openRegistrationBill(window, QStringLiteral("YHD"));
 }
 
 void TFrmBillDispose::openTransfer(const QString &kind)
 {
+    if (!chooseCurrentRow())
+        return;
     const auto room = pickRoom(QStringLiteral("由于您未选择调出仓库，所以处理中断！"));
     if (!room)
         return;
     TFrmBorrowLoan window;
-    window.BillUnitSign = m_chosenShop;
     window.Edit_Storage->setText(room->first);
     openRegistrationBill(window, kind);
 }
