@@ -136,28 +136,28 @@ std::vector<BillGridColumn> StockMoveGridColumns(const QString &kind, const QStr
     const bool shelfLife = layoutFlags != QLatin1String("0D") && layoutFlags != QLatin1String("00");
     const bool batchButton = !isOneOf(kind, { "JRD", "JRHCD", "JCHRD" });
     std::vector<BillGridColumn> columns {
-        { QStringLiteral("货品编码"), QStringLiteral("WareCode"), false, true, 59 },
-        { QStringLiteral("货品名称"), QStringLiteral("WareName"), true, false, 75 },
-        { QStringLiteral("规格"), QStringLiteral("Standard"), true, false, 47 },
-        { QStringLiteral("剂型"), QStringLiteral("Type"), true, false, 46 },
-        { QStringLiteral("单位"), QStringLiteral("CountUnit"), true, false, 49 },
-        { QStringLiteral("生产厂家"), QStringLiteral("Address"), true, false, 55 },
+        { QStringLiteral("货品编码"), QStringLiteral("WareCode"), false, true, 70 },
+        { QStringLiteral("货品名称"), QStringLiteral("WareName"), true, false, 120 },
+        { QStringLiteral("规格"), QStringLiteral("Standard"), true, false, 84 },
+        { QStringLiteral("剂型"), QStringLiteral("Type"), true, false, 56 },
+        { QStringLiteral("单位"), QStringLiteral("CountUnit"), true, false, 44 },
+        { QStringLiteral("生产厂家"), QStringLiteral("Address"), true, false, 80 },
     };
     if (!registration)
-        columns.push_back({ QStringLiteral("批号"), QStringLiteral("BatchNumb"), false, batchButton, 62 });
-    columns.push_back({ QStringLiteral("数量"), QStringLiteral("Numb"), false, true, 52 });
+        columns.push_back({ QStringLiteral("批号"), QStringLiteral("BatchNumb"), false, batchButton, 72 });
+    columns.push_back({ QStringLiteral("数量"), QStringLiteral("Numb"), false, true, 60 });
     if (values) {
         // A same-price transfer moves the cost price.
         columns.push_back({ QStringLiteral("单价"), QStringLiteral("Price"), kind == QLatin1String("TJDBD"),
-            isOneOf(kind, { "YJDBD", "SPTJD" }), 56 });
-        columns.push_back({ QStringLiteral("金额"), QStringLiteral("PaymentAndTax"), true, false, 46 });
+            isOneOf(kind, { "YJDBD", "SPTJD" }), 72 });
+        columns.push_back({ QStringLiteral("金额"), QStringLiteral("PaymentAndTax"), true, false, 84 });
     }
     if (!registration) {
         if (shelfLife)
             columns.push_back({ QStringLiteral("有效期"), QStringLiteral("UsefulLife"), true, false, 54 });
-        columns.push_back({ QStringLiteral("生产日期"), QStringLiteral("ValidDate"), true, true, 65 });
+        columns.push_back({ QStringLiteral("生产日期"), QStringLiteral("ValidDate"), true, true, 86 });
     }
     if (remark)
-        columns.push_back({ QStringLiteral("备注"), QStringLiteral("Remark"), false, false, 60 });
+        columns.push_back({ QStringLiteral("备注"), QStringLiteral("Remark"), false, false, 90 });
     return columns;
 }

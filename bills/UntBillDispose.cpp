@@ -75,9 +75,9 @@ struct ListColumn
 };
 
 const ListColumn Columns[] = {
-    { "日期▼", "HappenDate", 65, true, true },
+    { "日期▼", "HappenDate", 88, true, true },
     { "单据名称", "ListType", 90, true, false },
-    { "单据编号", "ListNo", 80, true, true },
+    { "单据编号", "ListNo", 96, true, true },
     { "摘要", "Docket", 90, true, true },
     { "经手人", "Clerk", 90, true, true },
     { "制单人", "Lister", 90, true, true },
