@@ -6,12 +6,15 @@ RegistrationListStatement RegistrationList(
     int mode, int workingShop, std::optional<int> branch, const SqlCondition &conditions, const QString &orderClause)
 {
     // Every line repeats its bill's head: one row per bill.
-    RegistrationListStatement list { QStringLiteral(
-        "SELECT * FROM (SELECT DISTINCT HappenDate, ListType, ListNo, Docket, "
-        "(SELECT PersonnelName FROM PersonnelFile p WHERE p.PersonnelCode = BorrowLoan.Clerk) AS Clerk, "
-        "Checker, Lister, Sign, RedNo, UnitSign, "
-        "(SELECT FullName FROM EnterpriseShop e WHERE e.EnterpriseID = BorrowLoan.UnitSign) AS UnitName "
-        "FROM BorrowLoan WHERE ") + FormalBillCondition() + QStringLiteral(" AND ListType = ?"), {} };
+    RegistrationListStatement list {
+        QStringLiteral("SELECT * FROM (SELECT DISTINCT HappenDate, ListType, ListNo, Docket, "
+                       "(SELECT PersonnelName FROM PersonnelFile p WHERE p.PersonnelCode = BorrowLoan.Clerk) AS Clerk, "
+                       "Checker, Lister, Sign, RedNo, UnitSign, "
+                       "(SELECT FullName FROM EnterpriseShop e WHERE e.EnterpriseID = BorrowLoan.UnitSign) AS UnitName "
+                       "FROM BorrowLoan WHERE ")
+            + FormalBillCondition() + QStringLiteral(" AND ListType = ?"),
+        {}
+    };
     if (mode == RegistrationsOutOfStock) {
         list.values << QStringLiteral("QHDJD");
         list.sql += QStringLiteral(" AND UnitSign = ?");
@@ -44,8 +47,9 @@ QString NextOrderClause(const QString &current, const QString &field)
 std::vector<std::pair<int, QString>> BranchShops(platform::db::Connection &db)
 {
     std::vector<std::pair<int, QString>> shops;
-    const auto rows = db.select(QStringLiteral("SELECT EnterpriseID, FullName FROM EnterpriseShop WHERE EnterpriseID <> 0 "
-                                               "AND DeleteFlag = 0 ORDER BY EnterpriseID"));
+    const auto rows
+        = db.select(QStringLiteral("SELECT EnterpriseID, FullName FROM EnterpriseShop WHERE EnterpriseID <> 0 "
+                                   "AND DeleteFlag = 0 ORDER BY EnterpriseID"));
     for (const auto &row : rows)
         shops.emplace_back(row.value(0).toInt(), row.value(1).toString().trimmed());
     return shops;

@@ -120,8 +120,7 @@ QString StockMoveHeadFault(const QString &kind, const QString &partner, const St
         return QStringLiteral("单位不能为空！");
     const bool noStorage = rooms.storage.trimmed().isEmpty();
     const bool noCame = rooms.cameStorage.trimmed().isEmpty();
-    if ((StockMoveNeedsStorage(kind) && noStorage)
-        || (isOneOf(kind, { "TJDBD", "YJDBD", "PHDRD" }) && noCame))
+    if ((StockMoveNeedsStorage(kind) && noStorage) || (isOneOf(kind, { "TJDBD", "YJDBD", "PHDRD" }) && noCame))
         return QStringLiteral("仓库不能为空！");
     if (kind == QLatin1String("YHD") && noCame)
         return QStringLiteral("要货仓库不能为空！");

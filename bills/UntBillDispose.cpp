@@ -257,7 +257,8 @@ void TFrmBillDispose::connectHandlers()
     connect(DBGrid1, &QTableView::clicked, this, [this] { ShowCurrentNumber(); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
         [this](int column) { RunGuarded([this, column] { DBGrid1TitleClick(column); }); });
-    connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { RunGuarded([this] { treeSelectionChanged(); }); });
+    connect(
+        TreeView, &QTreeWidget::currentItemChanged, this, [this] { RunGuarded([this] { treeSelectionChanged(); }); });
 }
 
 void TFrmBillDispose::showEvent(QShowEvent *event)
@@ -285,8 +286,8 @@ void TFrmBillDispose::FormShow()
     Label2->setText(m_dateCaption);
     const QString caption
         = m_mode == RegistrationsOutOfStock ? QStringLiteral("缺货单处理") : QStringLiteral("分店配货");
-    LogContent = (m_mode == RegistrationsOutOfStock ? QStringLiteral("<进货业务>") : QStringLiteral("<库存管理>"))
-        + caption;
+    LogContent
+        = (m_mode == RegistrationsOutOfStock ? QStringLiteral("<进货业务>") : QStringLiteral("<库存管理>")) + caption;
     setWindowTitle(caption);
     PanelTitle->setText(caption);
     if (m_mode == RegistrationsOutOfStock) {
@@ -386,8 +387,8 @@ void TFrmBillDispose::ShowCurrentNumber()
         PanelM->setText(m_mode == BranchRequisitions ? QStringLiteral("当前单号： 空") : QStringLiteral("当前单号： "));
         return;
     }
-    PanelM->setText(
-        QStringLiteral("当前单号： ") + QryBillFindListNoGetText(list.fieldByName(QStringLiteral("ListNo")).value(), true));
+    PanelM->setText(QStringLiteral("当前单号： ")
+        + QryBillFindListNoGetText(list.fieldByName(QStringLiteral("ListNo")).value(), true));
 }
 
 void TFrmBillDispose::DBGrid1TitleClick(int column)
@@ -608,7 +609,8 @@ bool TFrmBillDispose::formKeyDown(QKeyEvent *event)
         return true;
     }
     if (inGrid)
-        QMetaObject::invokeMethod(this, [this] { ShowCurrentNumber(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ShowCurrentNumber(); }, Qt::QueuedConnection);
     return false;
 }
 

@@ -21,7 +21,7 @@ class TKvPanel;
 namespace platform {
 class DataSet;
 class DataSetModel;
-}
+} // namespace platform
 
 // The registration disposal window, in the mode the menu set in FormMode:
 // 30 "缺货单处理" turns the working shop's out-of-stock registrations into

@@ -328,8 +328,9 @@ QString TFrmBorrowLoan::HeaderReadColumns() const
 
 void TFrmBorrowLoan::ShowStoredHeader(const platform::db::Row &header)
 {
-    const StockMoveRooms rooms = HeadRoomsOfKind(BillListType, header.value(QStringLiteral("ComeStorageCode")).toString(),
-        header.value(QStringLiteral("OutStorageCode")).toString());
+    const StockMoveRooms rooms
+        = HeadRoomsOfKind(BillListType, header.value(QStringLiteral("ComeStorageCode")).toString(),
+            header.value(QStringLiteral("OutStorageCode")).toString());
     Edit_Storage->setText(rooms.storage);
     Edit_CameStorage->setText(rooms.cameStorage);
     CameStoragePair->exit();
@@ -502,7 +503,8 @@ void TFrmBorrowLoan::CompleteWareLine()
     } else if (BillListType == ComeBack && costed) {
         // Lent goods come back at the cost they left with.
         const int sourceNo = SourceNumber();
-        CompleteReturnedCost(lines, Db(), code, lines.fieldByName(QStringLiteral("ComeStorageCode")).asString().trimmed(),
+        CompleteReturnedCost(lines, Db(), code,
+            lines.fieldByName(QStringLiteral("ComeStorageCode")).asString().trimmed(),
             BillTableKind { QStringLiteral("BorrowLoan"), QStringLiteral("JCD") }, CurrentUnitSign, sourceNo);
     } else {
         return;

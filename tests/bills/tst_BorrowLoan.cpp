@@ -221,7 +221,8 @@ TEST_P(BorrowLoanTest, GiveBacksAndComeBacksAreBoundByWhatTheirSourceStillHolds)
     {
         auto window = againstSource("JRHCD", 1);
         EXPECT_EQ(window->Edit_Unit->text(), QStringLiteral("S01"));
-        EXPECT_EQ(window->Edit_Storage->text(), QStringLiteral("02")) << "the goods go back out of the room they came into";
+        EXPECT_EQ(window->Edit_Storage->text(), QStringLiteral("02"))
+            << "the goods go back out of the room they came into";
         ASSERT_EQ(window->Lines().recordCount(), 1);
         EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("Numb")).asFloat(), 10) << "the whole quantity is copied";
         answer(1);
@@ -282,9 +283,10 @@ TEST_P(BorrowLoanTest, OutgoingLinesTogetherAreBoundByTheRoomsStock)
 
 TEST_P(BorrowLoanTest, ALineAddedToADistributionDraftEntersTheHeadsIncomingRoom)
 {
-    db().exec(QStringLiteral("INSERT INTO BorrowLoan (ListType, ListNo, SourceNo, WareCode, Numb, Price, PaymentAndTax, "
-                             "UnitSign, Lsbz, Sign, ComeStorageCode, OutStorageCode, Clerk, HappenDate, ListDocPre) "
-                             "VALUES ('PHDRD', 1, 0, 'A02', 4, 5, 20, 0, 1, 'D', '02', '01', 'zhang', '2024-05-06', '')"));
+    db().exec(
+        QStringLiteral("INSERT INTO BorrowLoan (ListType, ListNo, SourceNo, WareCode, Numb, Price, PaymentAndTax, "
+                       "UnitSign, Lsbz, Sign, ComeStorageCode, OutStorageCode, Clerk, HappenDate, ListDocPre) "
+                       "VALUES ('PHDRD', 1, 0, 'A02', 4, 5, 20, 0, 1, 'D', '02', '01', 'zhang', '2024-05-06', '')"));
     auto window = openMove("PHDRD", BillModeModify, 1, 1);
     EXPECT_EQ(window->Edit_CameStorage->text(), QStringLiteral("02"));
     EXPECT_FALSE(window->Edit_Storage->isVisible());
@@ -308,7 +310,11 @@ TEST(StockMoveRulesTest, TheHeadsRoomsFeedTheKindsColumns)
         const char *out;
     };
     const Case cases[] = {
-        { "JRD", "S", "" }, { "BSD", "", "S" }, { "SPTJD", "S", "S" }, { "TJDBD", "C", "S" }, { "YHD", "C", "" },
+        { "JRD", "S", "" },
+        { "BSD", "", "S" },
+        { "SPTJD", "S", "S" },
+        { "TJDBD", "C", "S" },
+        { "YHD", "C", "" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);

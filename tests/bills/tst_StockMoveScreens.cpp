@@ -88,9 +88,8 @@ TEST_P(StockMoveScreenTest, TheDistributionListShowsItsBranchTree)
     db().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, DeptCode, EnterpriseID) "
                              "VALUES ('wang', '王五', 'D01', 1), ('zhao', '赵六', 'D01', 2)"));
     int number = 0;
-    for (const auto &[shop, clerk, date, docket] :
-        { std::tuple { 1, "wang", "2024-05-02", "王五要货" }, std::tuple { 2, "zhao", "2024-05-03", "赵六要货" },
-            std::tuple { 1, "wang", "2024-05-05", "王五要货" } })
+    for (const auto &[shop, clerk, date, docket] : { std::tuple { 1, "wang", "2024-05-02", "王五要货" },
+             std::tuple { 2, "zhao", "2024-05-03", "赵六要货" }, std::tuple { 1, "wang", "2024-05-05", "王五要货" } })
         db().exec(QStringLiteral("INSERT INTO BorrowLoan (ListType, ListNo, WareCode, Numb, UnitSign, Lsbz, Sign, "
                                  "ComeStorageCode, Clerk, Docket, Lister, HappenDate, ListDocPre) "
                                  "VALUES ('YHD', ?, 'A01', 10, ?, 1, '', '02', ?, ?, '张三', ?, '')"),
