@@ -251,6 +251,19 @@ TEST_P(BillDisposeTest, CriteriaNarrowTheListAndRestoreGoesBackToThePeriod)
     window->PanelFurClick();
     EXPECT_EQ(window->List().recordCount(), 2);
     EXPECT_EQ(window->Label2->text(), QStringLiteral("日期：2024-05-01 至 2024-05-31"));
+
+    bool viewed = false;
+    window->RunBillWindow = [&](TFrmBillBase &bill) {
+        viewed = true;
+        bill.show();
+        EXPECT_EQ(bill.BillOpenMode, BillModeView);
+        EXPECT_EQ(bill.windowTitle(), QStringLiteral("查询要货单"));
+        EXPECT_EQ(static_cast<TFrmBorrowLoan &>(bill).Edit_CameStorage->text(), QStringLiteral("11"));
+        EXPECT_EQ(lineCount(bill), 1);
+        return 0;
+    };
+    window->DBGrid1DblClick();
+    EXPECT_TRUE(viewed) << "a double click shows the requisition";
 }
 
 TEST(RegistrationListTest, ATitleSortsAscendingThenDescending)

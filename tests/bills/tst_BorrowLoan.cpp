@@ -301,6 +301,22 @@ TEST_P(BorrowLoanTest, ALineAddedToADistributionDraftEntersTheHeadsIncomingRoom)
     EXPECT_EQ(ledgerQuantity("A01", ""), 0) << "nothing posts into no room";
 }
 
+TEST_P(BorrowLoanTest, ARegistrationsWareLookupShowsTheStockOutsideTheShops)
+{
+    db().exec(QStringLiteral("INSERT INTO EnterpriseStoreRoom (EnterpriseID, StoreRoomCode) VALUES (1, '1_Shop')"));
+    db().exec(
+        QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                       "VALUES ('A01', '01', 3, 10, 30), ('A01', '02', 4, 10, 40), ('A01', '1_Shop', 5, 10, 50)"));
+    WareLookupOptions options;
+    options.stockOutsideShops = true;
+    const LookupQuery query = BillWareLookup(QString(), 0, std::nullopt, std::nullopt, 0, options);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Numb FROM (") + query.statement
+                          + QStringLiteral(" AND WareCode = 'A01') AS L"),
+                      query.params)
+                  .toDouble(),
+        7);
+}
+
 TEST(StockMoveRulesTest, TheHeadsRoomsFeedTheKindsColumns)
 {
     struct Case
