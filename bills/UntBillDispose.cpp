@@ -312,6 +312,7 @@ void TFrmBillDispose::buildColumns()
     if (!m_model) {
         m_model = new TRegistrationListModel(&List(), this);
         m_model->bindView(DBGrid1);
+        connect(m_model, &DataSetModel::currentRowChanged, this, [this] { ShowCurrentNumber(); });
     }
     QList<DataSetModel::Column> columns;
     for (const ListColumn &column : Columns)
@@ -608,9 +609,6 @@ bool TFrmBillDispose::formKeyDown(QKeyEvent *event)
         RunGuarded([this] { DBGrid1DblClick(); });
         return true;
     }
-    if (inGrid)
-        QMetaObject::invokeMethod(
-            this, [this] { ShowCurrentNumber(); }, Qt::QueuedConnection);
     return false;
 }
 

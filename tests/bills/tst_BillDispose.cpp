@@ -8,6 +8,7 @@
 #include "core/KvLookUpDialog.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuParameters.h"
+#include "core/PrintRequest.h"
 #include "core/WindowRegistry.h"
 
 #include <QAction>
@@ -264,6 +265,32 @@ TEST_P(BillDisposeTest, CriteriaNarrowTheListAndRestoreGoesBackToThePeriod)
     };
     window->DBGrid1DblClick();
     EXPECT_TRUE(viewed) << "a double click shows the requisition";
+}
+
+TEST_P(BillDisposeTest, EachModePrintsItsListUnderItsOwnKey)
+{
+    borrowLoanRow("QHDJD", 1, 0, "A01", 5, "");
+    QString key;
+    QVariantList values;
+    WindowRegistry::registerWindow(QStringLiteral("TFrmBasePrint"), [&] {
+        key = FormKind;
+        values = BasePrintRequest.StatementValues;
+    });
+    {
+        auto window = openDispose(RegistrationsOutOfStock);
+        ASSERT_TRUE(window->PanelPrint->isEnabled());
+        window->PanelPrintClick();
+        EXPECT_EQ(key, QStringLiteral("BillDispose"));
+        EXPECT_TRUE(values.contains(QStringLiteral("QHDJD"))) << "the list's own statement";
+    }
+    {
+        auto window = openDispose(BranchRequisitions);
+        window->PanelPrintClick();
+        EXPECT_EQ(key, QStringLiteral("StockFind"));
+        EXPECT_EQ(BasePrintRequest.ReportSubtitle, QStringLiteral("所有分店"));
+        EXPECT_EQ(BasePrintRequest.SelectDateText, QStringLiteral("日期：2024-05-01 至 2024-05-31"));
+    }
+    WindowRegistry::unregisterWindow(QStringLiteral("TFrmBasePrint"));
 }
 
 TEST(RegistrationListTest, ATitleSortsAscendingThenDescending)
