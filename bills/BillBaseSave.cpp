@@ -180,9 +180,14 @@ void TFrmBillBase::moveToNextNewBill()
     resetForNewBill();
     loadGridFormat();
     DbgridShow();
+    FocusFirstHeadField();
+    reopenLookupTable();
+}
+
+void TFrmBillBase::FocusFirstHeadField()
+{
     UnitPair->showCode();
     Edit_Unit->setFocus();
-    reopenLookupTable();
 }
 
 void TFrmBillBase::showStoredBill()

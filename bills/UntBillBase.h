@@ -280,6 +280,8 @@ protected:
     virtual void PrepareLinesForSave() { }
     // Mode 5: the lines of the registration the bill is made from.
     virtual void CopyRegistrationLines();
+    // Where the next new bill starts after 新增.
+    virtual void FocusFirstHeadField();
     // The highest number is read at the working shop even for a bill of
     // another shop being shown.
     virtual bool MaxNoAtWorkingShop() const { return false; }

@@ -583,3 +583,14 @@ void TFrmBorrowLoan::PrepareLinesForSave()
             lines.post();
     }
 }
+
+void TFrmBorrowLoan::FocusFirstHeadField()
+{
+    for (TCodeNamePair *pair : { UnitPair, StoragePair, DeptPair }) {
+        if (pair->cell()->isVisibleTo(Panel1)) {
+            pair->showCode();
+            pair->code()->setFocus();
+            return;
+        }
+    }
+}

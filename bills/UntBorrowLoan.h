@@ -61,6 +61,7 @@ protected:
     WareLookupOptions WareLookupScope() const override;
     void CopyRegistrationLines() override;
     void PrepareLinesForSave() override;
+    void FocusFirstHeadField() override;
 
 private:
     void buildCameStorageRow();

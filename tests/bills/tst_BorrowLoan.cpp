@@ -178,6 +178,22 @@ TEST_P(BorrowLoanTest, EachKindStoresTheRoomsItNames)
     EXPECT_EQ(moveColumn("JZD", 1, "Docket"), QStringLiteral("捐赠货品阿莫西林胶囊等"));
 }
 
+TEST_P(BorrowLoanTest, SaveAndNextStoresTheHeadAndStartsAtTheRoom)
+{
+    receiveGoods();
+    auto window = openMove("ZYD");
+    typeCode(window->StoragePair, QStringLiteral("01"));
+    typeCode(window->ClerkPair, QStringLiteral("zhang"));
+    typeMoveLine(*window, "A01", 2);
+    window->Panel8->click();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(moveColumn("ZYD", 1, "OutStorageCode"), QStringLiteral("01"));
+    EXPECT_EQ(moveColumn("ZYD", 1, "Docket"), QStringLiteral("张三自用货品阿莫西林胶囊等"));
+    EXPECT_EQ(ledgerQuantity("A01", "01"), 18);
+    EXPECT_EQ(window->Edit_ListNo->text().right(1), QStringLiteral("2"));
+    EXPECT_EQ(QApplication::focusWidget(), window->Edit_Storage) << "a bill without a partner starts at its room";
+}
+
 TEST_P(BorrowLoanTest, HeadChecksRefuseAndKeepWhatWasTyped)
 {
     struct Case
