@@ -126,6 +126,8 @@ TEST_P(RoadTest, TheAdministratorAndAnOperatorOpenEveryCommandTheySee)
              "商品停售通知单", "强制检定工作计量器具历史记录卡", "商品养护档案表", "增工资表", "录入工资",
              "个人所得税税率" })
         EXPECT_TRUE(byAdministrator.contains(QString::fromUtf8(caption))) << caption;
+    for (const char *caption : { "同价调拨", "报损单", "借入单", "缺货登记单", "缺货处理", "分店配货" })
+        EXPECT_TRUE(byAdministrator.contains(QString::fromUtf8(caption))) << caption;
 
     // 进货 (the menu) and 进货单 in it, and nothing else.
     road::AddOperator(program->accountSet(), QStringLiteral("zhang"), QStringLiteral("张三"),
