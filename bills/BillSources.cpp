@@ -183,11 +183,16 @@ LookupQuery SourceBillLookup(const BillSource &source, int unitSign, const QStri
 {
     if (source.table == PlanTable)
         return planSourceLookup(source, unitSign);
-    LookupQuery query { QStringLiteral("SELECT ListNo, Unit, Clerk FROM (SELECT DISTINCT s.ListNo AS ListNo, "
-                                       "c.CorpName AS Unit, p.PersonnelName AS Clerk FROM %1 s "
-                                       "LEFT JOIN CorpFile c ON c.CorpCode = s.Unit "
-                                       "LEFT JOIN PersonnelFile p ON p.PersonnelCode = s.Clerk "
-                                       "WHERE s.UnitSign = ? AND s.ListType = ? AND %2")
+    // A requisition names the room that asks instead of a partner.
+    const bool requisition = source.kind == QLatin1String("YHD");
+    const QString named = requisition
+        ? QStringLiteral("c.StoreRoomName AS Unit, p.PersonnelName AS Clerk FROM %1 s "
+                         "LEFT JOIN StoreRoomFile c ON c.StoreRoomCode = s.ComeStorageCode ")
+        : QStringLiteral("c.CorpName AS Unit, p.PersonnelName AS Clerk FROM %1 s "
+                         "LEFT JOIN CorpFile c ON c.CorpCode = s.Unit ");
+    LookupQuery query { (QStringLiteral("SELECT ListNo, Unit, Clerk FROM (SELECT DISTINCT s.ListNo AS ListNo, ") + named
+                            + QStringLiteral("LEFT JOIN PersonnelFile p ON p.PersonnelCode = s.Clerk "
+                                             "WHERE s.UnitSign = ? AND s.ListType = ? AND %2"))
                             .arg(source.table, FormalBillCondition(QStringLiteral("s"))),
         { unitSign, source.kind } };
     const QString code = partner.trimmed();

@@ -333,6 +333,22 @@ TEST_P(BorrowLoanTest, ARegistrationsWareLookupShowsTheStockOutsideTheShops)
         7);
 }
 
+TEST_P(BorrowLoanTest, ADistributionIntakeOffersRequisitionsByTheirRoom)
+{
+    db().exec(
+        QStringLiteral("INSERT INTO BorrowLoan (ListType, ListNo, WareCode, Numb, UnitSign, Lsbz, Sign, "
+                       "ComeStorageCode, Clerk, ListDocPre) VALUES ('YHD', 3, 'A01', 2, 0, 1, '', '02', 'zhang', ''), "
+                       "('YHD', 4, 'A01', 2, 0, 1, 'D', '02', 'zhang', '')"));
+    const auto source = BillSourceOf(QStringLiteral("PHDRD"), QString());
+    ASSERT_TRUE(source);
+    const LookupQuery query = SourceBillLookup(*source, 0, QString());
+    const auto rows = db().select(query.statement, query.params);
+    ASSERT_EQ(rows.size(), 1u) << "a draft is offered to no one";
+    EXPECT_EQ(rows.front().value(0).toInt(), 3);
+    EXPECT_EQ(rows.front().value(1).toString(), QStringLiteral("二号库"));
+    EXPECT_EQ(rows.front().value(2).toString(), QStringLiteral("张三"));
+}
+
 TEST(StockMoveRulesTest, TheHeadsRoomsFeedTheKindsColumns)
 {
     struct Case
