@@ -34,6 +34,7 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
         &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
         &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial,
         &QryWagesIn, &QryCess, &QryRepFixed,
+        &QryFixedDep, &QryInitFixed, &TblFixedMeth,
         &QrySellSort, &QrySellCost, &QrySellCostDetail, &QrySellDetail, &QryStockDetail, &QrySellCompMonth, &QryTrace,
         &QryBillFindBAK } + lineDataSets() + retailDataSets() + gspDataSets();
 }

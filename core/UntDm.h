@@ -111,6 +111,11 @@ public:
     platform::DataSet QryWagesIn { QStringLiteral("QryWagesIn") };
     platform::DataSet QryCess { QStringLiteral("QryCess") };
     platform::DataSet QryRepFixed { QStringLiteral("QryRepFixed") };
+    // Fixed assets: the period's depreciation table, the opening cards of a
+    // subject and the change methods.
+    platform::DataSet QryFixedDep { QStringLiteral("QryFixedDep") };
+    platform::DataSet QryInitFixed { QStringLiteral("QryInitFixed") };
+    platform::DataSet TblFixedMeth { QStringLiteral("TblFixedMeth") };
     // The formal registrations and requisitions a disposal window lists.
     platform::DataSet QryBillFindBAK { QStringLiteral("QryBillFindBAK") };
 

@@ -64,7 +64,9 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind", "TFrmGSPHealthExam",
                                   "TFrmGSPMassAcceptNote", "TFrmGspStoreManage", "TFrmGSPMedicFile",
                                   "TFrmGSPGaugeCheckFile", "TFrmGSPUpkeepFile", "TFrmNewWages", "TFrmWagesList",
-                                  "TFrmCess"}) {
+                                  "TFrmCess",
+                                  "TFrmPersonnelMove", "TFrmFixedList", "TFrmNewFixed", "TFrmFixedCardL",
+                                  "TFrmFixedMethod"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())
