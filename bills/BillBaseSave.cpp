@@ -52,7 +52,7 @@ bool TFrmBillBase::CheckNull()
         return RefuseSave(DateMissingMessage());
     if (NeedsPartner() && Edit_Unit->text().trimmed().isEmpty())
         return RefuseSave(QStringLiteral("单位不能为空！"));
-    if (SysOption[9] && Edit_Clerk->text().trimmed().isEmpty())
+    if (SysOption[9] && NeedsClerk() && Edit_Clerk->text().trimmed().isEmpty())
         return RefuseSave(ClerkMissingMessage());
     if (!CheckNullKind())
         return false;
@@ -124,6 +124,7 @@ TFrmBillBase::SaveOutcome TFrmBillBase::saveBill(bool saveAndNew)
             return SaveOutcome::Refused;
         }
     }
+    PrepareLinesForSave();
     const bool stored = SaveBill(BillDocSetId, lines, BillLinesTable(LineKind()), CheckBox_Sign, BillPostDraft,
         BillOpenMode, BillListNo, BillHeaderOf(columns), GridCount() > 1 ? &gridLines(1) : nullptr);
     if (SaveAbortA == 1)
@@ -180,12 +181,17 @@ void TFrmBillBase::moveToNextNewBill()
     resetForNewBill();
     loadGridFormat();
     DbgridShow();
+    FocusFirstHeadField();
+    reopenLookupTable();
+}
+
+void TFrmBillBase::FocusFirstHeadField()
+{
     // The next bill starts at its partner, or at its department where the
     // kind names no partner.
     TCodeNamePair *first = Label2->isVisibleTo(this) ? UnitPair : DeptPair;
     first->showCode();
     first->code()->setFocus();
-    reopenLookupTable();
 }
 
 void TFrmBillBase::showStoredBill()

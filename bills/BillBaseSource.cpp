@@ -160,7 +160,8 @@ void TFrmBillBase::OpenWareLookup()
     const std::optional<int> registration
         = BillOpenMode == BillModeFromRegistration ? std::optional<int>(BillSourceNo) : std::nullopt;
     const LookupQuery query
-        = BillWareLookup(LineStoreRoom(), CurrentUnitSign, registration, Source(), SourceNumber());
+        = BillWareLookup(
+        LineStoreRoom(), CurrentUnitSign, registration, Source(), SourceNumber(), WareLookupScope());
     const QString current = lines.isEmpty() ? QString() : lines.fieldByName(QStringLiteral("WareCode")).asString();
     QString picked;
     // Wares used before on lines of this grid's kind.

@@ -9,6 +9,9 @@
 #include "bills/UntSellFade.h"
 #include "bills/UntStockFade.h"
 #include "bills/UntTrust.h"
+#include "bills/UntBorrowLoan.h"
+#include "bills/UntBillDispose.h"
+#include "core/FormHelpers.h"
 #include "core/MainMenuParameters.h"
 #include "core/WindowRegistry.h"
 
@@ -41,5 +44,7 @@ void RegisterBills()
     registerBillWindow<TFrmIndent>("TFrmIndent");
     registerBillWindow<TFrmPlan>("TFrmPlan");
     registerBillWindow<TFrmJoin>("TFrmJoin");
+    registerBillWindow<TFrmBorrowLoan>("TFrmBorrowLoan");
+    WindowRegistry::registerWindow(QStringLiteral("TFrmBillDispose"), [] { ShowFormModal<TFrmBillDispose>(); });
     InstallStockPickers();
 }

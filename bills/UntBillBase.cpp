@@ -312,11 +312,16 @@ void TFrmBillBase::FormShow()
     loadGridFormat();
     DbgridShow();
     if (BillOpenMode == BillModeFromRegistration) {
-        CopySourceBillLines(QStringLiteral("WareCode,Address,Numb"), QStringLiteral("BorrowLoan"), lines, BillListType,
-            QStringLiteral("QHDJD"), BillListNo, BillSourceNo, BillOpenMode, CurrentUnitSign);
+        CopyRegistrationLines();
         lines.first();
         DBGrid1Exit();
     }
+}
+
+void TFrmBillBase::CopyRegistrationLines()
+{
+    CopySourceBillLines(QStringLiteral("WareCode,Address,Numb"), QStringLiteral("BorrowLoan"), Lines(), BillListType,
+        QStringLiteral("QHDJD"), BillListNo, BillSourceNo, BillOpenMode, CurrentUnitSign);
 }
 
 void TFrmBillBase::ReopenUnsavedLines()

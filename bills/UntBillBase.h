@@ -325,6 +325,15 @@ protected:
     virtual bool CheckNullKind() { return true; }
     // The partner must be named before the save.
     virtual bool NeedsPartner() const { return true; }
+    // The clerk switch asks for a clerk on this kind.
+    virtual bool NeedsClerk() const { return true; }
+    // Right before the engine posts: what the lines must still take from
+    // the head.
+    virtual void PrepareLinesForSave() { }
+    // Mode 5: the lines of the registration the bill is made from.
+    virtual void CopyRegistrationLines();
+    // Where the next new bill starts after 新增.
+    virtual void FocusFirstHeadField();
     // The highest number is read at the working shop even for a bill of
     // another shop being shown.
     virtual bool MaxNoAtWorkingShop() const { return false; }
@@ -354,6 +363,8 @@ protected:
     // The lookup of the line's key column (LineKeyField): of goods bills the
     // wares, of the source bill or registration when there is one.
     virtual void OpenWareLookup();
+    // Which registration and which stock the ware lookup shows.
+    virtual WareLookupOptions WareLookupScope() const { return {}; }
     // The line's ware stays when it may be on the line (a ware not stopped,
     // of the source bill when there is one); else it is emptied and the
     // lookup opens. Returns the ware the line then has.

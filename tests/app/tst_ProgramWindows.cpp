@@ -60,6 +60,7 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmStockFade", "TFrmSellFade", "TFrmGetpayment", "TFrmIncomeCost",
                                   "TFrmTrust", "TFrmIndent", "TFrmPlan",
                                   "TFrmJoin",
+                                  "TFrmBorrowLoan", "TFrmBillDispose",
                                   "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
                                   "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange", "TFrmRetail",
                                   "TFrmRetailFind", "TFrmRetailList", "TFrmTaboo", "TFrmCalc", "TFrmNotePad",

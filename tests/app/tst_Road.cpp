@@ -127,6 +127,8 @@ TEST_P(RoadTest, TheAdministratorAndAnOperatorOpenEveryCommandTheySee)
              "个人所得税税率", "人员调动", "固资目录", "固资增加", "固资减少", "固资列表", "变动方式", "客户价格跟踪",
              "货品拆分", "货品组装" })
         EXPECT_TRUE(byAdministrator.contains(QString::fromUtf8(caption))) << caption;
+    for (const char *caption : { "同价调拨", "报损单", "借入单", "缺货登记单", "缺货处理", "分店配货" })
+        EXPECT_TRUE(byAdministrator.contains(QString::fromUtf8(caption))) << caption;
 
     // 进货 (the menu) and 进货单 in it, and nothing else.
     road::AddOperator(program->accountSet(), QStringLiteral("zhang"), QStringLiteral("张三"),
