@@ -11,6 +11,7 @@
 #include "printing/UntPrint.h"
 #include "queries/RegisterQueries.h"
 #include "retail/RegisterRetail.h"
+#include "vouchers/RegisterVouchers.h"
 #include "wages/RegisterWages.h"
 
 void RegisterSubsystems()
@@ -27,4 +28,5 @@ void RegisterSubsystems()
     RegisterRetail();
     RegisterDeskTools();
     RegisterWages();
+    RegisterVouchers();
 }

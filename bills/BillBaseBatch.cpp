@@ -31,7 +31,7 @@ void TFrmBillBase::CompleteBatchData()
         return;
     const auto rows = Db().select(QStringLiteral("SELECT Numb, ProductDate FROM StorageBatchTbl WHERE WareCode = ? "
                                                  "AND StorageCode = ? AND BatchNo = ?"),
-        { ware, Edit_Storage->text().trimmed(), batch });
+        { ware, LineStoreRoom(), batch });
     if (rows.empty()) {
         // Goods leave only from a batch the room holds.
         if (KeepsOnlyStockedBatches())
@@ -54,17 +54,16 @@ void TFrmBillBase::SelectLineBatch()
         SelectFirstGridColumn();
         return;
     }
-    const QString room = Edit_Storage->text().trimmed();
-    if (NeedsStoreRoom() && room.isEmpty()) {
+    const QString room = LineStoreRoom();
+    if ((NeedsStoreRoom() || !LineRoomField().isEmpty()) && room.isEmpty()) {
         ShowMsgBox(
             QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("请您输入仓库编码！"), QStringLiteral("确 定"));
-        StoragePair->showCode();
-        Edit_Storage->setFocus();
+        FocusLineStoreRoom();
         return;
     }
     QString batch = lines.fieldByName(QStringLiteral("BatchNumb")).asString();
     if (!SelectBatchNo(
-            ware, lines.fieldByName(QStringLiteral("WareName")).asString(), room, Edit_StorageName->text(), batch))
+            ware, lines.fieldByName(QStringLiteral("WareName")).asString(), room, LineStoreRoomName(), batch))
         return;
     lines.setValue(QStringLiteral("BatchNumb"), batch);
     lines.setValue(QStringLiteral("Numb"), ReportItem.toDouble());

@@ -52,14 +52,25 @@ bool isCalculatorField(const QString &field, const QString &sign)
 
 void TFrmBillBase::DbgridShow()
 {
-    if (!m_gridModel) {
-        m_gridModel = new DataSetModel(&Lines(), this);
-        m_gridModel->bindView(DBGrid1);
-        auto *delegate = new TBillGridDelegate(DBGrid1);
-        DBGrid1->setItemDelegate(delegate);
-        connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current, const QModelIndex &previous) {
-                gridCurrentChanged(previous.row(), previous.column(), current.row(), current.column());
+    for (int grid = 0; grid < GridCount(); ++grid) {
+        const ActiveGridScope scope(*this, grid);
+        showGridColumns();
+    }
+}
+
+void TFrmBillBase::showGridColumns()
+{
+    GridSlot &slot = activeSlot();
+    QTableView *view = slot.view;
+    if (!slot.model) {
+        slot.model = new DataSetModel(&Lines(), this);
+        slot.model->bindView(view);
+        auto *delegate = new TBillGridDelegate(view);
+        view->setItemDelegate(delegate);
+        const int grid = m_activeGrid;
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, grid](const QModelIndex &current, const QModelIndex &previous) {
+                gridCurrentChanged(grid, previous.row(), previous.column(), current.row(), current.column());
             });
     }
     std::vector<BillGridColumn> columns = FixedGridColumns();
@@ -80,48 +91,52 @@ void TFrmBillBase::DbgridShow()
             money.insert(shown.size());
         shown.append({ column.fieldName, column.title, column.width, column.readOnly });
     }
-    m_gridModel->setColumns(shown);
-    auto *delegate = static_cast<TBillGridDelegate *>(DBGrid1->itemDelegate());
+    slot.model->setColumns(shown);
+    auto *delegate = static_cast<TBillGridDelegate *>(view->itemDelegate());
     delegate->setReadOnlyColumns(readOnly);
     delegate->setMoneyColumns(money);
     QFont titleFont(QStringLiteral("宋体"), 9);
-    DBGrid1->horizontalHeader()->setFont(titleFont);
+    view->horizontalHeader()->setFont(titleFont);
     for (int i = 0; i < shown.size(); ++i)
-        DBGrid1->setColumnWidth(i, shown.at(i).width);
+        view->setColumnWidth(i, shown.at(i).width);
 }
 
 QString TFrmBillBase::SelectedGridField() const
 {
     if (!m_exitingField.isEmpty())
         return m_exitingField;
-    if (!m_gridModel)
+    const GridSlot &slot = activeSlot();
+    if (!slot.model)
         return {};
-    const int column = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().column() : 0;
-    const auto columns = m_gridModel->columns();
+    const int column = slot.view->currentIndex().isValid() ? slot.view->currentIndex().column() : 0;
+    const auto columns = slot.model->columns();
     return column >= 0 && column < columns.size() ? columns.at(column).fieldName : QString();
 }
 
 void TFrmBillBase::SelectFirstGridColumn()
 {
     m_exitingField.clear();
-    if (!m_gridModel || m_gridModel->columns().isEmpty())
+    const GridSlot &slot = activeSlot();
+    if (!slot.model || slot.model->columns().isEmpty())
         return;
-    const QModelIndex current = DBGrid1->currentIndex();
+    const QModelIndex current = slot.view->currentIndex();
     const int row = current.isValid() ? current.row() : Lines().recNo();
     if (row >= 0)
-        DBGrid1->selectionModel()->setCurrentIndex(m_gridModel->index(row, 0), QItemSelectionModel::NoUpdate);
-    m_exitingField = m_gridModel->columns().first().fieldName;
+        slot.view->selectionModel()->setCurrentIndex(slot.model->index(row, 0), QItemSelectionModel::NoUpdate);
+    m_exitingField = slot.model->columns().first().fieldName;
 }
 
-void TFrmBillBase::gridCurrentChanged(int previousRow, int previousColumn, int row, int column)
+void TFrmBillBase::gridCurrentChanged(int grid, int previousRow, int previousColumn, int row, int column)
 {
-    if (previousRow < 0 || previousColumn < 0 || previousRow != row || previousColumn == column || !m_gridModel)
+    const GridSlot &slot = m_grids.at(std::size_t(grid));
+    if (previousRow < 0 || previousColumn < 0 || previousRow != row || previousColumn == column || !slot.model)
         return;
-    const auto columns = m_gridModel->columns();
+    const auto columns = slot.model->columns();
     if (previousColumn >= columns.size())
         return;
+    const ActiveGridScope scope(*this, grid);
     m_exitingField = columns.at(previousColumn).fieldName;
-    RunGuarded([this] { DBGrid1ColExit(DBGrid1); });
+    RunGuarded([this, &slot] { DBGrid1ColExit(slot.view); });
     m_exitingField.clear();
 }
 
@@ -143,13 +158,20 @@ void TFrmBillBase::focusChanged(QWidget *old, QWidget *now)
 {
     if (!isVisible() || !now || now->window() != this)
         return;
-    const bool nowInside = isInside(now, DBGrid1);
-    if (nowInside && !m_insideGrid) {
-        m_insideGrid = true;
-        RunGuarded([this] { DBGrid1Enter(); });
-    } else if (!nowInside && m_insideGrid && old) {
-        m_insideGrid = false;
-        RunGuarded([this] { DBGrid1Exit(); });
+    // A grid left comes before the grid entered.
+    for (int grid = 0; grid < GridCount(); ++grid) {
+        if (m_grids.at(std::size_t(grid)).inside && !isInside(now, GridView(grid)) && old) {
+            m_grids.at(std::size_t(grid)).inside = false;
+            const ActiveGridScope scope(*this, grid);
+            RunGuarded([this] { DBGrid1Exit(); });
+        }
+    }
+    for (int grid = 0; grid < GridCount(); ++grid) {
+        if (!m_grids.at(std::size_t(grid)).inside && isInside(now, GridView(grid))) {
+            m_grids.at(std::size_t(grid)).inside = true;
+            const ActiveGridScope scope(*this, grid);
+            RunGuarded([this] { DBGrid1Enter(); });
+        }
     }
 }
 
@@ -161,13 +183,13 @@ void TFrmBillBase::DBGrid1Enter()
         PlayActionSound(5);
         ShowMsgBox(
             QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("仓库不能为空！"), QStringLiteral("退出"));
-        m_insideGrid = false;
+        activeSlot().inside = false;
         StoragePair->showCode();
         Edit_Storage->setFocus();
         return;
     }
     if (RefuseGridEntry()) {
-        m_insideGrid = false;
+        activeSlot().inside = false;
         return;
     }
     DataSet &lines = Lines();
@@ -179,8 +201,8 @@ void TFrmBillBase::DBGrid1Enter()
 
 void TFrmBillBase::DBGrid1Exit()
 {
-    DBGrid1ColExit(DBGrid1);
-    if (IsViewMode())
+    DBGrid1ColExit(activeSlot().view);
+    if (IsViewMode() || !TotalsOfGrid(m_activeGrid))
         return;
     showLineTotals();
     if (HasMoneyFields())
@@ -189,7 +211,7 @@ void TFrmBillBase::DBGrid1Exit()
 
 void TFrmBillBase::F41Click()
 {
-    if (IsViewMode() || !F41->isEnabled() || !Lines().isActive())
+    if (IsViewMode() || !activeSlot().append->isEnabled() || !Lines().isActive())
         return;
     Lines().append();
 }
@@ -243,7 +265,7 @@ bool TFrmBillBase::DBGrid1KeyDown(QKeyEvent *event)
         return false;
     // A key that acts on the lines takes what the open editor holds first.
     if (key == Qt::Key_F4 || key == Qt::Key_F3 || key == Qt::Key_F5)
-        CommitCellEditor(DBGrid1);
+        CommitCellEditor(activeSlot().view);
     switch (key) {
     case Qt::Key_F4:
         if (!IsViewMode())
@@ -257,7 +279,9 @@ bool TFrmBillBase::DBGrid1KeyDown(QKeyEvent *event)
         RunGuarded([this] { DBGrid1EditButtonClick(); });
         return true;
     case Qt::Key_Home:
-        if (SpeedButton8->isVisible()) {
+        if (m_activeGrid + 1 < GridCount()) {
+            GridView(m_activeGrid + 1)->setFocus();
+        } else if (SpeedButton8->isVisible()) {
             InoutPair->showCode();
             Edit_InoutCode->setFocus();
         } else {
@@ -274,11 +298,14 @@ bool TFrmBillBase::DBGrid1KeyDown(QKeyEvent *event)
     }
 }
 
-void TFrmBillBase::showGridMenu(const QPoint &position)
+void TFrmBillBase::showGridMenu(int grid, const QPoint &position)
 {
-    if (DBGrid1->contextMenuPolicy() != Qt::CustomContextMenu)
+    const GridSlot &slot = m_grids.at(std::size_t(grid));
+    if (slot.view->contextMenuPolicy() != Qt::CustomContextMenu)
         return;
-    F31->setEnabled(Lines().isActive() && !Lines().isEmpty());
-    RunGuarded([this] { PopupMenu1Popup(); });
-    PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(position));
+    const ActiveGridScope scope(*this, grid);
+    slot.remove->setEnabled(Lines().isActive() && !Lines().isEmpty());
+    if (grid == 0)
+        RunGuarded([this] { PopupMenu1Popup(); });
+    slot.menu->popup(slot.view->viewport()->mapToGlobal(position));
 }

@@ -48,10 +48,7 @@ void TFrmBillBase::connectHandlers()
     connect(Panel9, &TKvPanel::clicked, this, [this] { RunGuarded([this] { Panel9Click(); }); });
     connect(Panel12, &TKvPanel::clicked, this, [this] { RunGuarded([this] { Panel12Click(); }); });
     connect(Panel13, &TKvPanel::clicked, this, [this] { RunGuarded([this] { Panel13Click(); }); });
-    connect(F41, &QAction::triggered, this, [this] { RunGuarded([this] { F41Click(); }); });
-    connect(F31, &QAction::triggered, this, [this] { RunGuarded([this] { F31Click(); }); });
-    connect(DBGrid1, &QTableView::customContextMenuRequested, this, &TFrmBillBase::showGridMenu);
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { RunGuarded([this] { DBGrid1EditButtonClick(); }); });
+    connectGrid(0);
     connect(qApp, &QApplication::focusChanged, this, &TFrmBillBase::focusChanged);
 
     UnitPair->onExit = [this] { Edit_UnitExit(); };
@@ -96,15 +93,46 @@ void TFrmBillBase::connectHandlers()
     InstallEditKeyFilter(Edit_MoneySum, 1);
     InstallEditKeyFilter(Edit_Poundage, 1);
     InstallDateEdit(Edit_Date);
-    for (QWidget *watched : std::initializer_list<QWidget *> { PnlSType,
-             DBGrid1, Edit_Rate, Edit_SourceNo, Edit_MoneySum, Edit_Poundage, Edit_Date, Edit_Docket })
+    for (QWidget *watched : std::initializer_list<QWidget *> { PnlSType, Edit_Rate, Edit_SourceNo, Edit_MoneySum, Edit_Poundage, Edit_Date, Edit_Docket })
         watched->installEventFilter(this);
+}
+
+void TFrmBillBase::connectGrid(int grid)
+{
+    const GridSlot &slot = m_grids.at(std::size_t(grid));
+    const auto inGrid = [this, grid](auto handler) {
+        return [this, grid, handler] {
+            RunGuarded([&] {
+                const ActiveGridScope scope(*this, grid);
+                (this->*handler)();
+            });
+        };
+    };
+    connect(slot.append, &QAction::triggered, this, inGrid(&TFrmBillBase::F41Click));
+    connect(slot.remove, &QAction::triggered, this, inGrid(&TFrmBillBase::F31Click));
+    connect(slot.view, &QTableView::customContextMenuRequested, this,
+        [this, grid](const QPoint &position) { showGridMenu(grid, position); });
+    connect(slot.view, &QTableView::doubleClicked, this, inGrid(&TFrmBillBase::DBGrid1EditButtonClick));
+    slot.view->installEventFilter(this);
+}
+
+TFrmBillBase::LineGridWidgets TFrmBillBase::AddLineGrid(const QString &viewName, const QString &menuName,
+    const QString &appendName, const QString &removeName, BillLines lines)
+{
+    const LineGridWidgets widgets = newLineGrid(viewName, menuName, appendName, removeName);
+    m_grids.push_back({ widgets.view, widgets.menu, widgets.append, widgets.remove, lines });
+    connectGrid(GridCount() - 1);
+    return widgets;
 }
 
 bool TFrmBillBase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress)
-        return DBGrid1KeyDown(static_cast<QKeyEvent *>(event));
+    for (int grid = 0; grid < GridCount(); ++grid) {
+        if (watched == GridView(grid) && event->type() == QEvent::KeyPress) {
+            const ActiveGridScope scope(*this, grid);
+            return DBGrid1KeyDown(static_cast<QKeyEvent *>(event));
+        }
+    }
     const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
     const bool keyPress = event->type() == QEvent::KeyPress;
     const auto *key = keyPress ? static_cast<QKeyEvent *>(event) : nullptr;
@@ -222,13 +250,23 @@ void TFrmBillBase::Edit_InoutCodeExit()
 
 QString TFrmBillBase::OftenUsed(const QString &codeColumn, const QString &billColumn) const
 {
-    return QStringLiteral(" And %1 IN (SELECT %2 FROM %3 WHERE UnitSign = ? AND ListType = ?)")
-        .arg(codeColumn, StoredHeadColumn(billColumn), BillLinesTable(LineKind()));
+    return OftenUsedOf(codeColumn, billColumn, StoredKinds());
 }
 
 QVariantList TFrmBillBase::OftenParams() const
 {
-    return { CurrentUnitSign, BillListType };
+    return OftenParamsOf(StoredKinds());
+}
+
+QString TFrmBillBase::OftenUsedOf(const QString &codeColumn, const QString &billColumn, const QStringList &kinds) const
+{
+    return QStringLiteral(" And %1 IN (SELECT %2 FROM %3 WHERE UnitSign = ? AND %4)")
+        .arg(codeColumn, StoredHeadColumn(billColumn), BillLinesTable(LineKind()), KindsCondition(kinds));
+}
+
+QVariantList TFrmBillBase::OftenParamsOf(const QStringList &kinds) const
+{
+    return QVariantList { CurrentUnitSign } + KindsParams(kinds);
 }
 
 QString TFrmBillBase::PartnerOftenCondition() const

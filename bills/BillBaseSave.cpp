@@ -12,6 +12,7 @@
 #include "platform/money/Currency.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -51,7 +52,7 @@ bool TFrmBillBase::CheckNull()
         return RefuseSave(DateMissingMessage());
     if (NeedsPartner() && Edit_Unit->text().trimmed().isEmpty())
         return RefuseSave(QStringLiteral("单位不能为空！"));
-    if (SysOption[9] && Edit_Clerk->text().trimmed().isEmpty())
+    if (SysOption[9] && NeedsClerk() && Edit_Clerk->text().trimmed().isEmpty())
         return RefuseSave(ClerkMissingMessage());
     if (!CheckNullKind())
         return false;
@@ -123,8 +124,9 @@ TFrmBillBase::SaveOutcome TFrmBillBase::saveBill(bool saveAndNew)
             return SaveOutcome::Refused;
         }
     }
+    PrepareLinesForSave();
     const bool stored = SaveBill(BillDocSetId, lines, BillLinesTable(LineKind()), CheckBox_Sign, BillPostDraft,
-        BillOpenMode, BillListNo, BillHeaderOf(columns));
+        BillOpenMode, BillListNo, BillHeaderOf(columns), GridCount() > 1 ? &gridLines(1) : nullptr);
     if (SaveAbortA == 1)
         return SaveOutcome::Refused;
     if (!stored)
@@ -179,15 +181,26 @@ void TFrmBillBase::moveToNextNewBill()
     resetForNewBill();
     loadGridFormat();
     DbgridShow();
-    UnitPair->showCode();
-    Edit_Unit->setFocus();
+    FocusFirstHeadField();
     reopenLookupTable();
+}
+
+void TFrmBillBase::FocusFirstHeadField()
+{
+    // The next bill starts at its partner, or at its department where the
+    // kind names no partner.
+    TCodeNamePair *first = Label2->isVisibleTo(this) ? UnitPair : DeptPair;
+    first->showCode();
+    first->code()->setFocus();
 }
 
 void TFrmBillBase::showStoredBill()
 {
-    OpenBillLines(QStringLiteral("UnitSign = ? And ListType = ? And ListNo = ?"), Lines(),
-        { CurrentUnitSign, BillListType, BillListNo });
+    for (int grid = 0; grid < GridCount(); ++grid) {
+        const ActiveGridScope scope(*this, grid);
+        OpenBillLines(QStringLiteral("UnitSign = ? And ListType = ? And ListNo = ?"), Lines(),
+            { CurrentUnitSign, GridKind(), BillListNo });
+    }
     // A stored bill reached by paging is only viewed: saving it again would
     // take a new number for nothing.
     BillOpenMode = BillModeView;
@@ -221,7 +234,7 @@ void TFrmBillBase::Panel7Click()
     Panel7->setFocus();
     readMaxNo();
     const int previous = GetAdjacentId(Db(), 0, BillListNo, BillLinesTable(LineKind()), QStringLiteral("ListNo"),
-        QStringLiteral(" And UnitSign = ? And ListType = ?"), { CurrentUnitSign, BillListType });
+        QStringLiteral(" And UnitSign = ? And ") + KindCondition(), QVariantList { CurrentUnitSign } + KindParams());
     // At the first bill the shown bill and its typed lines stay.
     if (previous == BillListNo)
         return;
@@ -237,7 +250,7 @@ void TFrmBillBase::Panel10Click()
         return;
     }
     const int next = GetAdjacentId(Db(), 1, BillListNo, BillLinesTable(LineKind()), QStringLiteral("ListNo"),
-        QStringLiteral(" And UnitSign = ? And ListType = ?"), { CurrentUnitSign, BillListType });
+        QStringLiteral(" And UnitSign = ? And ") + KindCondition(), QVariantList { CurrentUnitSign } + KindParams());
     if (next == BillListNo)
         return;
     pageTo(next);

@@ -160,11 +160,15 @@ void TFrmBillBase::OpenWareLookup()
     const std::optional<int> registration
         = BillOpenMode == BillModeFromRegistration ? std::optional<int>(BillSourceNo) : std::nullopt;
     const LookupQuery query
-        = BillWareLookup(Edit_Storage->text(), CurrentUnitSign, registration, Source(), SourceNumber());
+        = BillWareLookup(
+        LineStoreRoom(), CurrentUnitSign, registration, Source(), SourceNumber(), WareLookupScope());
     const QString current = lines.isEmpty() ? QString() : lines.fieldByName(QStringLiteral("WareCode")).asString();
     QString picked;
-    KvLookUp6->Execute(current, query.statement, OftenUsed(QStringLiteral("WareCode"), QStringLiteral("WareCode")),
-        QStringLiteral("TFrmWareInfo"), picked, query.params, OftenParams());
+    // Wares used before on lines of this grid's kind.
+    const QStringList kinds { GridKind() };
+    KvLookUp6->Execute(current, query.statement,
+        OftenUsedOf(QStringLiteral("WareCode"), QStringLiteral("WareCode"), kinds), QStringLiteral("TFrmWareInfo"),
+        picked, query.params, OftenParamsOf(kinds));
     if (picked.isEmpty() || picked == current)
         return;
     if (lines.isEmpty())

@@ -90,28 +90,41 @@ void TFrmBillBase::buildUi()
     outer->addLayout(column, 1);
     buildHead(column);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    DBGrid1->setEditTriggers(
-        QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid1->verticalHeader()->setFixedWidth(14);
+    const LineGridWidgets first
+        = newLineGrid(QStringLiteral("DBGrid1"), QStringLiteral("PopupMenu1"), QStringLiteral("F41"), QStringLiteral("F31"));
+    DBGrid1 = first.view;
+    PopupMenu1 = first.menu;
+    F41 = first.append;
+    F31 = first.remove;
     column->addWidget(DBGrid1, 1);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    F41 = PopupMenu1->addAction(QStringLiteral("新增(F4)"));
-    F41->setObjectName(QStringLiteral("F41"));
-    F31 = PopupMenu1->addAction(QStringLiteral("删除(F3)"));
-    F31->setObjectName(QStringLiteral("F31"));
+    m_grids.push_back({ DBGrid1, PopupMenu1, F41, F31 });
 
     buildFooter(column);
     buildButtons();
     outer->addWidget(Panel4);
     buildLookups();
+}
+
+TFrmBillBase::LineGridWidgets TFrmBillBase::newLineGrid(
+    const QString &viewName, const QString &menuName, const QString &appendName, const QString &removeName)
+{
+    auto *view = new QTableView(this);
+    view->setObjectName(viewName);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setEditTriggers(
+        QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    view->verticalHeader()->setDefaultSectionSize(22);
+    view->verticalHeader()->setFixedWidth(14);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(menuName);
+    QAction *append = menu->addAction(QStringLiteral("新增(F4)"));
+    append->setObjectName(appendName);
+    QAction *remove = menu->addAction(QStringLiteral("删除(F3)"));
+    remove->setObjectName(removeName);
+    return { view, menu, append, remove };
 }
 
 void TFrmBillBase::buildHead(QVBoxLayout *column)

@@ -31,6 +31,10 @@ void TBillGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QMod
     TZebraDelegate::initStyleOption(option, index);
     if (m_money.contains(index.column()))
         option->text = moneyText(index.data(Qt::EditRole).toString());
+    if (const auto names = m_names.constFind(index.column()); names != m_names.cend()) {
+        const QString code = index.data(Qt::EditRole).toString().trimmed();
+        option->text = names->value(code, code);
+    }
     if (m_readOnly.contains(index.column()) && !(option->state & QStyle::State_Selected))
         option->backgroundBrush = readOnlyColor();
 }

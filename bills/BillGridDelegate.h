@@ -2,6 +2,7 @@
 
 #include "core/UntColor.h"
 
+#include <QHash>
 #include <QSet>
 
 // The cells of a bill grid: zebra rows, the columns the user does not type
@@ -14,6 +15,9 @@ public:
     using TZebraDelegate::TZebraDelegate;
     void setReadOnlyColumns(const QSet<int> &columns) { m_readOnly = columns; }
     void setMoneyColumns(const QSet<int> &columns) { m_money = columns; }
+    // A code column shown by the names its codes stand for (the editor
+    // keeps the code); a code without a name shows itself.
+    void setCodeNames(int column, const QHash<QString, QString> &names) { m_names.insert(column, names); }
     static bool isMoneyField(const QString &fieldName);
     static QString moneyText(const QString &plainValue);
 
@@ -24,4 +28,5 @@ public:
 private:
     QSet<int> m_readOnly;
     QSet<int> m_money;
+    QHash<int, QHash<QString, QString>> m_names;
 };

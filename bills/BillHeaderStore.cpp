@@ -19,17 +19,47 @@ BillHeader BillHeaderOf(const HeaderAssignments &columns)
 std::optional<platform::db::Row> ReadBillHeader(platform::db::Connection &db, const QString &table,
     const QString &columns, int unitSign, const QString &kind, int number)
 {
+    return ReadBillHeader(db, table, columns, unitSign, QStringList { kind }, number);
+}
+
+int ReadBillMaxNo(platform::db::Connection &db, const QString &table, int unitSign, const QString &kind)
+{
+    return ReadBillMaxNo(db, table, unitSign, QStringList { kind });
+}
+
+QString KindsCondition(const QStringList &kinds)
+{
+    if (kinds.size() == 1)
+        return QStringLiteral("ListType = ?");
+    QStringList marks;
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("ListType IN (%1)").arg(marks.join(QStringLiteral(", ")));
+}
+
+QVariantList KindsParams(const QStringList &kinds)
+{
+    QVariantList params;
+    for (const QString &kind : kinds)
+        params << kind;
+    return params;
+}
+
+std::optional<platform::db::Row> ReadBillHeader(platform::db::Connection &db, const QString &table,
+    const QString &columns, int unitSign, const QStringList &kinds, int number)
+{
     const auto rows = QuerySelect(db, columns, table,
-        QStringLiteral("UnitSign = ? AND ListType = ? AND ListNo = ? ORDER BY ANo"), { unitSign, kind, number });
+        QStringLiteral("UnitSign = ? AND %1 AND ListNo = ? ORDER BY ANo").arg(KindsCondition(kinds)),
+        QVariantList { unitSign } + KindsParams(kinds) + QVariantList { number });
     if (rows.empty())
         return std::nullopt;
     return rows.front();
 }
 
-int ReadBillMaxNo(platform::db::Connection &db, const QString &table, int unitSign, const QString &kind)
+int ReadBillMaxNo(platform::db::Connection &db, const QString &table, int unitSign, const QStringList &kinds)
 {
-    return QueryMaxValue(
-        db, table, QStringLiteral("ListNo"), QStringLiteral("UnitSign = ? AND ListType = ?"), { unitSign, kind });
+    return QueryMaxValue(db, table, QStringLiteral("ListNo"),
+        QStringLiteral("UnitSign = ? AND %1").arg(KindsCondition(kinds)), QVariantList { unitSign } + KindsParams(kinds));
 }
 
 QString SignFormat(const QString &sign)

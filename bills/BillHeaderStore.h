@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -33,6 +34,14 @@ std::optional<platform::db::Row> ReadBillHeader(platform::db::Connection &db, co
 
 // The largest number of the kind stored at the shop; 0 without a bill.
 int ReadBillMaxNo(platform::db::Connection &db, const QString &table, int unitSign, const QString &kind);
+
+// The same over a bill stored as rows of several kinds (the halves of a
+// split or assembly bill): "ListType IN (?, ...)" and its values.
+QString KindsCondition(const QStringList &kinds);
+QVariantList KindsParams(const QStringList &kinds);
+std::optional<platform::db::Row> ReadBillHeader(platform::db::Connection &db, const QString &table,
+    const QString &columns, int unitSign, const QStringList &kinds, int number);
+int ReadBillMaxNo(platform::db::Connection &db, const QString &table, int unitSign, const QStringList &kinds);
 
 // The grid format of a stored Sign: the digit after a draft's "D", else the
 // first character.

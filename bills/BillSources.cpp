@@ -6,6 +6,10 @@ namespace {
 
 const QString PriceFields = QStringLiteral("WareCode,Address,Numb,AgioRate,ValidDate,UsefulLife,BatchNumb,ExTaxPrice");
 const QString PlanTable = QStringLiteral("PlanList");
+// The stock of ware w in every room that belongs to no shop.
+const QString StockOutsideShops = QStringLiteral(
+    "(SELECT COALESCE(SUM(n.Numb), 0) FROM TblNearCost n WHERE n.WareCode = w.WareCode "
+    "AND n.StorageCode NOT IN (SELECT StoreRoomCode FROM EnterpriseStoreRoom))");
 
 // An order names a plan of its side or the inquiry (quotation) of its side;
 // a plan lends no head field, an inquiry its partner.
@@ -61,6 +65,17 @@ std::optional<BillSource> BillSourceOf(const QString &kind, const QString &sourc
     if (kind == QLatin1String("JCZXSD"))
         return BillSource { QStringLiteral("BorrowLoan"), QStringLiteral("JCD"), moved, QStringLiteral("Unit,Clerk"),
             QStringLiteral("OutStorageCode") };
+    // Give-backs and come-backs take the borrowing's or lending's head and
+    // lines; a distribution intake takes the requisition's lines.
+    if (kind == QLatin1String("JRHCD") || kind == QLatin1String("JCHRD")) {
+        const bool giveBack = kind == QLatin1String("JRHCD");
+        return BillSource { QStringLiteral("BorrowLoan"), giveBack ? QStringLiteral("JRD") : QStringLiteral("JCD"),
+            QStringLiteral("WareCode,Address,Numb,BatchNumb,ValidDate,UsefulLife"), QStringLiteral("Unit,Clerk"),
+            giveBack ? QStringLiteral("ComeStorageCode") : QStringLiteral("OutStorageCode") };
+    }
+    if (kind == QLatin1String("PHDRD"))
+        return BillSource { QStringLiteral("BorrowLoan"), QStringLiteral("YHD"), QStringLiteral("WareCode,Address,Numb"),
+            QString(), QStringLiteral("ComeStorageCode") };
     // Returns take the consignment's room back; settlements have none.
     if (kind == QLatin1String("WTDXTHD") || kind == QLatin1String("STDXTHD"))
         return BillSource { QStringLiteral("Trust"), kind.left(4) + QStringLiteral("D"), PriceFields,
@@ -122,19 +137,21 @@ QString SourceStoreRoom(platform::db::Connection &db, const BillSource &source, 
 }
 
 LookupQuery BillWareLookup(const QString &storeRoom, int unitSign, std::optional<int> registrationNo,
-    const std::optional<BillSource> &source, int sourceNo)
+    const std::optional<BillSource> &source, int sourceNo, const WareLookupOptions &options)
 {
+    const QString stock = options.stockOutsideShops ? StockOutsideShops : QStringLiteral("COALESCE(n.Numb, 0)");
     LookupQuery query { QStringLiteral("SELECT * FROM (SELECT w.DetailFlag AS DetailFlag, w.WareCode AS WareCode, "
-                                       "w.WareName AS WareName, w.Unit AS Unit, COALESCE(n.Numb, 0) AS Numb, "
+                                       "w.WareName AS WareName, w.Unit AS Unit, %1 AS Numb, "
                                        "w.BuyPrice AS BuyPrice, w.Standard AS Standard, w.Type AS Type, "
                                        "w.Home AS Home, w.ToSpell AS ToSpell FROM WareFile w "
                                        "LEFT JOIN TblNearCost n ON n.WareCode = w.WareCode AND n.StorageCode = ? "
-                                       "WHERE w.StopFlag = 0) AS W WHERE 1 = 1"),
+                                       "WHERE w.StopFlag = 0) AS W WHERE 1 = 1")
+                            .arg(stock),
         { storeRoom.trimmed() } };
     if (registrationNo) {
-        query.statement += QStringLiteral(" AND WareCode IN (SELECT WareCode FROM BorrowLoan WHERE ListType = 'QHDJD' "
+        query.statement += QStringLiteral(" AND WareCode IN (SELECT WareCode FROM BorrowLoan WHERE ListType = ? "
                                           "AND ListNo = ? AND UnitSign = ?)");
-        query.params << *registrationNo << unitSign;
+        query.params << options.registrationKind << *registrationNo << options.registrationShop.value_or(unitSign);
     } else if (source && sourceNo != 0 && source->table == PlanTable) {
         query.statement += QStringLiteral(" AND ") + inPlanCategory(QStringLiteral("W.WareCode"));
         query.params << unitSign << source->kind << sourceNo;
@@ -166,11 +183,16 @@ LookupQuery SourceBillLookup(const BillSource &source, int unitSign, const QStri
 {
     if (source.table == PlanTable)
         return planSourceLookup(source, unitSign);
-    LookupQuery query { QStringLiteral("SELECT ListNo, Unit, Clerk FROM (SELECT DISTINCT s.ListNo AS ListNo, "
-                                       "c.CorpName AS Unit, p.PersonnelName AS Clerk FROM %1 s "
-                                       "LEFT JOIN CorpFile c ON c.CorpCode = s.Unit "
-                                       "LEFT JOIN PersonnelFile p ON p.PersonnelCode = s.Clerk "
-                                       "WHERE s.UnitSign = ? AND s.ListType = ? AND %2")
+    // A requisition names the room that asks instead of a partner.
+    const bool requisition = source.kind == QLatin1String("YHD");
+    const QString named = requisition
+        ? QStringLiteral("c.StoreRoomName AS Unit, p.PersonnelName AS Clerk FROM %1 s "
+                         "LEFT JOIN StoreRoomFile c ON c.StoreRoomCode = s.ComeStorageCode ")
+        : QStringLiteral("c.CorpName AS Unit, p.PersonnelName AS Clerk FROM %1 s "
+                         "LEFT JOIN CorpFile c ON c.CorpCode = s.Unit ");
+    LookupQuery query { (QStringLiteral("SELECT ListNo, Unit, Clerk FROM (SELECT DISTINCT s.ListNo AS ListNo, ") + named
+                            + QStringLiteral("LEFT JOIN PersonnelFile p ON p.PersonnelCode = s.Clerk "
+                                             "WHERE s.UnitSign = ? AND s.ListType = ? AND %2"))
                             .arg(source.table, FormalBillCondition(QStringLiteral("s"))),
         { unitSign, source.kind } };
     const QString code = partner.trimmed();
@@ -188,9 +210,8 @@ LookupQuery PlanWareLookup(const QString &category)
     return { QStringLiteral("SELECT * FROM (SELECT w.DetailFlag AS DetailFlag, w.WareCode AS WareCode, "
                             "w.WareName AS WareName, w.Unit AS Unit, w.Standard AS Standard, w.Type AS Type, "
                             "w.Home AS Home, w.BuyPrice AS BuyPrice, w.ToSpell AS ToSpell, "
-                            "(SELECT COALESCE(SUM(n.Numb), 0) FROM TblNearCost n WHERE n.WareCode = w.WareCode "
-                            "AND n.StorageCode NOT IN (SELECT StoreRoomCode FROM EnterpriseStoreRoom)) AS Numb "
-                            "FROM WareFile w WHERE w.StopFlag = 0 AND w.DetailFlag = 1 "
-                            "AND SUBSTR(w.WareCode, 1, ?) = ?) AS W WHERE 1 = 1"),
+                            "%1 AS Numb FROM WareFile w WHERE w.StopFlag = 0 AND w.DetailFlag = 1 "
+                            "AND SUBSTR(w.WareCode, 1, ?) = ?) AS W WHERE 1 = 1")
+                 .arg(StockOutsideShops),
         { int(prefix.size()), prefix } };
 }

@@ -54,12 +54,22 @@ struct LookupQuery
     QVariantList params;
 };
 
+// The registration a mode-5 bill is made from, and the stock its ware
+// lookup shows.
+struct WareLookupOptions
+{
+    QString registrationKind = QStringLiteral("QHDJD"); // or a requisition, "YHD"
+    std::optional<int> registrationShop; // the working shop when none
+    // The quantity shown is the stock of every room that belongs to no shop.
+    bool stockOutsideShops = false;
+};
+
 // The wares the line grid offers, with their quantity in the store room:
 // wares not stopped; with a registration only its wares, else with a source
 // bill (sourceNo not 0) only the source's wares, or with a plan the wares of
 // its category.
 LookupQuery BillWareLookup(const QString &storeRoom, int unitSign, std::optional<int> registrationNo,
-    const std::optional<BillSource> &source, int sourceNo);
+    const std::optional<BillSource> &source, int sourceNo, const WareLookupOptions &options = {});
 
 // The formal bills of the source's kind at the shop, of the partner when one
 // is given, with the partner's and the clerk's names; of a plan, with its

@@ -59,6 +59,14 @@ HeaderCodeRule StoreRoomCodeRule()
         { QStringLiteral("%!_Shop%") } };
 }
 
+HeaderCodeRule TransferRoomCodeRule()
+{
+    return { QStringLiteral("StoreRoomFile"), QStringLiteral("StoreRoomCode"), QStringLiteral("StoreRoomName"),
+        QStringLiteral(" And StopFlag = 0 And DetailFlag = 1 And StoreRoomCode NOT IN (SELECT StoreRoomCode "
+                       "FROM EnterpriseStoreRoom WHERE StoreRoomCode LIKE ? ESCAPE '!')"),
+        { QStringLiteral("%!_Shop%") } };
+}
+
 HeaderCodeRule PaymentWayCodeRule()
 {
     return { QStringLiteral("InOutFile"), QStringLiteral("InOutCode"), QStringLiteral("InOutName"),

@@ -40,6 +40,9 @@ HeaderCodeRule ClerkCodeRule(int unitSign);
 HeaderCodeRule MoneyCodeRule();
 // Store rooms that are neither a shop's counter nor bound to a shop.
 HeaderCodeRule StoreRoomCodeRule();
+// Store rooms a transfer may name: any room but a shop's counter, so a
+// branch's own rooms too.
+HeaderCodeRule TransferRoomCodeRule();
 // Payment ways (cash and bank accounts).
 HeaderCodeRule PaymentWayCodeRule();
 // Every partner, supplier or customer, that is a record and not stopped.

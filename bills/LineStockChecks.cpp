@@ -24,6 +24,16 @@ const SourceBalanceRule Rules[] = {
         { { QStringLiteral("BorrowLoan"), QStringLiteral("JCHRD") },
             { QStringLiteral("SellFade"), QStringLiteral("JCZXSD") } },
         QStringLiteral("可转销售数量：") },
+    // A give-back or come-back draws on what the borrowing or lending still
+    // holds, the same balance its conversion into a purchase or sale reads.
+    { QStringLiteral("JRHCD"), { QStringLiteral("BorrowLoan"), QStringLiteral("JRD") },
+        { { QStringLiteral("BorrowLoan"), QStringLiteral("JRHCD") },
+            { QStringLiteral("StockFade"), QStringLiteral("JRZJHD") } },
+        QStringLiteral("可还出数量：") },
+    { QStringLiteral("JCHRD"), { QStringLiteral("BorrowLoan"), QStringLiteral("JCD") },
+        { { QStringLiteral("BorrowLoan"), QStringLiteral("JCHRD") },
+            { QStringLiteral("SellFade"), QStringLiteral("JCZXSD") } },
+        QStringLiteral("可还入数量：") },
     // A consignment's returns and settlements draw on one balance.
     { QStringLiteral("WTDXTHD"), { QStringLiteral("Trust"), QStringLiteral("WTDXD") },
         { { QStringLiteral("Trust"), QStringLiteral("WTDXTHD") }, { QStringLiteral("Trust"), QStringLiteral("WTJSD") } },

@@ -4,10 +4,14 @@
 #include "bills/UntGetPayment.h"
 #include "bills/UntIncomeCost.h"
 #include "bills/UntIndent.h"
+#include "bills/UntJoin.h"
 #include "bills/UntPlan.h"
 #include "bills/UntSellFade.h"
 #include "bills/UntStockFade.h"
 #include "bills/UntTrust.h"
+#include "bills/UntBorrowLoan.h"
+#include "bills/UntBillDispose.h"
+#include "core/FormHelpers.h"
 #include "core/MainMenuParameters.h"
 #include "core/WindowRegistry.h"
 
@@ -39,5 +43,8 @@ void RegisterBills()
     registerBillWindow<TFrmTrust>("TFrmTrust");
     registerBillWindow<TFrmIndent>("TFrmIndent");
     registerBillWindow<TFrmPlan>("TFrmPlan");
+    registerBillWindow<TFrmJoin>("TFrmJoin");
+    registerBillWindow<TFrmBorrowLoan>("TFrmBorrowLoan");
+    WindowRegistry::registerWindow(QStringLiteral("TFrmBillDispose"), [] { ShowFormModal<TFrmBillDispose>(); });
     InstallStockPickers();
 }

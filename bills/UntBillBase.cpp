@@ -85,7 +85,73 @@ platform::db::Connection &TFrmBillBase::Db() const
 
 DataSet &TFrmBillBase::Lines() const
 {
-    return BillLineDatasets().lines(LineKind());
+    return gridLines(m_activeGrid);
+}
+
+DataSet &TFrmBillBase::gridLines(int grid) const
+{
+    const GridSlot &slot = m_grids.at(std::size_t(grid));
+    return BillLineDatasets().lines(slot.lines ? *slot.lines : LineKind());
+}
+
+platform::DataSetModel *TFrmBillBase::GridModel(int grid) const
+{
+    return grid < GridCount() ? m_grids.at(std::size_t(grid)).model : nullptr;
+}
+
+QTableView *TFrmBillBase::GridView(int grid) const
+{
+    return grid < GridCount() ? m_grids.at(std::size_t(grid)).view : nullptr;
+}
+
+TFrmBillBase::ActiveGridScope::ActiveGridScope(const TFrmBillBase &window, int grid)
+    : m_window(window)
+    , m_previous(window.m_activeGrid)
+{
+    window.m_activeGrid = grid;
+}
+
+TFrmBillBase::ActiveGridScope::~ActiveGridScope()
+{
+    m_window.m_activeGrid = m_previous;
+}
+
+QString TFrmBillBase::GridKind() const
+{
+    const QStringList kinds = StoredKinds();
+    return m_activeGrid < kinds.size() ? kinds.at(m_activeGrid) : BillListType;
+}
+
+QString TFrmBillBase::KindCondition() const
+{
+    return KindsCondition(StoredKinds());
+}
+
+QVariantList TFrmBillBase::KindParams() const
+{
+    return KindsParams(StoredKinds());
+}
+
+QString TFrmBillBase::LineStoreRoom() const
+{
+    const QString field = LineRoomField();
+    if (field.isEmpty())
+        return Edit_Storage->text().trimmed();
+    const DataSet &lines = Lines();
+    return lines.isActive() && !lines.isEmpty() ? lines.fieldByName(field).asString().trimmed() : QString();
+}
+
+QString TFrmBillBase::LineStoreRoomName() const
+{
+    if (LineRoomField().isEmpty())
+        return Edit_StorageName->text();
+    return ResolveHeaderCode(Db(), StoreRoomCodeRule(), LineStoreRoom(), false).name;
+}
+
+void TFrmBillBase::FocusLineStoreRoom()
+{
+    StoragePair->showCode();
+    Edit_Storage->setFocus();
 }
 
 QString TFrmBillBase::storeRoomText() const
@@ -137,12 +203,17 @@ void TFrmBillBase::abandonHalfBuilt(std::exception_ptr error)
         Qt::QueuedConnection);
 }
 
+int TFrmBillBase::ShownBillShop() const
+{
+    return m_openedInMode == BillModeView ? BillUnitSign : CurrentUnitSign;
+}
+
 void TFrmBillBase::readMaxNo()
 {
     const bool shownShop
         = !MaxNoAtWorkingShop() && (m_openedInMode == BillModeView || m_openedInMode == BillModeModify);
     const int shop = shownShop ? BillUnitSign : CurrentUnitSign;
-    BillMaxNo = ReadBillMaxNo(Db(), BillLinesTable(LineKind()), shop, BillListType);
+    BillMaxNo = ReadBillMaxNo(Db(), BillLinesTable(LineKind()), shop, StoredKinds());
 }
 
 bool TFrmBillBase::IsNewBillSlot()
@@ -204,8 +275,9 @@ void TFrmBillBase::FormShow()
     PnlSType->setText(OrderCaption);
     if (SourceKindToggle() && ShowsSourceKind())
         SetSourceKind(false);
+    for (int grid = 0; grid < GridCount(); ++grid)
+        OpenBillLines(QStringLiteral("ListNo = -1"), gridLines(grid));
     DataSet &lines = Lines();
-    OpenBillLines(QStringLiteral("ListNo = -1"), lines);
     CheckBox_Sign->setVisible(SysOption[1]);
     SetButtonEnabled(Panel13, WindowRegistry::isRegistered(QStringLiteral("TFrmPrint")));
 
@@ -223,8 +295,11 @@ void TFrmBillBase::FormShow()
         }
         SignEnable();
         const int shop = BillOpenMode == BillModeView ? BillUnitSign : CurrentUnitSign;
-        OpenBillLines(
-            QStringLiteral("UnitSign = ? And ListType = ? And ListNo = ?"), lines, { shop, BillListType, BillListNo });
+        for (int grid = 0; grid < GridCount(); ++grid) {
+            const ActiveGridScope scope(*this, grid);
+            OpenBillLines(QStringLiteral("UnitSign = ? And ListType = ? And ListNo = ?"), Lines(),
+                { shop, GridKind(), BillListNo });
+        }
     } else {
         BillListNo = BillMaxNo + 1;
         Edit_Date->setText(LoginDate);
@@ -237,17 +312,25 @@ void TFrmBillBase::FormShow()
     loadGridFormat();
     DbgridShow();
     if (BillOpenMode == BillModeFromRegistration) {
-        CopySourceBillLines(QStringLiteral("WareCode,Address,Numb"), QStringLiteral("BorrowLoan"), lines, BillListType,
-            QStringLiteral("QHDJD"), BillListNo, BillSourceNo, BillOpenMode, CurrentUnitSign);
+        CopyRegistrationLines();
         lines.first();
         DBGrid1Exit();
     }
 }
 
+void TFrmBillBase::CopyRegistrationLines()
+{
+    CopySourceBillLines(QStringLiteral("WareCode,Address,Numb"), QStringLiteral("BorrowLoan"), Lines(), BillListType,
+        QStringLiteral("QHDJD"), BillListNo, BillSourceNo, BillOpenMode, CurrentUnitSign);
+}
+
 void TFrmBillBase::ReopenUnsavedLines()
 {
-    OpenBillLines(
-        QStringLiteral("UnitSign = ? And Lsbz = 0 And ListType = ?"), Lines(), { CurrentUnitSign, BillListType });
+    for (int grid = 0; grid < GridCount(); ++grid) {
+        const ActiveGridScope scope(*this, grid);
+        OpenBillLines(
+            QStringLiteral("UnitSign = ? And Lsbz = 0 And ListType = ?"), Lines(), { CurrentUnitSign, GridKind() });
+    }
 }
 
 void TFrmBillBase::reopenLookupTable()
@@ -270,9 +353,9 @@ QString TFrmBillBase::HeaderReadColumns() const
 
 void TFrmBillBase::EditGetData()
 {
-    const int shop = m_openedInMode == BillModeView ? BillUnitSign : CurrentUnitSign;
+    const int shop = ShownBillShop();
     const auto header
-        = ReadBillHeader(Db(), BillLinesTable(LineKind()), HeaderReadColumns(), shop, BillListType, BillListNo);
+        = ReadBillHeader(Db(), BillLinesTable(LineKind()), HeaderReadColumns(), shop, StoredKinds(), BillListNo);
     QPalette palette = this->palette();
     if (!header) {
         for (QLineEdit *edit :
@@ -348,7 +431,8 @@ void TFrmBillBase::SignEnable()
     const bool editable = slot || BillOpenMode == BillModeModify;
     SetBillReadOnly(this, editable ? 2 : 1);
     KeepReadOnlyFields();
-    DBGrid1->setContextMenuPolicy(editable ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    for (const GridSlot &grid : m_grids)
+        grid.view->setContextMenuPolicy(editable ? Qt::CustomContextMenu : Qt::NoContextMenu);
 }
 
 void TFrmBillBase::ShowTotals()
@@ -377,12 +461,11 @@ void TFrmBillBase::showLineTotals()
 
 void TFrmBillBase::SumUpdate()
 {
-    const int shop = m_openedInMode == BillModeView ? BillUnitSign : CurrentUnitSign;
+    const int shop = ShownBillShop();
     const platform::Currency total = platform::Currency::fromVariant(Db().scalar(
-        QStringLiteral("SELECT COALESCE(SUM(PaymentAndTax), 0) FROM %1 WHERE UnitSign = ? AND ListType = ? "
-                       "AND ListNo = ?")
-            .arg(BillLinesTable(LineKind())),
-        { shop, BillListType, BillListNo }));
+        QStringLiteral("SELECT COALESCE(SUM(PaymentAndTax), 0) FROM %1 WHERE UnitSign = ? AND %2 AND ListNo = ?")
+            .arg(BillLinesTable(LineKind()), KindCondition()),
+        QVariantList { shop } + KindParams() + QVariantList { BillListNo }));
     Edit_SumNum->setText(QStringLiteral("0"));
     Edit_SumMoney->setText(total.isZero() ? QStringLiteral("0") : total.toString(MoneyLen));
 }
@@ -425,22 +508,30 @@ void TFrmBillBase::SetAccountBlockVisible(bool visible)
 
 double TFrmBillBase::otherLinesQuantity(const QString &wareCode, int parcel) const
 {
-    if (!m_tally) {
-        m_tally = new platform::DataSetModel(&Lines(), const_cast<TFrmBillBase *>(this));
-        m_tally->addColumn(QStringLiteral("WareCode"), QString(), 0, true);
-        m_tally->addColumn(QStringLiteral("Numb"), QString(), 0, true);
-        m_tally->addColumn(QStringLiteral("BatchNo"), QString(), 0, true);
+    // Lines that name their own room draw on that room's stock alone.
+    const QString roomField = LineRoomField();
+    platform::DataSetModel *&tally = const_cast<GridSlot &>(activeSlot()).tally;
+    if (!tally) {
+        tally = new platform::DataSetModel(&Lines(), const_cast<TFrmBillBase *>(this));
+        tally->addColumn(QStringLiteral("WareCode"), QString(), 0, true);
+        tally->addColumn(QStringLiteral("Numb"), QString(), 0, true);
+        tally->addColumn(QStringLiteral("BatchNo"), QString(), 0, true);
+        if (!roomField.isEmpty())
+            tally->addColumn(roomField, QString(), 0, true);
     }
+    const QString room = roomField.isEmpty() ? QString() : LineStoreRoom();
     const LineRounding rounding = LoginRounding();
     const int current = Lines().recNo();
     double total = 0;
-    for (int row = 0; row < m_tally->rowCount(); ++row) {
+    for (int row = 0; row < tally->rowCount(); ++row) {
         if (row == current)
             continue;
-        const auto cell = [&](int column) { return m_tally->data(m_tally->index(row, column), Qt::EditRole); };
+        const auto cell = [&](int column) { return tally->data(tally->index(row, column), Qt::EditRole); };
         if (cell(0).toString().trimmed() != wareCode)
             continue;
         if (parcel != 0 && cell(2).toInt() != parcel)
+            continue;
+        if (!roomField.isEmpty() && cell(3).toString().trimmed() != room)
             continue;
         total += RoundQty(cell(1).toDouble(), rounding);
     }
@@ -494,6 +585,7 @@ void TFrmBillBase::Panel13Click()
 {
     PrintListType = BillListType;
     PrintGrid = DBGrid1;
+    PrintGrid2 = GridCount() > 1 ? GridView(1) : nullptr;
     WindowRegistry::openWindow(QStringLiteral("TFrmPrint"));
 }
 
@@ -511,7 +603,8 @@ bool TFrmBillBase::FormClose()
         EndOperationLog(BillLogId);
     BillLogId = 0;
     DM->QryGlobal.close();
-    Lines().close();
+    for (int grid = 0; grid < GridCount(); ++grid)
+        gridLines(grid).close();
     return true;
 }
 

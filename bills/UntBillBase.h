@@ -18,6 +18,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -182,7 +183,7 @@ public:
     // the members whose totals come from there.
     void ShowTotals();
     // The money total of the bill's stored rows ("0" without any).
-    void SumUpdate();
+    virtual void SumUpdate();
     void Pane80Click();
     void Panel8Click();
     void Panel7Click();
@@ -213,7 +214,8 @@ public:
     QString SelectedGridField() const;
     // The window's line dataset.
     platform::DataSet &Lines() const;
-    platform::DataSetModel *GridModel() const { return m_gridModel; }
+    // The model of a line grid: DBGrid1's, or the second grid's.
+    platform::DataSetModel *GridModel(int grid = 0) const;
     bool IsViewMode() const { return BillOpenMode == BillModeView; }
     // The shown number is the next new bill of the kind at the shop.
     bool IsNewBillSlot();
@@ -243,6 +245,56 @@ protected:
     virtual QString QuantityField() const { return QStringLiteral("Numb"); }
     // The shown bill's totals are read from its stored rows.
     virtual bool TotalsFromStoredRows() const { return false; }
+    // A second line grid (the lower half of a two-part bill): the frame's
+    // grid behaviour (entering, column exit, edit button, keys, pop-up menu,
+    // colours) serves it as it serves DBGrid1. Called by the constructor.
+    struct LineGridWidgets
+    {
+        QTableView *view;
+        QMenu *menu;
+        QAction *append; // "新增(F4)"
+        QAction *remove; // "删除(F3)"
+    };
+    LineGridWidgets AddLineGrid(const QString &viewName, const QString &menuName, const QString &appendName,
+        const QString &removeName, BillLines lines);
+    // The shop of the shown bill: the bill's own when it was opened to be
+    // viewed, else the working shop.
+    int ShownBillShop() const;
+    int GridCount() const { return int(m_grids.size()); }
+    QTableView *GridView(int grid) const;
+    // The grid whose lines the line operations act on (Lines()): the grid
+    // in use, or the half the engine checks.
+    int ActiveGrid() const { return m_activeGrid; }
+    class ActiveGridScope
+    {
+    public:
+        ActiveGridScope(const TFrmBillBase &window, int grid);
+        ~ActiveGridScope();
+        ActiveGridScope(const ActiveGridScope &) = delete;
+        ActiveGridScope &operator=(const ActiveGridScope &) = delete;
+
+    private:
+        const TFrmBillBase &m_window;
+        int m_previous;
+    };
+    // The ListType of each grid's stored rows, in grid order; a bill is the
+    // rows of all of them.
+    virtual QStringList StoredKinds() const { return { BillListType }; }
+    // The ListType of the active grid's rows.
+    QString GridKind() const;
+    // "ListType IN (...)" over StoredKinds(), and its values.
+    QString KindCondition() const;
+    QVariantList KindParams() const;
+    // Leaving this grid shows the totals of its lines.
+    virtual bool TotalsOfGrid(int grid) const { return grid == 0; }
+    // The line column that names the store room the line's goods leave or
+    // enter, for the members whose lines name their own; empty when the
+    // head's store room serves every line.
+    virtual QString LineRoomField() const { return {}; }
+    QString LineStoreRoom() const;
+    QString LineStoreRoomName() const;
+    // Moves the focus to where the line's store room is typed.
+    virtual void FocusLineStoreRoom();
     // Reads again the list the lines' names are looked up in (the ware file;
     // the codes of a money bill), so records added meanwhile are named.
     virtual void ReopenNameLists();
@@ -273,6 +325,15 @@ protected:
     virtual bool CheckNullKind() { return true; }
     // The partner must be named before the save.
     virtual bool NeedsPartner() const { return true; }
+    // The clerk switch asks for a clerk on this kind.
+    virtual bool NeedsClerk() const { return true; }
+    // Right before the engine posts: what the lines must still take from
+    // the head.
+    virtual void PrepareLinesForSave() { }
+    // Mode 5: the lines of the registration the bill is made from.
+    virtual void CopyRegistrationLines();
+    // Where the next new bill starts after 新增.
+    virtual void FocusFirstHeadField();
     // The highest number is read at the working shop even for a bill of
     // another shop being shown.
     virtual bool MaxNoAtWorkingShop() const { return false; }
@@ -302,6 +363,8 @@ protected:
     // The lookup of the line's key column (LineKeyField): of goods bills the
     // wares, of the source bill or registration when there is one.
     virtual void OpenWareLookup();
+    // Which registration and which stock the ware lookup shows.
+    virtual WareLookupOptions WareLookupScope() const { return {}; }
     // The line's ware stays when it may be on the line (a ware not stopped,
     // of the source bill when there is one); else it is emptied and the
     // lookup opens. Returns the ware the line then has.
@@ -352,6 +415,9 @@ protected:
     // kind at the shop ("And codeColumn in (...)"), with its values.
     QString OftenUsed(const QString &codeColumn, const QString &billColumn) const;
     QVariantList OftenParams() const;
+    // The same over the given kinds only (the rows of one half).
+    QString OftenUsedOf(const QString &codeColumn, const QString &billColumn, const QStringList &kinds) const;
+    QVariantList OftenParamsOf(const QStringList &kinds) const;
     // The unsaved lines of the kind at the shop, typed lines dropped.
     void ReopenUnsavedLines();
     void SetButtonEnabled(TKvPanel *button, bool enabled);
@@ -408,13 +474,17 @@ private:
     void buildFooter(QVBoxLayout *column);
     void buildButtons();
     void buildLookups();
+    LineGridWidgets newLineGrid(const QString &viewName, const QString &menuName, const QString &appendName,
+        const QString &removeName);
     void connectHandlers();
     void applyColors();
     bool FormKeyDown(QKeyEvent *event);
     bool DBGrid1KeyDown(QKeyEvent *event);
-    void gridCurrentChanged(int previousRow, int previousColumn, int row, int column);
+    void gridCurrentChanged(int grid, int previousRow, int previousColumn, int row, int column);
     void focusChanged(QWidget *old, QWidget *now);
-    void showGridMenu(const QPoint &position);
+    void showGridMenu(int grid, const QPoint &position);
+    void connectGrid(int grid);
+    void showGridColumns();
     void readMaxNo();
     void showNumber();
     void resetForNewBill();
@@ -442,14 +512,28 @@ private:
     bool batchColumnLeft() const;
     bool batchButtonClicked(const QString &field);
 
+    struct GridSlot
+    {
+        QTableView *view = nullptr;
+        QMenu *menu = nullptr;
+        QAction *append = nullptr;
+        QAction *remove = nullptr;
+        std::optional<BillLines> lines; // none: the member's LineKind()
+        platform::DataSetModel *model = nullptr;
+        platform::DataSetModel *tally = nullptr; // reads every line, the one typed included
+        bool inside = false;
+    };
+    const GridSlot &activeSlot() const { return m_grids.at(std::size_t(m_activeGrid)); }
+    GridSlot &activeSlot() { return m_grids.at(std::size_t(m_activeGrid)); }
+    platform::DataSet &gridLines(int grid) const;
+
     BillKindLayout m_kind;
-    platform::DataSetModel *m_gridModel = nullptr;
-    mutable platform::DataSetModel *m_tally = nullptr; // reads every line, the one typed included
+    std::vector<GridSlot> m_grids;
+    mutable int m_activeGrid = 0;
     QString m_exitingField; // the column being left while its exit runs
     bool m_shown = false;
     bool m_closeApproved = false;
     bool m_savedClose = false;
-    bool m_insideGrid = false;
     bool m_pagedView = false; // a stored bill reached by paging
     int m_openedInMode = 0;
 };

@@ -33,19 +33,39 @@ std::optional<int> FindPeriodNumber(Connection &db, const QString &date)
     return period ? std::optional<int>(period->number) : std::nullopt;
 }
 
-std::optional<AccountingPeriod> FindPeriod(Connection &db, const QString &date)
+namespace {
+
+// Edited periods may overlap; the earliest period that holds the date wins.
+std::optional<platform::db::Row> periodRowOf(Connection &db, const QString &date)
 {
     const QString day = date.left(10);
-    // Edited periods may overlap; the earliest period that holds the date wins.
     const auto rows = db.select(QStringLiteral(
         "SELECT FirstDate, EndDate, PeriodNumber, PeriodYear FROM PeriodSet ORDER BY PeriodYear, PeriodNumber"));
     for (const auto &row : rows) {
         const QString first = row.value(0).toString().left(10);
         const QString end = row.value(1).toString().left(10);
         if (day >= first && day <= end)
-            return AccountingPeriod{row.value(3).toInt(), row.value(2).toInt()};
+            return row;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<AccountingPeriod> FindPeriod(Connection &db, const QString &date)
+{
+    const auto row = periodRowOf(db, date);
+    if (!row)
+        return std::nullopt;
+    return AccountingPeriod{row->value(3).toInt(), row->value(2).toInt()};
+}
+
+std::optional<AccountingPeriodDates> FindPeriodDates(Connection &db, const QString &date)
+{
+    const auto row = periodRowOf(db, date);
+    if (!row)
+        return std::nullopt;
+    return AccountingPeriodDates{row->value(0).toString().left(10).trimmed(), row->value(1).toString().left(10).trimmed()};
 }
 
 int CountYearPeriods(Connection &db, int year)

@@ -26,3 +26,10 @@ struct AccountingPeriod
 // The same period with its year.
 std::optional<AccountingPeriod> FindPeriod(platform::db::Connection &db, const QString &date);
 int CountYearPeriods(platform::db::Connection &db, int year);
+// The first and last day ("YYYY-MM-DD") of the period that holds date.
+struct AccountingPeriodDates
+{
+    QString firstDate;
+    QString endDate;
+};
+std::optional<AccountingPeriodDates> FindPeriodDates(platform::db::Connection &db, const QString &date);

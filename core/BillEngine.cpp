@@ -27,6 +27,7 @@ int BillSaveResult = 0;
 
 using platform::DataSet;
 using platform::db::Connection;
+using platform::db::Rows;
 
 namespace {
 
@@ -130,6 +131,50 @@ std::vector<BillIdentity> markSaved(DataSet &lines)
     return bills;
 }
 
+// The shops and kinds the lines belong to, before the save renumbers them.
+std::vector<BillIdentity> billsOfLines(DataSet &lines)
+{
+    std::vector<BillIdentity> bills;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        const BillIdentity bill{lines.fieldByName(QStringLiteral("UnitSign")).asInteger(),
+                                lines.fieldByName(QStringLiteral("ListType")).asString()};
+        if (std::find(bills.begin(), bills.end(), bill) == bills.end())
+            bills.push_back(bill);
+    }
+    return bills;
+}
+
+// The stored rows of a bill, locked until the transaction ends.
+Rows lockedBillRows(Connection &db, const QString &table, const BillIdentity &bill, int number)
+{
+    return db.select(QStringLiteral("SELECT ANo, Sign FROM %1 WHERE UnitSign = ? AND ListType = ? AND ListNo = ?%2")
+                         .arg(table, db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                     {bill.unitSign, bill.kind, number});
+}
+
+bool storedAsDraft(Connection &db, const QString &table, const std::vector<BillIdentity> &bills, int number)
+{
+    for (const BillIdentity &bill : bills) {
+        for (const auto &row : lockedBillRows(db, table, bill, number)) {
+            if (row.value(1).toString().contains(QLatin1Char('D')))
+                return true;
+        }
+    }
+    return false;
+}
+
+void dropDraftMark(Connection &db, const QString &table, const std::vector<BillIdentity> &bills, int number)
+{
+    for (const BillIdentity &bill : bills) {
+        for (const auto &row : lockedBillRows(db, table, bill, number)) {
+            const QString sign = row.value(1).toString();
+            if (sign.contains(QLatin1Char('D')))
+                db.exec(QStringLiteral("UPDATE %1 SET Sign = ? WHERE ANo = ?").arg(table),
+                        {SignWithoutFirstD(sign), row.value(0)});
+        }
+    }
+}
+
 } // namespace
 
 LineRounding LoginRounding()
@@ -159,17 +204,20 @@ void CheckBillLines(DataSet &lines)
 }
 
 bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QCheckBox *draftBox, int postDraftFlag,
-              int openMode, int shownNumber, const BillHeader &header)
+              int openMode, int shownNumber, const BillHeader &header, DataSet *lowerHalf)
 {
     const PostSkipReset reset;
     SaveAbortA = 0;
     SaveAbortB = 0;
-    if (!lines.isActive()) {
+    if (!lines.isActive() || (lowerHalf && !lowerHalf->isActive())) {
         ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"), QStringLiteral("单据明细未能读出，不能保存！"),
                    QStringLiteral("退出"));
         return false;
     }
-    // An untouched new line is no line; a typed one meets its check here.
+    // An untouched new line is no line; a typed one meets its check here,
+    // the lower half's first.
+    if (lowerHalf && lowerHalf->isEditing())
+        lowerHalf->first();
     if (lines.isEditing())
         lines.first();
     if (lines.isEmpty())
@@ -185,33 +233,51 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
         return false;
     }
     // A text its column cannot hold is refused before a number is taken.
+    if (lowerHalf)
+        lowerHalf->checkPendingRows();
     lines.checkPendingRows();
-    // The lower half of a split or assembly bill is saved under the number
-    // its upper half took just before.
-    if (which != BillLines::JoinB) {
-        // The checks only read; they run before the counter is touched, so
-        // no lock is held while a refusal shows its message.
-        if (!which || hasLineCheck(*which))
-            CheckBillLines(lines);
-        if (postDraftFlag == 1 || openMode == 2) {
-            NewBillNo = shownNumber;
-        } else {
-            if (SaveAbortA != 0 || SaveAbortB != 0)
-                platform::abortSilently();
-            NewBillNo = TakeBillNumber(db, docSetId);
-        }
+    // The checks only read; they run before the counter is touched, so no
+    // lock is held while a refusal shows its message.
+    if (lowerHalf) {
+        const auto lower = BillLinesOf(*lowerHalf);
+        if (!lower || hasLineCheck(*lower))
+            CheckBillLines(*lowerHalf);
+    }
+    if (!which || hasLineCheck(*which))
+        CheckBillLines(lines);
+    if (postDraftFlag == 1 || openMode == 2) {
+        NewBillNo = shownNumber;
+    } else {
+        if (SaveAbortA != 0 || SaveAbortB != 0)
+            platform::abortSilently();
+        NewBillNo = TakeBillNumber(db, docSetId);
     }
     if (SaveAbortA != 0 || SaveAbortB != 0)
         return false;
-    // Lines, posting, marks and header land together or not at all. A
-    // deadlock or serialization failure repeats them under the same number:
-    // the rollback makes the lines pending again.
+    std::vector<DataSet *> halves{&lines};
+    if (lowerHalf)
+        halves.push_back(lowerHalf);
+    // Lines of both halves, posting, marks and header land together or not
+    // at all. A deadlock or serialization failure repeats them under the
+    // same number: the rollback makes the lines pending again.
     const QString table = tableOf(lines, tableName);
+    const std::vector<BillIdentity> draftBills =
+        postDraftFlag == 1 ? billsOfLines(lines) : std::vector<BillIdentity>{};
+    bool postedMeanwhile = false;
     platform::db::runRepeatingConflicts(db, [&] {
-        removeReplacedRows(db, lines, table);
-        PostStockLedger(lines, postDraftFlag);
-        const std::vector<BillIdentity> bills = markSaved(lines);
-        lines.updateBatch();
+        postedMeanwhile = postDraftFlag == 1 && !storedAsDraft(db, table, draftBills, NewBillNo);
+        if (postedMeanwhile)
+            return;
+        std::vector<BillIdentity> bills;
+        for (DataSet *half : halves) {
+            removeReplacedRows(db, *half, table);
+            PostStockLedger(*half, postDraftFlag);
+            for (const BillIdentity &bill : markSaved(*half)) {
+                if (std::find(bills.begin(), bills.end(), bill) == bills.end())
+                    bills.push_back(bill);
+            }
+            half->updateBatch();
+        }
         if (!header.assignments.trimmed().isEmpty()) {
             for (const BillIdentity &bill : bills) {
                 QueryUpdate(db, header.assignments, table,
@@ -219,8 +285,16 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
                             header.params + QVariantList{NewBillNo, bill.unitSign, bill.kind});
             }
         }
+        if (postDraftFlag == 1)
+            dropDraftMark(db, table, bills, NewBillNo);
     });
-    ForgetReplacedBill(lines);
+    if (postedMeanwhile) {
+        ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"), QStringLiteral("本单据已经过帐，不能再次过帐！"),
+                   QStringLiteral("退出"));
+        return false;
+    }
+    for (DataSet *half : halves)
+        ForgetReplacedBill(*half);
     return true;
 }
 
@@ -229,6 +303,15 @@ void UpdateBatchAll(DataSet &dataset)
     if (dataset.isEditing())
         dataset.post();
     dataset.updateBatch();
+}
+
+QString SignWithoutFirstD(const QString &sign)
+{
+    const qsizetype at = sign.indexOf(QLatin1Char('D'));
+    if (at < 0)
+        return sign;
+    QString without = sign;
+    return without.remove(at, 1);
 }
 
 QString BillSignText(bool draft, const QString &format)

@@ -48,20 +48,28 @@ struct BillHeader
 // The Sign of a saved bill: its grid format ("1" to "4", or empty for the
 // bills without one), preceded by "D" on a draft.
 QString BillSignText(bool draft, const QString &format);
+// A stored Sign without its first "D" (the draft mark); a Sign without one
+// is returned as it is.
+QString SignWithoutFirstD(const QString &sign);
 
 // Saves the lines of one bill. SaveAbortA and SaveAbortB are cleared first.
-// An empty grid takes no number and changes nothing. The window's line checks run on every line (not for the money,
-// order and plan bills, not for the lower half of a split or assembly bill);
-// a refusal raises the silent abort with nothing numbered or written. The
-// bill takes a new number from its counter, or keeps shownNumber when a
-// draft is posted (postDraftFlag 1) or a bill is modified (openMode 2). Then
-// the lines are posted into the stock ledger (draft lines are not), written
-// and marked saved, and the header is written to every row of the bill, as
-// one transaction: a failure there leaves nothing behind but the consumed
-// number. Only the rows of this bill are touched. Returns true when the bill
-// was stored under NewBillNo; false when nothing was.
+// An empty grid takes no number and changes nothing. The window's line checks
+// run on every line (not for the money, order and plan bills); a bill of two
+// halves (split and assembly) passes its lower half too, whose lines are
+// checked first. A refusal raises the silent abort with nothing numbered or
+// written. The bill takes a new number from its counter, or keeps
+// shownNumber when a draft is posted (postDraftFlag 1) or a bill is modified
+// (openMode 2). Then the lines of both halves are posted into the stock
+// ledger (draft lines are not), written and marked saved, and the header is
+// written to every row of the bill, as one transaction: a failure there
+// leaves nothing behind but the consumed number. Only the rows of this bill
+// are touched. Posting a draft refuses, under a lock on the bill's rows, a
+// bill no longer stored as a draft (posted meanwhile elsewhere), and drops
+// the draft mark in the same transaction. Returns true when the bill was
+// stored under NewBillNo; false when nothing was.
 bool SaveBill(int docSetId, platform::DataSet &lines, const QString &tableName, const QCheckBox *draftBox,
-              int postDraftFlag, int openMode, int shownNumber, const BillHeader &header = {});
+              int postDraftFlag, int openMode, int shownNumber, const BillHeader &header = {},
+              platform::DataSet *lowerHalf = nullptr);
 
 // Runs the owning window's line check on every line while CheckingLines is
 // set; a dataset without a check is only walked.

@@ -49,6 +49,7 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
     void setLookup(const CodeLookup &lookup) { m_lookup = lookup; }
+    const CodeLookup &lookup() const { return m_lookup; }
     // Checks the text in the field as leaving it does.
     void checkTyped();
     void openLookup();

@@ -30,6 +30,8 @@ struct WindowHandOver
     QString CaptionLabel;    // the heading of TFrmChangeInfo
     int HelpContext = 0;
     QString PassUserCode;    // the password window's operator
+    QString OpeningSubject;  // the asset-card window's subject of opening cards
+    QString SavedCardCode;   // the asset-card window's last saved card, set by the opener
     int ModalResult = 0;     // QDialog::Accepted or Rejected, set by the opener
 };
 extern WindowHandOver MenuHandOver;

@@ -82,26 +82,29 @@ void PostStockLedger(DataSet &lines, int postDraftFlag)
     transaction.commit();
 }
 
-void RepostBillStock(Connection &db, const QString &table, const QString &kind, int number)
+void RepostBillStock(Connection &db, const QString &table, const QString &kind, int number, int unitSign)
 {
     const RepostingScope scope;
-    if (kind == QLatin1String("SPTJD") || kind == QLatin1String("JRZJHD") || kind == QLatin1String("JCZXSD")
+    if (kind == QLatin1String("JRZJHD") || kind == QLatin1String("JCZXSD")
         || kind == QLatin1String("WTJSD") || kind == QLatin1String("STJSD"))
         return;
     platform::db::Transaction transaction(db);
     LedgerPosting posting(db, LoginRounding());
-    const QString bill = QStringLiteral("ListNo = ? AND ListType = ?");
+    // The shop's value comes last, after the kind's.
+    const QString bill = QStringLiteral("ListNo = ? AND ListType = ?")
+        + (unitSign >= 0 ? QStringLiteral(" AND UnitSign = ?") : QString());
+    const QVariantList shop = unitSign >= 0 ? QVariantList{unitSign} : QVariantList{};
     if (kind == QLatin1String("SPCFD") || kind == QLatin1String("SPZZD")) {
         // Each half only where it names the room its goods leave or enter.
         const bool split = kind == QLatin1String("SPCFD");
         const QString outRoom = QStringLiteral(" AND COALESCE(OutStorageCode, '') <> ''");
         const QString inRoom = QStringLiteral(" AND COALESCE(ComeStorageCode, '') <> ''");
         repostRows(posting, db, QStringLiteral("BorrowLoan"), bill + (split ? outRoom : inRoom),
-                   {number, kind + QLatin1Char('A')});
+                   QVariantList{number, kind + QLatin1Char('A')} + shop);
         repostRows(posting, db, QStringLiteral("BorrowLoan"), bill + (split ? inRoom : outRoom),
-                   {number, kind + QLatin1Char('B')});
+                   QVariantList{number, kind + QLatin1Char('B')} + shop);
     } else if (const QString stockTable = StockTableName(table); !stockTable.isEmpty()) {
-        repostRows(posting, db, stockTable, bill, {number, kind});
+        repostRows(posting, db, stockTable, bill, QVariantList{number, kind} + shop);
     }
     posting.apply();
     transaction.commit();

@@ -20,9 +20,11 @@ class DataSet;
 void PostStockLedger(platform::DataSet &lines, int postDraftFlag);
 
 // Posts the stored lines of one bill again (the red copy of a reversed bill),
-// without changing the lines themselves. The kinds that move no goods post
-// nothing.
-void RepostBillStock(platform::db::Connection &db, const QString &table, const QString &kind, int number);
+// without changing the lines themselves; unitSign -1 takes the number in any
+// shop. Conversions and settlements post nothing; a cost adjustment posts,
+// since its save moved cost and a red copy must cancel it.
+void RepostBillStock(platform::db::Connection &db, const QString &table, const QString &kind, int number,
+                     int unitSign = -1);
 void RepostBillStock(const QString &table, const QString &kind, int number);
 
 // Before the first bill of an account set is saved: asks once, then marks

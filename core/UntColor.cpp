@@ -189,6 +189,13 @@ void TZebraDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelI
     option->palette.setColor(QPalette::Text, ColorPalette[NormalText]);
     option->palette.setColor(QPalette::HighlightedText, ColorPalette[NormalText]);
     option->palette.setColor(QPalette::Highlight, ColorPalette[SelectedCell]);
+    if (rowTextColor) {
+        const QColor text = rowTextColor(index.row());
+        if (text.isValid()) {
+            option->palette.setColor(QPalette::Text, text);
+            option->palette.setColor(QPalette::HighlightedText, text);
+        }
+    }
 }
 
 void DrawGridZebra(QAbstractItemView *grid)

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,10 @@ class TZebraDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // A row's own text colour, selected or not (such as the red of a
+    // reversed bill); an invalid colour keeps the normal text.
+    std::function<QColor(int row)> rowTextColor;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

@@ -1,5 +1,6 @@
 #include "core/UntDm.h"
 
+#include "core/BillKinds.h"
 #include "core/GspEvents.h"
 #include "core/PriceBatchEvents.h"
 #include "core/WagesInEvents.h"
@@ -20,6 +21,45 @@ TDM::TDM(QObject *parent)
     InstallWagesInEvents(*this);
     QryCess.setSql(QStringLiteral(
         "SELECT CessCode, LevelMin, LevelMax, Cess, SpeedNum FROM CessFile ORDER BY CessCode"));
+    declareQueryFields();
+}
+
+void TDM::declareQueryFields()
+{
+    for (const char *name : {"XLabel", "PeriodYear", "PeriodNumber", "Numb", "PaymentAndTax", "WareName"})
+        QrySellCompMonth.addDataField(QString::fromLatin1(name));
+    QryTrace.addDataField(QStringLiteral("PeriodNumber")).getText = [](const QVariant &period) {
+        return QryTracePeriodNumberGetText(period, true);
+    };
+    QryTrace.addDataField(QStringLiteral("Payment"));
+
+    // The sales cost list and the ware ledgers show a bill's kind by its
+    // name and its number padded to ten digits; their grids bind the
+    // columns in this order.
+    const QStringList ledger{QStringLiteral("FullName"), QStringLiteral("HappenDate"), QStringLiteral("ListType"),
+        QStringLiteral("ListNo"), QStringLiteral("WareName"), QStringLiteral("StoreRoomName"), QString(), QString(),
+        QStringLiteral("Price"), QStringLiteral("CorpName"), QStringLiteral("Docket"), QStringLiteral("Clerk"),
+        QStringLiteral("Lister"), QStringLiteral("EnterpriseID")};
+    QStringList sold = ledger;
+    sold[6] = QStringLiteral("XSNum");
+    sold[7] = QStringLiteral("XSTHNum");
+    QStringList bought = ledger;
+    bought[6] = QStringLiteral("JHNum");
+    bought[7] = QStringLiteral("JHTHNum");
+    const QStringList cost{QStringLiteral("FullName"), QStringLiteral("HappenDate"), QStringLiteral("ListType"),
+        QStringLiteral("ListNo"), QStringLiteral("Docket"), QStringLiteral("PaymentAndTaxSum"), QStringLiteral("CostSum"),
+        QStringLiteral("GainSum"), QStringLiteral("CorpName"), QStringLiteral("EnterpriseID")};
+    const std::pair<platform::DataSet *, QStringList> bills[] = {
+        {&QrySellCost, cost}, {&QrySellDetail, sold}, {&QryStockDetail, bought}};
+    for (const auto &[dataSet, names] : bills) {
+        for (const QString &name : names) {
+            platform::Field &field = dataSet->addDataField(name);
+            if (name == QLatin1String("ListType"))
+                field.getText = [](const QVariant &kind) { return QryBillFindListTypeGetText(kind.toString(), true); };
+            else if (name == QLatin1String("ListNo"))
+                field.getText = [](const QVariant &number) { return QryBillFindListNoGetText(number, true); };
+        }
+    }
 }
 
 TDM::~TDM()
@@ -34,11 +74,14 @@ QList<platform::DataSet *> TDM::accountSetDataSets()
         &TblCorpCode, &QryDept, &QryPersonnel, &QryInOutMode, &QryVoucherType, &TblPersonnel, &TblDeptCode,
         &QryLookupIncome, &QryChangePrice, &QryInitWareBatch, &TblLookup, &QryStorageWare, &QryCorpWare, &QryInitial,
         &QryWagesIn, &QryCess, &QryRepFixed,
-        &QrySellSort, &QrySellCost, &QrySellCostDetail, &QrySellDetail, &QryStockDetail, &QrySellCompMonth, &QryTrace }
+        &QryFixedDep, &QryInitFixed, &TblFixedMeth,
+        &QrySellSort, &QrySellCost, &QrySellCostDetail, &QrySellDetail, &QryStockDetail, &QrySellCompMonth, &QryTrace,
+        &QryWagesList,
+        &QryBillFind, &QryBillFindBAK } + lineDataSets() + retailDataSets() + gspDataSets()
+        + voucherDataSets()
         + QList<platform::DataSet *>{ &QryCard }
         + QList<platform::DataSet *>{ &QryStockFind, &QryStockIn, &QryComeGoList, &QryComeGoAssay, &QryStatus,
-            &QryStorageList, &QryIndentQuery, &QryPlanQuery, &QryQueryDetail, &QryValidWarn, &QryCashBankWarn }
-        + lineDataSets() + retailDataSets() + gspDataSets();
+            &QryStorageList, &QryIndentQuery, &QryPlanQuery, &QryQueryDetail, &QryValidWarn, &QryCashBankWarn };
 }
 
 QList<platform::DataSet *> TDM::gspDataSets()
@@ -96,4 +139,9 @@ void TDM::closeConnections()
     QryAccinfo.close();
     QryAccinfo.setConnection(nullptr);
     DBAccinfo.reset();
+}
+
+QList<platform::DataSet *> TDM::voucherDataSets()
+{
+    return { &QryCreateVoucher, &QryQueryVoucher, &QryUpdateVoucher };
 }

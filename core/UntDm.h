@@ -89,6 +89,12 @@ public:
     platform::DataSet QryStockDetail { QStringLiteral("QryStockDetail") };
     platform::DataSet QrySellCompMonth { QStringLiteral("QrySellCompMonth") };
     platform::DataSet QryTrace { QStringLiteral("QryTrace") };
+    // A spare list the chart window borrows for its per-code charts.
+    platform::DataSet QryWagesList { QStringLiteral("QryWagesList") };
+    // The bill browser's list: QryBillFindBAK in the bill query, QryBillFind
+    // (with the ticks) in draft posting and reversal.
+    platform::DataSet QryBillFind { QStringLiteral("QryBillFind") };
+    platform::DataSet QryBillFindBAK { QStringLiteral("QryBillFindBAK") };
     // TblLookup, the ware table the lookups read, comes with the bill lines.
 
     // GSP registers: the line datasets of the grid windows, which point them
@@ -111,6 +117,18 @@ public:
     platform::DataSet QryWagesIn { QStringLiteral("QryWagesIn") };
     platform::DataSet QryCess { QStringLiteral("QryCess") };
     platform::DataSet QryRepFixed { QStringLiteral("QryRepFixed") };
+    // Fixed assets: the period's depreciation table, the opening cards of a
+    // subject and the change methods.
+    platform::DataSet QryFixedDep { QStringLiteral("QryFixedDep") };
+    platform::DataSet QryInitFixed { QStringLiteral("QryInitFixed") };
+    platform::DataSet TblFixedMeth { QStringLiteral("TblFixedMeth") };
+
+    // Vouchers: the wizard's pick list, the browser's lines, the
+    // classification list.
+    platform::DataSet QryCreateVoucher { QStringLiteral("QryCreateVoucher") };
+    platform::DataSet QryQueryVoucher { QStringLiteral("QryQueryVoucher") };
+    platform::DataSet QryUpdateVoucher { QStringLiteral("QryUpdateVoucher") };
+    QList<platform::DataSet *> voucherDataSets();
     // Desk tools: the cards the card file shows, which the card print prints.
     platform::DataSet QryCard { QStringLiteral("QryCard") };
     // Partner accounts, stock status, execution and warning lists, which the
@@ -151,6 +169,7 @@ public:
 
 private:
     void bindAccountSet();
+    void declareQueryFields();
 
     std::unique_ptr<AccountSetConnection> m_dbSource;
 };

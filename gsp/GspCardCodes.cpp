@@ -39,11 +39,13 @@ CodeLookup lookupOf(const QString &caption, const QString &codeField, const QStr
 
 bool IsGspCodeField(GspFieldKind kind)
 {
-    return kind == GspFieldKind::Ware || kind == GspFieldKind::Corp || kind == GspFieldKind::Person
+    return kind == GspFieldKind::Ware || kind == GspFieldKind::Corp || kind == GspFieldKind::Partner
+        || kind == GspFieldKind::Person
         || kind == GspFieldKind::Dept;
 }
 
-TCodeField *NewGspCodeField(QLineEdit *edit, QToolButton *button, GspFieldKind kind, GspWareRule ware, QObject *parent)
+TCodeField *NewGspCodeField(QLineEdit *edit, QToolButton *button, GspFieldKind kind, GspWareRule ware,
+    const GspOftenUsed &often, QObject *parent)
 {
     TCodeField::NameOfCode resolve;
     CodeLookup lookup;
@@ -70,6 +72,17 @@ TCodeField *NewGspCodeField(QLineEdit *edit, QToolButton *button, GspFieldKind k
             { QStringLiteral("单位编码"), QStringLiteral("单位名称") },
             QStringLiteral("Select DetailFlag,CorpCode,CorpName From CorpFile Where DealerFlag=1 "), true);
         break;
+    case GspFieldKind::Partner:
+        resolve = [](const QString &code) {
+            return nameOf("CorpName", "CorpFile", "CorpCode", code,
+                QStringLiteral(" And DetailFlag=1 And (DealerFlag=1 Or CustomerFlag=1)"));
+        };
+        lookup = lookupOf(QStringLiteral("单位编码表"), QStringLiteral("CorpCode"),
+            { QStringLiteral("CorpCode"), QStringLiteral("CorpName") },
+            { QStringLiteral("单位编码"), QStringLiteral("单位名称") },
+            QStringLiteral("Select DetailFlag,CorpCode,CorpName From CorpFile Where (DealerFlag=1 Or CustomerFlag=1) "),
+            true);
+        break;
     case GspFieldKind::Person:
         // The built-in administrator is never offered nor accepted.
         resolve = [](const QString &code) {
@@ -91,6 +104,10 @@ TCodeField *NewGspCodeField(QLineEdit *edit, QToolButton *button, GspFieldKind k
             { QStringLiteral("部门编码"), QStringLiteral("部门名称") },
             QStringLiteral("SELECT DeptCode,DeptName FROM DeptFile WHERE (StopFlag=0)"), false);
         break;
+    }
+    if (!often.condition.isEmpty()) {
+        lookup.often = often.condition.arg(lookup.codeField);
+        lookup.oftenParams = often.params;
     }
     auto *field = new TCodeField(edit, button, resolve, parent);
     field->setLookup(lookup);

@@ -5,6 +5,8 @@
 
 #include "gsp/GspCardWindow.h"
 
+#include <QVariantList>
+
 class QLineEdit;
 class QObject;
 class QToolButton;
@@ -16,5 +18,14 @@ struct GspWareRule
     bool inUseOnly = false; // stopped wares are refused
 };
 
+// The often-used records of a field: condition holds "%1" for the list's
+// code column.
+struct GspOftenUsed
+{
+    QString condition;
+    QVariantList params;
+};
+
 bool IsGspCodeField(GspFieldKind kind);
-TCodeField *NewGspCodeField(QLineEdit *edit, QToolButton *button, GspFieldKind kind, GspWareRule ware, QObject *parent);
+TCodeField *NewGspCodeField(QLineEdit *edit, QToolButton *button, GspFieldKind kind, GspWareRule ware,
+    const GspOftenUsed &often, QObject *parent);

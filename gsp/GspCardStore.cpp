@@ -18,8 +18,12 @@ QString quoted(const QString &scratch)
     return platform::db::Dialect::quoteIdentifier(scratch);
 }
 
-QVariant stored(const QVariant &value)
+QVariant stored(const GspCardValue &column)
 {
+    const QVariant &value = column.value;
+    // An empty but not null text, which the drivers would bind as NULL.
+    if (column.keepEmpty)
+        return value.toString().isEmpty() ? QVariant(QStringLiteral("")) : value;
     if (value.typeId() == QMetaType::QString) {
         const QString text = value.toString().trimmed();
         return text.isEmpty() ? QVariant() : QVariant(text);
@@ -76,7 +80,7 @@ QString SaveNewGspCard(Connection &db, const GspRegister &reg, const GspCardValu
     params << number;
     for (const GspCardValue &value : values) {
         columns << value.column;
-        params << stored(value.value);
+        params << stored(value);
     }
     if (!hasColumn(values, QStringLiteral("HappenDate"))) {
         columns << QStringLiteral("HappenDate");
@@ -104,7 +108,7 @@ void SaveEditedGspCard(Connection &db, const GspRegister &reg, const QString &nu
     QVariantList params;
     for (const GspCardValue &value : values) {
         sets << value.column + QStringLiteral(" = ?");
-        params << stored(value.value);
+        params << stored(value);
     }
     sets << QStringLiteral("SendFlag = 0");
     params << GspRecordValues(reg, number, shop);

@@ -18,11 +18,13 @@ namespace platform::db {
 class Connection;
 }
 
-// A head column and its value; an empty text is stored as NULL.
+// A head column and its value; an empty text is stored as NULL unless
+// keepEmpty asks for the empty text itself.
 struct GspCardValue
 {
     QString column;
     QVariant value;
+    bool keepEmpty = false;
 };
 using GspCardValues = QList<GspCardValue>;
 

@@ -16,6 +16,7 @@
 #include "gsp/GspLookups.h"
 #include "gsp/GspNumbering.h"
 
+#include <QButtonGroup>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,7 +35,26 @@ QString today()
     return QDate::currentDate().toString(Qt::ISODate);
 }
 
+// Fields that show something but store nothing.
+bool isShownOnly(GspFieldKind kind)
+{
+    return kind == GspFieldKind::Info || kind == GspFieldKind::Fixed || kind == GspFieldKind::Note;
+}
+
 } // namespace
+
+GspCardField GspField(const char *column, const char *caption, GspFieldKind kind, int maxChars, bool wide)
+{
+    return { QString::fromLatin1(column), QString::fromUtf8(caption), kind, maxChars, wide };
+}
+
+QStringList GspTexts(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list << QString::fromUtf8(text);
+    return list;
+}
 
 TGspCardWindow::TGspCardWindow(QWidget *parent)
     : TGspFrame(parent)
@@ -65,6 +86,11 @@ TCodeField *TGspCardWindow::CodeField(const QString &column) const
     return m_codes.value(column.toLower());
 }
 
+QToolButton *TGspCardWindow::Button(const QString &column) const
+{
+    return m_buttons.value(column.toLower());
+}
+
 QString TGspCardWindow::shopColumnName() const
 {
     return GspRegisterOf(m_kind.code).shopColumn;
@@ -78,8 +104,45 @@ void TGspCardWindow::FormShow()
     startNew();
 }
 
+QWidget *TGspCardWindow::makeChoice(const GspCardField &field)
+{
+    auto *holder = new QWidget(PnlFields);
+    holder->setObjectName(QStringLiteral("Rdg") + field.column);
+    auto *line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *group = new QButtonGroup(holder);
+    for (const QString &choice : field.choices) {
+        auto *radio = new QRadioButton(choice, holder);
+        group->addButton(radio);
+        line->addWidget(radio);
+    }
+    line->addStretch(1);
+    return holder;
+}
+
+void TGspCardWindow::setChoice(const QString &column, const QString &text)
+{
+    QWidget *holder = m_editors.value(column.toLower());
+    if (!holder)
+        return;
+    const QList<QRadioButton *> radios = holder->findChildren<QRadioButton *>();
+    for (QRadioButton *radio : radios) {
+        if (radio->text() == text || (text.isEmpty() && radio == radios.value(0)))
+            radio->setChecked(true);
+    }
+}
+
 QWidget *TGspCardWindow::makeEditor(const GspCardField &field)
 {
+    if (field.kind == GspFieldKind::Note) {
+        auto *note = new QLabel(field.caption, PnlFields);
+        note->setWordWrap(true);
+        return note;
+    }
+    if (field.kind == GspFieldKind::Choice) {
+        m_choices.insert(field.column.toLower());
+        return makeChoice(field);
+    }
     if (field.kind == GspFieldKind::Memo) {
         auto *memo = new QPlainTextEdit(PnlFields);
         memo->setObjectName(QStringLiteral("Memo") + field.column);
@@ -94,6 +157,7 @@ QWidget *TGspCardWindow::makeEditor(const GspCardField &field)
         edit->setMaxLength(field.maxChars);
     switch (field.kind) {
     case GspFieldKind::Info:
+    case GspFieldKind::Fixed:
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);
         break;
@@ -130,12 +194,45 @@ QWidget *TGspCardWindow::makeEditor(const GspCardField &field)
 
 void TGspCardWindow::buildFields()
 {
+    const GspRegister &reg = GspRegisterOf(m_kind.code);
+    // "查找常用": the records already named in this kind's records of the shop.
+    GspOftenUsed often;
+    often.condition = QStringLiteral(" And %1 In (Select %2 From ") + reg.table + QStringLiteral(" Where ")
+        + reg.shopColumn + QStringLiteral(" = ?")
+        + (reg.byType ? QStringLiteral(" And GspType = ?)") : QStringLiteral(")"));
+    often.params << CurrentUnitSign;
+    if (reg.byType)
+        often.params << reg.code;
     int row = 0;
     int column = 0;
     for (const GspCardField &field : m_kind.fields) {
         QWidget *editor = makeEditor(field);
         m_editors.insert(field.column.toLower(), editor);
         QWidget *cell = editor;
+        if (field.kind == GspFieldKind::Note) {
+            if (column != 0)
+                ++row;
+            m_grid->addWidget(editor, row++, 1, 1, 3);
+            column = 0;
+            continue;
+        }
+        if (field.hasButton || field.kind == GspFieldKind::Batch) {
+            auto *holder = new QWidget(PnlFields);
+            auto *line = new QHBoxLayout(holder);
+            line->setContentsMargins(0, 0, 0, 0);
+            auto *button = new QToolButton(holder);
+            button->setText(QStringLiteral("…"));
+            line->addWidget(editor, 1);
+            line->addWidget(button);
+            m_buttons.insert(field.column.toLower(), button);
+            cell = holder;
+            if (field.kind == GspFieldKind::Batch) {
+                auto *edit = static_cast<QLineEdit *>(editor);
+                m_batchEdits.insert(edit, field.column);
+                edit->installEventFilter(this);
+                connect(button, &QToolButton::clicked, this, [this, field] { PickBatch(field.column); });
+            }
+        }
         if (IsGspCodeField(field.kind)) {
             auto *holder = new QWidget(PnlFields);
             auto *line = new QHBoxLayout(holder);
@@ -145,8 +242,11 @@ void TGspCardWindow::buildFields()
             line->addWidget(editor, 1);
             line->addWidget(button);
             auto *edit = static_cast<QLineEdit *>(editor);
-            auto *code
-                = NewGspCodeField(edit, button, field.kind, { m_kind.wareShowsCode, m_kind.wareInUseOnly }, this);
+            GspOftenUsed fieldOften;
+            if (m_kind.oftenUsed)
+                fieldOften = { often.condition.arg(QStringLiteral("%1"), field.column), often.params };
+            auto *code = NewGspCodeField(
+                edit, button, field.kind, { m_kind.wareShowsCode, m_kind.wareInUseOnly }, fieldOften, this);
             m_codes.insert(field.column.toLower(), code);
             if (field.kind == GspFieldKind::Ware) {
                 connect(code, &TCodeField::codeAccepted, this,
@@ -179,6 +279,13 @@ void TGspCardWindow::buildFields()
 
 QString TGspCardWindow::FieldText(const QString &column) const
 {
+    if (m_choices.contains(column.toLower())) {
+        for (QRadioButton *radio : m_editors.value(column.toLower())->findChildren<QRadioButton *>()) {
+            if (radio->isChecked())
+                return radio->text();
+        }
+        return {};
+    }
     if (TCodeField *code = CodeField(column))
         return code->chosenCode();
     if (QPlainTextEdit *memo = Memo(column))
@@ -199,6 +306,7 @@ void TGspCardWindow::EnterText(const QString &column, const QString &text)
         memo->setPlainText(text);
         return;
     }
+    setChoice(column, text);
     if (QLineEdit *edit = Edit(column)) {
         edit->setText(text);
         emit edit->editingFinished();
@@ -235,7 +343,9 @@ void TGspCardWindow::wareChosen(const QString &code, bool)
 void TGspCardWindow::clearFields()
 {
     for (const GspCardField &field : m_kind.fields) {
-        if (TCodeField *code = CodeField(field.column))
+        if (field.kind == GspFieldKind::Choice)
+            setChoice(field.column, field.choices.value(0));
+        else if (TCodeField *code = CodeField(field.column))
             code->clear();
         else if (QPlainTextEdit *memo = Memo(field.column))
             memo->clear();
@@ -263,7 +373,7 @@ GspCardValues TGspCardWindow::values() const
 {
     GspCardValues result;
     for (const GspCardField &field : m_kind.fields) {
-        if (field.kind == GspFieldKind::Info)
+        if (isShownOnly(field.kind))
             continue;
         const QString text = FieldText(field.column);
         QVariant value = text;
@@ -278,7 +388,7 @@ QStringList TGspCardWindow::storedColumns() const
 {
     QStringList columns;
     for (const GspCardField &field : m_kind.fields) {
-        if (field.kind != GspFieldKind::Info)
+        if (!isShownOnly(field.kind))
             columns << field.column;
     }
     if (!columns.contains(QStringLiteral("HappenDate")))
@@ -296,8 +406,8 @@ bool TGspCardWindow::saveNew()
     }
     QString number;
     const bool saved = attempt([&] {
-        number = SaveNewGspCard(
-            DM->accountSet(), GspRegisterOf(m_kind.code), values(), CurrentUnitSign, CurrentUserCode, today(), items());
+        number = SaveNewGspCard(DM->accountSet(), GspRegisterOf(m_kind.code), values() + extraValues(true),
+            CurrentUnitSign, CurrentUserCode, today(), items());
     });
     if (saved)
         showNewNumber(number);
@@ -313,8 +423,8 @@ bool TGspCardWindow::saveEdit()
         return false;
     }
     return attempt([this] {
-        SaveEditedGspCard(
-            DM->accountSet(), GspRegisterOf(m_kind.code), CurrentNumber(), CurrentShop(), values(), items());
+        SaveEditedGspCard(DM->accountSet(), GspRegisterOf(m_kind.code), CurrentNumber(), CurrentShop(),
+            values() + extraValues(false), items());
     });
 }
 
@@ -327,7 +437,9 @@ void TGspCardWindow::LoadRecord(const QString &number, int shop)
         return;
     for (const GspCardField &field : m_kind.fields) {
         const QVariant value = row->value(field.column);
-        if (TCodeField *code = CodeField(field.column)) {
+        if (field.kind == GspFieldKind::Choice) {
+            setChoice(field.column, value.toString().trimmed());
+        } else if (TCodeField *code = CodeField(field.column)) {
             const QString text = value.toString().trimmed();
             if (field.kind == GspFieldKind::Ware) {
                 // A stored record keeps a ware stopped since; one no longer a ware shows none.
@@ -345,7 +457,7 @@ void TGspCardWindow::LoadRecord(const QString &number, int shop)
             }
         } else if (QPlainTextEdit *memo = Memo(field.column)) {
             memo->setPlainText(value.toString().trimmed());
-        } else if (field.kind != GspFieldKind::Info) {
+        } else if (!isShownOnly(field.kind)) {
             QString text = value.toString().trimmed();
             if (!value.isNull() && (field.kind == GspFieldKind::Quantity || field.kind == GspFieldKind::Money))
                 attempt([&] {
@@ -357,6 +469,7 @@ void TGspCardWindow::LoadRecord(const QString &number, int shop)
     }
     showRecord(number, shop, row->value(QStringLiteral("HappenDate")).toString());
     loadItems(number, shop);
+    recordShown();
     setState(GspState::Viewing);
     PnlEdit->setFocus();
 }
@@ -385,7 +498,13 @@ void TGspCardWindow::PnlAddClick()
     if (State() == GspState::New && !saveNew())
         return;
     attempt([this] { startNew(); });
-    if (QWidget *editor = m_editors.value(m_kind.requiredColumn.toLower()))
+    focusFirstField();
+}
+
+void TGspCardWindow::focusFirstField()
+{
+    const QString column = m_kind.firstColumn.isEmpty() ? m_kind.requiredColumn : m_kind.firstColumn;
+    if (QWidget *editor = m_editors.value(column.toLower()))
         editor->setFocus();
 }
 
@@ -393,8 +512,7 @@ void TGspCardWindow::PnlEditClick()
 {
     if (State() == GspState::Viewing) {
         setState(GspState::Editing);
-        if (QWidget *editor = m_editors.value(m_kind.requiredColumn.toLower()))
-            editor->setFocus();
+        focusFirstField();
         return;
     }
     if (State() != GspState::Editing || !saveEdit())
@@ -430,9 +548,45 @@ void TGspCardWindow::PnlHelpClick()
     showHelpContext(m_kind.helpContext);
 }
 
+void TGspCardWindow::PickBatch(const QString &column)
+{
+    QString ware;
+    QString wareColumn;
+    for (const GspCardField &field : m_kind.fields) {
+        if (field.kind == GspFieldKind::Ware) {
+            wareColumn = field.column;
+            ware = FieldText(field.column);
+            break;
+        }
+    }
+    if (ware.isEmpty() && m_kind.batchNeedsWare) {
+        ShowMsgBox(QString(), QStringLiteral("W"), QStringLiteral("请您输入货品编码！"), QStringLiteral("确定"));
+        if (QWidget *editor = m_editors.value(wareColumn.toLower()))
+            editor->setFocus();
+        return;
+    }
+    QLineEdit *edit = Edit(column);
+    QString picked;
+    attempt([&] { picked = PickFromList(BatchPickList(ware)); });
+    if (!picked.isEmpty())
+        edit->setText(picked.section(QLatin1Char(','), 0, 0));
+    edit->setFocus();
+}
+
 bool TGspCardWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (edit && m_batchEdits.contains(edit) && !edit->isReadOnly()) {
+        bool open = event->type() == QEvent::MouseButtonDblClick;
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            open = key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_F5;
+        }
+        if (open) {
+            PickBatch(m_batchEdits.value(edit));
+            return true;
+        }
+    }
     if (!edit || (!m_dateEdits.contains(edit) && !m_numberEdits.contains(edit)))
         return TGspFrame::eventFilter(watched, event);
     const bool isDate = m_dateEdits.contains(edit);

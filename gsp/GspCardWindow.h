@@ -19,7 +19,27 @@ class QToolButton;
 class TCodeField;
 class TMiniCalc;
 
-enum class GspFieldKind { Text, Memo, Date, Quantity, Money, Ware, Corp, Person, Dept, Info };
+// Info shows a ware's column; Fixed shows a text the window sets; Note is a
+// line of fixed text; Choice is a row of radio buttons storing the checked one.
+// Batch is free text with the chosen ware's batches in stock to pick from.
+// Corp takes suppliers, Partner suppliers and customers.
+enum class GspFieldKind {
+    Text,
+    Memo,
+    Date,
+    Quantity,
+    Money,
+    Ware,
+    Corp,
+    Partner,
+    Person,
+    Dept,
+    Info,
+    Fixed,
+    Note,
+    Choice,
+    Batch
+};
 
 struct GspCardField
 {
@@ -28,7 +48,13 @@ struct GspCardField
     GspFieldKind kind = GspFieldKind::Text;
     int maxChars = 0;
     bool wide = false; // takes a whole row
+    QStringList choices {}; // the radio buttons of a Choice, the first checked for a new record
+    bool hasButton = false; // a text field with a small button beside it (Button())
 };
+
+// A field of a card page, written compactly in the kind tables.
+GspCardField GspField(const char *column, const char *caption, GspFieldKind kind, int maxChars = 0, bool wide = false);
+QStringList GspTexts(std::initializer_list<const char *> texts);
 
 struct GspCardKind
 {
@@ -36,8 +62,11 @@ struct GspCardKind
     QList<GspCardField> fields;
     QString requiredColumn; // the field a save needs
     QString requiredMessage;
+    QString firstColumn; // takes the focus for a new or edited record; the required one when empty
     bool wareShowsCode = false; // the drug quality file keeps the code in its field
     bool wareInUseOnly = false; // stopped wares are refused
+    bool batchNeedsWare = false; // without a ware the batch list is refused, not shown empty
+    bool oftenUsed = false; // the code lists offer "查找常用": codes of this kind's records of the shop
     int helpContext = 0;
     QString findCaption = QStringLiteral("查询");
     QString findSql; // all shops' records; ends with its WHERE clause
@@ -60,11 +89,14 @@ public:
     QLineEdit *Edit(const QString &column) const;
     QPlainTextEdit *Memo(const QString &column) const;
     TCodeField *CodeField(const QString &column) const;
+    QToolButton *Button(const QString &column) const;
     // Sets a field's text as typing it and leaving the field would.
     void EnterText(const QString &column, const QString &text);
     QString FieldText(const QString &column) const;
     // Loads a saved record as the pick list does.
     void LoadRecord(const QString &number, int shop);
+    // The batch list of the chosen ware for a batch field.
+    void PickBatch(const QString &column);
 
 protected:
     virtual GspCardKind kindOf() const = 0;
@@ -77,6 +109,10 @@ protected:
     virtual void wareChosen(const QString &code, bool picked);
     // Fills the fields a new record starts with.
     virtual void clearFields();
+    // Columns a save writes beside the fields (a new record, or an edit).
+    virtual GspCardValues extraValues(bool) const { return {}; }
+    // A stored record has been put into the fields.
+    virtual void recordShown() { }
 
     void FormShow() override;
     void PnlFindClick() override;
@@ -96,16 +132,22 @@ protected:
     GspCardValues values() const;
     void setInfo(const QString &column, const QString &text);
     QStringList storedColumns() const;
+    void focusFirstField();
     QString shopColumnName() const;
 
     QHash<QString, QWidget *> m_editors;
     QHash<QString, TCodeField *> m_codes;
+    QHash<QString, QToolButton *> m_buttons;
+    QSet<QString> m_choices; // the columns of radio-button rows
     QSet<QLineEdit *> m_dateEdits;
     QSet<QLineEdit *> m_numberEdits;
+    QHash<QLineEdit *, QString> m_batchEdits;
 
 private:
     void buildFields();
     QWidget *makeEditor(const GspCardField &field);
+    QWidget *makeChoice(const GspCardField &field);
+    void setChoice(const QString &column, const QString &text);
 
     GspCardKind m_kind;
     TMiniCalc *m_calc = nullptr;

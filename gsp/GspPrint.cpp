@@ -25,7 +25,9 @@ void FillGspPrintRequest(const GspPrintOrder &order)
     if (!order.title.isEmpty())
         GspPrintTitle = order.title;
     GspPrintPrefix = order.code;
-    GspPrintNo = GspPrintNumber(order.shownNumber, order.code);
+    // With no record shown (an empty return ledger) the serial is 0, so only
+    // printing every record finds rows.
+    GspPrintNo = order.shownNumber.isEmpty() ? QStringLiteral("0") : GspPrintNumber(order.shownNumber, order.code);
     if (order.shop)
         GspPrintShop = QString::number(*order.shop);
 }

@@ -31,6 +31,16 @@ const std::vector<GspRegister> &registers()
         { QStringLiteral("MRR"), QStringLiteral("sStopAndRefuse"), unitSign, true, {} },
         { QStringLiteral("MSO"), QStringLiteral("sStopAndRefuse"), unitSign, true, {} },
         { QStringLiteral("MQN"), QStringLiteral("sStopAndRefuse"), unitSign, true, {} },
+        { QStringLiteral("MEA"), QStringLiteral("sExamApprove"), unitSign, true, {} },
+        { QStringLiteral("NMA"), QStringLiteral("sExamApprove"), unitSign, true, {} },
+        { QStringLiteral("IFB"), QStringLiteral("sInforFeedback"), unitSign, false, {} },
+        { QStringLiteral("TFB"), QStringLiteral("sTransferFeedback"), unitSign, false, {} },
+        { QStringLiteral("IVT"), QStringLiteral("sVerifyTest"), unitSign, true, {} },
+        { QStringLiteral("OVT"), QStringLiteral("sVerifyTest"), unitSign, true, {} },
+        { QStringLiteral("BWI"), QStringLiteral("sBackWareInform"), unitSign, false, {} },
+        // The return ledgers are built from the bills, never numbered by a save.
+        { QStringLiteral("JHTHD"), QStringLiteral("sBackAccount"), unitSign, true, QStringLiteral("ID") },
+        { QStringLiteral("XSTHD"), QStringLiteral("sBackAccount"), unitSign, true, QStringLiteral("ID") },
     };
     return all;
 }

@@ -2,11 +2,14 @@
 
 #include "core/MainMenuParameters.h"
 #include "core/WindowRegistry.h"
+#include "gsp/UntGSPBackAccount.h"
+#include "gsp/UntGSPExamApprove.h"
 #include "gsp/UntGSPGaugeCheckFile.h"
 #include "gsp/UntGSPHealthExam.h"
 #include "gsp/UntGSPMassAcceptNote.h"
 #include "gsp/UntGSPMedicFile.h"
 #include "gsp/UntGSPUpkeepFile.h"
+#include "gsp/UntGSPVerifyTest.h"
 #include "gsp/UntGspStoreManage.h"
 
 namespace {
@@ -36,4 +39,7 @@ void RegisterGsp()
     registerGspWindow<TFrmGSPMedicFile>("TFrmGSPMedicFile");
     registerGspWindow<TFrmGSPGaugeCheckFile>("TFrmGSPGaugeCheckFile");
     registerGspWindow<TFrmGSPUpkeepFile>("TFrmGSPUpkeepFile");
+    registerGspWindow<TFrmGSPExamApprove>("TFrmGSPExamApprove");
+    registerGspWindow<TFrmGSPVerifyTest>("TFrmGSPVerifyTest");
+    registerGspWindow<TFrmGSPBackAccount>("TFrmGSPBackAccount");
 }

@@ -3,6 +3,7 @@
 #include "core/MainMenuParameters.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/OpeningDialog.h"
+#include "masterdata/UntInitFixedInfo.h"
 #include "masterdata/UntInitial.h"
 #include "masterdata/UntInitSubjectInfo.h"
 #include "masterdata/UntInitWareInfo.h"
@@ -21,4 +22,5 @@ void RegisterOpeningWindows()
                             [] { return std::make_unique<TFrmInitSubjectInfo>(); });
     RegisterInitEntryDialog(QStringLiteral("TFrmInitOughtInOutInfo"),
                             [] { return std::make_unique<TFrmInitOughtInOutInfo>(); });
+    RegisterInitEntryDialog(QStringLiteral("TFrmInitFixedInfo"), [] { return std::make_unique<TFrmInitFixedInfo>(); });
 }

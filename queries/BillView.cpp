@@ -48,15 +48,24 @@ BillWindowChoice BillWindowOf(const QString &kind)
 
 bool OpenBillView(const QString &kind, int listNo, int unitSign)
 {
+    return OpenBillWindow(kind, listNo, unitSign, 1, 0);
+}
+
+bool OpenBillWindow(const QString &kind, int listNo, int unitSign, int openMode, int postDraft)
+{
+    static const QStringList postingWindows{QStringLiteral("TFrmStockFade"), QStringLiteral("TFrmSellFade"),
+                                            QStringLiteral("TFrmTrust"), QStringLiteral("TFrmBorrowLoan"),
+                                            QStringLiteral("TFrmJoin")};
     const BillWindowChoice choice = BillWindowOf(kind);
     if (!WindowRegistry::isRegistered(choice.className))
         return false;
     const WindowHandOver kept = MenuHandOver;
     MenuHandOver = WindowHandOver();
     MenuHandOver.BillListType = choice.kind;
-    MenuHandOver.BillOpenMode = 1;
+    MenuHandOver.BillOpenMode = openMode;
     MenuHandOver.BillListNo = listNo;
     MenuHandOver.BillUnitSign = unitSign;
+    MenuHandOver.BillPostDraft = postingWindows.contains(choice.className) ? postDraft : 0;
     const bool opened = WindowRegistry::openWindow(choice.className);
     MenuHandOver = kept;
     return opened;

@@ -14,3 +14,9 @@ BillWindowChoice BillWindowOf(const QString &kind);
 // Opens the stored bill to view it, through the window registry; a kind
 // whose window is not built yet opens nothing. False when nothing opened.
 bool OpenBillView(const QString &kind, int listNo, int unitSign);
+
+// Opens the stored bill in its entry window through the window registry and
+// returns when it is closed: open mode 1 views, 2 modifies; postDraft 1
+// posts a draft on saving (only the goods windows take it). False when the
+// kind's window is not built yet.
+bool OpenBillWindow(const QString &kind, int listNo, int unitSign, int openMode, int postDraft);

@@ -2,6 +2,8 @@
 
 #include "core/MainMenuParameters.h"
 #include "core/WindowRegistry.h"
+#include "queries/UntBillFind.h"
+#include "queries/UntBlurQue.h"
 #include "queries/UntMonthSell.h"
 #include "queries/UntSellCost.h"
 #include "queries/UntSellSort.h"
@@ -31,6 +33,11 @@ void RegisterQueries()
     registerAnalysis<TFrmMonthStock>("TFrmMonthStock");
     registerAnalysis<TFrmSellSort>("TFrmSellSort");
     registerAnalysis<TFrmSellCost>("TFrmSellCost");
+    WindowRegistry::registerWindow(QStringLiteral("TFrmBillFind"), [] {
+        TFrmBillFind window;
+        MenuHandOver.ModalResult = window.exec();
+    });
+    RegisterBlurQue();
     WindowRegistry::registerWindow(QStringLiteral("TFrmStoragestatus"), [] {
         TFrmStoragestatus window;
         MenuHandOver.ModalResult = window.FormShow() ? window.exec() : QDialog::Rejected;

@@ -1,5 +1,6 @@
 #include "queries/SellSort.h"
 
+#include "core/BillKinds.h"
 #include "queries/AnalysisLines.h"
 #include "queries/SearchItem.h"
 
@@ -95,5 +96,36 @@ void SellSortExec(Connection &db, const QString &key, const QString &stem)
     db.exec(QStringLiteral("UPDATE SellSort SET PaymentAndTaxPercent = %1, GainPercent = %2 WHERE ComputerName = ?")
                 .arg(share("PaymentAndTax", amount), share("Gain", gain)),
             values << key);
+    transaction.commit();
+}
+
+void CorpQuerySellExec(Connection &db, const QString &key, const QString &stem, const QString &code,
+                       const QString &first, const QString &last)
+{
+    const RankedColumn &ranked = RankedColumnOf(stem);
+    SearchItemRow criteria = ReadSearchItem(db, key).value_or(SearchItemRow{});
+    criteria.dateFrom = first;
+    criteria.dateTo = last;
+    SqlCondition condition = SearchCriteria(criteria, QStringLiteral("L"));
+    condition.add(QStringLiteral("COALESCE(L.%1, '') = ?").arg(QLatin1String(ranked.lineColumn)), {code});
+
+    platform::db::Transaction transaction(db);
+    db.exec(QStringLiteral("INSERT INTO CorpQuery (ComputerName, FullName, ListType, ListNo, HappenDate, WareCode, "
+                           "WareName, Numb, ExTaxPrice, PaymentAndTax, Tax, AgioSum, ANo, RedNo) SELECT ?, "
+                           "(SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = L.UnitSign), "
+                           "L.ListType, L.ListNo, L.HappenDate, L.WareCode, "
+                           "(SELECT MIN(w.WareName) FROM WareFile w WHERE w.WareCode = L.WareCode), "
+                           "COALESCE(L.Numb, 0), COALESCE(L.ExTaxPrice, 0), COALESCE(L.PaymentAndTax, 0), "
+                           "COALESCE(L.Tax, 0), COALESCE(L.AgioSum, 0), L.ANo, COALESCE(L.RedNo, 0) FROM ")
+                + CountedLines(AnalysisSide::Sales) + QStringLiteral(" L WHERE 1 = 1") + condition.text,
+            QVariantList{key} + condition.values);
+    const auto kinds = db.select(
+        QStringLiteral("SELECT DISTINCT ListType FROM CorpQuery WHERE ComputerName = ? AND CNListType IS NULL"), {key});
+    for (const QSqlRecord &kind : kinds) {
+        const QString listType = kind.value(0).toString();
+        db.exec(QStringLiteral("UPDATE CorpQuery SET CNListType = ? WHERE ComputerName = ? AND ListType = ? "
+                               "AND CNListType IS NULL"),
+                {QryBillFindListTypeGetText(listType, true), key, listType});
+    }
     transaction.commit();
 }

@@ -23,3 +23,10 @@ const SalesRanking &RankingKindOf(const QString &stem);
 // amount without tax minus cost, and both shares = 100 x row / key total
 // (0 where the total is 0).
 void SellSortExec(platform::db::Connection &db, const QString &key, const QString &stem);
+
+// Adds to CorpQuery under the key the sales lines of one ranked code (the
+// stem's kind) dated first..last, under the key's other stored criteria:
+// each line as stored, with its shop, its kind's name and its ware's name.
+// The caller removes the key's earlier rows.
+void CorpQuerySellExec(platform::db::Connection &db, const QString &key, const QString &stem, const QString &code,
+                       const QString &first, const QString &last);

@@ -12,6 +12,7 @@
 #include "queries/SearchItem.h"
 #include "queries/UntSearchItem.h"
 #include "queries/UntSellDetail.h"
+#include "queries/UntTrace.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -44,17 +45,13 @@ TFrmMonthAnalysis::TFrmMonthAnalysis(AnalysisSide side, QWidget *parent)
     if (DM)
         SetGridDataSet(&DM->QryGeneral);
 
-    // The monthly comparisons open the chart window, which is not built yet:
-    // the buttons are shown disabled and do nothing.
-    PanelNumberComp = AddButton(QStringLiteral("每月数量比较(&B)"), [] {});
-    PanelMoneyComp = AddButton(QStringLiteral("每月金额比较(&M)"), [] {});
+    PanelNumberComp = AddButton(QStringLiteral("每月数量比较(&B)"), [this] { PanelCompClick(false); });
+    PanelMoneyComp = AddButton(QStringLiteral("每月金额比较(&M)"), [this] { PanelCompClick(true); });
     PanelDetail = AddButton(QStringLiteral("货品明细帐目(&D)"), [this] { PanelDetailClick(); });
     PanelOrd = AddButton(QStringLiteral("模糊查询(&O)"), [this] { PanelOrdClick(); });
     PanelPrint = AddButton(QStringLiteral("打印预览(&P)"), [this] { PanelPrintClick(); });
     PanelExit = AddButton(QStringLiteral("退出(&Q)"), [this] { reject(); });
     PanelHelp = AddButton(QStringLiteral("帮助(&H)"), [this] { HelpContext(isSales() ? 50801 : 509); });
-    PanelNumberComp->setEnabled(false);
-    PanelMoneyComp->setEnabled(false);
     PanelPrint->setEnabled(PrintAvailable());
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] { PanelDetailClick(); });
 }
@@ -157,3 +154,37 @@ void TFrmMonthAnalysis::PanelDetailClick()
         ledger->exec();
 }
 
+
+std::unique_ptr<TFrmTrace> TFrmMonthAnalysis::PrepareComparison(bool amount)
+{
+    platform::DataSet *rows = GridDataSet();
+    const bool any = rows && rows->isActive() && !rows->isEmpty();
+    // An empty grid charts no rows: no shop has the id -1.
+    const QVariant shop = any ? QVariant(rows->value(QStringLiteral("EnterpriseID")).toInt()) : QVariant(-1);
+    const QString ware = any ? rows->value(QStringLiteral("WareCode")).toString() : QString();
+    platform::DataSet &months = DM->QrySellCompMonth;
+    months.close();
+    months.setSql(QStringLiteral("SELECT CAST(PeriodYear AS VARCHAR(10)) || '-' || CAST(PeriodNumber AS VARCHAR(10)) "
+                                 "AS XLabel, PeriodYear, PeriodNumber, Numb, PaymentAndTax, WareName FROM MonthSell "
+                                 "WHERE Type = 'Month' AND EnterpriseID = ? AND WareCode = ? AND ComputerName = ? "
+                                 "ORDER BY PeriodYear, PeriodNumber"),
+                  {shop, ware, ResultKey()});
+    months.open();
+    months.first();
+    const QString wareName = months.isEmpty() ? QString() : months.value(QStringLiteral("WareName")).toString();
+    auto chart = std::make_unique<TFrmTrace>(this);
+    chart->ChartKind = TracePrepared;
+    chart->ChartDataSet = &months;
+    chart->ChartTitle = wareName + (amount ? QStringLiteral(" 每月金额比较") : QStringLiteral(" 每月数量比较"));
+    chart->LabelField = QStringLiteral("XLabel");
+    chart->PositionField = QStringLiteral("PeriodNumber");
+    chart->ValueField = amount ? QStringLiteral("PaymentAndTax") : QStringLiteral("Numb");
+    return chart;
+}
+
+void TFrmMonthAnalysis::PanelCompClick(bool amount)
+{
+    std::unique_ptr<TFrmTrace> chart;
+    if (RunWithWait([this, amount, &chart] { chart = PrepareComparison(amount); }) && chart)
+        chart->exec();
+}

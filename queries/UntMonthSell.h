@@ -6,6 +6,7 @@
 #include <memory>
 
 class TKvPanel;
+class TFrmTrace;
 class TFrmWareLedger;
 
 // Sales status and purchase analysis: quantity, average price and amounts
@@ -31,6 +32,10 @@ public:
     void PanelDetailClick();
     // The current row's ledger, filled and ready to show; none on an empty grid.
     std::unique_ptr<TFrmWareLedger> PrepareLedger();
+    // The chart of the current row's ware period by period, its rows read
+    // and ready to show; quantities, or amounts with tax.
+    std::unique_ptr<TFrmTrace> PrepareComparison(bool amount);
+    void PanelCompClick(bool amount);
 
 protected:
     explicit TFrmMonthAnalysis(AnalysisSide side, QWidget *parent = nullptr);

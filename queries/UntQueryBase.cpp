@@ -136,13 +136,18 @@ void TFrmQueryBase::DBGridTitleClick(int column)
     if (!m_dataSet || !m_dataSet->isActive() || column < 0 || column >= m_titles.size()
         || column >= m_dataSet->fieldCount())
         return;
-    const QString field = m_dataSet->field(column).name();
+    const QString field = TitleSortField(column);
     RunWithWait([this, column, field] {
         m_sort.click(column, field);
-        OpenGrid();
+        Resort();
         if (!m_dataSet->isEmpty())
             DBGrid->setCurrentIndex(m_model->index(qMax(0, m_dataSet->recNo()), column));
     });
+}
+
+QString TFrmQueryBase::TitleSortField(int column) const
+{
+    return m_dataSet->field(column).name();
 }
 
 void TFrmQueryBase::ShowCaption(const QString &caption)

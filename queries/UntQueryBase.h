@@ -65,6 +65,11 @@ protected:
     virtual QVariantList GridParams() const { return {m_resultKey}; }
     // After the grid's dataset opened: display formats and the like.
     virtual void GridOpened() { }
+    // The field a click on a column's title sorts by; the column's own.
+    virtual QString TitleSortField(int column) const;
+    // What a re-sort runs: reading the grid again, unless a window fills
+    // its rows anew for every order.
+    virtual void Resort() { OpenGrid(); }
     // The window's own keys, after the shared ones; true when used up.
     virtual bool FormKeyDown(QKeyEvent *event) { (void)event; return false; }
 

@@ -12,6 +12,7 @@
 #include "queries/AnalysisLines.h"
 #include "queries/SearchItem.h"
 #include "queries/SellSort.h"
+#include "queries/UntCorpQuerySell.h"
 #include "queries/UntSearchItem.h"
 
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QVBoxLayout>
 
 TFrmSellSort::TFrmSellSort(QWidget *parent)
@@ -60,6 +62,7 @@ TFrmSellSort::TFrmSellSort(QWidget *parent)
     PanelExit = AddButton(QStringLiteral("退出(&Q)"), [this] { reject(); });
     PanelHelp = AddButton(QStringLiteral("帮助(&H)"), [] { HelpContext(50802); });
     PanelPrint->setEnabled(PrintAvailable());
+    connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] { DBGridDblClick(); });
 }
 
 bool TFrmSellSort::FormKeyDown(QKeyEvent *event)
@@ -169,4 +172,25 @@ bool TFrmSellSort::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return TFrmQueryBase::eventFilter(watched, event);
+}
+
+std::unique_ptr<TFrmCorpQuerySell> TFrmSellSort::PrepareLines()
+{
+    platform::DataSet *rows = GridDataSet();
+    auto lines = std::make_unique<TFrmCorpQuerySell>(this);
+    lines->QueryKey = ResultKey();
+    lines->RankProcedure = RankProcedure;
+    // An empty ranking opens the lines window with no code, which reads none.
+    lines->RankCode = rows && rows->isActive() && !rows->isEmpty() ? rows->value(QStringLiteral("ACode")).toString()
+                                                                   : QString();
+    lines->DateFrom = ReportDateFrom;
+    lines->DateTo = ReportDateTo;
+    lines->FormShow();
+    return lines;
+}
+
+void TFrmSellSort::DBGridDblClick()
+{
+    std::unique_ptr<TFrmCorpQuerySell> lines = PrepareLines();
+    lines->exec();
 }

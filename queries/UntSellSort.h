@@ -2,8 +2,11 @@
 
 #include "queries/UntQueryBase.h"
 
+#include <memory>
+
 class QComboBox;
 class QLineEdit;
+class TFrmCorpQuerySell;
 class TKvPanel;
 
 // The sales ranking by ware, customer, clerk or store room over the
@@ -30,6 +33,9 @@ public:
     void ComboBoxTypeChange(int index);
     void PanelOrdClick();
     void PanelPrintClick();
+    // The lines window of the current row, filled and ready to show.
+    std::unique_ptr<TFrmCorpQuerySell> PrepareLines();
+    void DBGridDblClick();
 
 protected:
     QString GridSql() const override;

@@ -54,12 +54,12 @@ QString moneyBranch(const MoneyBranch &b)
     QString group;
     switch (b.source) {
     case MoneyBranch::HeaderThroughWay:
-        subject = way.arg(QStringLiteral("InOutCode"));
+        subject = way.arg(QStringLiteral("B.InOutCode"));
         amount = QStringLiteral("MAX(COALESCE(MoneySum, 0))");
         group = QStringLiteral(" GROUP BY COALESCE(UnitSign, 0), ListType, ListNo, InOutCode");
         break;
     case MoneyBranch::LinesThroughWay:
-        subject = way.arg(QStringLiteral("InOutMode"));
+        subject = way.arg(QStringLiteral("B.InOutMode"));
         amount = QStringLiteral("COALESCE(PaymentAndTax, 0)");
         break;
     case MoneyBranch::LinesBySubject:
@@ -68,7 +68,9 @@ QString moneyBranch(const MoneyBranch &b)
         break;
     }
     const bool grouped = !group.isEmpty();
-    return QStringLiteral("SELECT ?, COALESCE(%1, ''), COALESCE(UnitSign, 0), ListType, ListNo, %2, %3, %4 FROM %5 "
+    // The bill's own columns are qualified inside the payment-way lookup,
+    // which has columns of the same names.
+    return QStringLiteral("SELECT ?, COALESCE(%1, ''), COALESCE(UnitSign, 0), ListType, ListNo, %2, %3, %4 FROM %5 B "
                           "WHERE Lsbz = 1 AND %6 AND ListType IN (%7)%8")
         .arg(subject, grouped ? QStringLiteral("MIN(HappenDate)") : QStringLiteral("HappenDate"),
             b.in ? amount : QStringLiteral("0"), b.in ? QStringLiteral("0") : amount, QLatin1String(b.table),

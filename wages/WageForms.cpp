@@ -4,6 +4,7 @@
 #include "core/KvPanel.h"
 #include "core/OperationLog.h"
 #include "core/UntColor.h"
+#include "core/UntDate.h"
 #include "core/UntMsgBox.h"
 
 #include <QBoxLayout>
@@ -59,6 +60,39 @@ void TWageDialog::done(int result)
             EndOperationLog(m_logId);
     }
     QDialog::done(result);
+}
+
+namespace {
+
+class DatePicker : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *edit = static_cast<QLineEdit *>(watched);
+        bool open = event->type() == QEvent::MouseButtonDblClick;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            open = key == Qt::Key_Space || key == Qt::Key_F5;
+        }
+        if (!open || !edit->isEnabled())
+            return false;
+        QString picked;
+        SelectDate(edit->text(), picked);
+        edit->setText(picked);
+        return true;
+    }
+};
+
+} // namespace
+
+void InstallDatePicker(QLineEdit *edit)
+{
+    edit->setReadOnly(true);
+    edit->installEventFilter(new DatePicker(edit));
 }
 
 void Warn(const QString &text, const QString &button)

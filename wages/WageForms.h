@@ -9,6 +9,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QLineEdit;
 class TKvPanel;
 
 namespace wages {
@@ -39,6 +40,10 @@ private:
     bool m_closed = false;
     bool m_filtersInstalled = false;
 };
+
+// A read-only date edit that opens the date picker on a double click, Space
+// or F5 and takes the picked date.
+void InstallDatePicker(QLineEdit *edit);
 
 // The message of a refusal: icon "W", one button.
 void Warn(const QString &text, const QString &button = QStringLiteral("确 定"));

@@ -65,6 +65,9 @@ public:
     bool readOnly = false;
     bool required = false; // post() refuses a null value ("must have a value")
     QString displayFormat; // such as "0.00" or "#,##0.00"; empty shows the value as it is
+    // The text shown for a value in place of displayFormat's, such as a
+    // period number shown as its month's name.
+    std::function<QString(const QVariant &)> getText;
 
     // Events of this field, run by setValue on data fields.
     std::function<void(Field &)> onValidate; // raise to refuse the value; the old value stays

@@ -154,6 +154,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        if (field->getText)
+            return field->getText(m_dataSet->d->valueIn(*field, *row));
         return formattedText(m_dataSet->d->valueIn(*field, *row), field->type(), field->displayFormat);
     case Qt::EditRole:
         return plainText(m_dataSet->d->valueIn(*field, *row), field->type());

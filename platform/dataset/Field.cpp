@@ -46,6 +46,8 @@ QString Field::asString() const
 
 QString Field::displayText() const
 {
+    if (getText)
+        return getText(value());
     return formattedText(value(), m_type, displayFormat);
 }
 

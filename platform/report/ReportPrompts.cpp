@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace platform::report {
 
@@ -61,6 +62,20 @@ bool askPrinter(QWidget *parent, QPrinter &printer, int pageCount)
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, pageCount);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool takeDefaultPrinter(QPrinter &printer)
+{
+    if (const auto answer = PromptSeam::take(QStringLiteral("print"), printer.docName())) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(answer->toString());
+        return true;
+    }
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return false;
+    printer.setPrinterName(info.printerName());
+    return printer.isValid();
 }
 
 } // namespace platform::report

@@ -22,5 +22,8 @@ void tell(QWidget *parent, const QString &caption, const QString &text);
 // The printer dialog; false when the user cancels. A test's answer is the
 // PDF file the printer writes instead.
 bool askPrinter(QWidget *parent, QPrinter &printer, int pageCount);
+// Sets printer to the system's default printer without asking; false when
+// none is installed. A test's answer is the PDF file to write instead.
+bool takeDefaultPrinter(QPrinter &printer);
 
 } // namespace platform::report

@@ -82,7 +82,7 @@ def page_footer(t, width):
            align='right middle')
 
 
-def list_report(title, columns, landscape=False, dates=False, source='List'):
+def list_report(title, columns, landscape=False, dates=False, source='List', sum_lines=0):
     paper, width = LANDSCAPE if landscape else PORTRAIT
     columns = scaled(columns, width)
     t = Template(title, paper=paper, margin=MARGIN)
@@ -99,7 +99,13 @@ def list_report(title, columns, landscape=False, dates=False, source='List'):
     heads(t, columns, 26)
     t.band('master-data', 6, 'source %s' % q(source))
     cells(t, columns)
-    if any(c['total'] for c in columns):
+    if sum_lines:
+        # The window's own totals lines, with its decimals.
+        t.band('summary', 6 * sum_lines + 2)
+        for n in range(sum_lines):
+            t.text(0, 1 + 6 * n, width, 6, '[SSUMSTRING%d]' % (n + 1), name='Totals%d' % (n + 1),
+                   font='%s 9 bold' % q(SANS), shrink=True)
+    elif any(c['total'] for c in columns):
         t.band('summary', 6)
         totals(t, columns)
     page_footer(t, width)
@@ -180,6 +186,59 @@ FIND = {
     'StatusQHDCX': ('缺货单列表', [var_col('单据编号', 30, 'LISTNO'), var_col('单据类型', 26, 'LISTTYPE'),
                               date_col('日期', 24, 'HappenDate'), text_col('货品编码', 28, 'WareCode'),
                               text_col('货品名称', 56, 'WareName'), num_col('数量', 22, 'Numb', QTY, True)]),
+}
+
+# The bill browser's three lists: every bill, the drafts, the formal bills.
+BILL_FIND_HEAD = [date_col('日期', 22, 'HappenDate'), var_col('单据名称', 28, 'LISTTYPE'),
+                  var_col('单据编号', 26, 'LISTNO'), text_col('摘要', 60, 'Docket'), text_col('经手人', 18, 'Clerk'),
+                  text_col('制单人', 18, 'Lister')]
+FIND['FindDJCX'] = ('单据查询', BILL_FIND_HEAD + [text_col('店别', 30, 'UnitName')])
+FIND['FindQDCXCG'] = ('草稿过账', BILL_FIND_HEAD)
+FIND['FindQDCXHC'] = ('红字冲销', BILL_FIND_HEAD + [text_col('店别', 30, 'UnitName')])
+
+
+def ranking(code_caption, name_caption):
+    return [text_col(code_caption, 26, 'ACode'), text_col(name_caption, 50, 'AName'),
+            num_col('销售数量', 24, 'Numb', QTY), num_col('销售金额', 28, 'PaymentForGoods', MONEY),
+            num_col('税额', 24, 'Tax', MONEY), num_col('价税合计', 28, 'PaymentAndTax', MONEY),
+            num_col('销售比重(%)', 22, 'PaymentAndTaxPercent', '0.00'), num_col('利润额', 26, 'Gain', MONEY),
+            num_col('利润比重(%)', 22, 'GainPercent', '0.00')]
+
+
+def ware_ledger(sold, returned, sold_field, returned_field):
+    return [text_col('店别', 26, 'FullName'), date_col('日期', 22, 'HappenDate'), var_col('单据类型', 24, 'LISTTYPE'),
+            var_col('单据号', 24, 'LISTNO'), text_col('货品名称', 40, 'WareName'), text_col('仓库', 24, 'StoreRoomName'),
+            num_col(sold, 20, sold_field, QTY, True), num_col(returned, 20, returned_field, QTY, True),
+            num_col('单价', 22, 'Price', PRICE), text_col('往来单位', 36, 'CorpName'), text_col('摘要', 30, 'Docket'),
+            text_col('业务员', 18, 'Clerk'), text_col('制单人', 18, 'Lister')]
+
+
+ANALYZE = {
+    'AnalyzeYXSZK': ('销售状况', [text_col('店别', 40, 'FullName'), text_col('货品编码', 28, 'WareCode'),
+                              text_col('货品名称', 50, 'WareName'), num_col('销售数量', 26, 'Numb', QTY),
+                              num_col('销售均价', 26, 'AverPrice', PRICE),
+                              num_col('销售金额', 30, 'PaymentAndTax', MONEY)], False, True, 1),
+    'AnalyzeYJHZK': ('进货分析', [text_col('店别', 34, 'FullName'), text_col('货品编码', 26, 'WareCode'),
+                              text_col('货品名称', 46, 'WareName'), num_col('进货数量', 22, 'Numb', QTY),
+                              num_col('进货均价', 22, 'AverPrice', PRICE),
+                              num_col('进货金额', 26, 'PaymentForGoods', MONEY), num_col('进货税额', 22, 'Tax', MONEY),
+                              num_col('价税合计', 26, 'PaymentAndTax', MONEY)], True, True, 1),
+    'AnalyzeSPPHB': ('货品销售排行榜', ranking('货品编码', '货品名称'), True, False, 2),
+    'AnalyzeKHPHB': ('客户销售排行榜', ranking('客户编码', '客户名称'), True, False, 2),
+    'AnalyzeYGPHB': ('员工销售排行榜', ranking('员工编码', '员工名称'), True, False, 2),
+    'AnalyzeCKPHB': ('仓库销售排行榜', ranking('仓库编码', '仓库名称'), True, False, 2),
+    'AnalyzeSPXSCBB': ('货品销售成本表', [text_col('店别', 30, 'FullName'), date_col('日期', 22, 'HappenDate'),
+                                   var_col('单据类型', 26, 'LISTTYPE'), var_col('单据号', 24, 'LISTNO'),
+                                   text_col('摘要', 40, 'Docket'), num_col('销售金额', 28, 'PaymentAndTaxSum', MONEY),
+                                   num_col('销售成本', 28, 'CostSum', MONEY), num_col('毛利', 26, 'GainSum', MONEY),
+                                   text_col('客户', 40, 'CorpName')], True, True, 1),
+    'AnalyzeXSCBMXZ': ('销售成本明细帐', [date_col('日期', 22, 'HappenDate'), text_col('货品名称', 50, 'WareName'),
+                                   num_col('销售单价', 24, 'SellPrice', PRICE), num_col('成本单价', 24, 'CostPrice', PRICE),
+                                   num_col('销售数量', 22, 'Numb', QTY, True),
+                                   num_col('销售毛利', 26, 'GainPrice', MONEY, True), text_col('客户', 40, 'CorpName')],
+                       False, False, 0),
+    'AnalyzeXSMXZ': ('销售明细帐', ware_ledger('销售数量', '退货数量', 'XSNum', 'XSTHNum'), True, True, 0),
+    'AnalyzeJHMXZ': ('进货明细帐', ware_ledger('进货数量', '退货数量', 'JHNum', 'JHTHNum'), True, True, 0),
 }
 
 
@@ -437,6 +496,9 @@ def write_list_templates():
         written += 1
     for name, (title, columns) in FIND.items():
         write(list_report(title, columns), 'FindReport', name)
+        written += 1
+    for name, (title, columns, landscape, dates, sum_lines) in ANALYZE.items():
+        write(list_report(title, columns, landscape, dates, sum_lines=sum_lines), 'FindReport', name)
         written += 1
     for name, (title, columns) in WIDE.items():
         write(list_report(title, columns, landscape=True), 'FindReport', name)

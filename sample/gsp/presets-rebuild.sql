@@ -13,4 +13,10 @@ INSERT INTO Base (TblName, Flag, TypeFlag) VALUES
     ('sDisquAndOut', 0, 0),
     ('sMassAcceptNote', 0, 0),
     ('sStoreOutNote', 0, 0),
-    ('sMaintainEquip', 0, 0);
+    ('sMaintainEquip', 0, 0),
+    ('sExamApprove', 0, 0),
+    ('sInforFeedback', 0, 0),
+    ('sTransferFeedback', 0, 0),
+    ('sVerifyTest', 0, 0),
+    ('sBackWareInform', 0, 0),
+    ('sBackAccount', 0, 0);

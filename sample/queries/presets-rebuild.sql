@@ -6,6 +6,7 @@ INSERT INTO Base (TblName, Flag, TypeFlag) VALUES
     ('SellSort', 0, 0),
     ('SellCost', 0, 0),
     ('SellCostDetail', 0, 0),
+    ('CorpQuery', 0, 0),
     ('SearchItem', 0, 1),
     ('MonthSell', 0, 1),
     ('SellSort', 0, 1),
@@ -26,4 +27,10 @@ INSERT INTO Base (TblName, Flag, TypeFlag) VALUES
     ('CashBankWarn', 0, 1),
     ('TblInOutMoneyFz', 0, 1),
     ('IndentPlanQuery', 0, 0),
-    ('IndentPlanQuery', 0, 1);
+    ('IndentPlanQuery', 0, 1),
+    ('CorpQuery', 0, 1);
+
+-- The bill browser's rows name bills a rebuild may remove.
+INSERT INTO Base (TblName, Flag, TypeFlag) VALUES
+    ('Draft', 0, 0),
+    ('Draft', 0, 1);

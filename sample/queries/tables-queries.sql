@@ -236,3 +236,43 @@ CREATE TABLE IndentPlanQuery (
     MoneyPercent DOUBLE PRECISION
 );
 CREATE INDEX IX_IndentPlanQuery_Key ON IndentPlanQuery (ComputerName);
+
+-- The sales lines behind one row of the ranking, over a range the lines
+-- window chooses.
+CREATE TABLE CorpQuery (
+    ComputerName VARCHAR(255) NOT NULL,
+    FullName VARCHAR(100),
+    CNListType VARCHAR(30),
+    ListType VARCHAR(10),
+    ListNo INTEGER,
+    HappenDate TEXT,
+    WareCode VARCHAR(24),
+    WareName VARCHAR(100),
+    Numb DOUBLE PRECISION NOT NULL DEFAULT 0,
+    ExTaxPrice NUMERIC(19,4) NOT NULL DEFAULT 0,
+    PaymentAndTax NUMERIC(19,4) NOT NULL DEFAULT 0,
+    Tax NUMERIC(19,4) NOT NULL DEFAULT 0,
+    AgioSum NUMERIC(19,4) NOT NULL DEFAULT 0,
+    ANo INTEGER,
+    RedNo INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IX_CorpQuery_Key ON CorpQuery (ComputerName);
+
+-- The bill browser's rows: one per bill, for the workstation that asked.
+-- They stay after the browser closes; its next opening replaces them.
+CREATE TABLE Draft (
+    ComputerName VARCHAR(255) NOT NULL,
+    UnitSign INTEGER NOT NULL DEFAULT 0,
+    ListType VARCHAR(10) NOT NULL,
+    ListNo INTEGER NOT NULL DEFAULT 0,
+    ChooseFlag SMALLINT NOT NULL DEFAULT 0,
+    HappenDate TEXT,
+    Docket VARCHAR(60),
+    Clerk VARCHAR(12),
+    Checker VARCHAR(12),
+    Lister VARCHAR(12),
+    Sign VARCHAR(10),
+    RedNo INTEGER NOT NULL DEFAULT 0,
+    TableName VARCHAR(20) NOT NULL,
+    PRIMARY KEY (ComputerName, UnitSign, ListType, ListNo)
+);

@@ -1,5 +1,6 @@
 -- Accounting vouchers: one row per debit or credit entry; a voucher is the
--- rows of one VoucherNo. The columns keep the order the print reads them in.
+-- rows of one VoucherNo. The columns keep the order the print reads them in;
+-- MoneyCode and InOutCode are as wide as the codes the bills carry.
 CREATE TABLE Voucher (
     Id @IDENTITY@,
     ListType VARCHAR(10),
@@ -21,10 +22,10 @@ CREATE TABLE Voucher (
     APrice NUMERIC(19,4),
     ANumber DOUBLE PRECISION,
     AUnit VARCHAR(10),
-    MoneyCode VARCHAR(6),
+    MoneyCode VARCHAR(12),
     ExchRate DOUBLE PRECISION,
     InOutType VARCHAR(10),
-    InOutCode VARCHAR(6),
+    InOutCode VARCHAR(10),
     WareCode VARCHAR(24),
     DeptCode VARCHAR(12),
     CorpCode VARCHAR(24),
@@ -38,3 +39,23 @@ CREATE TABLE Voucher (
     Flag INTEGER
 );
 CREATE INDEX IX_Voucher_VoucherNo ON Voucher (VoucherNo);
+CREATE INDEX IX_Voucher_Source ON Voucher (ListType, ListNo);
+
+-- The subject slots of each bill kind the vouchers are made from: what the
+-- slot stands for in the kind's posting rule, and its subject. The rows come
+-- with the account set; the wizard only changes their subjects.
+CREATE TABLE VoucherSubject (
+    ListType VARCHAR(10) NOT NULL,
+    FlagCode INTEGER NOT NULL,
+    ItemName VARCHAR(40) NOT NULL DEFAULT '',
+    SubjectCode VARCHAR(24) NOT NULL DEFAULT '',
+    PRIMARY KEY (ListType, FlagCode)
+);
+
+-- The classification window's ticks, kept per workstation so that two
+-- operators typing vouchers at once never type each other's choice.
+CREATE TABLE VoucherTick (
+    ComputerName VARCHAR(60) NOT NULL,
+    VoucherNo INTEGER NOT NULL,
+    PRIMARY KEY (ComputerName, VoucherNo)
+);

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QSet>
+#include <QThread>
 
 namespace {
 
@@ -166,6 +167,13 @@ TEST_P(RebuildTest, RefusedWhileAnotherWorkstationIsConnected)
     EXPECT_EQ(result.message, QStringLiteral("其他工作站正在使用本帐套，不能进行系统重建！"));
     EXPECT_EQ(count("WareFile"), 1);
     other.reset();
+    if (dm().isPostgres()) {
+        // The server ends the closed session's backend on its own time.
+        const QString others = QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE datname = current_database() "
+                                              "AND pid <> pg_backend_pid() AND backend_type = 'client backend'");
+        for (int i = 0; i < 500 && DM->DbSource()->connection().exists(others); ++i)
+            QThread::msleep(10);
+    }
     using platform::db::AccountSetLock;
     // A refused upgrade must not leave the set unlocked under a running workstation.
     if (!dm().isPostgres())

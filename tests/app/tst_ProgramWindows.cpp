@@ -11,6 +11,7 @@
 #include "masterdata/RegisterOpening.h"
 #include "printing/UntPrint.h"
 #include "retail/RegisterRetail.h"
+#include "vouchers/RegisterVouchers.h"
 #include "wages/RegisterWages.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,8 @@ TEST(ProgramWindows, TheProgramRegistersEverySubsystemsWindows)
     for (auto registerWindows : {&RegisterCoreWindows, &RegisterMasterData, &RegisterMasterDataLists,
                                  &RegisterOpeningWindows, &RegisterBills, &RegisterPrintingWindows,
                                  &RegisterAdminWindows, &RegisterRetail, &RegisterDeskTools, &RegisterGsp,
-                                 &RegisterWages})
+                                 &RegisterWages,
+                                 &RegisterVouchers})
         expected |= classesRegisteredBy(registerWindows);
     const QSet<QString> registered = classesRegisteredBy(&RegisterSubsystems);
     for (const QString &className : expected)
@@ -57,13 +59,20 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
     for (const char *className : {"TFrmWare", "TFrmShop", "TFrmDept", "TFrmChangePrice", "TFrmInitial",
                                   "TFrmStockFade", "TFrmSellFade", "TFrmGetpayment", "TFrmIncomeCost",
                                   "TFrmTrust", "TFrmIndent", "TFrmPlan",
+                                  "TFrmJoin",
+                                  "TFrmBorrowLoan", "TFrmBillDispose",
                                   "TFrmSysActive", "TFrmSysRebuild", "TFrmChangeInfo", "TFrmChangePass",
                                   "TFrmSetParam", "TFrmSetSys", "TFrmSetForm", "TFrmSetRange", "TFrmRetail",
                                   "TFrmRetailFind", "TFrmRetailList", "TFrmTaboo", "TFrmCalc", "TFrmNotePad",
                                   "TFrmDataOut", "TFrmDataIn", "TFrmCardCase", "TFrmRemind", "TFrmGSPHealthExam",
                                   "TFrmGSPMassAcceptNote", "TFrmGspStoreManage", "TFrmGSPMedicFile",
                                   "TFrmGSPGaugeCheckFile", "TFrmGSPUpkeepFile", "TFrmNewWages", "TFrmWagesList",
+                                  "TFrmGSPExamApprove", "TFrmGSPVerifyTest", "TFrmGSPBackAccount",
                                   "TFrmCess",
+                                  "TFrmPersonnelMove", "TFrmFixedList", "TFrmNewFixed", "TFrmFixedCardL",
+                                  "TFrmFixedMethod",
+                                  "TFrmBillFind",
+                                  "TFrmCreateVoucher", "TFrmQueryVoucher", "TFrmUpdateVoucher",
                                   "TFrmStoragestatus", "TFrmValidWarn", "TFrmIndentPlanQuery"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;

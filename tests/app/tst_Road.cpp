@@ -124,7 +124,10 @@ TEST_P(RoadTest, TheAdministratorAndAnOperatorOpenEveryCommandTheySee)
     for (const char *caption : { "进货单", "销售单", "借出转销售", "收款单", "预付单", "一般费用单", "资金减少", "库存货品",
              "单位档案", "仓库档案", "健康状况汇总表", "药品质量验收记录", "养护设备使用记录", "药品质量档案",
              "商品停售通知单", "强制检定工作计量器具历史记录卡", "商品养护档案表", "增工资表", "录入工资",
-             "个人所得税税率" })
+             "个人所得税税率", "人员调动", "固资目录", "固资增加", "固资减少", "固资列表", "变动方式", "客户价格跟踪",
+             "货品拆分", "货品组装" })
+        EXPECT_TRUE(byAdministrator.contains(QString::fromUtf8(caption))) << caption;
+    for (const char *caption : { "同价调拨", "报损单", "借入单", "缺货登记单", "缺货处理", "分店配货" })
         EXPECT_TRUE(byAdministrator.contains(QString::fromUtf8(caption))) << caption;
 
     // 进货 (the menu) and 进货单 in it, and nothing else.

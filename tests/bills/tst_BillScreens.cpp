@@ -2,6 +2,7 @@
 
 #include "bills/BillGridDelegate.h"
 #include "bills/UntIndent.h"
+#include "bills/UntJoin.h"
 #include "bills/UntPlan.h"
 #include "core/KvPanel.h"
 #include "core/UntColor.h"
@@ -204,6 +205,41 @@ TEST_P(BillScreenTest, GeneratedPurchasePlanRendersItsSuggestions)
     QApplication::processEvents();
     EXPECT_EQ(window->Edit_SumNum->text(), QStringLiteral("392"));
     const QImage image = grab(*window, "purchase-plan-generated");
+    ASSERT_FALSE(image.isNull());
+    answer(1);
+    window->Panel9->click();
+}
+
+TEST_P(BillScreenTest, AssemblyBillRendersItsGoodsAboveItsParts)
+{
+    db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                             "VALUES ('A01', '01', 60, 10, 600), ('A02', '01', 80, 5.5, 440)"));
+    auto window = openBill<TFrmJoin>(QStringLiteral("SPZZD"));
+    window->resize(1100, 620);
+    typeCode(window->DeptPair, QStringLiteral("D01"));
+    typeCode(window->ClerkPair, QStringLiteral("zhang"));
+    window->Edit_AddSay->setText(QStringLiteral("常用药组合装"));
+    const auto typeHalf = [&](platform::DataSet &lines, const char *ware, const char *roomField, double quantity) {
+        lines.append();
+        lines.setValue(QStringLiteral("WareCode"), QString::fromLatin1(ware));
+        lines.setValue(QString::fromLatin1(roomField), QStringLiteral("01"));
+        lines.setValue(QStringLiteral("BatchNumb"), QStringLiteral("240501"));
+        lines.setValue(QStringLiteral("Numb"), quantity);
+        lines.post();
+    };
+    typeHalf(BillLineDatasets().QryJoinA, "A01", "ComeStorageCode", 10);
+    typeHalf(BillLineDatasets().QryJoinB, "A01", "OutStorageCode", 10);
+    typeHalf(BillLineDatasets().QryJoinB, "A02", "OutStorageCode", 20);
+    window->DBGrid1Exit();
+    QApplication::processEvents();
+    EXPECT_EQ(window->Edit_SumNum->text(), QStringLiteral("10")) << "the footer shows the assembled goods";
+    EXPECT_EQ(window->Edit_SumMoney->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(window->GridModel(1)->headerData(1, Qt::Horizontal).toString(), QStringLiteral("组件名称"));
+    QStyleOptionViewItem option;
+    const QModelIndex room = window->GridModel(1)->index(0, window->GridModel(1)->columnOf(QStringLiteral("OutStorageCode")));
+    static_cast<TBillGridDelegate *>(window->DBGrid2->itemDelegate())->initStyleOption(&option, room);
+    EXPECT_EQ(option.text, QStringLiteral("中心库")) << "a room is shown by its name";
+    const QImage image = grab(*window, "assembly-bill");
     ASSERT_FALSE(image.isNull());
     answer(1);
     window->Panel9->click();

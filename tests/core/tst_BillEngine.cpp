@@ -41,6 +41,33 @@ protected:
         return SaveBill(docSetId, lines, lines.tableName(), &draftBox, postDraftFlag, openMode, shown, header);
     }
 
+    // A split of 2 A out of room 01 into 5 A into room 02, typed into both
+    // halves of the window's datasets.
+    std::pair<DataSet *, DataSet *> splitHalves()
+    {
+        window.BillListType = QStringLiteral("SPCFD");
+        DataSet &upper = BillLineDatasets().QryJoinA;
+        DataSet &lower = BillLineDatasets().QryJoinB;
+        OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = 'SPCFDA'"), upper);
+        OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = 'SPCFDB'"), lower);
+        window.lines = &upper;
+        for (DataSet *half : {&upper, &lower}) {
+            half->append();
+            half->setValue(QStringLiteral("WareCode"), QStringLiteral("A"));
+            const bool out = half == &upper;
+            half->setValue(QString::fromLatin1(out ? "OutStorageCode" : "ComeStorageCode"),
+                           QString::fromLatin1(out ? "01" : "02"));
+            half->setValue(QStringLiteral("Numb"), out ? 2.0 : 5.0);
+        }
+        return {&upper, &lower};
+    }
+
+    bool saveSplit(DataSet *upper, DataSet *lower)
+    {
+        const BillHeader header{QStringLiteral("Docket = ?"), {QStringLiteral("split")}};
+        return SaveBill(14, *upper, upper->tableName(), &draftBox, 0, 0, 0, header, lower);
+    }
+
     double ledgerQuantity(const char *ware)
     {
         return db().scalar(QStringLiteral("SELECT COALESCE(SUM(Numb), 0) FROM TblNearCost WHERE WareCode = ?"),
@@ -214,7 +241,9 @@ TEST_P(BillEngineTest, DraftIsStoredUnpostedAndPostedLaterUnderItsNumber)
     DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
     typeLine(lines, "A", 3);
     PostSkipFlag = true;
-    ASSERT_TRUE(save(lines));
+    // The window writes a draft's Sign with its mark.
+    const BillHeader draftHead{QStringLiteral("Sign = ?"), {BillSignText(true, QStringLiteral("1"))}};
+    ASSERT_TRUE(save(lines, SaleCounter, 0, 0, 0, draftHead));
     EXPECT_FALSE(PostSkipFlag);
     EXPECT_EQ(NewBillNo, 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Id FROM SellFade WHERE ListNo = 1")).toInt(), 0);
@@ -226,7 +255,7 @@ TEST_P(BillEngineTest, DraftIsStoredUnpostedAndPostedLaterUnderItsNumber)
     OpenBillLines(QStringLiteral("UnitSign = 0 And ListNo = 1 And ListType = 'XSD'"), lines);
     typeLine(lines, "A", 2);
     PostSkipFlag = true;
-    ASSERT_TRUE(save(lines, SaleCounter, 0, 2, 1));
+    ASSERT_TRUE(save(lines, SaleCounter, 0, 2, 1, draftHead));
     EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("ListNo = 1 AND Lsbz = 1 AND Id = 0")), 2);
     EXPECT_EQ(rowCount(QStringLiteral("TblNearCost")), 0);
     EXPECT_TRUE(newBill(BillLines::SellFade, QStringLiteral("XSD")).isEmpty());
@@ -242,29 +271,61 @@ TEST_P(BillEngineTest, DraftIsStoredUnpostedAndPostedLaterUnderItsNumber)
     EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("ListNo = 1 AND Id > 0")), 3);
     EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("ListNo = 0")), 0);
     EXPECT_DOUBLE_EQ(ledgerQuantity("A"), -6);
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("ListNo = 1 AND Sign LIKE '%D%'")), 0);
+
+    // Posted once, it is no draft to post again.
+    OpenBillLines(QStringLiteral("UnitSign = 0 And ListNo = 1 And ListType = 'XSD'"), lines);
+    PostSkipFlag = true;
+    PostForceFlag = 1;
+    platform::PromptSeam::queueAnswer(1);
+    EXPECT_FALSE(save(lines, SaleCounter, 1, 2, 1));
+    EXPECT_EQ(platform::PromptSeam::shownTexts().last(), QStringLiteral("本单据已经过帐，不能再次过帐！"));
+    EXPECT_DOUBLE_EQ(ledgerQuantity("A"), -6);
 }
 
-TEST_P(BillEngineTest, SplitBillGivesBothHalvesOneNumberAndChecksOnlyTheUpper)
+TEST_P(BillEngineTest, SplitBillStoresBothHalvesUnderOneNumberCheckingTheLowerFirst)
 {
-    window.BillListType = QStringLiteral("SPCFD");
-    DataSet &upper = BillLineDatasets().QryJoinA;
-    DataSet &lower = BillLineDatasets().QryJoinB;
-    OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = 'SPCFDA'"), upper);
-    OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = 'SPCFDB'"), lower);
-    window.lines = &upper;
-    for (DataSet *half : {&upper, &lower}) {
-        half->append();
-        half->setValue(QStringLiteral("WareCode"), QStringLiteral("A"));
-        half->setValue(QString::fromLatin1(half == &upper ? "OutStorageCode" : "ComeStorageCode"), QStringLiteral("01"));
-        half->setValue(QStringLiteral("Numb"), 2.0);
-    }
-    ASSERT_TRUE(save(upper, 14));
-    ASSERT_TRUE(save(lower, 14));
+    auto [upper, lower] = splitHalves();
+    ASSERT_TRUE(saveSplit(upper, lower));
     EXPECT_EQ(maxNo(14), 1);
-    EXPECT_EQ(window.checks, 1);
-    EXPECT_EQ(window.checksB, 0);
-    EXPECT_EQ(rowCount(QStringLiteral("BorrowLoan"), QStringLiteral("ListNo = 1 AND ListType LIKE 'SPCFD%'")), 2);
-    EXPECT_DOUBLE_EQ(ledgerQuantity("A"), 0);
+    EXPECT_EQ(window.checkOrder, QStringLiteral("BA"));
+    EXPECT_EQ(rowCount(QStringLiteral("BorrowLoan"), QStringLiteral("ListNo = 1 AND ListType IN ('SPCFDA', 'SPCFDB') "
+                                                                     "AND Lsbz = 1 AND Docket = 'split'")),
+              2);
+    EXPECT_EQ(rowCount(QStringLiteral("BorrowLoan"), QStringLiteral("Id > 0")), 2);
+    EXPECT_DOUBLE_EQ(ledgerQuantity("A"), 3) << "2 out of 01, 5 into 02";
+}
+
+TEST_P(BillEngineTest, SplitRefusedInItsLowerHalfStoresNothing)
+{
+    auto [upper, lower] = splitHalves();
+    window.checkB = [] {
+        SaveAbortA = 1;
+        platform::abortSilently();
+    };
+    EXPECT_THROW(saveSplit(upper, lower), platform::SilentAbort);
+    EXPECT_EQ(window.checkOrder, QStringLiteral("B")) << "the upper half is not checked after a refusal";
+    EXPECT_EQ(maxNo(14), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("BorrowLoan")), 0);
+}
+
+TEST_P(BillEngineTest, SplitFailingWhileItsLowerHalfIsWrittenLeavesNeitherHalf)
+{
+    if (db().isPostgres()) {
+        db().exec(QStringLiteral("CREATE FUNCTION refuse_lower() RETURNS trigger AS $$ BEGIN "
+                                 "RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql"));
+        db().exec(QStringLiteral("CREATE TRIGGER refuse_lower BEFORE INSERT ON BorrowLoan FOR EACH ROW "
+                                 "WHEN (NEW.ListType = 'SPCFDB') EXECUTE FUNCTION refuse_lower()"));
+    } else {
+        db().exec(QStringLiteral("CREATE TRIGGER refuse_lower BEFORE INSERT ON BorrowLoan "
+                                 "WHEN NEW.ListType = 'SPCFDB' BEGIN SELECT RAISE(ABORT, 'forced'); END"));
+    }
+    auto [upper, lower] = splitHalves();
+    EXPECT_ANY_THROW(saveSplit(upper, lower));
+    EXPECT_EQ(rowCount(QStringLiteral("BorrowLoan"), QStringLiteral("Lsbz = 1")), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("TblNearCost")), 0);
+    EXPECT_TRUE(upper->hasPendingChanges()) << "the typed lines stay to be saved again";
+    EXPECT_TRUE(lower->hasPendingChanges());
 }
 
 TEST_P(BillEngineTest, BillMadeFromARegistrationLeavesNothingUnmarked)
@@ -298,7 +359,7 @@ TEST_P(BillEngineTest, MoneyBillIsNotCheckedAndKeepsItsNumberWhenEdited)
     draftBox.setEnabled(false);
     OpenBillLines(QStringLiteral("UnitSign = 0 And ListNo = 1 And ListType = 'SKD'"), lines);
     lines.setValue(QStringLiteral("PaymentAndTax"), money("120"));
-    ASSERT_TRUE(save(lines, 31, 1, 2, 1));
+    ASSERT_TRUE(save(lines, 31, 0, 2, 1));
     EXPECT_EQ(maxNo(31), 1);
     EXPECT_EQ(moneyAt(db(), QStringLiteral("SELECT PaymentAndTax FROM Getpayment WHERE ListNo = 1")), money("120"));
 }

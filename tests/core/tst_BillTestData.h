@@ -96,14 +96,26 @@ public:
     int checks = 0;
     int checksB = 0;
     int columnExits = 0;
+    QString checkOrder; // "A" and "B" in the order the halves were checked
+    std::function<void()> checkB; // the lower half's check on its current line
 
     QString storeRoomText() const override { return room; }
     QString cameStoreRoomText() const override { return cameRoom; }
     QString sourceNoText() const override { return sourceNo; }
     QString sourceKindCaption() const override { return sourceKind; }
     void NumbCheck() override { runCheck(); }
-    void NumbcheckA() override { runCheck(); }
-    void NumbcheckB() override { ++checksB; }
+    void NumbcheckA() override
+    {
+        checkOrder += QLatin1Char('A');
+        runCheck();
+    }
+    void NumbcheckB() override
+    {
+        checkOrder += QLatin1Char('B');
+        ++checksB;
+        if (checkB)
+            checkB();
+    }
     void DBGrid1ColExit(QObject *) override { ++columnExits; }
 
 private:

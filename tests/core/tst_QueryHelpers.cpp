@@ -151,7 +151,7 @@ TEST_P(QueryHelpersTest, MarkCodeUsedSetsTheFlagOnlyForCodesThatDocumentsUse)
         {"VerifyMoney", "MoneyFile", "MoneyCode", "INSERT INTO MoneyFile (MoneyCode, MoneyName) VALUES (?, 'm')",
          "INSERT INTO Indent (ListType, ListNo, WareCode, MoneyType) VALUES ('CGDD', 1, 'x', ?)"},
         {"VerifyMoney", "MoneyFile", "MoneyCode", "INSERT INTO MoneyFile (MoneyCode, MoneyName) VALUES (?, 'm')",
-         "INSERT INTO SubjectFile (SubjectCode, SubjectName, MoneyCode) VALUES ('1002', 'bank', ?)"},
+         "INSERT INTO SubjectFile (SubjectCode, SubjectName, MoneyCode) VALUES ('X1002', 'bank', ?)"},
         {"VerifySubject", "SubjectFile", "SubjectCode",
          "INSERT INTO SubjectFile (SubjectCode, SubjectName) VALUES (?, 's')",
          "INSERT INTO InOutFile (InOutType, InOutCode, InOutName, SubjectCode) VALUES ('Cost', '09', 'fee', ?)"},

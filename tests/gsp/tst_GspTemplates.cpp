@@ -1,8 +1,11 @@
+#include "gsp/UntGSPBackAccount.h"
+#include "gsp/UntGSPExamApprove.h"
 #include "gsp/UntGSPGaugeCheckFile.h"
 #include "gsp/UntGSPHealthExam.h"
 #include "gsp/UntGSPMassAcceptNote.h"
 #include "gsp/UntGSPMedicFile.h"
 #include "gsp/UntGSPUpkeepFile.h"
+#include "gsp/UntGSPVerifyTest.h"
 #include "gsp/UntGspStoreManage.h"
 #include "tests/gsp/GspFixture.h"
 
@@ -73,6 +76,15 @@ TEST_P(GspTemplates, EveryKindPrintsThroughAFormThatReadsItsOwnColumns)
     checkKinds<TFrmGSPMedicFile>(4);
     checkKinds<TFrmGSPGaugeCheckFile>(1, "GCF");
     checkKinds<TFrmGSPUpkeepFile>(1, "UKF");
+    checkKinds<TFrmGSPExamApprove>(4);
+    checkKinds<TFrmGSPVerifyTest>(3);
+    for (int kind = 0; kind < 2; ++kind) {
+        TFrmGSPBackAccount window;
+        window.GspKind = kind;
+        window.show();
+        check(window.PrintOrder());
+        window.close();
+    }
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(GspTemplates);

@@ -14,8 +14,9 @@ protected:
     {
         DatabaseTest::SetUp();
         // The list tests start from empty lists, without the payment ways
-        // that a new account set brings.
+        // and the chart of accounts that a new account set brings.
         db().exec(QStringLiteral("DELETE FROM InOutFile"));
+        db().exec(QStringLiteral("DELETE FROM SubjectFile"));
     }
 
     void setLevels(masterdata::CodedFile file, std::initializer_list<int> lengths)

@@ -272,9 +272,8 @@ TEST_P(ListPrint, TheDaysPanelAnswersTheExpiryDate)
 
 TEST_P(ListPrint, TheDraftPrefixBelongsToTheBillQueryAndTwoPrintsShareNoText)
 {
-    // The bill query's datasets come with their subsystem; a stand-in of the
-    // same name in the data module is printed.
-    auto *standIn = new platform::DataSet(QStringLiteral("QryBillFind"), DM);
+    // The bill query's list of the data module is printed.
+    platform::DataSet *standIn = &DM->QryBillFind;
     openRows(*standIn, db(),
              QStringLiteral("SELECT 'JHD' AS ListType, 7 AS ListNo UNION ALL SELECT 'qc', 0"));
     writeTemplate(QStringLiteral("Report/FindReport/FindQDCXCG.rpt"), QStringLiteral("<[REPORTNAME]|[LISTNO]|[LISTTYPE]>"));
@@ -294,7 +293,6 @@ TEST_P(ListPrint, TheDraftPrefixBelongsToTheBillQueryAndTwoPrintsShareNoText)
     const QString second = pdfText(previewToPdf(*depts));
     EXPECT_TRUE(second.contains(QStringLiteral("<部门||"))) << second.toStdString();
     EXPECT_FALSE(second.contains(QStringLiteral("草稿过账")));
-    delete standIn;
 }
 
 TEST_P(ListPrint, CodesPrintTheirTextsAndACodeOutsideItsMapPrintsEmpty)

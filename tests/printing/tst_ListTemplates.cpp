@@ -84,6 +84,68 @@ TEST_P(ListTemplates, EveryMasterFileAndOpeningListPreparesThroughItsTemplate)
     }
 }
 
+TEST_P(ListTemplates, EveryAnalysisListPreparesThroughItsTemplate)
+{
+    const QString ledger = QStringLiteral("SELECT '总店' AS FullName, '2005-03-05' AS HappenDate, 'XSD' AS ListType, "
+                                          "7 AS ListNo, '阿莫西林' AS WareName, '一号库' AS StoreRoomName, 2 AS %1, "
+                                          "0 AS %2, 1.5 AS Price, '仁和' AS CorpName, '' AS Docket, 'li' AS Clerk, "
+                                          "'li' AS Lister, 0 AS EnterpriseID");
+    const QString ranking = QStringLiteral("SELECT 'A01' AS ACode, '阿莫西林' AS AName, 2 AS Numb, 20 AS PaymentForGoods, "
+                                           "2 AS Tax, 22 AS PaymentAndTax, 100 AS PaymentAndTaxPercent, 8 AS Gain, "
+                                           "100 AS GainPercent");
+    const struct {
+        const char *key;
+        const char *rankingKind;
+        QString sql;
+    } cases[] = {
+        {"MonthSell", "", QStringLiteral("SELECT '总店' AS FullName, 'A01' AS WareCode, '阿莫西林' AS WareName, 2 AS Numb, "
+                                         "11 AS AverPrice, 22 AS PaymentAndTax, 0 AS EnterpriseID")},
+        {"MonthStock", "", QStringLiteral("SELECT '总店' AS FullName, 'A01' AS WareCode, '阿莫西林' AS WareName, 2 AS Numb, "
+                                          "10 AS AverPrice, 20 AS PaymentForGoods, 2 AS Tax, 22 AS PaymentAndTax, "
+                                          "0 AS EnterpriseID")},
+        {"SellSort", "货品排行榜", ranking},
+        {"SellSort", "客户排行榜", ranking},
+        {"SellSort", "员工排行榜", ranking},
+        {"SellSort", "仓库排行榜", ranking},
+        {"SellCost", "", QStringLiteral("SELECT '总店' AS FullName, '2005-03-05' AS HappenDate, 'XSD' AS ListType, 7 AS ListNo, "
+                                        "'' AS Docket, 22 AS PaymentAndTaxSum, 12 AS CostSum, 8 AS GainSum, "
+                                        "'仁和' AS CorpName, 0 AS EnterpriseID")},
+        {"SellCostDetail", "", QStringLiteral("SELECT '2005-03-05' AS HappenDate, '阿莫西林' AS WareName, 10 AS SellPrice, "
+                                              "6 AS CostPrice, 2 AS Numb, 8 AS GainPrice, '仁和' AS CorpName, "
+                                              "'A01' AS WareCode")},
+        {"SellDetail", "", ledger.arg(QStringLiteral("XSNum"), QStringLiteral("XSTHNum"))},
+        {"StockDetail", "", ledger.arg(QStringLiteral("JHNum"), QStringLiteral("JHTHNum"))},
+    };
+    for (const auto &c : cases) {
+        ListPrintChoice choice;
+        choice.key = QLatin1String(c.key);
+        choice.rankingKind = QString::fromUtf8(c.rankingKind);
+        const std::optional<ListPrintRow> row = FindListPrintRow(choice);
+        ASSERT_TRUE(row) << c.key;
+        platform::DataSet *rows = FindDataModuleDataSet(row->dataSet);
+        ASSERT_NE(rows, nullptr) << c.key;
+        rows->close();
+        rows->setConnection(&db());
+        rows->setSql(c.sql);
+        rows->open();
+        const QString file = ProgramDir + ReportTemplateFile(row->templateName);
+        try {
+            platform::report::Report report(platform::report::loadTemplate(file));
+            platform::report::DataSetSource source(*rows);
+            ListPrintContext context;
+            context.key = choice.key;
+            context.request.SumText1 = QStringLiteral("总计：数量总计 2.00");
+            TListReportVariables texts(context, rows);
+            report.bind(QStringLiteral("List"), &source);
+            report.setEvents(&texts);
+            EXPECT_GE(report.prepare().pageCount(), 1) << c.key << " " << c.rankingKind;
+        } catch (const platform::AppError &error) {
+            ADD_FAILURE() << c.key << " " << c.rankingKind << ": " << error.message().toStdString();
+        }
+        rows->close();
+    }
+}
+
 // The stock status, the warning lists and the business cards print through
 // their templates with the columns their windows read.
 TEST_P(ListTemplates, StatusWarningAndCardListsPrepareThroughTheirTemplates)

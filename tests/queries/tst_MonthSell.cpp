@@ -296,12 +296,16 @@ TEST_P(MonthSellWindowTest, LedgerListsTheRowsLinesInTheRange)
     ASSERT_EQ(lines->recordCount(), 3);
     double sold = 0;
     double back = 0;
+    QStringList kinds;
     for (lines->first(); !lines->eof(); lines->next()) {
+        kinds << lines->fieldByName(QStringLiteral("ListType")).displayText();
         sold += lines->value(QStringLiteral("XSNum")).toDouble();
         back += lines->value(QStringLiteral("XSTHNum")).toDouble();
     }
     EXPECT_DOUBLE_EQ(sold, 6);
     EXPECT_DOUBLE_EQ(back, 2);
+    kinds.sort();
+    EXPECT_EQ(kinds, (QStringList{"委托结算单", "销售单", "销售退货单"}));
     ledger->reject();
     EXPECT_EQ(count(QStringLiteral("MonthSell")), 2 + 2); // the parent keeps its rows
     window.reject();

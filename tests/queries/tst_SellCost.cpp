@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QSqlRecord>
+#include <QTableView>
 
 using namespace analysis_tests;
 
@@ -117,6 +118,10 @@ TEST_P(SellCostWindowTest, ARowOpensItsBillToView)
     ASSERT_TRUE(rows->locate(QStringLiteral("ListType"), QStringLiteral("WTJSD")));
     window.DBGridDblClick();
     ASSERT_TRUE(rows->locate(QStringLiteral("ListType"), QStringLiteral("XSTHD")));
+    // The grid names the kind and pads the number.
+    const QModelIndex kind = window.DBGrid->model()->index(rows->recNo(), 2);
+    EXPECT_EQ(kind.data().toString(), QStringLiteral("销售退货单"));
+    EXPECT_EQ(kind.siblingAtColumn(3).data().toString(), QStringLiteral("0000000001"));
     window.DBGridDblClick();
     EXPECT_EQ(opened, (QStringList{QStringLiteral("TFrmTrust WTJSD 1 1"), QStringLiteral("TFrmSellFade XSTHD 1 1")}));
     const auto detail = window.PrepareDetail();

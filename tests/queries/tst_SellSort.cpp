@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSet.h"
 #include "queries/SearchItem.h"
 #include "queries/SellSort.h"
+#include "queries/UntCorpQuerySell.h"
 #include "queries/UntSearchItem.h"
 #include "queries/UntSellSort.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlRecord>
+#include <QTableView>
 
 using namespace analysis_tests;
 
@@ -93,6 +95,30 @@ TEST_P(SellSortTest, NothingSoldGivesZeroShares)
 
 INSTANTIATE_ON_BOTH_BACKENDS(SellSortTest);
 
+TEST_P(SellSortTest, LinesOfARankedCodeAsStoredWithTheirKindNames)
+{
+    SearchItemRow criteria = Range();
+    criteria.docket = QStringLiteral("首批"); // the key's other criteria still hold
+    GetSearchItemExec(db(), Key, criteria);
+    CorpQuerySellExec(db(), Key, QStringLiteral("SellSortWare"), QStringLiteral("A01"), QStringLiteral("2005-03-01"),
+                      QStringLiteral("2005-04-30"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CorpQuery WHERE ComputerName = ?"), {Key}).toInt(), 1);
+
+    GetSearchItemExec(db(), Key, Range());
+    db().exec(QStringLiteral("DELETE FROM CorpQuery"));
+    // The lines window's own range replaces the stored one.
+    CorpQuerySellExec(db(), Key, QStringLiteral("SellSortCorp"), QStringLiteral("C01"), QStringLiteral("2005-04-01"),
+                      QStringLiteral("2005-04-04"));
+    const auto rows = db().select(QStringLiteral("SELECT CNListType, ListNo, Numb, WareName FROM CorpQuery "
+                                                 "WHERE ComputerName = ? ORDER BY ListType, ListNo"),
+                                  {Key});
+    QStringList lines;
+    for (const QSqlRecord &row : rows)
+        lines << row.value(0).toString() + QLatin1Char(' ') + row.value(1).toString() + QLatin1Char(' ')
+                + QString::number(row.value(2).toDouble()) + QLatin1Char(' ') + row.value(3).toString();
+    EXPECT_EQ(lines, (QStringList{"委托结算单 1 1 阿莫西林胶囊", "销售单 2 5 阿莫西林胶囊", "销售退货单 1 2 阿莫西林胶囊"}));
+}
+
 class SellSortWindowTest : public AnalysisTest
 {
 protected:
@@ -160,6 +186,65 @@ TEST_P(SellSortWindowTest, PrintHandsOverTheTotalsAndTheRanking)
     EXPECT_EQ(handed, (QStringList{QStringLiteral("SellSort"), QStringLiteral("货品排行榜"), window.SumLine1,
                                    window.SumLine2, QStringLiteral("1")}));
     EXPECT_EQ(PrintGrid, nullptr);
+    window.reject();
+}
+
+TEST_P(SellSortWindowTest, LinesWindowListsTheRowsSalesWithReversedBillsInRed)
+{
+    db().exec(QStringLiteral("UPDATE SellFade SET RedNo = 6 WHERE ListNo = 5"));
+    db().exec(QStringLiteral("UPDATE SellFade SET RedNo = 5 WHERE ListNo = 6"));
+    db().exec(QStringLiteral("INSERT INTO SellFade (ListType, ListNo, HappenDate, Unit, WareCode, Numb, PaymentAndTax, "
+                             "Sign, UnitSign, Lsbz) VALUES ('XSD', 10, '2005-04-01', 'C01', 'B%1', 1, 11, '1', 0, 1)"));
+    TFrmSellSort window;
+    ASSERT_TRUE(window.OpenWithCriteria());
+    ASSERT_TRUE(window.GridDataSet()->locate(QStringLiteral("ACode"), QStringLiteral("B%1")));
+    const auto lines = window.PrepareLines();
+    lines->show();
+    EXPECT_EQ(lines->windowTitle(), QStringLiteral("销售明细"));
+    EXPECT_EQ(lines->EditFirst->text(), ReportDateFrom);
+    platform::DataSet *rows = lines->GridDataSet();
+    QStringList numbers;
+    for (rows->first(); !rows->eof(); rows->next())
+        numbers << rows->value(QStringLiteral("ListNoNew")).toString();
+    // In date order (5 and 6 share a day); the draft stays out.
+    ASSERT_EQ(numbers.size(), 4);
+    EXPECT_EQ(numbers.mid(0, 2), (QStringList{"0000000010", "0000000004"}));
+    EXPECT_EQ(rows->value(QStringLiteral("CNListType")).toString(), QStringLiteral("销售单"));
+    EXPECT_FALSE(lines->IsRedRow(0));
+    EXPECT_TRUE(lines->IsRedRow(2));
+    EXPECT_TRUE(lines->IsRedRow(3));
+
+    // "单据号" sorts by the number and fills anew; the row stays current.
+    ASSERT_TRUE(rows->locate(QStringLiteral("ListNo"), 5));
+    lines->DBGridTitleClick(2);
+    lines->DBGridTitleClick(2);
+    EXPECT_EQ(lines->OrderText(), QStringLiteral("ListNo DESC"));
+    EXPECT_EQ(lines->ColumnTitles().value(2), QStringLiteral("单据号▼"));
+    EXPECT_EQ(rows->value(QStringLiteral("ListNo")).toInt(), 5);
+    rows->first();
+    EXPECT_EQ(rows->value(QStringLiteral("ListNo")).toInt(), 10);
+    EXPECT_TRUE(lines->IsRedRow(rows->recNo() + 2)); // 10, 6, 5, 4
+
+    // A reversed range is refused and the rows stay.
+    platform::PromptSeam::queueAnswer(1);
+    lines->EditFirst->setText(QStringLiteral("2005-05-01"));
+    lines->PanelSearchClick();
+    EXPECT_TRUE(platform::PromptSeam::shownTexts().contains(QStringLiteral("起始日期不能大于终止日期！")));
+    EXPECT_EQ(rows->recordCount(), 4);
+    lines->EditFirst->setText(QStringLiteral("2005-04-07"));
+    lines->PanelSearchClick();
+    EXPECT_EQ(rows->recordCount(), 2);
+    EXPECT_EQ(lines->OrderText(), QStringLiteral("HappenDate"));
+    lines->reject();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CorpQuery")).toInt(), 0);
+    EXPECT_GT(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SellSort")).toInt(), 0);
+
+    // An empty ranking opens the lines window with no code: nothing is read.
+    db().exec(QStringLiteral("DELETE FROM SellSort"));
+    window.GridDataSet()->close();
+    const auto none = window.PrepareLines();
+    EXPECT_TRUE(none->RankCode.isEmpty());
+    EXPECT_TRUE(none->GridDataSet()->isEmpty());
     window.reject();
 }
 

@@ -110,11 +110,11 @@ TEST_P(WarningsTest, StockLimitsFlagPerWareAndRoomAndSumIntoTheWare)
 TEST_P(WarningsTest, CashBalanceOverAnOpeningAPaidSaleAReceiptAndAPayment)
 {
     db().exec(QStringLiteral("INSERT INTO SubjectFile (SubjectCode, SubjectName, Kind, DetailFlag, StopFlag, MaxMoney, "
-                             "MinMoney) VALUES ('101', '现金', 'A', 1, 0, 0, 0), ('102', '银行存款', 'B', 1, 0, 500, 100), "
-                             "('103', '停用', 'A', 1, 1, 0, 0), ('501', '收入', 'F', 1, 0, 0, 0)"));
+                             "MinMoney) VALUES ('T101', '现金', 'A', 1, 0, 0, 0), ('T102', '银行存款', 'B', 1, 0, 500, 100), "
+                             "('T103', '停用', 'A', 1, 1, 0, 0), ('T501', '收入', 'F', 1, 0, 0, 0)"));
     db().exec(QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName, SubjectCode) VALUES "
-                             "('InOutMode', 'T1', '现金', '101'), ('InOutMode', 'T2', '银行', '102')"));
-    db().exec(QStringLiteral("INSERT INTO Initializtion (Type, Code, Qian) VALUES ('CashBank', '101', 1000)"));
+                             "('InOutMode', 'T1', '现金', 'T101'), ('InOutMode', 'T2', '银行', 'T102')"));
+    db().exec(QStringLiteral("INSERT INTO Initializtion (Type, Code, Qian) VALUES ('CashBank', 'T101', 1000)"));
     // A sale of two lines paid 300 in cash: MoneySum counts once.
     for (int i = 0; i < 2; ++i)
         db().exec(QStringLiteral("INSERT INTO SellFade (ListType, ListNo, HappenDate, Unit, InOutCode, MoneySum, "
@@ -128,26 +128,26 @@ TEST_P(WarningsTest, CashBalanceOverAnOpeningAPaidSaleAReceiptAndAPayment)
     CashBankWarnExec(db(), Pc);
     CashBankWarnExec(db(), QStringLiteral("PC2"));
     const auto rows = db().select(QStringLiteral("SELECT SubjectCode, MoneySum, MaxWarn, MinWarn FROM CashBankWarn "
-                                                 "WHERE ComputerName = ? ORDER BY SubjectCode"),
+                                                 "WHERE ComputerName = ? AND SubjectCode LIKE 'T%' ORDER BY SubjectCode"),
         { Pc });
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(Currency::fromVariant(rows[0].value(1)), Currency::fromInt(1180)); // 1000 + 300 - 120
     EXPECT_EQ(Currency::fromVariant(rows[1].value(1)), Currency::fromInt(250));
     EXPECT_EQ(rows[1].value(2).toInt() + rows[1].value(3).toInt(), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TblInOutMoneyFz WHERE ComputerName = ? "
-                                         "AND SubjectCode <> ''"),
+                                         "AND SubjectCode LIKE 'T%'"),
                   { Pc })
                   .toInt(),
         3);
 
-    SetCashBankLimits(db(), Pc, QStringLiteral("101"), Currency::fromInt(1000), Currency::fromInt(200));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MaxWarn FROM CashBankWarn WHERE ComputerName = ? AND SubjectCode = '101'"),
+    SetCashBankLimits(db(), Pc, QStringLiteral("T101"), Currency::fromInt(1000), Currency::fromInt(200));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MaxWarn FROM CashBankWarn WHERE ComputerName = ? AND SubjectCode = 'T101'"),
                   { Pc })
                   .toInt(),
         1);
-    SetCashBankLimits(db(), Pc, QStringLiteral("101"), Currency(), Currency());
+    SetCashBankLimits(db(), Pc, QStringLiteral("T101"), Currency(), Currency());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MaxWarn + MinWarn FROM CashBankWarn WHERE ComputerName = ? "
-                                         "AND SubjectCode = '101'"),
+                                         "AND SubjectCode = 'T101'"),
                   { Pc })
                   .toInt(),
         0);
@@ -158,8 +158,8 @@ TEST_P(WarningsTest, TheWindowShowsEachKindAndAsksForChosenRowsBeforeLimits)
     platform::PromptSeam::reset();
     platform::PromptSeam::setScripted(true);
     db().exec(QStringLiteral("INSERT INTO SubjectFile (SubjectCode, SubjectName, Kind, DetailFlag) VALUES "
-                             "('101', '现金', 'A', 1)"));
-    db().exec(QStringLiteral("INSERT INTO Initializtion (Type, Code, Qian) VALUES ('CashBank', '101', 1000)"));
+                             "('T101', '现金', 'A', 1)"));
+    db().exec(QStringLiteral("INSERT INTO Initializtion (Type, Code, Qian) VALUES ('CashBank', 'T101', 1000)"));
     stock("W1", "A", 3);
     DM = testing_support::OpenTestDataModule(testDb()).release();
     CurrentUserCode = QStringLiteral("guanliyuan");
@@ -171,9 +171,10 @@ TEST_P(WarningsTest, TheWindowShowsEachKindAndAsksForChosenRowsBeforeLimits)
         TFrmValidWarn cash;
         ASSERT_TRUE(cash.FormShow());
         EXPECT_EQ(cash.LblSumMoney->text(), QStringLiteral("现金银行余额总计：1000.00元"));
+        ASSERT_TRUE(DM->QryCashBankWarn.locate(QStringLiteral("SubjectCode"), QStringLiteral("T101")));
         cash.ApplyCashBankLimits(QStringLiteral("900"), QStringLiteral("100"));
         EXPECT_EQ(DM->QryCashBankWarn.value(QStringLiteral("MaxWarnMark")).toString(), QStringLiteral("▲"));
-        EXPECT_EQ(Currency::fromVariant(db().scalar(QStringLiteral("SELECT MaxMoney FROM SubjectFile WHERE SubjectCode = '101'"))),
+        EXPECT_EQ(Currency::fromVariant(db().scalar(QStringLiteral("SELECT MaxMoney FROM SubjectFile WHERE SubjectCode = 'T101'"))),
             Currency::fromInt(900));
         cash.reject();
         EXPECT_TRUE(FormKind.isEmpty());

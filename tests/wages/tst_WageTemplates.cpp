@@ -13,9 +13,10 @@ TEST(WageTemplates, EveryTemplateReadsAndListsTheRows)
     const QDir report(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/Report")));
     QStringList files;
     for (const char *name : { "GZT", "GZFFB", "GRSDSSBB", "GZHZB", "PKB", "GZFFML", "GDZCQD", "GDZCBDQKYEB", "GDZCHZBA",
-             "GDZCHZBB", "GDZCHZBC", "GDZCHZBD" })
+             "GDZCHZBB", "GDZCHZBC", "GDZCHZBD", "GDZCZJJSB", "GDZCLB", "GDZCLBJS" })
         files << report.filePath(QStringLiteral("FixedWageReport/%1.rpt").arg(QLatin1String(name)));
     files << report.filePath(QStringLiteral("BaseReport/BaseGRSDSSL.rpt"));
+    files << report.filePath(QStringLiteral("FindReport/FindKHJGGZ.rpt"));
     for (const QString &file : files) {
         ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
         const platform::report::Template loaded = platform::report::loadTemplate(file);

@@ -24,8 +24,17 @@ def text(caption, field, width=22):
     return bt.col(caption, width, '[List.%s]' % field)
 
 
+def number(caption, field, width, fmt, total=False):
+    # The rows come from "List", not from the bill templates' "Lines".
+    c = bt.numeric(caption, width, field, fmt, total)
+    c['content'] = '[List.%s]' % field
+    if total:
+        c['total'] = 'SUM(List.%s)' % field
+    return c
+
+
 def money(caption, field, width=20):
-    return bt.numeric(caption, width, field, bt.MONEY, True)
+    return number(caption, field, width, bt.MONEY, True)
 
 
 def count(caption, field, width=12):
@@ -173,6 +182,24 @@ def templates():
         money('期初累计折旧', 'InitDeprection'), money('累计折旧增加', 'DeprectionAdd'),
         money('累计折旧减少', 'DeprectionCut'), money('期末累计折旧', 'EndDeprection'),
         money('期初净值', 'InitAlterDep'), money('期末净值', 'EndAlterDep')])
+    yield wages, 'GDZCZJJSB', table('固定资产折旧计算表', [
+        text('卡片编号', 'FixedCardCode'), text('固资编码', 'FixedCode'), text('固资名称', 'FixedName', 30),
+        text('折旧方法', 'DepMethod', 12), count('预计年限', 'UseAge'),
+        bt.col('总工作量', 16, '[List.TotalWork]', 'right middle', 'number "0.##" hide-zero'),
+        money('固资原值', 'StanMoney'), money('预计净残值', 'NetWorth'), text('计量单位', 'WorkUnit', 14),
+        bt.col('本期工作量', 16, '[List.NowWork]', 'right middle', 'number "0.##" hide-zero'),
+        money('计提折旧额', 'NowDeprection'), money('累计折旧', 'AddDeprection'), money('净值', 'CutAlterDep')])
+    yield wages, 'GDZCLB', table('固定资产列表', [
+        text('卡片编号', 'FixedCardCode', 26), text('固资编码', 'FixedCode', 26), text('固资名称', 'FixedName', 50),
+        text('增加日期', 'FDate', 24), text('建卡人', 'PersonnelName', 24)])
+    yield wages, 'GDZCLBJS', table('固定资产减少记录', [
+        text('卡片编号', 'FixedCardCode', 26), text('固资编码', 'FixedCode', 26), text('固资名称', 'FixedName', 50),
+        text('减少日期', 'CUTDate', 24), text('建卡人', 'PersonnelName', 24)])
+    yield os.path.join(REPORT, 'FindReport'), 'FindKHJGGZ', table('客户价格跟踪', [
+        text('货品名称', 'WareName', 40), text('单位名称', 'CorpName', 40),
+        number('最高进价', 'MaxOutPay', 18, bt.PRICE), number('最低进价', 'MinOutPay', 18, bt.PRICE),
+        number('最近进价', 'OutPay', 18, bt.PRICE), number('最高销价', 'MaxComePay', 18, bt.PRICE),
+        number('最低销价', 'MinComePay', 18, bt.PRICE), number('最近销价', 'ComePay', 18, bt.PRICE)])
     for letter, keys in SUMMARY_KEYS.items():
         yield wages, 'GDZCHZB' + letter, table('固定资产汇总表', [dict(c) for c in keys]
                                                + [dict(c) for c in ASSET_VALUES])

@@ -1,0 +1,166 @@
+-- The GSP forms kept one record per row: approvals and feedback forms,
+-- verification applications and sales-return notices. A record is
+-- (GspType where a table holds several kinds, GspNo, UnitSign).
+
+CREATE TABLE sExamApprove (
+    GspType VARCHAR(3) NOT NULL DEFAULT '',
+    GspNo VARCHAR(14) NOT NULL,
+    DeptCode VARCHAR(12),
+    CorpName VARCHAR(30),
+    WriteDate TEXT,
+    WareCode VARCHAR(24),
+    ValidDate VARCHAR(20),
+    WareCondition VARCHAR(200),
+    MassStan VARCHAR(200),
+    FactoryConsci VARCHAR(20),
+    StoreCondit VARCHAR(100),
+    NormalOutPay NUMERIC(19,4),
+    StockPay NUMERIC(19,4),
+    TradePrice NUMERIC(19,4),
+    ApplyCause VARCHAR(200),
+    OperationIdea VARCHAR(200),
+    MassIdea VARCHAR(200),
+    FinanceIdea VARCHAR(200),
+    ManageIdea VARCHAR(200),
+    StockIdea VARCHAR(200),
+    WareNumb DOUBLE PRECISION,
+    BatchNumb VARCHAR(20),
+    LossType VARCHAR(50),
+    StorageManSign VARCHAR(20),
+    GroupManSign VARCHAR(20),
+    PersonSign VARCHAR(20),
+    HappenDate TEXT,
+    GspLister VARCHAR(12),
+    SendFlag INTEGER DEFAULT 0,
+    UnitSign INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (GspType, GspNo, UnitSign)
+);
+
+CREATE TABLE sInforFeedback (
+    GspNo VARCHAR(14) NOT NULL,
+    DeptCode VARCHAR(12),
+    InforLevel VARCHAR(10),
+    WareCode VARCHAR(24),
+    WareNumb DOUBLE PRECISION,
+    BatchNumb VARCHAR(20),
+    UnitCode VARCHAR(24),
+    MassCond VARCHAR(200),
+    BackPerson VARCHAR(20),
+    BackDate TEXT,
+    DeptIdea VARCHAR(200),
+    DeptPerson VARCHAR(20),
+    DeptDate TEXT,
+    MassIdea VARCHAR(200),
+    MassPerson VARCHAR(20),
+    MassDate TEXT,
+    RelateIdea VARCHAR(200),
+    RelatePerson VARCHAR(20),
+    RelateDate TEXT,
+    AcceptResult VARCHAR(200),
+    AcceptPerson VARCHAR(20),
+    AcceptDate TEXT,
+    HappenDate TEXT,
+    GspLister VARCHAR(12),
+    SendFlag INTEGER DEFAULT 0,
+    UnitSign INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (GspNo, UnitSign)
+);
+
+CREATE TABLE sTransferFeedback (
+    GspNo VARCHAR(14) NOT NULL,
+    SendDate TEXT,
+    DeptCode VARCHAR(12),
+    PersonnelCode VARCHAR(20),
+    InforLevel VARCHAR(10),
+    InforContent VARCHAR(200),
+    IntroductDate TEXT,
+    ComeoutDate TEXT,
+    TransferDept VARCHAR(12),
+    InforTrans VARCHAR(200),
+    InceptDept VARCHAR(12),
+    AcceptPerson VARCHAR(20),
+    InforCond VARCHAR(200),
+    AcceptDate TEXT,
+    AssessGoods VARCHAR(200),
+    AssessDate TEXT,
+    HappenDate TEXT,
+    GspLister VARCHAR(12),
+    SendFlag INTEGER DEFAULT 0,
+    UnitSign INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (GspNo, UnitSign)
+);
+
+CREATE TABLE sVerifyTest (
+    GspType VARCHAR(3) NOT NULL DEFAULT '',
+    GspNo VARCHAR(14) NOT NULL,
+    WareCode VARCHAR(24),
+    GivePerson VARCHAR(14),
+    GiveDate TEXT,
+    WareNumb DOUBLE PRECISION,
+    BatchNumb VARCHAR(30),
+    SellMode VARCHAR(30),
+    StockCond VARCHAR(100),
+    CorpCode VARCHAR(24),
+    RegName VARCHAR(30),
+    ReportBook VARCHAR(30),
+    AcceptConclude VARCHAR(250),
+    AcceptPerson VARCHAR(14),
+    AcceptDate TEXT,
+    Remark VARCHAR(200),
+    VerifyUnit VARCHAR(100),
+    HappenDate TEXT,
+    GspLister VARCHAR(12),
+    SendFlag INTEGER DEFAULT 0,
+    UnitSign INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (GspType, GspNo, UnitSign)
+);
+
+CREATE TABLE sBackWareInform (
+    GspNo VARCHAR(14) NOT NULL,
+    ListNo VARCHAR(24),
+    UnitCode VARCHAR(24),
+    ComeDate TEXT,
+    ComeNo VARCHAR(20),
+    InvoiceNo VARCHAR(20),
+    WareCode VARCHAR(24),
+    WareNumb DOUBLE PRECISION,
+    BatchNumb VARCHAR(30),
+    BackDate TEXT,
+    BackNo VARCHAR(20),
+    BackResult VARCHAR(250),
+    OfficialSeal VARCHAR(20),
+    WritePerson VARCHAR(20),
+    HappenDate TEXT,
+    GspLister VARCHAR(12),
+    SendFlag INTEGER DEFAULT 0,
+    UnitSign INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (GspNo, UnitSign)
+);
+
+-- The return ledgers, built from the posted return bills: a ledger is
+-- (GspType, GspNo, UnitSign), one per shop and calendar month, one line per
+-- bill line (SourceANo, the line's ANo). The user fills the six texts from
+-- BackCause to Remark; a rebuild keeps them.
+CREATE TABLE sBackAccount (
+    GspType VARCHAR(50) NOT NULL DEFAULT '',
+    GspNo VARCHAR(50) NOT NULL DEFAULT '',
+    HappenDate TEXT,
+    GspLister VARCHAR(12),
+    WareCode VARCHAR(24),
+    BackCause VARCHAR(150),
+    AcceptResult VARCHAR(150),
+    DisposeResult VARCHAR(150),
+    DeptManage VARCHAR(12),
+    WritePerson VARCHAR(12),
+    Remark VARCHAR(100),
+    SendFlag INTEGER DEFAULT 0,
+    UnitSign INTEGER NOT NULL DEFAULT 0,
+    RedNo INTEGER,
+    CorpCode VARCHAR(24),
+    BatchNumb VARCHAR(20),
+    Numb DOUBLE PRECISION,
+    SourceANo INTEGER,
+    ID @IDENTITY@
+);
+CREATE INDEX IX_sBackAccount_Ledger ON sBackAccount (GspType, UnitSign, GspNo);
+CREATE INDEX IX_sBackAccount_Source ON sBackAccount (GspType, UnitSign, SourceANo);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the voucher windows with the window registry.
+void RegisterVouchers();

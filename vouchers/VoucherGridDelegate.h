@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSet>
+#include <QStyledItemDelegate>
+
+// How the voucher windows draw their grids: a tick in the tick column for a
+// set State, numbers padded to ten digits, and amounts of 0 left empty.
+class TVoucherGridDelegate : public QStyledItemDelegate
+{
+public:
+    TVoucherGridDelegate(int tickColumn, int paddedColumn, QSet<int> blankZeroColumns, QObject *parent);
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    int m_tickColumn;
+    int m_paddedColumn;
+    QSet<int> m_blankZeroColumns;
+};
