@@ -3,6 +3,7 @@
 #include "bills/RegisterBills.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuParameters.h"
+#include "core/StockChoice.h"
 #include "core/WindowRegistry.h"
 #include "queries/BillFind.h"
 #include "queries/UntBillFind.h"
@@ -28,6 +29,8 @@ protected:
         EXPECT_EQ(testing_support::takeUnusedModalActions(), 0) << "a bill window the test waited for never opened";
         for (const QString &name : WindowRegistry::registeredClasses())
             WindowRegistry::unregisterWindow(name);
+        SetParcelPickerWindow({});
+        SetBatchPickerWindow({});
         JoinWindowTest::TearDown();
     }
 
