@@ -79,7 +79,7 @@ TEST_P(BillFindJoinTest, ARunOverAnAssemblyDraftAndAPurchaseDraftPostsEachOnce)
 
     auto browser = openBrowser(BillFindDrafts);
     ASSERT_EQ(browser->List()->recordCount(), 2);
-    for (const auto &[kind, number] : {std::pair{"SPZZDB", 1}, std::pair{"JHD", 2}}) {
+    for (const auto &[kind, number] : { std::pair { "SPZZDB", 1 }, std::pair { "JHD", 2 } }) {
         select(*browser, kind, number);
         browser->DBGrid2Activate(0);
     }
@@ -96,7 +96,7 @@ TEST_P(BillFindJoinTest, ARunOverAnAssemblyDraftAndAPurchaseDraftPostsEachOnce)
     answer(1); // 您真的决定将选中的草稿过帐？
     browser->PanelCopyClick();
     opened.sort();
-    EXPECT_EQ(opened, (QStringList{"TFrmJoin SPZZD 1 1", "TFrmStockFade JHD 2 1"}));
+    EXPECT_EQ(opened, (QStringList { "TFrmJoin SPZZD 1 1", "TFrmStockFade JHD 2 1" }));
 
     EXPECT_EQ(draftRows("BorrowLoan"), 0);
     EXPECT_EQ(draftRows("StockFade"), 0);
@@ -131,8 +131,8 @@ TEST_P(BillFindJoinTest, ASplitListedUnderItsUpperHalfOpensTheJoinWindowWithBoth
         bool saveEnabled = true;
     } shown;
     testing_support::whenModal<TFrmJoin>([&shown](TFrmJoin *join) {
-        shown = {join->Edit_ListNo->text(), join->BillOpenMode, half(0).recordCount(), half(1).recordCount(),
-                 join->Edit_SumNum->text(), join->Pane80->isEnabled()};
+        shown = { join->Edit_ListNo->text(), join->BillOpenMode, half(0).recordCount(), half(1).recordCount(),
+            join->Edit_SumNum->text(), join->Pane80->isEnabled() };
         join->Panel9->click();
     });
     browser->PanelShowClick();

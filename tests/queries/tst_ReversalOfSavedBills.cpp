@@ -21,11 +21,11 @@ protected:
     {
         QStringList rooms;
         for (const QSqlRecord &row :
-             db().select(QStringLiteral("SELECT n.StorageCode, n.Numb, n.Cost, (SELECT COALESCE(SUM(b.Numb), 0) FROM "
-                                        "StorageBatchTbl b WHERE b.WareCode = n.WareCode AND b.StorageCode = "
-                                        "n.StorageCode) FROM TblNearCost n WHERE n.WareCode = ? AND (n.Numb <> 0 OR "
-                                        "n.Cost <> 0) ORDER BY n.StorageCode"),
-                         {QString::fromLatin1(ware)}))
+            db().select(QStringLiteral("SELECT n.StorageCode, n.Numb, n.Cost, (SELECT COALESCE(SUM(b.Numb), 0) FROM "
+                                       "StorageBatchTbl b WHERE b.WareCode = n.WareCode AND b.StorageCode = "
+                                       "n.StorageCode) FROM TblNearCost n WHERE n.WareCode = ? AND (n.Numb <> 0 OR "
+                                       "n.Cost <> 0) ORDER BY n.StorageCode"),
+                { QString::fromLatin1(ware) }))
             rooms << QStringLiteral("%1: %2 %3 %4")
                          .arg(row.value(0).toString().trimmed())
                          .arg(row.value(1).toDouble())
@@ -68,21 +68,22 @@ TEST_P(ReversalOfSavedBillsTest, AnAssemblyReversedFromTheBrowserGetsBothHalvesU
     EXPECT_EQ(docSetMaxNo(15), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BorrowLoan WHERE ListType = 'SPZZDA' AND ListNo = 2 AND "
                                    "RedNo = 1 AND Numb = -1 AND CreateFlag = 0 AND Docket = '红字反冲组装'")),
-              1);
+        1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BorrowLoan WHERE ListType = 'SPZZDB' AND ListNo = 2 AND "
                                    "RedNo = 1 AND Numb = -3 AND CreateFlag = 0 AND Docket = '红字反冲组装'")),
-              1);
+        1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BorrowLoan WHERE ListType LIKE 'SPZZD%' AND ListNo = 1 "
                                    "AND RedNo = 2")),
-              2);
+        2);
     // The rooms on the red lines are the bill's own, so the posting finds them.
     EXPECT_EQ(joinColumn("SPZZDA", 2, "ComeStorageCode"), QStringLiteral("02"));
     EXPECT_EQ(joinColumn("SPZZDB", 2, "OutStorageCode"), QStringLiteral("01"));
     EXPECT_EQ(stockOf("A01"), parts) << "the parts are back at their cost";
     EXPECT_EQ(stockOf("A02"), goods) << "the assembled goods are gone";
 
-    const BillRef red{QStringLiteral("SPZZDA"), 2, 0, QStringLiteral("BorrowLoan")};
-    EXPECT_EQ(ReverseBill(db(), red, QStringLiteral("x")).refusal, QStringLiteral("本单据已经被冲销，不能被再次冲销！"));
+    const BillRef red { QStringLiteral("SPZZDA"), 2, 0, QStringLiteral("BorrowLoan") };
+    EXPECT_EQ(
+        ReverseBill(db(), red, QStringLiteral("x")).refusal, QStringLiteral("本单据已经被冲销，不能被再次冲销！"));
 }
 
 TEST_P(ReversalOfSavedBillsTest, ATransferIsReversedBackIntoBothRoomsAtTheCostItMovedWith)
@@ -103,13 +104,13 @@ TEST_P(ReversalOfSavedBillsTest, ATransferIsReversedBackIntoBothRoomsAtTheCostIt
     ASSERT_EQ(stockOf("A01"), QStringLiteral("01: 20 230.0000 20, 02: 5 50.0000 5"));
 
     const ReversalOutcome outcome
-        = ReverseBill(db(), {QStringLiteral("TJDBD"), 1, 0, QStringLiteral("BorrowLoan")}, QStringLiteral("冲调拨"));
+        = ReverseBill(db(), { QStringLiteral("TJDBD"), 1, 0, QStringLiteral("BorrowLoan") }, QStringLiteral("冲调拨"));
     ASSERT_TRUE(outcome.refusal.isEmpty()) << outcome.refusal.toStdString();
     EXPECT_EQ(outcome.redNumber, 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BorrowLoan WHERE ListType = 'TJDBD' AND ListNo = 2 AND "
                                    "RedNo = 1 AND Numb = -5 AND Cost = -50 AND OutStorageCode = '01' AND "
                                    "ComeStorageCode = '02'")),
-              1);
+        1);
     EXPECT_EQ(stockOf("A01"), QStringLiteral("01: 25 280.0000 25")) << "room 02 is empty again, the value is whole";
 }
 
