@@ -116,6 +116,28 @@ TEST_P(BillFindJoinTest, ARunOverAnAssemblyDraftAndAPurchaseDraftPostsEachOnce)
     browser->reject();
 }
 
+TEST_P(BillFindJoinTest, ASplitDraftWhoseWindowIsClosedUnsavedStaysADraft)
+{
+    receiveGoods();
+    enterSplit(true);
+    auto browser = openBrowser(BillFindDrafts);
+    select(*browser, "SPCFDA", 1);
+    browser->DBGrid2Activate(0);
+    bool asked = false;
+    testing_support::whenModal<TFrmJoin>([this, &asked](TFrmJoin *join) {
+        answer(1); // 数据未存盘，是否退出！
+        join->close();
+        asked = shownMessages().contains(QStringLiteral("数据未存盘，是否退出！"));
+    });
+    answer(1);
+    browser->PanelCopyClick();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(draftRows("BorrowLoan"), 3);
+    EXPECT_DOUBLE_EQ(ledgerQuantity("A01"), 20);
+    EXPECT_EQ(browser->List()->recordCount(), 1) << "the draft is offered again";
+    browser->reject();
+}
+
 TEST_P(BillFindJoinTest, ASplitListedUnderItsUpperHalfOpensTheJoinWindowWithBothHalves)
 {
     receiveGoods();
