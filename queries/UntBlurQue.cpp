@@ -191,7 +191,10 @@ bool TFrmBlurQue::headChange() const
 
 bool TFrmBlurQue::warningLayout() const
 {
-    return FormKind == QLatin1String("ValidWarn") || FormKind == QLatin1String("MaxMinWarn");
+    // FormKind is shared by every window; a key a warning list left behind
+    // must not turn the bill criteria or a head change into a warning layout.
+    return BillCriteriaRequest.QueryMode == 0
+        && (FormKind == QLatin1String("ValidWarn") || FormKind == QLatin1String("MaxMinWarn"));
 }
 
 void TFrmBlurQue::showEvent(QShowEvent *event)

@@ -10,11 +10,15 @@
 #include "core/MainMenuParameters.h"
 #include "core/PrintRequest.h"
 #include "core/WindowRegistry.h"
+#include "queries/UntBlurQue.h"
+#include "tests/fixtures/ModalPlayer.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace billwindows;
 
@@ -41,6 +45,7 @@ protected:
 
     void TearDown() override
     {
+        EXPECT_EQ(testing_support::takeUnusedModalActions(), 0) << "the criteria dialog never opened";
         SetKvModalRunner({});
         WindowRegistry::unregisterWindow(QStringLiteral("TFrmBlurQue"));
         BillWindowTest::TearDown();
@@ -265,6 +270,69 @@ TEST_P(BillDisposeTest, CriteriaNarrowTheListAndRestoreGoesBackToThePeriod)
     };
     window->DBGrid1DblClick();
     EXPECT_TRUE(viewed) << "a double click shows the requisition";
+}
+
+TEST_P(BillDisposeTest, TheRealCriteriaDialogNarrowsTheListWithWhatWasTypedTakenLiterally)
+{
+    borrowLoanRow("YHD", 4, Branch, "A01", 4, "11");
+    borrowLoanRow("YHD", 5, Branch, "A02", 2, "11");
+    borrowLoanRow("YHD", 6, Branch, "A02", 1, "11");
+    db().exec(QStringLiteral("UPDATE BorrowLoan SET Docket = CASE ListNo WHEN 4 THEN 'it''s 100%' WHEN 5 THEN "
+                             "'it''s 1000' ELSE '其它要货' END, HappenDate = CASE ListNo WHEN 6 THEN '2024-05-20' "
+                             "ELSE HappenDate END"));
+    RegisterBlurQue();
+    auto window = openDispose(BranchRequisitions);
+    ASSERT_TRUE(window->PanelOrd->isEnabled());
+    const auto numbers = [&window] {
+        QList<int> listed;
+        DataSet &rows = window->List();
+        for (rows.first(); !rows.eof(); rows.next())
+            listed << rows.fieldByName(QStringLiteral("ListNo")).asInteger();
+        std::sort(listed.begin(), listed.end());
+        return listed;
+    };
+    ASSERT_EQ(numbers(), (QList<int>{ 4, 5, 6 }));
+
+    // Cancelling the dialog keeps the list and its caption.
+    QStringList preset;
+    testing_support::whenModal<TFrmBlurQue>([&preset](TFrmBlurQue *dialog) {
+        preset << dialog->Edit1->text() << dialog->Edit2->text();
+        dialog->Edit6->setText(QStringLiteral("it's"));
+        dialog->PanCancel->click();
+    });
+    window->PanelOrdClick();
+    EXPECT_EQ(preset, (QStringList{ "2024-05-01", "2024-05-31" })) << "the dialog starts at the period";
+    EXPECT_EQ(numbers(), (QList<int>{ 4, 5, 6 }));
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("日期：2024-05-01 至 2024-05-31"));
+
+    const struct
+    {
+        const char *name;
+        const char *from, *to, *numberFrom, *numberTo, *docket;
+        QList<int> listed;
+    } cases[] = {
+        { "summary with quote and percent", "2024-05-01", "2024-05-31", "", "", "it's 100%", { 4 } },
+        { "a percent matches itself only", "2024-05-01", "2024-05-31", "", "", "100%", { 4 } },
+        { "dates", "2024-05-04", "2024-05-20", "", "", "", { 6 } },
+        { "numbers", "2024-05-01", "2024-05-31", "4", "5", "", { 4, 5 } },
+        { "a wildcard typed is no wildcard", "2024-05-01", "2024-05-31", "", "", "_", {} },
+    };
+    for (const auto &c : cases) {
+        testing_support::whenModal<TFrmBlurQue>([&c](TFrmBlurQue *dialog) {
+            dialog->Edit1->setText(QString::fromLatin1(c.from));
+            dialog->Edit2->setText(QString::fromLatin1(c.to));
+            dialog->Edit3->setText(QString::fromLatin1(c.numberFrom));
+            dialog->Edit4->setText(QString::fromLatin1(c.numberTo));
+            dialog->Edit6->setText(QString::fromLatin1(c.docket));
+            dialog->PanOk->click();
+        });
+        window->PanelOrdClick();
+        EXPECT_EQ(numbers(), c.listed) << c.name;
+        EXPECT_EQ(window->Label2->text(), QStringLiteral("日期：%1 至 %2").arg(QString::fromLatin1(c.from), QString::fromLatin1(c.to)))
+            << c.name;
+    }
+    window->PanelFurClick();
+    EXPECT_EQ(numbers(), (QList<int>{ 4, 5, 6 }));
 }
 
 TEST_P(BillDisposeTest, EachModePrintsItsListUnderItsOwnKey)

@@ -13,6 +13,7 @@
 #include "core/BillEngine.h"
 #include "core/BillLineDatasets.h"
 #include "core/GlobalSettings.h"
+#include "core/KvPanel.h"
 #include "core/KvQuery.h"
 #include "core/LoginState.h"
 #include "core/TextHelpers.h"
@@ -187,6 +188,32 @@ protected:
         typeCell(window, row, "Numb", quantity);
         typeCell(window, row, "ExTaxPrice", QString::fromLatin1(price));
         goToCell(window, row, "PaymentAndTax");
+    }
+
+    // A line of a stock movement as the user types it: F4, the ware, its
+    // quantity, each column left in turn.
+    static void typeMoveLine(TFrmBillBase &window, const char *ware, double quantity)
+    {
+        window.F41Click();
+        const int row = window.Lines().recNo();
+        typeCell(window, row, "WareCode", QString::fromLatin1(ware));
+        setQuantity(window, row, quantity);
+    }
+
+    static void setQuantity(TFrmBillBase &window, int row, double quantity)
+    {
+        typeCell(window, row, "Numb", quantity);
+        goToCell(window, row, "Address");
+    }
+
+    // A posted purchase of quantity ware at price into room 01.
+    void receiveGoods(const char *ware = "A01", double quantity = 20, const char *price = "10")
+    {
+        auto window = openWindow(QStringLiteral("JHD"));
+        fillHead(*window);
+        typeLine(*window, ware, quantity, price);
+        window->Pane80->click();
+        ASSERT_FALSE(window->isVisible()) << shownMessages().join(QLatin1Char('|')).toStdString();
     }
 
     // The lines of the grid, the one being typed included.

@@ -15,36 +15,10 @@ constexpr int SamePriceTransferCounter = 11;
 class BorrowLoanTest : public BillWindowTest
 {
 protected:
-    // A posted purchase of quantity A01 at 10 into room 01.
-    void receiveGoods(double quantity = 20)
-    {
-        auto window = openWindow(QStringLiteral("JHD"));
-        fillHead(*window);
-        typeLine(*window, "A01", quantity, "10");
-        window->Pane80->click();
-        ASSERT_FALSE(window->isVisible()) << shownMessages().join(QLatin1Char('|')).toStdString();
-    }
-
     std::unique_ptr<TFrmBorrowLoan> openMove(
         const char *kind, int mode = BillModeNew, int number = 0, int postDraft = 0)
     {
         return openBill<TFrmBorrowLoan>(QString::fromLatin1(kind), mode, number, postDraft);
-    }
-
-    // A line as the user types it: F4, the ware, its quantity, each column
-    // left in turn.
-    static void typeMoveLine(TFrmBorrowLoan &window, const char *ware, double quantity)
-    {
-        window.F41Click();
-        const int row = window.Lines().recNo();
-        typeCell(window, row, "WareCode", QString::fromLatin1(ware));
-        setQuantity(window, row, quantity);
-    }
-
-    static void setQuantity(TFrmBillBase &window, int row, double quantity)
-    {
-        typeCell(window, row, "Numb", quantity);
-        goToCell(window, row, "Address");
     }
 
     void save(TFrmBillBase &window)
@@ -277,7 +251,7 @@ TEST_P(BorrowLoanTest, GiveBacksAndComeBacksAreBoundByWhatTheirSourceStillHolds)
 
 TEST_P(BorrowLoanTest, OutgoingLinesTogetherAreBoundByTheRoomsStock)
 {
-    receiveGoods(3);
+    receiveGoods("A01", 3);
     const QString refusal = QStringLiteral("系统设置不允许负库存，可到系统设置中修改，库存余量为：");
     SysOption[6] = false;
     auto window = openMove("BSD");

@@ -9,6 +9,7 @@
 #include "core/TextHelpers.h"
 #include "core/UntDm.h"
 #include "platform/prompt/PromptSeam.h"
+#include "tests/fixtures/ModalPlayer.h"
 #include "tests/fixtures/TestDataModule.h"
 
 #include <QApplication>
@@ -55,22 +56,7 @@ protected:
     template <typename T>
     static void whenModal(std::function<void(T *)> action)
     {
-        auto *timer = new QTimer;
-        timer->setInterval(10);
-        auto elapsed = std::make_shared<QElapsedTimer>();
-        elapsed->start();
-        QObject::connect(timer, &QTimer::timeout, [timer, action, elapsed] {
-            if (auto *window = qobject_cast<T *>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                action(window);
-            } else if (elapsed->elapsed() > 20000) {
-                timer->stop();
-                timer->deleteLater();
-                ADD_FAILURE() << "no modal window appeared";
-            }
-        });
-        timer->start();
+        testing_support::whenModal<T>(std::move(action));
     }
 
     // Types into a field as a user does (Chinese through the input method)

@@ -234,6 +234,9 @@ TEST_P(BillFindWindowTest, CriteriaDialogLayouts)
         {1, 21, "", false, true, "经手人"},
         {0, 0, "ValidWarn", false, false, "货品编码"},
         {0, 0, "MaxMinWarn", false, false, "货品编码"},
+        // A warning key left behind by another window: the registration list
+        // still gets the bill criteria.
+        {1, 31, "ValidWarn", false, true, "经手人"},
     };
     for (const auto &c : cases) {
         ClearBillCriteriaRequest();
@@ -286,13 +289,16 @@ TEST_P(BillFindWindowTest, CriteriaDialogLayouts)
     EXPECT_FALSE(noClerk.RadioButton1->isEnabled());
     EXPECT_TRUE(noClerk.Edit10->isEnabled());
     BillCriteriaRequest.HeadClerk = QStringLiteral("李明");
+    FormKind = QStringLiteral("MaxMinWarn"); // left behind: the head change stays one
     TFrmBlurQue withClerk;
     withClerk.show();
+    EXPECT_EQ(withClerk.windowTitle(), QStringLiteral("修改单据"));
     withClerk.PickedClerk = QStringLiteral("wang");
     withClerk.RadioButton2->click();
     withClerk.PanOkClick();
     EXPECT_TRUE(BillCriteriaRequest.HeadClerk.isEmpty());
     EXPECT_EQ(BillCriteriaRequest.HeadDocket, QStringLiteral("d"));
+    FormKind.clear();
 }
 
 TEST_P(BillFindWindowTest, PictureOfTheBillQuery)

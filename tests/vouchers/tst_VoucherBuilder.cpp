@@ -1,6 +1,8 @@
 #include "tests/vouchers/VoucherFixture.h"
 
+#include "queries/RedReversal.h"
 #include "vouchers/VoucherKinds.h"
+#include "vouchers/VoucherPicking.h"
 
 #include <map>
 
@@ -181,6 +183,41 @@ TEST_P(SampleBills, StoreRoomsAndPaymentWaysFollowTheRows)
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE ListType = 'XSD' AND WareCode = 'A01' "
                                     "AND ANumber > 0 AND APrice = 10")),
         6);
+}
+
+TEST_P(SampleBills, TheRedCopyOfAReversedBillIsOfferedAndConvertsToTheNegatedVouchers)
+{
+    int listNo = 0;
+    for (const char *code : { "XSD", "JHD", "TJDBD", "YJDBD", "SPZZD", "SPCFD", "SKD", "YBFYD", "STDXD" }) {
+        SCOPED_TRACE(code);
+        const VoucherKind &kind = *FindVoucherKind(QString::fromLatin1(code));
+        const int original = ++listNo;
+        addSampleBill(kind, original);
+        db().exec(QStringLiteral("UPDATE DocSet SET MaxNo = ? WHERE ListType = ?"), { original, kind.code });
+        ASSERT_TRUE(convert(kind.code).ok);
+        const QString listed = kind.isJoined() ? kind.code + QLatin1Char('A') : kind.code;
+        const ReversalOutcome reversal
+            = ReverseBill(db(), { listed, original, 0, kind.table }, QStringLiteral("红字反冲"));
+        ASSERT_TRUE(reversal.refusal.isEmpty()) << reversal.refusal.toStdString();
+        const int red = reversal.redNumber;
+        ++listNo;
+        ASSERT_EQ(red, listNo);
+
+        const PickListQuery offered = PickListOf(kind);
+        const auto rows = db().select(offered.sql, offered.values);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front().value(QStringLiteral("ListNo")).toInt(), red);
+        TickBills(db(), kind, TickMode::All);
+        const VoucherRunOutcome outcome = convert(kind.code);
+        ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+        EXPECT_EQ(outcome.convertedBills, QList<int> { red });
+
+        std::vector<Entry> negated = entries(kind.code, original);
+        ASSERT_FALSE(negated.empty());
+        for (Entry &entry : negated)
+            entry.amount = (-Currency::fromString(entry.amount)).toString();
+        EXPECT_EQ(entries(kind.code, red), negated);
+    }
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(SampleBills);

@@ -7,6 +7,7 @@
 #include "core/UntColor.h"
 #include "core/WindowRegistry.h"
 #include "platform/prompt/PromptSeam.h"
+#include "queries/RedReversal.h"
 #include "tests/fixtures/TestDataModule.h"
 #include "vouchers/UntCreateVoucher.h"
 #include "vouchers/UntQueryVoucher.h"
@@ -140,6 +141,36 @@ TEST_P(VoucherWindows, WizardTicksChecksSlotsAndConverts)
     EXPECT_EQ(click(wizard.PanNext), QStringLiteral("凭证已生成完毕！"));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(DISTINCT VoucherNo) FROM Voucher")), 2);
     EXPECT_EQ(wizard.PickCount, 1); // bill 1 was not ticked
+}
+
+TEST_P(VoucherWindows, WizardOffersTheRedCopyOfAReversalAndConvertsItAsTheNegation)
+{
+    addSale(1);
+    db().exec(QStringLiteral("UPDATE DocSet SET MaxNo = 1 WHERE ListType = 'XSD'"));
+    ASSERT_TRUE(convert("XSD").ok);
+    const ReversalOutcome reversal
+        = ReverseBill(db(), { QStringLiteral("XSD"), 1, 0, QStringLiteral("SellFade") }, QStringLiteral("红字反冲"));
+    ASSERT_TRUE(reversal.refusal.isEmpty()) << reversal.refusal.toStdString();
+    ASSERT_EQ(reversal.redNumber, 2);
+
+    TFrmCreateVoucher wizard;
+    wizard.show();
+    EXPECT_EQ(wizard.KindListType, QStringLiteral("XSD"));
+    EXPECT_EQ(wizard.PickCount, 1) << "the red copy is offered, the converted bill is not";
+    wizard.PanNextClick();
+    click(wizard.PanAll);
+    wizard.PanNextClick();
+    wizard.PanNextClick();
+    ASSERT_EQ(wizard.NotebookVoucher->currentIndex(), 3);
+    EXPECT_EQ(click(wizard.PanNext), QStringLiteral("凭证已生成完毕！"));
+    EXPECT_EQ(wizard.PickCount, 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM SellFade WHERE ListNo = 2 AND CreateFlag <> 1")), 0);
+
+    std::vector<Entry> negated = entries("XSD", 1);
+    ASSERT_FALSE(negated.empty());
+    for (Entry &entry : negated)
+        entry.amount = (-Currency::fromString(entry.amount)).toString();
+    EXPECT_EQ(entries("XSD", 2), negated);
 }
 
 TEST_P(VoucherWindows, WizardRefusesAnEmptySlotAndReportsAFailedRun)
