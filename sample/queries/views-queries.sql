@@ -105,3 +105,14 @@ SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COAL
        L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
        L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax
 FROM Indent L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('CGDD');
+
+-- Borrowed-in and lent-out wares per partner: the formal JRD and JCD lines
+-- and the opening entries of borrowed and lent wares, which carry their kind
+-- ("BorrowWare", "LoanWare") as ListType and no bill head.
+CREATE VIEW BorrowLoanSNum AS
+SELECT L.ListType, L.ListNo, L.HappenDate, L.Clerk, L.UnitSign, L.Docket, L.Lister, L.Checker, L.WareCode,
+       L.Unit, L.Numb, L.Sign, L.MoneyType
+FROM BorrowLoan L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('JRD', 'JCD')
+UNION ALL
+SELECT I.Type, 0, NULL, NULL, 0, NULL, NULL, NULL, I.Code, I.CorpCode, I.Num, NULL, NULL
+FROM Initializtion I WHERE I.Type IN ('BorrowWare', 'LoanWare');
