@@ -4,6 +4,8 @@
 #include "core/BillKinds.h"
 #include "platform/app/AppError.h"
 
+#include <algorithm>
+
 using platform::db::Connection;
 
 namespace {
@@ -177,4 +179,19 @@ void RemoveDraftMark(Connection &db, const BillRef &bill)
             db.exec(QStringLiteral("UPDATE %1 SET Sign = ? WHERE ANo = ?").arg(*table),
                     {SignWithoutFirstD(row.value(1).toString()), row.value(0)});
     });
+}
+
+std::vector<int> EnabledFindKinds(platform::db::Connection &db, int unitSign)
+{
+    std::vector<int> kinds;
+    const auto switches = db.select(
+        QStringLiteral("SELECT MenuNo, UseFlag FROM ReGroup WHERE Flag = 1 AND Flag2 IN (0, ?) ORDER BY ItemCode"),
+        {unitSign == 0 ? 1 : 2});
+    for (const auto &row : switches) {
+        const BillFindKind *kind = BillFindKindOfMenu(row.value(0).toInt());
+        if (!kind || row.value(1).toInt() == 0 || std::find(kinds.begin(), kinds.end(), kind->index) != kinds.end())
+            continue;
+        kinds.push_back(kind->index);
+    }
+    return kinds;
 }

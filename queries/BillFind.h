@@ -27,6 +27,10 @@ struct BillStatement
 };
 BillStatement BillHeaderSelect(const QString &table, const SqlCondition &condition = {});
 
+// The kind indexes the account set switches on for the working shop
+// (head store 0 or a branch), in the order of ReGroup.
+std::vector<int> EnabledFindKinds(platform::db::Connection &db, int unitSign);
+
 // Replaces this computer's Draft rows with the bills of the mode: 20 every
 // bill of every shop, 21 the drafts of the working shop, 22 its formal bills
 // (reversed bills and red copies included). One transaction.

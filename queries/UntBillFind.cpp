@@ -212,15 +212,9 @@ void TFrmBillFind::buildTree()
     TreeView->clear();
     m_childKinds.clear();
     auto *root = new QTreeWidgetItem(TreeView, {QStringLiteral("All:所有单据")});
-    const auto switches = DM->accountSet().select(
-        QStringLiteral("SELECT MenuNo, UseFlag FROM ReGroup WHERE Flag = 1 AND Flag2 IN (0, ?) ORDER BY ItemCode"),
-        {CurrentUnitSign == 0 ? 1 : 2});
-    for (const auto &row : switches) {
-        const BillFindKind *kind = BillFindKindOfMenu(row.value(0).toInt());
-        if (!kind || row.value(1).toInt() == 0 || m_childKinds.contains(kind->index))
-            continue;
-        new QTreeWidgetItem(root, {kind->treeName});
-        m_childKinds << kind->index;
+    for (int index : EnabledFindKinds(DM->accountSet(), CurrentUnitSign)) {
+        new QTreeWidgetItem(root, {BillFindKindOfIndex(index)->treeName});
+        m_childKinds << index;
     }
 }
 
