@@ -3,6 +3,7 @@
 #include "core/MainMenuParameters.h"
 #include "core/WindowRegistry.h"
 #include "queries/UntBillFind.h"
+#include "queries/UntBillStat.h"
 #include "queries/UntBlurQue.h"
 #include "queries/UntMonthSell.h"
 #include "queries/UntSellCost.h"
@@ -38,6 +39,10 @@ void RegisterQueries()
         MenuHandOver.ModalResult = window.exec();
     });
     RegisterBlurQue();
+    WindowRegistry::registerWindow(QStringLiteral("TFrmBillStat"), [] {
+        TFrmBillStat window;
+        MenuHandOver.ModalResult = window.exec();
+    });
     WindowRegistry::registerWindow(QStringLiteral("TFrmStoragestatus"), [] {
         TFrmStoragestatus window;
         MenuHandOver.ModalResult = window.FormShow() ? window.exec() : QDialog::Rejected;

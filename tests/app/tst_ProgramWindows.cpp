@@ -71,7 +71,7 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmCess",
                                   "TFrmPersonnelMove", "TFrmFixedList", "TFrmNewFixed", "TFrmFixedCardL",
                                   "TFrmFixedMethod",
-                                  "TFrmBillFind",
+                                  "TFrmBillFind", "TFrmBillStat",
                                   "TFrmCreateVoucher", "TFrmQueryVoucher", "TFrmUpdateVoucher",
                                   "TFrmStoragestatus", "TFrmValidWarn", "TFrmIndentPlanQuery"}) {
         const QString name = QString::fromLatin1(className);
