@@ -49,10 +49,10 @@ Currency sourceUnitCost(Connection &db, const ReturnSource &source, int lineId, 
 {
     const QString table = QString::fromLatin1(source.table);
     const QVariant cost = db.scalar(
-        QStringLiteral("SELECT CostPrice FROM %1 WHERE ListType = ? AND ListNo = (SELECT SourceNo FROM %1 WHERE Id = ?) "
-                       "AND WareCode = ? ORDER BY Id")
+        QStringLiteral("SELECT CostPrice FROM %1 WHERE ListType = ? AND ListNo = (SELECT SourceNo FROM %1 "
+                       "WHERE WareCode = ? AND Id = ?) AND WareCode = ? ORDER BY Id")
             .arg(table),
-        {QString::fromLatin1(source.sourceKind), lineId, ware});
+        {QString::fromLatin1(source.sourceKind), ware, lineId, ware});
     return RoundMoney(Currency::fromVariant(cost), r);
 }
 
@@ -65,6 +65,8 @@ QString roomOf(const platform::db::Row &row)
 // Every cost the repair writes also moves the stock value of the line's
 // room by the difference, so the value kept in TblNearCost stays the sum of
 // the lines' amounts.
+// Lines are found by ware and id, which the (WareCode, Id) index of every
+// bill table serves; the id alone has no index.
 void priceReturnedLine(Connection &db, LedgerPosting &ledger, const platform::db::Row &row, const LineRounding &r)
 {
     const QString kind = row.value(QStringLiteral("ListType")).toString();
@@ -80,7 +82,7 @@ void priceReturnedLine(Connection &db, LedgerPosting &ledger, const platform::db
     const bool lending = kind == QLatin1String("JCHRD");
     const QString amountColumn = lending ? QStringLiteral("PaymentAndTax") : QStringLiteral("Cost");
     const QString priceColumn = lending ? QStringLiteral("Price") : QStringLiteral("CostPrice");
-    const auto stored = db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE Id = ?").arg(amountColumn, priceColumn, table), {id});
+    const auto stored = db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE WareCode = ? AND Id = ?").arg(amountColumn, priceColumn, table), {ware, id});
     if (stored.empty())
         return;
     const Currency storedAmount = RoundMoney(Currency::fromVariant(stored[0].value(0)), r);
@@ -88,8 +90,8 @@ void priceReturnedLine(Connection &db, LedgerPosting &ledger, const platform::db
     if (storedAmount == amount && Currency::fromVariant(stored[0].value(1)) == cp)
         return;
     ledger.addCost(ware, roomOf(row), amount - storedAmount);
-    db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE Id = ?").arg(table, priceColumn, amountColumn),
-            {cp.toVariant(), amount.toVariant(), id});
+    db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE WareCode = ? AND Id = ?").arg(table, priceColumn, amountColumn),
+            {cp.toVariant(), amount.toVariant(), ware, id});
 }
 
 void priceOutgoingLine(Connection &db, LedgerPosting &ledger, const platform::db::Row &row, bool lastInFirstOut,
@@ -114,27 +116,27 @@ void priceOutgoingLine(Connection &db, LedgerPosting &ledger, const platform::db
             continue; // an exhausted parcel has nothing to give
         const double given = need <= left ? need : left;
         const Currency price = RoundMoney(Currency::fromVariant(parcel.value(3)), r);
-        db.exec(QStringLiteral("UPDATE %1 SET OutNumber = COALESCE(OutNumber, 0) + ? WHERE Id = ?")
+        db.exec(QStringLiteral("UPDATE %1 SET OutNumber = COALESCE(OutNumber, 0) + ? WHERE WareCode = ? AND Id = ?")
                     .arg(checkedTable(parcel.value(1))),
-                {given, parcel.value(0).toInt()});
+                {given, ware, parcel.value(0).toInt()});
         total += MoneyTimes(price, given, r);
         need = RoundQty(need - given, r);
     }
     const Currency unitCost = q == 0 ? total : MoneyDivided(total, q, r);
     const QString table = checkedTable(row.value(QStringLiteral("TblName")));
-    db.exec(QStringLiteral("UPDATE %1 SET Cost = ?, CostPrice = ? WHERE Id = ?").arg(table),
-            {total.toVariant(), unitCost.toVariant(), id});
+    db.exec(QStringLiteral("UPDATE %1 SET Cost = ?, CostPrice = ? WHERE WareCode = ? AND Id = ?").arg(table),
+            {total.toVariant(), unitCost.toVariant(), ware, id});
     // The line was posted without a cost.
     ledger.addCost(ware, room, -total);
     // A transfer at the same price enters the receiving room at that cost.
     if (row.value(QStringLiteral("ListType")).toString() == QLatin1String("TJDBD")) {
-        const auto target = db.select(QStringLiteral("SELECT PaymentAndTax, ComeStorageCode FROM BorrowLoan WHERE Id = ?"), {id});
+        const auto target = db.select(QStringLiteral("SELECT PaymentAndTax, ComeStorageCode FROM BorrowLoan WHERE WareCode = ? AND Id = ?"), {ware, id});
         if (!target.empty()) {
             const QString inRoom = target[0].value(1).isNull() ? QStringLiteral("") : target[0].value(1).toString();
             ledger.addCost(ware, inRoom, total - RoundMoney(Currency::fromVariant(target[0].value(0)), r));
         }
-        db.exec(QStringLiteral("UPDATE BorrowLoan SET PaymentAndTax = ?, Price = ? WHERE Id = ?"),
-                {total.toVariant(), unitCost.toVariant(), id});
+        db.exec(QStringLiteral("UPDATE BorrowLoan SET PaymentAndTax = ?, Price = ? WHERE WareCode = ? AND Id = ?"),
+                {total.toVariant(), unitCost.toVariant(), ware, id});
     }
 }
 
