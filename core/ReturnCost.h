@@ -8,8 +8,11 @@
 // a cost is priced from the earlier parcels of its room in the ware's order
 // (consuming them), every returned line takes the unit cost of the line it
 // returns, and every lent-goods sale without a cost takes the cost of its
-// lending bill. The repair runs as one transaction that no second repair can
-// overlap, so two workstations never draw the same parcels twice.
+// lending bill. Each cost it writes moves the stock value of the line's room
+// (TblNearCost.Cost) by the same amount, so the value stays the sum of the
+// lines' amounts whatever the cost method. The repair runs as one
+// transaction that no second repair can overlap, so two workstations never
+// draw the same parcels twice.
 void RecalcReturnCosts(platform::db::Connection &db, const LineRounding &rounding);
 // The repair on the logged-in account set with its decimals.
 void RecalcReturnCosts();

@@ -131,16 +131,22 @@ struct LedgerPosting::Private
     std::vector<double> parcelQuantities;
     QStringList averagedWares;
 
-    void moveRoom(const LedgerLine &line, const QString &room, double quantity, Currency amount)
+    QString moveRoomRow(const QString &ware, const QString &room, double quantity, Currency amount)
     {
-        const QString roomKey = line.wareCode + QChar(0) + keyText(room);
+        const QString roomKey = ware + QChar(0) + keyText(room);
         auto it = roomIndex.find(roomKey);
         if (it == roomIndex.end()) {
             it = roomIndex.insert(roomKey, int(rooms.size()));
-            rooms.push_back({line.wareCode, keyText(room), 0, {}});
+            rooms.push_back({ware, keyText(room), 0, {}});
         }
         rooms[*it].quantity += quantity;
         rooms[*it].amount += amount;
+        return roomKey;
+    }
+
+    void moveRoom(const LedgerLine &line, const QString &room, double quantity, Currency amount)
+    {
+        const QString roomKey = moveRoomRow(line.wareCode, room, quantity, amount);
         const QString batchKey = roomKey + QChar(0) + keyText(line.batchNumb) + QChar(0) + keyText(line.validDate);
         auto bt = batchIndex.find(batchKey);
         if (bt == batchIndex.end()) {
@@ -288,6 +294,12 @@ void LedgerPosting::add(const LedgerLine &line, const QString &priceMethod)
     }
     if (priceMethod == QLatin1String("0") && !d->averagedWares.contains(line.wareCode))
         d->averagedWares << line.wareCode;
+}
+
+void LedgerPosting::addCost(const QString &wareCode, const QString &room, Currency amount)
+{
+    if (!amount.isZero())
+        d->moveRoomRow(wareCode, room, 0, amount);
 }
 
 void LedgerPosting::apply()

@@ -62,6 +62,9 @@ public:
     LedgerPosting &operator=(const LedgerPosting &) = delete;
 
     void add(const LedgerLine &line, const QString &priceMethod);
+    // Changes only the stock value of a room, as when a line's cost is
+    // filled in after its posting.
+    void addCost(const QString &wareCode, const QString &room, platform::Currency amount);
     void apply();
 
 private:
