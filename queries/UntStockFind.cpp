@@ -190,6 +190,9 @@ void TFrmStockFind::BuildLayoutOfMode()
             { 65, 88, 68, 90, 90, 113, 52, 90, 90, 40 });
         SetInitialOrder(QStringLiteral("ListNo"));
         SetSortKeys({ QStringLiteral("ListType"), QStringLiteral("ListNo"), QStringLiteral("unitSignCode") });
+    } else if (m_mode == 5) {
+        // The partner totals first; ChooseView turns to a partner's lines.
+        SetGridDataSet(&DM->QryReport);
     } else if (m_mode == 6) {
         SetGridDataSet(&DM->QryReport);
         m_rooms = StockRooms(DM->accountSet());
@@ -407,7 +410,7 @@ QString TFrmStockFind::GridSql() const
         break;
     }
     // The frame appends its ORDER BY; the sort keys are the columns' names.
-    const_cast<TFrmStockFind *>(this)->m_query = query;
+    m_query = query;
     return QStringLiteral("SELECT * FROM (") + query.sql + QStringLiteral(") q");
 }
 
@@ -603,9 +606,10 @@ void TFrmStockFind::DBGrid1DblClick(int column)
 {
     platform::DataSet *rows = GridDataSet();
     if (!rows || !rows->isActive() || rows->isEmpty() || m_mode == 6 || (m_mode == 5 && !DetailView)) {
-        if (m_mode == 5 && !DetailView && rows && rows->isActive() && !rows->isEmpty()
-            && SelectNode(CurrentValue(QStringLiteral("CorpCode")).toString().trimmed()))
-            RunWithWait([this] { TreeViewChange(); });
+        // A partner's row of the totals opens its lines: selecting its node
+        // refreshes into the detail view.
+        if (m_mode == 5 && !DetailView && rows && rows->isActive() && !rows->isEmpty())
+            SelectNode(CurrentValue(QStringLiteral("CorpCode")).toString().trimmed());
         return;
     }
     const QString listType = CurrentValue(QStringLiteral("ListType")).toString().trimmed();

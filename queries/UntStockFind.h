@@ -86,7 +86,8 @@ private:
     void OpenFootWrite(int footWriteMode, const QString &text1, const QString &text2, const QString &text4, int listNo);
 
     int m_mode = 0;
-    BoundQuery m_query;
+    // The last list statement, whose values the frame binds.
+    mutable BoundQuery m_query;
     QList<StockRoom> m_rooms;
     bool m_opened = false;
 };
