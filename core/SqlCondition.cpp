@@ -59,3 +59,18 @@ SqlCondition ContainsAnyCondition(const QStringList &expressions, const QString 
     condition.add(fragments.join(QStringLiteral(" OR ")), values);
     return condition;
 }
+
+QString StartsWithPattern(const QString &prefix)
+{
+    QString pattern = ContainsPattern(prefix);
+    pattern.remove(0, 1);
+    return pattern;
+}
+
+SqlCondition StartsWithCondition(const QString &expression, const QString &prefix)
+{
+    SqlCondition condition;
+    if (!prefix.isEmpty())
+        condition.add(expression + QStringLiteral(" LIKE ? ESCAPE '\\'"), { StartsWithPattern(prefix) });
+    return condition;
+}

@@ -36,3 +36,10 @@ SqlCondition ContainsCondition(const QString &expression, const QString &typed);
 // The condition "one of the expressions contains the typed text", such as a
 // code or its name; empty for empty text.
 SqlCondition ContainsAnyCondition(const QStringList &expressions, const QString &typed);
+
+// The LIKE pattern of every text that starts with the typed prefix, taken
+// literally.
+QString StartsWithPattern(const QString &prefix);
+// "expression LIKE ? ESCAPE '\'" with the prefix's pattern: the expression
+// starts with the typed text; empty for an empty prefix.
+SqlCondition StartsWithCondition(const QString &expression, const QString &prefix);

@@ -9,6 +9,8 @@
 #include "queries/UntSellCost.h"
 #include "queries/UntSellSort.h"
 #include "queries/UntIndentPlanQuery.h"
+#include "queries/UntStockFind.h"
+#include "queries/UntStockQue.h"
 #include "queries/UntStoragestatus.h"
 #include "queries/UntValidWarn.h"
 
@@ -43,12 +45,17 @@ void RegisterQueries()
         TFrmBillStat window;
         MenuHandOver.ModalResult = window.exec();
     });
+    RegisterStockQue();
     WindowRegistry::registerWindow(QStringLiteral("TFrmStoragestatus"), [] {
         TFrmStoragestatus window;
         MenuHandOver.ModalResult = window.FormShow() ? window.exec() : QDialog::Rejected;
     });
     WindowRegistry::registerWindow(QStringLiteral("TFrmIndentPlanQuery"), [] {
         TFrmIndentPlanQuery window;
+        MenuHandOver.ModalResult = window.FormShow() ? window.exec() : QDialog::Rejected;
+    });
+    WindowRegistry::registerWindow(QStringLiteral("TFrmStockFind"), [] {
+        TFrmStockFind window;
         MenuHandOver.ModalResult = window.FormShow() ? window.exec() : QDialog::Rejected;
     });
     WindowRegistry::registerWindow(QStringLiteral("TFrmValidWarn"), [] {

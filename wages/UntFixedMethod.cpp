@@ -3,7 +3,7 @@
 #include "wages/FixedGrid.h"
 #include "wages/PriceTracking.h"
 
-#include "core/BillCriteria.h"
+#include "core/PartnerCriteria.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuParameters.h"
 #include "core/PrintRequest.h"
@@ -150,11 +150,11 @@ void TFrmFixedMethod::QueryClick()
     if (!WindowRegistry::isRegistered(QStringLiteral("TFrmStockQue")))
         return;
     FormMode = 12;
-    ClearBillCriteriaRequest();
+    ClearPartnerCriteriaRequest();
     WindowRegistry::openWindow(QStringLiteral("TFrmStockQue"));
     if (MenuHandOver.ModalResult != QDialog::Accepted)
         return;
-    Criteria = BillCriteriaRequest.Condition;
+    Criteria = PartnerCriteriaRequest.WhereText;
     LoadPriceTracking();
 }
 

@@ -196,6 +196,40 @@ FIND['FindDJCX'] = ('单据查询', BILL_FIND_HEAD + [text_col('店别', 30, 'Un
 FIND['FindQDCXCG'] = ('草稿过账', BILL_FIND_HEAD)
 FIND['FindQDCXHC'] = ('红字冲销', BILL_FIND_HEAD + [text_col('店别', 30, 'UnitName')])
 
+# The partner-account window's lists: collections, other income and
+# expenses, the two reconciliations and the partner analysis.
+INCOME_COLUMNS = [date_col('日期', 22, 'HappenDate'), var_col('单据名称', 28, 'LISTTYPE'),
+                  var_col('单据编号', 26, 'LISTNO'), text_col('店别', 34, 'UnitSign'), text_col('摘要', 44, 'Docket'),
+                  num_col('增加金额', 26, 'AddPayment', MONEY, True), num_col('减少金额', 26, 'CutPayment', MONEY, True)]
+
+
+def reconciliation(increase, decrease, increase_field, decrease_field):
+    return [date_col('日期', 22, 'HappenDate'), var_col('单据名称', 26, 'LISTTYPE'), var_col('单据编号', 24, 'LISTNO'),
+            text_col('单位名称', 36, 'UnitCode'), text_col('店别', 28, 'UnitSign'), text_col('摘要', 36, 'Docket'),
+            text_col('结算号', 18, 'FootNo'), num_col(increase, 26, increase_field, MONEY, True),
+            num_col(decrease, 26, decrease_field, MONEY, True)]
+
+
+FIND.update({
+    'FindHKTJ': ('回款统计', [date_col('日期', 22, 'HappenDate'), text_col('经手人', 18, 'Clerk'),
+                          var_col('单据编号', 24, 'LISTNO'), text_col('收款帐户', 28, 'InOutMode'),
+                          num_col('收款金额', 26, 'PaymentAndTax', MONEY), var_col('单据名称', 26, 'LISTTYPE'),
+                          text_col('店别', 30, 'UnitSign'), text_col('摘要', 40, 'Docket')]),
+    'FindQTSR': ('其他收入', INCOME_COLUMNS),
+    'FindFYZC': ('费用支出', INCOME_COLUMNS),
+    'FindYSDZ': ('应收对帐', reconciliation('应收增加', '应收减少', 'DebitMoney', 'CreditMoney')),
+    'FindYFDZ': ('应付对帐', reconciliation('应付增加', '应付减少', 'CreditMoney', 'DebitMoney')),
+    'FindWLFX': ('往来分析', [text_col('单位编码', 28, 'CorpCode'), text_col('单位名称', 56, 'Unit'),
+                          num_col('应收款', 28, 'AccountRec', MONEY, True), num_col('应付款', 28, 'AccountPay', MONEY, True),
+                          text_col('应收上限', 26, 'RecUpLimit'), text_col('应付上限', 26, 'PayUpLimit')]),
+    'FindWLFXMX': ('往来分析明细', [date_col('日期', 22, 'HappenDate'), var_col('单据名称', 26, 'LISTTYPE'),
+                               var_col('单据编号', 24, 'LISTNO'), text_col('摘要', 40, 'Docket'),
+                               num_col('应收增加', 24, 'RecDebitMoney', MONEY, True),
+                               num_col('应收减少', 24, 'RecCreditMoney', MONEY, True),
+                               num_col('应付增加', 24, 'PayCreditMoney', MONEY, True),
+                               num_col('应付减少', 24, 'PayDebitMoney', MONEY, True)]),
+})
+
 
 def ranking(code_caption, name_caption):
     return [text_col(code_caption, 26, 'ACode'), text_col(name_caption, 50, 'AName'),

@@ -73,7 +73,8 @@ TEST(ProgramWindows, TheMenuOpensTheBuiltMasterFilesBillsAndOpeningBalances)
                                   "TFrmFixedMethod",
                                   "TFrmBillFind", "TFrmBillStat",
                                   "TFrmCreateVoucher", "TFrmQueryVoucher", "TFrmUpdateVoucher",
-                                  "TFrmStoragestatus", "TFrmValidWarn", "TFrmIndentPlanQuery"}) {
+                                  "TFrmStoragestatus", "TFrmValidWarn", "TFrmIndentPlanQuery",
+                                  "TFrmStockFind"}) {
         const QString name = QString::fromLatin1(className);
         bool inMenu = false;
         for (const MenuItemEntry &item : MainMenuItems())

@@ -1,0 +1,8 @@
+#include "core/PartnerCriteria.h"
+
+PartnerCriteriaHandOver PartnerCriteriaRequest;
+
+void ClearPartnerCriteriaRequest()
+{
+    PartnerCriteriaRequest = {};
+}
