@@ -11,6 +11,7 @@
 #include "core/LoginState.h"
 #include "core/TextHelpers.h"
 #include "platform/dataset/DataSet.h"
+#include "bench/BenchAccountSet.h"
 #include "platform/db/DatabaseAdmin.h"
 
 #include <QApplication>
@@ -42,25 +43,11 @@ public:
     QString storeRoomText() const override { return QStringLiteral("01"); }
 };
 
-struct AccountSet
+struct AccountSet : bench::ScratchAccountSet
 {
-    QTemporaryDir folder;
-    ServerSettings settings;
-    QString name = QStringLiteral("bench_%1").arg(QCoreApplication::applicationPid());
-    std::unique_ptr<Connection> db;
-
     explicit AccountSet(bool postgres)
+        : ScratchAccountSet(QStringLiteral("bench"), postgres)
     {
-        settings.dataDir = folder.path();
-        if (postgres) {
-            settings.serverName = qEnvironmentVariable("RUVA_TEST_PGHOST") + QLatin1Char(':')
-                                  + qEnvironmentVariable("RUVA_TEST_PGPORT", QStringLiteral("5432"));
-            settings.user = qEnvironmentVariable("RUVA_TEST_PGUSER", QStringLiteral("postgres"));
-        } else {
-            settings.serverName = QStringLiteral("(local)");
-        }
-        platform::db::DatabaseAdmin::createAccountSet(settings, name);
-        db = Connection::openDatabase(settings, name);
         platform::db::Transaction transaction(*db);
         for (int i = 0; i < LinesPerBill; ++i) {
             db->exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, PriceMethod, BuyPrice, "
@@ -73,8 +60,6 @@ struct AccountSet
     ~AccountSet()
     {
         BillLineDatasets().setConnection(nullptr);
-        db.reset();
-        platform::db::DatabaseAdmin::dropDatabase(settings, name);
     }
 
     static QString wareCode(int i) { return QStringLiteral("W%1").arg(i, 4, 10, QLatin1Char('0')); }
@@ -109,10 +94,8 @@ void countRows(benchmark::State &state);
 
 void saveAndPost(benchmark::State &state, bool postgres)
 {
-    if (postgres && qEnvironmentVariable("RUVA_TEST_PGHOST").isEmpty()) {
-        state.SkipWithError("no PostgreSQL server (RUVA_TEST_PGHOST)");
+    if (bench::SkipWithoutServer(state, postgres))
         return;
-    }
     AccountSet set(postgres);
     BenchWindow window;
     setUpLogin(window);
@@ -193,19 +176,11 @@ void countRows(benchmark::State &state)
         benchmark::Counter(double(state.iterations()) * 2 * LinesPerBill, benchmark::Counter::kIsRate);
 }
 
-bool skipWithoutServer(benchmark::State &state, bool postgres)
-{
-    if (!postgres || !qEnvironmentVariable("RUVA_TEST_PGHOST").isEmpty())
-        return false;
-    state.SkipWithError("no PostgreSQL server (RUVA_TEST_PGHOST)");
-    return true;
-}
-
 // The same rows through QtSql: one statement per table, prepared once and
 // run for every row, in one transaction.
 void preparedOnceQtSql(benchmark::State &state, bool postgres)
 {
-    if (skipWithoutServer(state, postgres))
+    if (bench::SkipWithoutServer(state, postgres))
         return;
     AccountSet set(postgres);
     BenchWindow window;
@@ -303,7 +278,7 @@ void preparedOnceSqliteC(benchmark::State &state)
 // bound on its own, in one transaction.
 void rawInsert(benchmark::State &state, bool postgres)
 {
-    if (skipWithoutServer(state, postgres))
+    if (bench::SkipWithoutServer(state, postgres))
         return;
     AccountSet set(postgres);
     BenchWindow window;

@@ -6,6 +6,7 @@
 
 #include "admin/DataExchange.h"
 #include "admin/TableCatalog.h"
+#include "bench/BenchAccountSet.h"
 #include "platform/db/DatabaseAdmin.h"
 
 #include <QCoreApplication>
@@ -44,30 +45,11 @@ long peakRssKb()
     return usage.ru_maxrss;
 }
 
-struct AccountSet
+struct AccountSet : bench::ScratchAccountSet
 {
-    QTemporaryDir folder;
-    ServerSettings settings;
-    QString name = QStringLiteral("bench_exchange_%1").arg(QCoreApplication::applicationPid());
-    std::unique_ptr<Connection> db;
-
     explicit AccountSet(bool postgres)
+        : ScratchAccountSet(QStringLiteral("bench_exchange"), postgres)
     {
-        settings.dataDir = folder.path();
-        if (postgres) {
-            settings.serverName = qEnvironmentVariable("RUVA_TEST_PGHOST") + QLatin1Char(':')
-                + qEnvironmentVariable("RUVA_TEST_PGPORT", QStringLiteral("5432"));
-            settings.user = qEnvironmentVariable("RUVA_TEST_PGUSER", QStringLiteral("postgres"));
-        } else {
-            settings.serverName = QStringLiteral("(local)");
-        }
-        platform::db::DatabaseAdmin::createAccountSet(settings, name);
-        db = Connection::openDatabase(settings, name);
-    }
-    ~AccountSet()
-    {
-        db.reset();
-        platform::db::DatabaseAdmin::dropDatabase(settings, name);
     }
 
     // The rows by one prepared statement in one transaction.
@@ -113,21 +95,12 @@ bool wantsPostgres(const benchmark::State &state)
     return state.range(1) == 1;
 }
 
-bool skipWithoutServer(benchmark::State &state)
-{
-    if (wantsPostgres(state) && qEnvironmentVariableIsEmpty("RUVA_TEST_PGHOST")) {
-        state.SkipWithError("no PostgreSQL server (RUVA_TEST_PGHOST)");
-        return true;
-    }
-    return false;
-}
-
 // The rows as the table holds them, every column but the identity, written
 // back by one prepared statement in one transaction: what the import does
 // without the file.
 void BM_PreparedInsert(benchmark::State &state)
 {
-    if (skipWithoutServer(state))
+    if (bench::SkipWithoutServer(state, wantsPostgres(state)))
         return;
     AccountSet set(wantsPostgres(state));
     const int rows = int(state.range(0));
@@ -167,7 +140,7 @@ void BM_PreparedInsert(benchmark::State &state)
 
 void BM_ExportBills(benchmark::State &state)
 {
-    if (skipWithoutServer(state))
+    if (bench::SkipWithoutServer(state, wantsPostgres(state)))
         return;
     AccountSet set(wantsPostgres(state));
     const int rows = int(state.range(0));
@@ -184,7 +157,7 @@ void BM_ExportBills(benchmark::State &state)
 
 void BM_ImportBills(benchmark::State &state)
 {
-    if (skipWithoutServer(state))
+    if (bench::SkipWithoutServer(state, wantsPostgres(state)))
         return;
     AccountSet set(wantsPostgres(state));
     const int rows = int(state.range(0));
@@ -216,9 +189,5 @@ BENCHMARK(BM_ImportBills)->Apply(Sizes);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

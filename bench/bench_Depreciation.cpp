@@ -4,6 +4,7 @@
 
 #include "wages/Depreciation.h"
 
+#include "bench/BenchAccountSet.h"
 #include "platform/db/DatabaseAdmin.h"
 
 #include <QCoreApplication>
@@ -22,25 +23,11 @@ constexpr int Cards = 10000;
 constexpr int Year = 2025;
 constexpr int Period = 6;
 
-struct AccountSet
+struct AccountSet : bench::ScratchAccountSet
 {
-    QTemporaryDir folder;
-    ServerSettings settings;
-    QString name = QStringLiteral("bench_dep_%1").arg(QCoreApplication::applicationPid());
-    std::unique_ptr<Connection> db;
-
     explicit AccountSet(bool postgres)
+        : ScratchAccountSet(QStringLiteral("bench_dep"), postgres)
     {
-        settings.dataDir = folder.path();
-        if (postgres) {
-            settings.serverName = qEnvironmentVariable("RUVA_TEST_PGHOST") + QLatin1Char(':')
-                + qEnvironmentVariable("RUVA_TEST_PGPORT", QStringLiteral("5432"));
-            settings.user = qEnvironmentVariable("RUVA_TEST_PGUSER", QStringLiteral("postgres"));
-        } else {
-            settings.serverName = QStringLiteral("(local)");
-        }
-        platform::db::DatabaseAdmin::createAccountSet(settings, name);
-        db = Connection::openDatabase(settings, name);
         db->exec(QStringLiteral("INSERT INTO FixedList (FixedCode, FixedName, FixedAccount, ClearAccount) "
                                 "VALUES ('A1', 'A', '1501', '1701')"));
         const char *methods[] = { "2", "3", "4", "5" };
@@ -66,26 +53,11 @@ struct AccountSet
         db->exec(QStringLiteral("UPDATE FixedCard SET AddDeprection = 0, CutAlterDep = AlterDep"));
         transaction.commit();
     }
-
-    ~AccountSet()
-    {
-        db.reset();
-        platform::db::DatabaseAdmin::dropDatabase(settings, name);
-    }
 };
-
-bool skipWithoutServer(benchmark::State &state, bool postgres)
-{
-    if (postgres && qEnvironmentVariable("RUVA_TEST_PGHOST").isEmpty()) {
-        state.SkipWithError("no PostgreSQL server (RUVA_TEST_PGHOST)");
-        return true;
-    }
-    return false;
-}
 
 void depreciate(benchmark::State &state, bool postgres)
 {
-    if (skipWithoutServer(state, postgres))
+    if (bench::SkipWithoutServer(state, postgres))
         return;
     AccountSet set(postgres);
     for (auto _ : state) {
@@ -103,7 +75,7 @@ void depreciate(benchmark::State &state, bool postgres)
 // The same two updates per card, raw, in one transaction.
 void rawUpdate(benchmark::State &state, bool postgres)
 {
-    if (skipWithoutServer(state, postgres))
+    if (bench::SkipWithoutServer(state, postgres))
         return;
     AccountSet set(postgres);
     QList<int> ids;
@@ -135,9 +107,5 @@ BENCHMARK_CAPTURE(rawUpdate, postgres, true)->Unit(benchmark::kMillisecond)->Use
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

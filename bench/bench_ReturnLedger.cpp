@@ -3,6 +3,7 @@
 // the first rebuild against inserting the same ledger rows raw in one
 // transaction, and a second rebuild with no new bills, which writes nothing.
 
+#include "bench/BenchAccountSet.h"
 #include "gsp/ReturnLedger.h"
 #include "platform/db/DatabaseAdmin.h"
 
@@ -22,25 +23,11 @@ constexpr int ReturnLines = 20000;
 constexpr int LinesPerBill = 20;
 const QString Kind = QStringLiteral("JHTHD");
 
-struct AccountSet
+struct AccountSet : bench::ScratchAccountSet
 {
-    QTemporaryDir folder;
-    ServerSettings settings;
-    QString name = QStringLiteral("bench_ledger_%1").arg(QCoreApplication::applicationPid());
-    std::unique_ptr<Connection> db;
-
     explicit AccountSet(bool postgres)
+        : ScratchAccountSet(QStringLiteral("bench_ledger"), postgres)
     {
-        settings.dataDir = folder.path();
-        if (postgres) {
-            settings.serverName = qEnvironmentVariable("RUVA_TEST_PGHOST") + QLatin1Char(':')
-                + qEnvironmentVariable("RUVA_TEST_PGPORT", QStringLiteral("5432"));
-            settings.user = qEnvironmentVariable("RUVA_TEST_PGUSER", QStringLiteral("postgres"));
-        } else {
-            settings.serverName = QStringLiteral("(local)");
-        }
-        platform::db::DatabaseAdmin::createAccountSet(settings, name);
-        db = Connection::openDatabase(settings, name);
         platform::db::Transaction transaction(*db);
         for (int i = 0; i < ReturnLines; ++i) {
             const int bill = i / LinesPerBill + 1;
@@ -54,26 +41,11 @@ struct AccountSet
         }
         transaction.commit();
     }
-
-    ~AccountSet()
-    {
-        db.reset();
-        platform::db::DatabaseAdmin::dropDatabase(settings, name);
-    }
 };
-
-bool skipped(benchmark::State &state, bool postgres)
-{
-    if (postgres && qEnvironmentVariable("RUVA_TEST_PGHOST").isEmpty()) {
-        state.SkipWithError("no PostgreSQL server (RUVA_TEST_PGHOST)");
-        return true;
-    }
-    return false;
-}
 
 void firstRebuild(benchmark::State &state, bool postgres)
 {
-    if (skipped(state, postgres))
+    if (bench::SkipWithoutServer(state, postgres))
         return;
     AccountSet set(postgres);
     for (auto _ : state) {
@@ -88,7 +60,7 @@ void firstRebuild(benchmark::State &state, bool postgres)
 
 void secondRebuild(benchmark::State &state, bool postgres)
 {
-    if (skipped(state, postgres))
+    if (bench::SkipWithoutServer(state, postgres))
         return;
     AccountSet set(postgres);
     BuildReturnLedger(*set.db, Kind, 0);
@@ -101,7 +73,7 @@ void secondRebuild(benchmark::State &state, bool postgres)
 // The same ledger rows inserted one statement each, prepared once, in one transaction.
 void rawInsert(benchmark::State &state, bool postgres)
 {
-    if (skipped(state, postgres))
+    if (bench::SkipWithoutServer(state, postgres))
         return;
     AccountSet set(postgres);
     BuildReturnLedger(*set.db, Kind, 0);
@@ -138,9 +110,5 @@ BENCHMARK_CAPTURE(secondRebuild, Postgres, true)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

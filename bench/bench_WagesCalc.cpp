@@ -5,6 +5,7 @@
 #include "wages/WagesCalc.h"
 #include "wages/WagesRuns.h"
 
+#include "bench/BenchAccountSet.h"
 #include "platform/db/DatabaseAdmin.h"
 
 #include <QCoreApplication>
@@ -21,26 +22,13 @@ namespace {
 
 constexpr int Persons = 2000;
 
-struct AccountSet
+struct AccountSet : bench::ScratchAccountSet
 {
-    QTemporaryDir folder;
-    ServerSettings settings;
-    QString name = QStringLiteral("bench_wages_%1").arg(QCoreApplication::applicationPid());
-    std::unique_ptr<Connection> db;
     int run = 0;
 
     explicit AccountSet(bool postgres)
+        : ScratchAccountSet(QStringLiteral("bench_wages"), postgres)
     {
-        settings.dataDir = folder.path();
-        if (postgres) {
-            settings.serverName = qEnvironmentVariable("RUVA_TEST_PGHOST") + QLatin1Char(':')
-                + qEnvironmentVariable("RUVA_TEST_PGPORT", QStringLiteral("5432"));
-            settings.user = qEnvironmentVariable("RUVA_TEST_PGUSER", QStringLiteral("postgres"));
-        } else {
-            settings.serverName = QStringLiteral("(local)");
-        }
-        platform::db::DatabaseAdmin::createAccountSet(settings, name);
-        db = Connection::openDatabase(settings, name);
         db->exec(QStringLiteral("INSERT INTO DeptFile (DeptCode, DeptName) VALUES ('01', 'D')"));
         db->exec(QStringLiteral("INSERT INTO TaxBasicFile (TaxBasicName, TaxBegining) VALUES ('T', 1600)"));
         db->exec(QStringLiteral("INSERT INTO CessFile (CessCode, LevelMin, LevelMax, Cess, SpeedNum) VALUES "
@@ -79,26 +67,11 @@ struct AccountSet
         }
         transaction.commit();
     }
-
-    ~AccountSet()
-    {
-        db.reset();
-        platform::db::DatabaseAdmin::dropDatabase(settings, name);
-    }
 };
-
-bool skipWithoutServer(benchmark::State &state, bool postgres)
-{
-    if (postgres && qEnvironmentVariable("RUVA_TEST_PGHOST").isEmpty()) {
-        state.SkipWithError("no PostgreSQL server (RUVA_TEST_PGHOST)");
-        return true;
-    }
-    return false;
-}
 
 void calculate(benchmark::State &state, bool postgres)
 {
-    if (skipWithoutServer(state, postgres))
+    if (bench::SkipWithoutServer(state, postgres))
         return;
     AccountSet set(postgres);
     for (auto _ : state)
@@ -110,7 +83,7 @@ void calculate(benchmark::State &state, bool postgres)
 // The same rows updated raw, each with the columns the calculation writes.
 void rawUpdate(benchmark::State &state, bool postgres)
 {
-    if (skipWithoutServer(state, postgres))
+    if (bench::SkipWithoutServer(state, postgres))
         return;
     AccountSet set(postgres);
     QList<int> ids;
@@ -140,9 +113,5 @@ BENCHMARK_CAPTURE(rawUpdate, postgres, true)->Unit(benchmark::kMillisecond)->Use
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -51,14 +51,7 @@ void TFrmBillBase::connectHandlers()
     connectGrid(0);
     connect(qApp, &QApplication::focusChanged, this, &TFrmBillBase::focusChanged);
 
-    UnitPair->onExit = [this] { Edit_UnitExit(); };
-    UnitPair->onLookup = [this] { lookupPartner(); };
-    UnitPair->onEnter = [this] {
-        if (!Edit_Unit->text().trimmed().isEmpty())
-            return false;
-        lookupPartner();
-        return true;
-    };
+    UnitPair->handle([this] { Edit_UnitExit(); }, [this] { lookupPartner(); });
     DeptPair->onExit = [this] { Edit_DeptExit(); };
     DeptPair->onLookup = [this] { lookupDept(); };
     ClerkPair->onExit = [this] { Edit_ClerkExit(); };
@@ -71,14 +64,7 @@ void TFrmBillBase::connectHandlers()
     };
     MoneyTypePair->onExit = [this] { Edit_MoneyTypeExit(); };
     MoneyTypePair->onLookup = [this] { lookupMoney(); };
-    StoragePair->onExit = [this] { Edit_StorageExit(); };
-    StoragePair->onLookup = [this] { lookupStorage(); };
-    StoragePair->onEnter = [this] {
-        if (!Edit_Storage->text().trimmed().isEmpty())
-            return false;
-        lookupStorage();
-        return true;
-    };
+    StoragePair->handle([this] { Edit_StorageExit(); }, [this] { lookupStorage(); });
     InoutPair->onExit = [this] { Edit_InoutCodeExit(); };
     InoutPair->onLookup = [this] { lookupAccount(); };
     InoutPair->onEnter = [this] {
@@ -233,14 +219,18 @@ void TFrmBillBase::Edit_MoneyTypeExit()
 void TFrmBillBase::Edit_StorageExit()
 {
     setCode(StoragePair, ResolveHeaderCode(Db(), StoreRoomCodeRule(), Edit_Storage->text(), !IsViewMode()));
-    const QString room = Edit_Storage->text();
+    RoomTyped(Edit_Storage->text(), LastStorageCode);
+}
+
+void TFrmBillBase::RoomTyped(const QString &room, QString &lastRoom)
+{
     if (IsViewMode() || room.isEmpty())
         return;
     // Every line carries the room it was typed under: another room on a new
     // bill starts its lines afresh.
-    if (!LastStorageCode.isEmpty() && room != LastStorageCode && CheckBox_Sign->isEnabled())
+    if (!lastRoom.isEmpty() && room != lastRoom && CheckBox_Sign->isEnabled())
         ReopenUnsavedLines();
-    LastStorageCode = room;
+    lastRoom = room;
 }
 
 void TFrmBillBase::Edit_InoutCodeExit()

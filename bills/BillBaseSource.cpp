@@ -137,11 +137,17 @@ void TFrmBillBase::Edit_SourceNoExit()
             SourceStorageCode = SourceStoreRoom(Db(), *src, CurrentUnitSign, padded.toInt());
         EditNameUpdate();
     }
+    if (src)
+        CopyTypedSourceLines(*src);
+}
+
+void TFrmBillBase::CopyTypedSourceLines(const BillSource &source)
+{
     const QString number = Edit_SourceNo->text();
-    if (number.isEmpty() || number == LastSourceNo || !src)
+    if (number.isEmpty() || number == LastSourceNo)
         return;
     platform::DataSet &lines = Lines();
-    CopySourceBillLines(src->copyFields, src->table, lines, BillListType, src->kind, BillListNo, number.toInt(),
+    CopySourceBillLines(source.copyFields, source.table, lines, BillListType, source.kind, BillListNo, number.toInt(),
         BillOpenMode, CurrentUnitSign);
     LastSourceNo = number;
     if (lines.isActive() && !lines.isEmpty())

@@ -63,6 +63,18 @@ void TCodeNamePair::setVisible(bool visible)
     m_button->setVisible(visible);
 }
 
+void TCodeNamePair::handle(std::function<void()> exitHandler, std::function<void()> lookup)
+{
+    onExit = std::move(exitHandler);
+    onLookup = lookup;
+    onEnter = [this, lookup = std::move(lookup)] {
+        if (!m_code->text().trimmed().isEmpty())
+            return false;
+        lookup();
+        return true;
+    };
+}
+
 void TCodeNamePair::exit()
 {
     if (m_exiting || !onExit)

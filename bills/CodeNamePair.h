@@ -39,6 +39,9 @@ public:
     // Enter in the code edit; returns true when it used the key.
     std::function<bool()> onEnter;
 
+    // Sets onExit and onLookup; Enter on an empty code runs the lookup too.
+    void handle(std::function<void()> exitHandler, std::function<void()> lookup);
+
     // Runs onExit unless it is running already.
     void exit();
 

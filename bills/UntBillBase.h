@@ -420,6 +420,12 @@ protected:
     QVariantList OftenParamsOf(const QStringList &kinds) const;
     // The unsaved lines of the kind at the shop, typed lines dropped.
     void ReopenUnsavedLines();
+    // After a room edit's exit: a new bill whose lines were typed under
+    // lastRoom starts them afresh under room, which lastRoom then holds.
+    void RoomTyped(const QString &room, QString &lastRoom);
+    // The lines of the source bill whose number the edit now shows, copied
+    // once per number; the grid is then entered.
+    void CopyTypedSourceLines(const BillSource &source);
     void SetButtonEnabled(TKvPanel *button, bool enabled);
     // The source-bill block, hidden in mode 5.
     void SetSourceBlockVisible(bool visible);

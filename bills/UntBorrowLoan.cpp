@@ -121,14 +121,7 @@ TFrmBorrowLoan::TFrmBorrowLoan(QWidget *parent)
     KvLookUp11->FlagFieldName = QStringLiteral("DetailFlag");
     buildCameStorageRow();
     // The single room follows the kind's own rules, not the purchase head's.
-    StoragePair->onExit = [this] { storageExit(); };
-    StoragePair->onLookup = [this] { lookupStorage(); };
-    StoragePair->onEnter = [this] {
-        if (!Edit_Storage->text().trimmed().isEmpty())
-            return false;
-        lookupStorage();
-        return true;
-    };
+    StoragePair->handle([this] { storageExit(); }, [this] { lookupStorage(); });
 }
 
 TFrmBorrowLoan::~TFrmBorrowLoan()
@@ -148,14 +141,7 @@ void TFrmBorrowLoan::buildCameStorageRow()
     Edit_CameStorage = CameStoragePair->code();
     Edit_CameStorageName = CameStoragePair->name();
     SpeedButton9 = CameStoragePair->button();
-    CameStoragePair->onExit = [this] { Edit_CameStorageExit(); };
-    CameStoragePair->onLookup = [this] { lookupCameStorage(); };
-    CameStoragePair->onEnter = [this] {
-        if (!Edit_CameStorage->text().trimmed().isEmpty())
-            return false;
-        lookupCameStorage();
-        return true;
-    };
+    CameStoragePair->handle([this] { Edit_CameStorageExit(); }, [this] { lookupCameStorage(); });
     placeCameStorageRow(false);
 }
 
@@ -358,14 +344,7 @@ void TFrmBorrowLoan::storageExit()
         typed.clear();
     const auto rule = StorageRuleOfKind(BillListType);
     setCode(StoragePair, ResolveHeaderCode(Db(), rule.value_or(StoreRoomCodeRule()), typed, rule && !IsViewMode()));
-    const QString room = Edit_Storage->text();
-    if (IsViewMode() || room.isEmpty())
-        return;
-    // Every line carries the rooms it was typed under: another room on a
-    // new bill starts its lines afresh.
-    if (!LastStorageCode.isEmpty() && room != LastStorageCode && CheckBox_Sign->isEnabled())
-        ReopenUnsavedLines();
-    LastStorageCode = room;
+    RoomTyped(Edit_Storage->text(), LastStorageCode);
 }
 
 void TFrmBorrowLoan::Edit_CameStorageExit()
@@ -374,12 +353,7 @@ void TFrmBorrowLoan::Edit_CameStorageExit()
     if (!typed.isEmpty() && typed == Edit_Storage->text().trimmed())
         typed.clear();
     setCode(CameStoragePair, ResolveHeaderCode(Db(), TransferRoomCodeRule(), typed, !IsViewMode()));
-    const QString room = Edit_CameStorage->text();
-    if (IsViewMode() || room.isEmpty())
-        return;
-    if (!LastCameStorageCode.isEmpty() && room != LastCameStorageCode && CheckBox_Sign->isEnabled())
-        ReopenUnsavedLines();
-    LastCameStorageCode = room;
+    RoomTyped(Edit_CameStorage->text(), LastCameStorageCode);
 }
 
 void TFrmBorrowLoan::lookupStorage()
@@ -453,16 +427,7 @@ void TFrmBorrowLoan::Edit_SourceNoExit()
         return;
     if (!typed.isEmpty())
         copySourceHead(*src, typed.toInt());
-    const QString number = Edit_SourceNo->text();
-    if (number.isEmpty() || number == LastSourceNo)
-        return;
-    DataSet &lines = Lines();
-    CopySourceBillLines(src->copyFields, src->table, lines, BillListType, src->kind, BillListNo, number.toInt(),
-        BillOpenMode, CurrentUnitSign);
-    LastSourceNo = number;
-    if (lines.isActive() && !lines.isEmpty())
-        lines.first();
-    DBGrid1Exit();
+    CopyTypedSourceLines(*src);
 }
 
 bool TFrmBorrowLoan::PicksBatches() const

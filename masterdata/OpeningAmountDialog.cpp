@@ -112,16 +112,6 @@ QList<QLineEdit *> TFrmInitAmountDialog::amountEdits() const
     return {EdtMoney, EdtMoneyOut};
 }
 
-void TFrmInitAmountDialog::showEvent(QShowEvent *event)
-{
-    TFrmInitEntryDialog::showEvent(event);
-    ApplyWindowColors(this, WindowFamily::Dialog);
-    if (m_shown)
-        return;
-    m_shown = true;
-    FormShow();
-}
-
 void TFrmInitAmountDialog::FormShow()
 {
     m_texts = texts();

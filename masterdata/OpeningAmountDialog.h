@@ -62,14 +62,13 @@ protected:
     virtual Texts texts() const = 0;
     virtual void codeAccepted(const QString &code) { Q_UNUSED(code); }
 
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     TCodeField *m_code = nullptr;
 
 private:
     void buildUi();
-    void FormShow();
+    void FormShow() override;
     void startNewEntry();
     bool saveEntry();
     void formatAmount(QLineEdit *edit);
@@ -77,6 +76,5 @@ private:
 
     Texts m_texts;
     bool m_readOnly = false;
-    bool m_shown = false;
     TMiniCalc *m_calc = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "masterdata/OpeningDialog.h"
 
+#include "core/UntColor.h"
+
 #include <QHash>
 
 namespace {
@@ -11,6 +13,16 @@ QHash<QString, InitEntryDialogFactory> &factories()
 }
 
 } // namespace
+
+void TFrmInitEntryDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ApplyWindowColors(this, WindowFamily::Dialog);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
 
 void RegisterInitEntryDialog(const QString &className, InitEntryDialogFactory factory)
 {

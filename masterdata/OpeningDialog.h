@@ -24,6 +24,15 @@ public:
     // Run after a save that keeps the dialog open for the next entry, so the
     // hub lists and selects the entry just saved.
     std::function<void()> EntrySaved;
+
+protected:
+    // Colours on every show, FormShow on the first.
+    void showEvent(QShowEvent *event) override;
+    // Fills the dialog once it is first shown.
+    virtual void FormShow() { }
+
+private:
+    bool m_shown = false;
 };
 
 using InitEntryDialogFactory = std::function<std::unique_ptr<TFrmInitEntryDialog>()>;

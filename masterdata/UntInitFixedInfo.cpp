@@ -94,16 +94,6 @@ QString TFrmInitFixedInfo::chosenSubject() const
     return m_subject->chosenCode();
 }
 
-void TFrmInitFixedInfo::showEvent(QShowEvent *event)
-{
-    TFrmInitEntryDialog::showEvent(event);
-    ApplyWindowColors(this, WindowFamily::Dialog);
-    if (m_shown)
-        return;
-    m_shown = true;
-    FormShow();
-}
-
 void TFrmInitFixedInfo::FormShow()
 {
     m_readOnly = OpeningReadOnly();

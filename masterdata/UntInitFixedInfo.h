@@ -39,11 +39,8 @@ public:
     void PanExitClick();
     void done(int result) override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     void loadCards(const QString &keepCard = {});
     bool needSubject();
     void openCardWindow(int mode, const QString &card);
@@ -51,6 +48,5 @@ private:
     TCodeField *m_subject = nullptr;
     platform::DataSetModel *m_model = nullptr;
     bool m_readOnly = false;
-    bool m_shown = false;
     bool m_closed = false;
 };

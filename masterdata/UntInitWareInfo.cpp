@@ -161,16 +161,6 @@ void TFrmInitWareInfo::buildUi()
     });
 }
 
-void TFrmInitWareInfo::showEvent(QShowEvent *event)
-{
-    TFrmInitEntryDialog::showEvent(event);
-    ApplyWindowColors(this, WindowFamily::Dialog);
-    if (m_shown)
-        return;
-    m_shown = true;
-    FormShow();
-}
-
 void TFrmInitWareInfo::FormShow()
 {
     m_category = openingCategory(FormKind);

@@ -58,7 +58,7 @@ public:
     // The key the edited entry had when the hub handed it in.
     masterdata::OpeningKey FormerKey;
 
-    void FormShow();
+    void FormShow() override;
     void PanNewClick();
     void PanOkClick();
     void PanExitClick();
@@ -68,7 +68,6 @@ public:
     void DBGrid1EditButtonClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -85,7 +84,6 @@ private:
     const masterdata::OpeningCategory *m_category = nullptr;
     QString m_wareLabel;
     bool m_readOnly = false;
-    bool m_shown = false;
     platform::DataSet *m_parcels = nullptr;
     platform::DataSetModel *m_model = nullptr;
     TCodeField *m_ware = nullptr;

@@ -4,12 +4,12 @@
 #include "wages/FixedCatalogue.h"
 #include "wages/FixedGrid.h"
 #include "wages/FixedLookups.h"
+#include "wages/ListEntryPages.h"
 
 #include "core/KvPanel.h"
 #include "core/MainMenuParameters.h"
 #include "core/PrintRequest.h"
 #include "core/UntDm.h"
-#include "core/UntHelp.h"
 #include "core/WindowRegistry.h"
 
 #include <QComboBox>
@@ -23,24 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit *lookupRow(QWidget *page, QFormLayout *form, const QString &label, QToolButton *&button)
-{
-    auto *row = new QHBoxLayout;
-    auto *edit = new QLineEdit(page);
-    button = new QToolButton(page);
-    button->setText(QStringLiteral("…"));
-    row->addWidget(edit);
-    row->addWidget(button);
-    form->addRow(label, row);
-    return edit;
-}
-
-} // namespace
-
 TFrmFixedList::TFrmFixedList(QWidget *parent)
-    : TWageDialog(
+    : TListEntryDialog(
         QStringLiteral("FrmFixedList"), QStringLiteral("固定资产目录"), QStringLiteral("<工固>固定资产目录"), parent)
 {
     ReportCondition = {};
@@ -76,27 +60,14 @@ TFrmFixedList::TFrmFixedList(QWidget *parent)
     form->addRow(QStringLiteral("资产名称"), EdtName);
     form->addRow(QStringLiteral("折旧方法"), ComboBoxMethod);
     form->addRow(QStringLiteral("折旧年限"), SpinYears);
-    EdtFixedAccount = lookupRow(entry, form, QStringLiteral("固定资产科目"), fixedButton);
-    EdtClearAccount = lookupRow(entry, form, QStringLiteral("资产清理科目"), clearButton);
+    EdtFixedAccount = wages::AddLookupRow(entry, form, QStringLiteral("固定资产科目"), fixedButton);
+    EdtClearAccount = wages::AddLookupRow(entry, form, QStringLiteral("资产清理科目"), clearButton);
     m_fixedAccount = wages::NewFixedCodeField(EdtFixedAccount, fixedButton, wages::FixedCodeKind::FixedAccount, this);
     m_clearAccount = wages::NewFixedCodeField(EdtClearAccount, clearButton, wages::FixedCodeKind::ClearAccount, this);
     Pages->addTab(entry, QStringLiteral("输入固资(&I)"));
     layout->addWidget(Pages);
 
-    auto *buttons = new QHBoxLayout;
-    PanOk = wages::AddButton(this, buttons, QStringLiteral("确 定(&O)"), [this] { PanOkClick(); });
-    wages::AddButton(this, buttons, QStringLiteral("退 出(&Q)"), [this] { reject(); });
-    PanNew = wages::AddButton(this, buttons, QStringLiteral("新 增(&A)"), [this] { PanNewClick(); });
-    PanFilter = wages::AddButton(this, buttons, QStringLiteral("筛 选(&F)"), [this] { PanFilterClick(); });
-    PanDelete = wages::AddButton(this, buttons, QStringLiteral("删 除(&D)"), [this] { PanDeleteClick(); });
-    wages::AddButton(this, buttons, QStringLiteral("帮助(&H)"), [] { HelpContext(40704); });
-    layout->addLayout(buttons);
-
-    connect(List->view(), &QTableView::doubleClicked, this, [this] { ListOpen(); });
-    connect(Pages, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 0)
-            ShowListPage();
-    });
+    addListEntryButtons(layout, 40704);
     clearForm();
     ShowListPage();
     resize(640, 420);
@@ -252,19 +223,4 @@ void TFrmFixedList::PanFilterClick()
     ReportFields[2] = QStringLiteral("FixedName");
     WindowRegistry::openWindow(QStringLiteral("TFrmWagesFilter"));
     loadCatalogue();
-}
-
-bool TFrmFixedList::formKeyDown(QKeyEvent *event)
-{
-    const bool open = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
-    if (!List->view()->hasFocus() || !open || event->modifiers() != Qt::NoModifier)
-        return false;
-    ListOpen();
-    return true;
-}
-
-void TFrmFixedList::closing()
-{
-    ReportCondition = {};
-    List->rows().close();
 }

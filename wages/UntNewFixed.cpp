@@ -2,6 +2,7 @@
 
 #include "wages/Depreciation.h"
 #include "wages/FixedLookups.h"
+#include "wages/ListEntryPages.h"
 
 #include "core/CodeField.h"
 #include "core/GlobalSettings.h"
@@ -83,18 +84,6 @@ QLineEdit *lineEdit(QWidget *page, int maxLength = 0)
     return edit;
 }
 
-QLineEdit *lookupEdit(QWidget *page, QFormLayout *form, const QString &label, QToolButton *&button)
-{
-    auto *row = new QHBoxLayout;
-    auto *edit = new QLineEdit(page);
-    button = new QToolButton(page);
-    button->setText(QStringLiteral("…"));
-    row->addWidget(edit);
-    row->addWidget(button);
-    form->addRow(label, row);
-    return edit;
-}
-
 QStringList methodNames(const QString &type)
 {
     QStringList names;
@@ -134,7 +123,7 @@ void TFrmNewFixed::buildUi()
     QToolButton *deptButton = nullptr;
     QToolButton *subjectButton = nullptr;
     QToolButton *moneyButton = nullptr;
-    EdtFixedCode = lookupEdit(m_basicPage, basic, QStringLiteral("固资编码"), fixedButton);
+    EdtFixedCode = wages::AddLookupRow(m_basicPage, basic, QStringLiteral("固资编码"), fixedButton);
     LabFixedName = new QLabel(m_basicPage);
     basic->addRow(QStringLiteral("固资名称"), LabFixedName);
     EdtStyle = lineEdit(m_basicPage, 30);
@@ -149,8 +138,8 @@ void TFrmNewFixed::buildUi()
     EdtFDate = lineEdit(m_basicPage);
     EdtFDate->setReadOnly(true);
     basic->addRow(QStringLiteral("增加日期"), EdtFDate);
-    EdtDept = lookupEdit(m_basicPage, basic, QStringLiteral("使用部门"), deptButton);
-    EdtSubject = lookupEdit(m_basicPage, basic, QStringLiteral("折旧费用科目"), subjectButton);
+    EdtDept = wages::AddLookupRow(m_basicPage, basic, QStringLiteral("使用部门"), deptButton);
+    EdtSubject = wages::AddLookupRow(m_basicPage, basic, QStringLiteral("折旧费用科目"), subjectButton);
     EdtRemark = lineEdit(m_basicPage, 255);
     basic->addRow(QStringLiteral("备注"), EdtRemark);
     LabUser = new QLabel(m_basicPage);
@@ -166,7 +155,7 @@ void TFrmNewFixed::buildUi()
 
     m_depreciationPage = new QWidget(this);
     auto *dep = new QFormLayout(m_depreciationPage);
-    EdtMoney = lookupEdit(m_depreciationPage, dep, QStringLiteral("币种"), moneyButton);
+    EdtMoney = wages::AddLookupRow(m_depreciationPage, dep, QStringLiteral("币种"), moneyButton);
     EdtRate = lineEdit(m_depreciationPage);
     EdtRate->setReadOnly(true);
     dep->addRow(QStringLiteral("汇率"), EdtRate);

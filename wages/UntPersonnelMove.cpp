@@ -2,6 +2,7 @@
 
 #include "wages/FixedGrid.h"
 #include "wages/FixedLookups.h"
+#include "wages/ListEntryPages.h"
 #include "wages/PersonnelMoves.h"
 
 #include "core/CodeField.h"
@@ -10,7 +11,6 @@
 #include "core/MainMenuParameters.h"
 #include "core/PrintRequest.h"
 #include "core/UntDm.h"
-#include "core/UntHelp.h"
 #include "core/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -27,18 +27,6 @@
 
 namespace {
 
-QLineEdit *lookupEdit(QWidget *page, QFormLayout *form, const QString &label, QToolButton *&button)
-{
-    auto *row = new QHBoxLayout;
-    auto *edit = new QLineEdit(page);
-    button = new QToolButton(page);
-    button->setText(QStringLiteral("…"));
-    row->addWidget(edit);
-    row->addWidget(button);
-    form->addRow(label, row);
-    return edit;
-}
-
 QLineEdit *shownEdit(QWidget *page, QFormLayout *form, const QString &label)
 {
     auto *edit = new QLineEdit(page);
@@ -50,7 +38,7 @@ QLineEdit *shownEdit(QWidget *page, QFormLayout *form, const QString &label)
 } // namespace
 
 TFrmPersonnelMove::TFrmPersonnelMove(QWidget *parent)
-    : TWageDialog(
+    : TListEntryDialog(
         QStringLiteral("FrmPersonnelMove"), QStringLiteral("人员调动"), QStringLiteral("<工固>人员调动"), parent)
 {
     ReportCondition = {};
@@ -76,13 +64,13 @@ TFrmPersonnelMove::TFrmPersonnelMove(QWidget *parent)
     QToolButton *personButton = nullptr;
     QToolButton *unitButton = nullptr;
     QToolButton *deptButton = nullptr;
-    EdtPerson = lookupEdit(Form, form, QStringLiteral("调动人员"), personButton);
+    EdtPerson = wages::AddLookupRow(Form, form, QStringLiteral("调动人员"), personButton);
     EdtFromUnit = shownEdit(Form, form, QStringLiteral("调出店名"));
     EdtFromDept = shownEdit(Form, form, QStringLiteral("调出部门"));
     EdtDate = shownEdit(Form, form, QStringLiteral("调动日期"));
     wages::InstallDatePicker(EdtDate);
-    EdtToUnit = lookupEdit(Form, form, QStringLiteral("调入店名"), unitButton);
-    EdtToDept = lookupEdit(Form, form, QStringLiteral("调入部门"), deptButton);
+    EdtToUnit = wages::AddLookupRow(Form, form, QStringLiteral("调入店名"), unitButton);
+    EdtToDept = wages::AddLookupRow(Form, form, QStringLiteral("调入部门"), deptButton);
     MemoRemark = new QPlainTextEdit(Form);
     form->addRow(QStringLiteral("调动原因"), MemoRemark);
     CheckMoved = new QCheckBox(QStringLiteral("调动标志"), Form);
@@ -97,20 +85,7 @@ TFrmPersonnelMove::TFrmPersonnelMove(QWidget *parent)
     m_toDeptButton = deptButton;
     connect(m_person, &TCodeField::codeAccepted, this, [this](const QString &code) { personChosen(code); });
 
-    auto *buttons = new QHBoxLayout;
-    wages::AddButton(this, buttons, QStringLiteral("确 定(&O)"), [this] { PanOkClick(); });
-    wages::AddButton(this, buttons, QStringLiteral("退 出(&Q)"), [this] { reject(); });
-    PanNew = wages::AddButton(this, buttons, QStringLiteral("新 增(&A)"), [this] { PanNewClick(); });
-    PanFilter = wages::AddButton(this, buttons, QStringLiteral("筛 选(&F)"), [this] { PanFilterClick(); });
-    PanDelete = wages::AddButton(this, buttons, QStringLiteral("删 除(&D)"), [this] { PanDeleteClick(); });
-    wages::AddButton(this, buttons, QStringLiteral("帮助(&H)"), [] { HelpContext(40703); });
-    layout->addLayout(buttons);
-
-    connect(List->view(), &QTableView::doubleClicked, this, [this] { ListOpen(); });
-    connect(Pages, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 0)
-            ShowListPage();
-    });
+    addListEntryButtons(layout, 40703);
     clearTransferForm();
     ShowListPage();
     resize(760, 440);
@@ -296,19 +271,4 @@ void TFrmPersonnelMove::PanFilterClick()
     }
     WindowRegistry::openWindow(QStringLiteral("TFrmWagesFilter"));
     LoadTransferList();
-}
-
-bool TFrmPersonnelMove::formKeyDown(QKeyEvent *event)
-{
-    const bool open = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
-    if (!List->view()->hasFocus() || !open || event->modifiers() != Qt::NoModifier)
-        return false;
-    ListOpen();
-    return true;
-}
-
-void TFrmPersonnelMove::closing()
-{
-    ReportCondition = {};
-    List->rows().close();
 }

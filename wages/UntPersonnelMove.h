@@ -1,29 +1,21 @@
 #pragma once
 
-#include "wages/WageForms.h"
+#include "wages/ListEntryPages.h"
 
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QTabWidget;
 class QToolButton;
 class TCodeField;
-class TKvPanel;
-
-namespace wages {
-class FixedGrid;
-}
 
 // The transfers of staff to another department and shop: a list page and
 // an entry form. A ticked transfer mark makes a record final.
-class TFrmPersonnelMove : public wages::TWageDialog
+class TFrmPersonnelMove : public wages::TListEntryDialog
 {
     Q_OBJECT
 public:
     explicit TFrmPersonnelMove(QWidget *parent = nullptr);
 
-    QTabWidget *Pages = nullptr;
-    wages::FixedGrid *List = nullptr;
     QLineEdit *EdtPerson = nullptr;
     QLineEdit *EdtFromUnit = nullptr;
     QLineEdit *EdtFromDept = nullptr;
@@ -33,9 +25,6 @@ public:
     QPlainTextEdit *MemoRemark = nullptr;
     QCheckBox *CheckMoved = nullptr;
     QWidget *Form = nullptr;
-    TKvPanel *PanNew = nullptr;
-    TKvPanel *PanDelete = nullptr;
-    TKvPanel *PanFilter = nullptr;
 
     TCodeField *personField() const { return m_person; }
     TCodeField *toUnitField() const { return m_toUnit; }
@@ -43,16 +32,12 @@ public:
     int editingMoveCode() const { return m_editingMoveCode; }
 
     void LoadTransferList();
-    void ListOpen();
-    void PanNewClick();
-    void PanOkClick();
-    void PanDeleteClick();
-    void PanFilterClick();
-    void ShowListPage();
-
-protected:
-    bool formKeyDown(QKeyEvent *event) override;
-    void closing() override;
+    void ListOpen() override;
+    void PanNewClick() override;
+    void PanOkClick() override;
+    void PanDeleteClick() override;
+    void PanFilterClick() override;
+    void ShowListPage() override;
 
 private:
     void showForm();
