@@ -58,8 +58,8 @@ IncomeKinds incomeKinds(IncomeSide side)
 }
 
 // The filter of the increase or the decrease lines of modes 1 and 2.
-SqlCondition incomeFilter(const StockFindNode &node, const StockFindCriteria &criteria, const QString &kinds,
-    const SqlCondition &amount)
+SqlCondition incomeFilter(
+    const StockFindNode &node, const StockFindCriteria &criteria, const QString &kinds, const SqlCondition &amount)
 {
     SqlCondition filter;
     filter.add(QStringLiteral("Lsbz = 1 AND ListType IN (%1)").arg(kinds));
@@ -93,8 +93,10 @@ BoundQuery CollectionList(const StockFindNode &node, const StockFindCriteria &cr
     const BoundQuery rows = collectionRows(node, criteria);
     const QString sql = QStringLiteral(
         "SELECT HappenDate, (SELECT PersonnelName FROM PersonnelFile p WHERE p.PersonnelCode = c.Clerk) AS Clerk, "
-        "ListNo, (SELECT MIN(InOutName) FROM InOutFile i WHERE i.InOutType = 'InOutMode' AND i.InOutCode = c.InOutMode) "
-        "AS InOutMode, MoneySum AS PaymentAndTax, ListType, Docket, UnitSign AS unitSignCode, %1 AS UnitSign FROM (%2) c")
+        "ListNo, (SELECT MIN(InOutName) FROM InOutFile i WHERE i.InOutType = 'InOutMode' AND i.InOutCode = "
+        "c.InOutMode) "
+        "AS InOutMode, MoneySum AS PaymentAndTax, ListType, Docket, UnitSign AS unitSignCode, %1 AS UnitSign FROM (%2) "
+        "c")
                             .arg(shopName(QStringLiteral("c.UnitSign")), rows.sql);
     return { sql + order, rows.values };
 }
@@ -121,7 +123,8 @@ CollectionTotals CollectionTotalsOf(Connection &db, const StockFindNode &node, c
     return totals;
 }
 
-BoundQuery IncomeList(IncomeSide side, const StockFindNode &node, const StockFindCriteria &criteria, const QString &order)
+BoundQuery IncomeList(
+    IncomeSide side, const StockFindNode &node, const StockFindCriteria &criteria, const QString &order)
 {
     const IncomeKinds kinds = incomeKinds(side);
     const QString branch = QStringLiteral("SELECT HappenDate, ListType, ListNo, Docket, UnitSign AS unitSignCode, "
@@ -146,7 +149,8 @@ BoundQuery IncomeList(IncomeSide side, const StockFindNode &node, const StockFin
         values };
 }
 
-IncomeTotals IncomeTotalsOf(Connection &db, IncomeSide side, const StockFindNode &node, const StockFindCriteria &criteria)
+IncomeTotals IncomeTotalsOf(
+    Connection &db, IncomeSide side, const StockFindNode &node, const StockFindCriteria &criteria)
 {
     const IncomeKinds kinds = incomeKinds(side);
     IncomeTotals totals;
@@ -168,8 +172,9 @@ IncomeTotals IncomeTotalsOf(Connection &db, IncomeSide side, const StockFindNode
 QList<StockRoom> StockRooms(Connection &db)
 {
     QList<StockRoom> rooms;
-    for (const auto &row : db.select(QStringLiteral("SELECT StoreRoomCode, StoreRoomName, DetailFlag FROM StoreRoomFile "
-                                                    "WHERE StopFlag = 0 ORDER BY StoreRoomCode")))
+    for (const auto &row :
+        db.select(QStringLiteral("SELECT StoreRoomCode, StoreRoomName, DetailFlag FROM StoreRoomFile "
+                                 "WHERE StopFlag = 0 ORDER BY StoreRoomCode")))
         rooms.append({ row.value(0).toString().trimmed(), row.value(1).toString(), !row.value(2).toBool() });
     return rooms;
 }
@@ -231,8 +236,8 @@ SqlCondition partnerNode(const StockFindNode &node, const QString &column = QStr
     return condition;
 }
 
-SqlCondition ledgerFilter(const QString &computer, const QString &side, const StockFindNode &node,
-    const StockFindCriteria &criteria)
+SqlCondition ledgerFilter(
+    const QString &computer, const QString &side, const StockFindNode &node, const StockFindCriteria &criteria)
 {
     SqlCondition filter;
     filter.add(QStringLiteral("ComputerName = ? AND WlSign = ?"), { computer, side });
@@ -271,12 +276,13 @@ BoundQuery ReconciliationList(const QString &computer, const QString &side, cons
 {
     const auto [increase, decrease] = sideColumns(side);
     const SqlCondition filter = ledgerFilter(computer, side, node, criteria);
-    const QString sql = QStringLiteral(
-        "SELECT HappenDate, ListType, ListNo, (SELECT MIN(CorpName) FROM CorpFile c WHERE c.CorpCode = l.UnitCode) "
-        "AS UnitCode, %1 AS UnitSign, Docket, FootNo, %2 AS %2, %3 AS %3, "
-        "CASE WHEN SelectedSign = 1 THEN '%4' ELSE '' END AS SelectedMark, UnitSign AS unitSignCode, CrossSign, "
-        "SelectedSign, UnitCode AS PartnerCode FROM ComeGoList l%5")
-                            .arg(shopName(QStringLiteral("l.UnitSign")), increase, decrease, CheckMark, filter.asWhere());
+    const QString sql
+        = QStringLiteral(
+            "SELECT HappenDate, ListType, ListNo, (SELECT MIN(CorpName) FROM CorpFile c WHERE c.CorpCode = l.UnitCode) "
+            "AS UnitCode, %1 AS UnitSign, Docket, FootNo, %2 AS %2, %3 AS %3, "
+            "CASE WHEN SelectedSign = 1 THEN '%4' ELSE '' END AS SelectedMark, UnitSign AS unitSignCode, CrossSign, "
+            "SelectedSign, UnitCode AS PartnerCode FROM ComeGoList l%5")
+              .arg(shopName(QStringLiteral("l.UnitSign")), increase, decrease, CheckMark, filter.asWhere());
     return { sql + order, filter.values };
 }
 

@@ -85,8 +85,8 @@ struct StockRoom
     bool category = false;
 };
 QList<StockRoom> StockRooms(platform::db::Connection &db);
-BoundQuery StockDistributionList(const QList<StockRoom> &rooms, const StockFindNode &node,
-    const StockFindCriteria &criteria, const QString &order);
+BoundQuery StockDistributionList(
+    const QList<StockRoom> &rooms, const StockFindNode &node, const StockFindCriteria &criteria, const QString &order);
 // The total stock of the node's wares; null while a total condition is set.
 QVariant StockDistributionTotal(
     platform::db::Connection &db, const StockFindNode &node, const StockFindCriteria &criteria);
@@ -119,16 +119,16 @@ struct PartnerGrouping
 BoundQuery PartnerSummaryList(const QString &computer, const StockFindNode &node, const StockFindCriteria &criteria,
     const PartnerGrouping &grouping, const QString &order);
 // Receivable and payable totals of the summary (group conditions aside).
-MoneyPair PartnerSummaryTotals(
-    platform::db::Connection &db, const QString &computer, const StockFindNode &node, const StockFindCriteria &criteria);
+MoneyPair PartnerSummaryTotals(platform::db::Connection &db, const QString &computer, const StockFindNode &node,
+    const StockFindCriteria &criteria);
 // Mode 5, one partner's lines: HappenDate, ListType, ListNo, Unit, UnitSign
 // (the shop's name), DeptCode, PersonnelCode (names), Docket, RecDebitMoney,
 // RecCreditMoney, PayCreditMoney, PayDebitMoney, unitSignCode.
 BoundQuery PartnerDetailList(
     const QString &computer, const StockFindNode &node, const StockFindCriteria &criteria, const QString &order);
 // The partner's receivable and payable balance over its lines.
-MoneyPair PartnerDetailTotals(
-    platform::db::Connection &db, const QString &computer, const StockFindNode &node, const StockFindCriteria &criteria);
+MoneyPair PartnerDetailTotals(platform::db::Connection &db, const QString &computer, const StockFindNode &node,
+    const StockFindCriteria &criteria);
 // A credit limit as shown above the detail list: "不限制" for none.
 QString PartnerLimitText(platform::db::Connection &db, const QString &computer, const QString &unitCode,
     const QString &column, int decimals);

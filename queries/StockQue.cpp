@@ -75,9 +75,9 @@ PartnerCriteriaAnswer warePage(const PartnerCriteriaInput &in)
 {
     PartnerCriteriaAnswer answer;
     answer.where.add(ContainsCondition(QStringLiteral("WareCode"), in.wareCode.trimmed()));
-    const std::pair<const char *, const QString *> wareColumns[] = { { "WareName", &in.wareName },
-        { "Standard", &in.standard }, { "ShortName", &in.shortName }, { "Type", &in.model }, { "Home", &in.origin },
-        { "Unit", &in.unit }, { "ReMark", &in.remark } };
+    const std::pair<const char *, const QString *> wareColumns[]
+        = { { "WareName", &in.wareName }, { "Standard", &in.standard }, { "ShortName", &in.shortName },
+              { "Type", &in.model }, { "Home", &in.origin }, { "Unit", &in.unit }, { "ReMark", &in.remark } };
     for (const auto &[column, text] : wareColumns)
         answer.where.add(among(QStringLiteral("WareCode"), QStringLiteral("SELECT WareCode FROM WareFile"),
             ContainsCondition(QString::fromLatin1(column), text->trimmed())));
@@ -127,7 +127,8 @@ PartnerCriteriaAnswer BuildPartnerCriteria(const PartnerCriteriaInput &in)
         return { refusal(QStringLiteral("请您输入起始单据编号！"), "Edit3") };
     if (!numbers.to.isEmpty() && numbers.from.toLongLong() > numbers.to.toLongLong())
         return { refusal(QStringLiteral("您输入的起始单据编号不正确！请重新输入！"), "Edit3") };
-    answer.where.add(rangeCondition(QStringLiteral("ListNo"), numbers, numbers.from.toLongLong(), numbers.to.toLongLong()));
+    answer.where.add(
+        rangeCondition(QStringLiteral("ListNo"), numbers, numbers.from.toLongLong(), numbers.to.toLongLong()));
 
     answer.where.add(among(QStringLiteral("DeptCode"), QStringLiteral("SELECT DeptCode FROM DeptFile"),
         ContainsCondition(QStringLiteral("DeptName"), in.dept.trimmed())));
@@ -160,8 +161,8 @@ PartnerCriteriaAnswer BuildPartnerCriteria(const PartnerCriteriaInput &in)
         : mode == 5                           ? QStringLiteral("请您输入起始应付款！")
                                               : QStringLiteral("请您输入起始减少金额！");
     const QString decreaseWrong = mode == 0 ? QStringLiteral("您输入的起始金额不正确！请重新输入！")
-        : mode == 5                         ? QStringLiteral("您输入的起始应付款不正确！请重新输入！")
-                                            : QStringLiteral("您输入的起始减少金额不正确！请重新输入！");
+        : mode == 5 ? QStringLiteral("您输入的起始应付款不正确！请重新输入！")
+                    : QStringLiteral("您输入的起始减少金额不正确！请重新输入！");
     if (auto refused = checkAmounts(decrease, decreaseMissing, decreaseWrong, "Edit10"))
         return { refused };
 

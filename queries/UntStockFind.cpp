@@ -54,9 +54,11 @@ ModeInfo modeInfo(int mode)
     case 2:
         return { QStringLiteral("费用支出"), QStringLiteral("<查询>费用支出"), 507, QStringLiteral("费用编码") };
     case 3:
-        return { QStringLiteral("应收对帐"), QStringLiteral("<查询往来对帐>应收对帐"), 51001, QStringLiteral("单位名称") };
+        return { QStringLiteral("应收对帐"), QStringLiteral("<查询往来对帐>应收对帐"), 51001,
+            QStringLiteral("单位名称") };
     case 4:
-        return { QStringLiteral("应付对帐"), QStringLiteral("<查询往来对帐>应付对帐"), 51002, QStringLiteral("单位名称") };
+        return { QStringLiteral("应付对帐"), QStringLiteral("<查询往来对帐>应付对帐"), 51002,
+            QStringLiteral("单位名称") };
     case 5:
         return { QStringLiteral("往来分析"), QStringLiteral("<查询>往来分析"), 511, QStringLiteral("单位名称") };
     case 6:
@@ -123,8 +125,8 @@ TFrmStockFind::TFrmStockFind(QWidget *parent)
     MainLayout->insertLayout(MainLayout->indexOf(LblSum), totals);
     LblSum->hide();
 
-    PanelOrd = AddButton(m_mode == 5 ? QStringLiteral("帐额分析(&O)") : QStringLiteral("模糊查询(&O)"),
-        [this] { PanelOrdClick(); });
+    PanelOrd = AddButton(
+        m_mode == 5 ? QStringLiteral("帐额分析(&O)") : QStringLiteral("模糊查询(&O)"), [this] { PanelOrdClick(); });
     PanelFur = AddButton(QStringLiteral("恢复(&F)"), [this] { PanelFurClick(); });
     PanelMonth = AddButton(QStringLiteral("每月比较(&M)"), [this] { PanelMonthClick(); });
     PanelAssay = AddButton(QStringLiteral("项目分析(&A)"), [this] { PanelAssayClick(); });
@@ -144,8 +146,9 @@ TFrmStockFind::TFrmStockFind(QWidget *parent)
     });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) { ComboBox1Change(index); });
     connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this](int index) { ComboBox2Change(index); });
-    connect(DBGrid, &QAbstractItemView::doubleClicked, this,
-        [this](const QModelIndex &index) { platform::Application::runGuarded([&] { DBGrid1DblClick(index.column()); }); });
+    connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        platform::Application::runGuarded([&] { DBGrid1DblClick(index.column()); });
+    });
     resize(980, 580);
 }
 
@@ -175,18 +178,19 @@ void TFrmStockFind::BuildLayoutOfMode()
         SetSortKeys({ QStringLiteral("ListType"), QStringLiteral("ListNo"), QStringLiteral("unitSignCode") });
     } else if (income) {
         SetGridDataSet(&DM->QryStockIn);
-        SetColumnLayout({ QStringLiteral("日期"), QStringLiteral("单据名称"), QStringLiteral("单据编号"),
-                            QStringLiteral("店别"), QStringLiteral("摘要"), QStringLiteral("增加金额"),
-                            QStringLiteral("减少金额") },
+        SetColumnLayout(
+            { QStringLiteral("日期"), QStringLiteral("单据名称"), QStringLiteral("单据编号"), QStringLiteral("店别"),
+                QStringLiteral("摘要"), QStringLiteral("增加金额"), QStringLiteral("减少金额") },
             { 65, 88, 67, 120, 102, 72, 72 });
         SetInitialOrder(QStringLiteral("HappenDate DESC"));
         SetSortKeys({ QStringLiteral("ListType"), QStringLiteral("ListNo"), QStringLiteral("unitSignCode") });
     } else if (recon) {
         SetGridDataSet(&DM->QryComeGoList);
-        SetColumnLayout({ QStringLiteral("日期"), QStringLiteral("单据名称"), QStringLiteral("单据编号"),
-                            QStringLiteral("单位名称"), QStringLiteral("店别"), QStringLiteral("摘要"),
-                            QStringLiteral("结算号"), m_mode == 3 ? QStringLiteral("应收增加") : QStringLiteral("应付增加"),
-                            m_mode == 3 ? QStringLiteral("应收减少") : QStringLiteral("应付减少"), QStringLiteral("选中") },
+        SetColumnLayout(
+            { QStringLiteral("日期"), QStringLiteral("单据名称"), QStringLiteral("单据编号"),
+                QStringLiteral("单位名称"), QStringLiteral("店别"), QStringLiteral("摘要"), QStringLiteral("结算号"),
+                m_mode == 3 ? QStringLiteral("应收增加") : QStringLiteral("应付增加"),
+                m_mode == 3 ? QStringLiteral("应收减少") : QStringLiteral("应付减少"), QStringLiteral("选中") },
             { 65, 88, 68, 90, 90, 113, 52, 90, 90, 40 });
         SetInitialOrder(QStringLiteral("ListNo"));
         SetSortKeys({ QStringLiteral("ListType"), QStringLiteral("ListNo"), QStringLiteral("unitSignCode") });
@@ -285,8 +289,9 @@ void TFrmStockFind::BuildTree()
             rootName = m_mode == 1 ? QStringLiteral("所有收入项目") : QStringLiteral("所有费用项目");
         }
         QTreeWidgetItem *root = addRoot(RootCode, rootName);
-        const QVariantList values = m_mode == 6 ? QVariantList {}
-                                                : QVariantList { m_mode == 1 ? QStringLiteral("Income") : QStringLiteral("Cost") };
+        const QVariantList values = m_mode == 6
+            ? QVariantList {}
+            : QVariantList { m_mode == 1 ? QStringLiteral("Income") : QStringLiteral("Cost") };
         for (const auto &row : db.select(sql, values)) {
             const QString code = row.value(0).toString().trimmed();
             auto *item = new QTreeWidgetItem(root, { code + QLatin1Char(':') + row.value(1).toString() });
@@ -366,7 +371,8 @@ void TFrmStockFind::TreeViewChange()
     ChooseView();
     if (m_mode == 5 && !DetailView) {
         QStringList titles { QStringLiteral("单位名称"), QStringLiteral("应收款"), QStringLiteral("应付款"),
-            QStringLiteral("应收上限"), QStringLiteral("应付上限"), QStringLiteral("应收越限"), QStringLiteral("应付越限") };
+            QStringLiteral("应收上限"), QStringLiteral("应付上限"), QStringLiteral("应收越限"),
+            QStringLiteral("应付越限") };
         QList<int> widths { 84, 67, 67, 68, 68, 70, 70 };
         for (const auto &[text, title] : { std::pair { DeptText, QStringLiteral("部门") },
                  std::pair { ClerkText, QStringLiteral("业务员") }, std::pair { ShopText, QStringLiteral("店别") } }) {
@@ -468,8 +474,8 @@ void TFrmStockFind::ShowTotals()
             PanelM->setText(QStringLiteral("增加金额：     减少金额："));
         } else {
             PanelL->setText(QStringLiteral("本期余额：  ") + text(totals.increase - totals.decrease));
-            PanelM->setText(QStringLiteral("增加金额：  ") + text(totals.increase) + QStringLiteral("      减少金额：  ")
-                + text(totals.decrease));
+            PanelM->setText(QStringLiteral("增加金额：  ") + text(totals.increase)
+                + QStringLiteral("      减少金额：  ") + text(totals.decrease));
         }
         break;
     }
@@ -492,12 +498,12 @@ void TFrmStockFind::ShowTotals()
         PanelL->setText(current);
         PanelM->setText(totals.empty ? QStringLiteral("应收总额：     应付总额：")
                                      : QStringLiteral("应收总额：  ") + text(totals.first)
-                                + QStringLiteral("      应付总额：  ") + text(totals.second));
+                    + QStringLiteral("      应付总额：  ") + text(totals.second));
         if (DetailView) {
             RecLimitText = PartnerLimitText(db, ResultKey(), NodeCode, QStringLiteral("RecUpLim"), MoneyLen);
             PayLimitText = PartnerLimitText(db, ResultKey(), NodeCode, QStringLiteral("PayUpLim"), MoneyLen);
-            PanelGridTitle->setText(QStringLiteral("应收上限：") + RecLimitText + QStringLiteral("       应付上限：")
-                + PayLimitText);
+            PanelGridTitle->setText(
+                QStringLiteral("应收上限：") + RecLimitText + QStringLiteral("       应付上限：") + PayLimitText);
         }
         break;
     }
@@ -506,7 +512,7 @@ void TFrmStockFind::ShowTotals()
         PanelL->setText((node.root ? QStringLiteral("当前货品： ALL ") : QStringLiteral("当前货品： ")) + NodeName);
         PanelM->setText(total.isNull() ? QStringLiteral("合计库存数量：  ")
                                        : QStringLiteral("合计库存数量：  ")
-                                + QString::number(platform::roundDecimal(total.toDouble(), NumberLen), 'f', NumberLen));
+                    + QString::number(platform::roundDecimal(total.toDouble(), NumberLen), 'f', NumberLen));
         break;
     }
     }
@@ -626,7 +632,8 @@ void TFrmStockFind::DBGrid1DblClick(int column)
     if (CurrentValue(QStringLiteral("CrossSign")).toInt() != 0)
         return;
     if (column == selectedColumn) {
-        const auto refusal = ToggleSelection(DM->accountSet(), ResultKey(), CurrentUnitSign, shop, listType, listNo, Side());
+        const auto refusal
+            = ToggleSelection(DM->accountSet(), ResultKey(), CurrentUnitSign, shop, listType, listNo, Side());
         if (refusal) {
             ShowMsgBox(QStringLiteral("提示"), QStringLiteral("Q"), *refusal, QStringLiteral("确 定"));
             return;
@@ -691,7 +698,8 @@ void TFrmStockFind::PanelLimClick()
             PayLimitText == QLatin1String("不限制") ? QStringLiteral("0") : PayLimitText, NodeCode, 0);
         return;
     }
-    OpenFootWrite(0, CurrentValue(QStringLiteral("RecUpLim")).toString(), CurrentValue(QStringLiteral("PayUpLim")).toString(),
+    OpenFootWrite(0, CurrentValue(QStringLiteral("RecUpLim")).toString(),
+        CurrentValue(QStringLiteral("PayUpLim")).toString(),
         CurrentValue(QStringLiteral("CorpCode")).toString().trimmed(), 0);
 }
 
@@ -730,9 +738,9 @@ bool TFrmStockFind::FormKeyDown(QKeyEvent *event)
 {
     if (!(event->modifiers() & Qt::AltModifier))
         return false;
-    const std::pair<int, TKvPanel *> keys[] = { { Qt::Key_O, PanelOrd }, { Qt::Key_F, PanelFur },
-        { Qt::Key_P, PanelPrint }, { Qt::Key_A, PanelAssay }, { Qt::Key_M, PanelMonth }, { Qt::Key_R, PanelFix },
-        { Qt::Key_C, PanelCro }, { Qt::Key_L, PanelLim } };
+    const std::pair<int, TKvPanel *> keys[]
+        = { { Qt::Key_O, PanelOrd }, { Qt::Key_F, PanelFur }, { Qt::Key_P, PanelPrint }, { Qt::Key_A, PanelAssay },
+              { Qt::Key_M, PanelMonth }, { Qt::Key_R, PanelFix }, { Qt::Key_C, PanelCro }, { Qt::Key_L, PanelLim } };
     for (const auto &[key, button] : keys) {
         if (event->key() == key) {
             if (button->isVisible() && button->isEnabled())

@@ -36,21 +36,21 @@ TFrmStockQue::TFrmStockQue(QWidget *parent)
 
     Panel1 = new QWidget(this);
     auto *billForm = new QFormLayout(Panel1);
-    const auto pair = [&](QWidget *page, QFormLayout *form, const QString &title, const char *from, const char *to,
-                          int maxLength) {
-        auto *group = new QGroupBox(title, page);
-        auto *row = new QHBoxLayout(group);
-        for (const char *name : { from, to }) {
-            auto *edit = new QLineEdit(group);
-            edit->setObjectName(QString::fromLatin1(name));
-            if (maxLength > 0)
-                edit->setMaxLength(maxLength);
-            m_boxes.insert(edit->objectName(), edit);
-            row->addWidget(edit);
-        }
-        form->addRow(group);
-        return group;
-    };
+    const auto pair
+        = [&](QWidget *page, QFormLayout *form, const QString &title, const char *from, const char *to, int maxLength) {
+              auto *group = new QGroupBox(title, page);
+              auto *row = new QHBoxLayout(group);
+              for (const char *name : { from, to }) {
+                  auto *edit = new QLineEdit(group);
+                  edit->setObjectName(QString::fromLatin1(name));
+                  if (maxLength > 0)
+                      edit->setMaxLength(maxLength);
+                  m_boxes.insert(edit->objectName(), edit);
+                  row->addWidget(edit);
+              }
+              form->addRow(group);
+              return group;
+          };
     QGroupBox *dates = pair(Panel1, billForm, QStringLiteral("日期"), "Edit1", "Edit2", 10);
     for (int box = 0; box < 2; ++box) {
         QLineEdit *edit = Box(box == 0 ? QStringLiteral("Edit1") : QStringLiteral("Edit2"));
@@ -164,7 +164,8 @@ TFrmStockQue::TFrmStockQue(QWidget *parent)
     }
 }
 
-QLineEdit *TFrmStockQue::addBox(QWidget *page, QFormLayout *form, const QString &label, const QString &name, int maxLength)
+QLineEdit *TFrmStockQue::addBox(
+    QWidget *page, QFormLayout *form, const QString &label, const QString &name, int maxLength)
 {
     auto *edit = new QLineEdit(page);
     edit->setObjectName(name);

@@ -74,8 +74,7 @@ TEST_P(StockFindTest, CollectionsListEachPaidBillOnceAndCountBillsOfTwoKindsUnde
     receipt("SKD", 2, "", "9");
 
     const StockFindCriteria none;
-    EXPECT_EQ(listed(CollectionList(root(), none, {})),
-        (QStringList { "SKD 1", "XSD 5", "XSTHD 1", "ZYXSD 5" }));
+    EXPECT_EQ(listed(CollectionList(root(), none, {})), (QStringList { "SKD 1", "XSD 5", "XSTHD 1", "ZYXSD 5" }));
     const CollectionTotals totals = CollectionTotalsOf(db(), root(), none);
     EXPECT_EQ(totals.increase, money("170"));
     EXPECT_EQ(totals.decrease, money("30"));
@@ -149,15 +148,15 @@ TEST_P(StockFindTest, IncomeAndExpenseListsSplitIncreaseAndDecreaseKinds)
 
     StockFindCriteria bounded;
     bounded.increase.add(QStringLiteral("PaymentAndTax >= ?"), { 50 });
-    EXPECT_EQ(listed(IncomeList(IncomeSide::Income, root(), bounded, {})),
-        (QStringList { "QTSRD 1", "SRZQCD 3" }));
+    EXPECT_EQ(listed(IncomeList(IncomeSide::Income, root(), bounded, {})), (QStringList { "QTSRD 1", "SRZQCD 3" }));
 }
 
 TEST_P(StockFindTest, StockDistributionSumsSubRoomsUnderTheirCategoryByPosition)
 {
     db().exec(QStringLiteral("DELETE FROM StoreRoomFile"));
-    db().exec(QStringLiteral("INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName, DetailFlag, StopFlag) VALUES "
-                             "('1', '总库', 0, 0), ('101', '一号库', 1, 0), ('1_', '怪库', 1, 0), ('9', '停用', 1, 1)"));
+    db().exec(
+        QStringLiteral("INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName, DetailFlag, StopFlag) VALUES "
+                       "('1', '总库', 0, 0), ('101', '一号库', 1, 0), ('1_', '怪库', 1, 0), ('9', '停用', 1, 1)"));
     db().exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag) VALUES "
                              "('A', '西药', 0), ('A01', '阿莫西林', 1), ('B01', '维C', 1)"));
     db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb) VALUES "
@@ -214,11 +213,25 @@ TEST(StockQue, RefusesIncompleteOrReversedRanges)
     const RefusalCase cases[] = {
         { "to-date alone", 0, [](auto &in) { in.dateTo = QStringLiteral("2024-03-31"); }, "请您选择起始日期！" },
         { "from-date alone", 0, [](auto &in) { in.dateFrom = QStringLiteral("2024-03-01"); }, "" },
-        { "numbers 20 to 10", 0, [](auto &in) { in.numberFrom = QStringLiteral("20"); in.numberTo = QStringLiteral("10"); },
+        { "numbers 20 to 10", 0,
+            [](auto &in) {
+                in.numberFrom = QStringLiteral("20");
+                in.numberTo = QStringLiteral("10");
+            },
             "您输入的起始单据编号不正确！请重新输入！" },
-        { "numbers 10 to 10", 0, [](auto &in) { in.numberFrom = QStringLiteral("10"); in.numberTo = QStringLiteral("10"); }, "" },
-        { "upper amount alone, mode 0", 0, [](auto &in) { in.decreaseTo = QStringLiteral("5"); }, "请您输入起始金额！" },
-        { "receivable reversed, mode 5", 5, [](auto &in) { in.increaseFrom = QStringLiteral("9"); in.increaseTo = QStringLiteral("1"); },
+        { "numbers 10 to 10", 0,
+            [](auto &in) {
+                in.numberFrom = QStringLiteral("10");
+                in.numberTo = QStringLiteral("10");
+            },
+            "" },
+        { "upper amount alone, mode 0", 0, [](auto &in) { in.decreaseTo = QStringLiteral("5"); },
+            "请您输入起始金额！" },
+        { "receivable reversed, mode 5", 5,
+            [](auto &in) {
+                in.increaseFrom = QStringLiteral("9");
+                in.increaseTo = QStringLiteral("1");
+            },
             "您输入的起始应收款不正确！请重新输入！" },
         { "ware total upper alone", 6, [](auto &in) { in.totalTo = QStringLiteral("3"); }, "请您输入货品起始合计数！" },
         { "a lone minus sign", 1, [](auto &in) { in.increaseFrom = QStringLiteral("-"); },
@@ -269,7 +282,8 @@ TEST(StockQue, AmountBoundsSetTheOnlyFlagsAndAnEmptiedBoxSetsNone)
 TEST_P(StockFindTest, DialogConditionsRunAgainstTheModesLists)
 {
     sale("XSD", 1, "0101", "100", "1", "77");
-    db().exec(QStringLiteral("INSERT INTO InOutFile (InOutCode, InOutName, InOutType) VALUES ('77', '现金_账户', 'InOutMode')"));
+    db().exec(QStringLiteral(
+        "INSERT INTO InOutFile (InOutCode, InOutName, InOutType) VALUES ('77', '现金_账户', 'InOutMode')"));
     PartnerCriteriaInput in;
     in.account = QStringLiteral("现金_");
     in.partner = QStringLiteral("仁和");

@@ -9,8 +9,8 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/prompt/PromptSeam.h"
 #include "queries/UntStockFind.h"
-#include "tests/fixtures/TestDatabase.h"
 #include "tests/fixtures/TestDataModule.h"
+#include "tests/fixtures/TestDatabase.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -105,8 +105,8 @@ TEST_P(StockFindWindowTest, IncomeStartsInThePeriodAndRestoreGoesBackToIt)
     PartnerCriteriaRequest = {};
     PartnerCriteriaRequest.ShownFirstDate = QStringLiteral("2024-02-01");
     PartnerCriteriaRequest.ShownEndDate = QStringLiteral("2024-02-29");
-    PartnerCriteriaRequest.WhereText.add(QStringLiteral("HappenDate BETWEEN ? AND ?"),
-        { QStringLiteral("2024-02-01"), QStringLiteral("2024-02-29") });
+    PartnerCriteriaRequest.WhereText.add(
+        QStringLiteral("HappenDate BETWEEN ? AND ?"), { QStringLiteral("2024-02-01"), QStringLiteral("2024-02-29") });
     window->TakeCriteria();
     EXPECT_EQ(window->PanelL->text(), QStringLiteral("本期余额：  5.00"));
     window->PanelFurClick();
