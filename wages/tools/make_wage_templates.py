@@ -4,16 +4,13 @@ income-tax brackets with the list layout of the bill templates (their
 Template writer and column helpers), reading the printed rows through the
 data source "List", and writes them into resources/program/Report/."""
 
-import importlib.util
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, '..', '..')
-spec = importlib.util.spec_from_file_location(
-    'bill_templates', os.path.join(ROOT, 'printing', 'tools', 'make_bill_templates.py'))
-bt = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(bt)
+sys.path.insert(0, os.path.join(ROOT, 'printing', 'tools'))
+import make_bill_templates as bt  # noqa: E402
 
 REPORT = os.path.join(ROOT, 'resources', 'program', 'Report')
 PAGE_W, PAGE_H, MARGIN = 297, 210, 10
