@@ -63,6 +63,8 @@ CREATE INDEX IX_StockFade_Unsaved ON StockFade (Lsbz, UnitSign, ListType);
 CREATE INDEX IX_StockFade_Ware ON StockFade (WareCode, Id);
 -- The stock totals read each kind's lines of a ware from this index alone.
 CREATE INDEX IX_StockFade_Stock ON StockFade (ListType, WareCode, StorageCode, Id, Numb, PaymentAndTax, AgioSum, Cost);
+-- The lines the cost repair still has to price; priced lines leave it.
+CREATE INDEX IX_StockFade_Uncosted ON StockFade (ListType, WareCode) WHERE Cost = 0 OR Cost IS NULL;
 
 -- Sales: XSD, XSTHD, ZYXSD, JCZXSD. ZeroMoney is the retail round-off.
 CREATE TABLE SellFade (
@@ -125,6 +127,7 @@ CREATE INDEX IX_SellFade_Bill ON SellFade (UnitSign, ListType, ListNo, WareCode,
 CREATE INDEX IX_SellFade_Unsaved ON SellFade (Lsbz, UnitSign, ListType);
 CREATE INDEX IX_SellFade_Ware ON SellFade (WareCode, Id);
 CREATE INDEX IX_SellFade_Stock ON SellFade (ListType, WareCode, StorageCode, Id, Numb, PaymentAndTax, AgioSum, Cost);
+CREATE INDEX IX_SellFade_Uncosted ON SellFade (ListType, WareCode) WHERE Cost = 0 OR Cost IS NULL;
 
 -- Consignment: WTDXD, WTDXTHD, WTJSD, STDXD, STDXTHD, STJSD.
 CREATE TABLE Trust (
@@ -185,6 +188,7 @@ CREATE INDEX IX_Trust_Bill ON Trust (UnitSign, ListType, ListNo, WareCode, Id, C
 CREATE INDEX IX_Trust_Unsaved ON Trust (Lsbz, UnitSign, ListType);
 CREATE INDEX IX_Trust_Ware ON Trust (WareCode, Id);
 CREATE INDEX IX_Trust_Stock ON Trust (ListType, WareCode, StorageCode, Id, Numb, PaymentAndTax, AgioSum, Cost);
+CREATE INDEX IX_Trust_Uncosted ON Trust (ListType, WareCode) WHERE Cost = 0 OR Cost IS NULL;
 
 -- Stock movements, the halves of split and assembly bills (kind + A or B),
 -- registrations and requisitions.
@@ -234,6 +238,7 @@ CREATE INDEX IX_BorrowLoan_Bill ON BorrowLoan (UnitSign, ListType, ListNo, WareC
 CREATE INDEX IX_BorrowLoan_Unsaved ON BorrowLoan (Lsbz, UnitSign, ListType);
 CREATE INDEX IX_BorrowLoan_Ware ON BorrowLoan (WareCode, Id);
 CREATE INDEX IX_BorrowLoan_Stock ON BorrowLoan (ListType, WareCode, OutStorageCode, ComeStorageCode, Id, Numb, PaymentAndTax, Cost);
+CREATE INDEX IX_BorrowLoan_Uncosted ON BorrowLoan (ListType, WareCode) WHERE Cost = 0 OR Cost IS NULL;
 
 -- Orders, inquiries and quotations: CGDD, XJD, XSDD, BJD.
 CREATE TABLE Indent (
