@@ -7,7 +7,7 @@
 #include "masterdata/FlatLists.h"
 #include "masterdata/FormParts.h"
 #include "masterdata/RegisterMasterDataLists.h"
-#include "masterdata/StaffPhoto.h"
+#include "masterdata/PicturePane.h"
 #include "platform/app/Application.h"
 #include "platform/dataset/DataSet.h"
 
@@ -85,7 +85,9 @@ void TFrmDept::buildUi()
     for (const FlatListInfo &list : FlatLists())
         new QTreeWidgetItem(root, { list.node });
     leftLayout->addWidget(TreeView, 1);
-    Photo = new TStaffPhoto(left);
+    Photo = new PicturePane(left, QStringLiteral("该员工没有照片。"));
+    Photo->setObjectName(QStringLiteral("PanelPhoto"));
+    Photo->picture()->setObjectName(QStringLiteral("ImagePhoto"));
     Photo->setMinimumHeight(143);
     Photo->hide();
     leftLayout->addWidget(Photo);
@@ -319,7 +321,7 @@ void TFrmDept::ShowCurrentRow()
     PanStop->setText(stopped ? QStringLiteral("启用(&I)") : QStringLiteral("停用(&I)"));
     PanStop->setEnabled(!(stopped && RowMoved()));
     if (Photo->isVisible())
-        Photo->showPath(m_dataSet->fieldByName(QStringLiteral("ImagePath")).asString());
+        Photo->showPicture(m_dataSet->fieldByName(QStringLiteral("ImagePath")).asString());
 }
 
 void TFrmDept::OpenRecordDialog(bool edit)

@@ -21,7 +21,7 @@ class DataSet;
 namespace masterdata {
 struct FlatListInfo;
 class TFlatListModel;
-class TStaffPhoto;
+class PicturePane;
 } // namespace masterdata
 
 // The browser of the eight flat master lists: departments, staff,
@@ -54,7 +54,7 @@ public:
     QLabel *StatusTable = nullptr;
     QLabel *StatusRow = nullptr;
     QLabel *StatusUser = nullptr;
-    masterdata::TStaffPhoto *Photo = nullptr;
+    masterdata::PicturePane *Photo = nullptr;
 
     // The list shown and its dataset.
     const masterdata::FlatListInfo *CurrentList() const { return m_list; }

@@ -3,7 +3,7 @@
 #include "core/KvLookUp.h"
 #include "core/KvQuery.h"
 #include "core/UntGlobal.h"
-#include "masterdata/StaffPhoto.h"
+#include "masterdata/PicturePane.h"
 #include "masterdata/UntDuty.h"
 #include "platform/prompt/PromptSeam.h"
 
@@ -229,7 +229,9 @@ void TFrmPersonnelInfo::buildUi()
     auto *photoColumn = new QVBoxLayout;
     auto *photoTitle = new QLabel(QStringLiteral("员工照片"), this);
     photoTitle->setObjectName(QStringLiteral("LabPhotoTitle"));
-    Photo = new TStaffPhoto(this);
+    Photo = new PicturePane(this, QStringLiteral("该员工没有照片。"));
+    Photo->setObjectName(QStringLiteral("PanelPhoto"));
+    Photo->picture()->setObjectName(QStringLiteral("ImagePhoto"));
     Photo->setMinimumSize(150, 180);
     LabPhotoTip1 = new QLabel(QStringLiteral("双击图片区可以输入或更换图片"), this);
     LabPhotoTip2 = new QLabel(QStringLiteral("按 Ctrl+D 可删除图片"), this);
@@ -620,7 +622,7 @@ void TFrmPersonnelInfo::ChoosePhoto()
     if (path.isEmpty())
         return;
     m_photoPath = path;
-    Photo->showPath(path);
+    Photo->showPicture(path);
 }
 
 void TFrmPersonnelInfo::RemovePhoto()
@@ -628,7 +630,7 @@ void TFrmPersonnelInfo::RemovePhoto()
     if (!SysOption[14] || AtBranch() || m_photoLocked)
         return;
     m_photoPath.clear();
-    Photo->clearPicture();
+    Photo->showPicture({});
 }
 
 void TFrmPersonnelInfo::setEditable(bool editable)
@@ -672,7 +674,7 @@ void TFrmPersonnelInfo::ShowMode()
         EditBirthday->setText(TwentyYearsBefore(today()));
         EditEmployDate->setText(DateText(today()));
         m_photoPath.clear();
-        Photo->clearPicture();
+        Photo->showPicture({});
         if (m_firstShow) {
             m_dutyName.clear();
             m_taxName.clear();
@@ -703,7 +705,7 @@ void TFrmPersonnelInfo::ShowMode()
             m_taxName = loaded->taxBasicName;
             m_photoPath = r.imagePath;
             if (SysOption[14])
-                Photo->showPath(m_photoPath);
+                Photo->showPicture(m_photoPath);
             int shop = -1;
             for (int i = 0; i < m_shops.size(); ++i) {
                 if (m_shops[i].id == r.enterpriseId)

@@ -15,7 +15,7 @@ class QToolButton;
 class TKvLookUp;
 
 namespace masterdata {
-class TStaffPhoto;
+class PicturePane;
 }
 
 // The staff record: one employee with department, shop, duty, income-tax
@@ -53,7 +53,7 @@ public:
     QLineEdit *EditAddress = nullptr;
     QLineEdit *EditPostcode = nullptr;
     QLineEdit *EditReMark = nullptr;
-    masterdata::TStaffPhoto *Photo = nullptr;
+    masterdata::PicturePane *Photo = nullptr;
     QLabel *LabPhotoTip1 = nullptr;
     QLabel *LabPhotoTip2 = nullptr;
 

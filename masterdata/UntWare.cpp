@@ -5,7 +5,7 @@
 #include "masterdata/MasterLists.h"
 #include "masterdata/RecordDialogs.h"
 #include "masterdata/UntWareKind.h"
-#include "masterdata/WarePicturePane.h"
+#include "masterdata/PicturePane.h"
 #include "core/UntGlobal.h"
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
@@ -241,7 +241,7 @@ void TFrmWare::buildUi()
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     treeLayout->addWidget(TreeView);
     if (m_withPictures) {
-        PicturePane = new WarePicturePane(treeBox);
+        PicturePane = new masterdata::PicturePane(treeBox);
         PicturePane->setMinimumHeight(120);
         treeLayout->addWidget(PicturePane);
     }

@@ -20,7 +20,7 @@ class DataSetModel;
 }
 
 namespace masterdata {
-class WarePicturePane;
+class PicturePane;
 }
 
 // The category-tree browser of the four coded files, the file chosen by
@@ -40,7 +40,7 @@ public:
     QLabel *StatusLeft = nullptr;
     QLabel *StatusMiddle = nullptr;
     QLabel *StatusRight = nullptr;
-    masterdata::WarePicturePane *PicturePane = nullptr;
+    masterdata::PicturePane *PicturePane = nullptr;
     TKvPanel *PanKind = nullptr;
     TKvPanel *PanRecord = nullptr;
     TKvPanel *PanStop = nullptr;

@@ -1,6 +1,6 @@
 #include "masterdata/UntWareInfo.h"
 
-#include "masterdata/WarePicturePane.h"
+#include "masterdata/PicturePane.h"
 
 #include "core/UntGlobal.h"
 #include "core/UntDm.h"
@@ -163,7 +163,7 @@ void TFrmWareInfo::buildUi()
     if (m_withPictures) {
         auto *pictureBox = new QGroupBox(QStringLiteral("商标图案或货品图样"), this);
         auto *pictureLayout = new QVBoxLayout(pictureBox);
-        PicturePane = new WarePicturePane(pictureBox);
+        PicturePane = new masterdata::PicturePane(pictureBox);
         PicturePane->setMinimumSize(150, 150);
         pictureLayout->addWidget(PicturePane, 1);
         pictureLayout->addWidget(new QLabel(QStringLiteral("双击图片区可以输入或更换图片"), pictureBox));

@@ -11,7 +11,7 @@ class QToolButton;
 class TMiniCalc;
 
 namespace masterdata {
-class WarePicturePane;
+class PicturePane;
 }
 
 // The record dialog of a ware: code, names and basic data on the first page,
@@ -56,7 +56,7 @@ public:
     QLineEdit *EditMaxNumber = nullptr;
     QLineEdit *EditMinNumber = nullptr;
     QLineEdit *EditReMark = nullptr;
-    masterdata::WarePicturePane *PicturePane = nullptr;
+    masterdata::PicturePane *PicturePane = nullptr;
     TMiniCalc *MiniCalc = nullptr;
 
     void ShowPage(int page);

@@ -1,4 +1,4 @@
-#include "masterdata/StaffPhoto.h"
+#include "masterdata/PicturePane.h"
 #include "masterdata/UntDuty.h"
 #include "masterdata/UntPersonnelInfo.h"
 
@@ -246,24 +246,6 @@ TEST_P(PersonnelInfoTest, WithStaffPicturesOnAPhotoIsChosenAndRemoved)
     press(&dialog, Qt::Key_D, Qt::ControlModifier);
     EXPECT_TRUE(dialog.PhotoPath().isEmpty());
     EXPECT_FALSE(dialog.Photo->hasPicture());
-}
-
-TEST(StaffPhotoFrame, ThePictureKeepsItsProportionsInsideTheArea)
-{
-    struct Case
-    {
-        QSize area;
-        QSize picture;
-        QRect frame;
-    };
-    const Case cases[] = {
-        { { 112, 200 }, { 50, 100 }, { 9, 5, 94, 188 } }, // a slimmer picture: full height, centred across
-        { { 212, 112 }, { 100, 50 }, { 5, 6, 200, 100 } }, // a flatter picture: full width, centred down
-        { { 112, 112 }, {}, { 5, 5, 100, 100 } }, // no picture
-        { { 112, 312 }, { 100, 100 }, { 5, 106, 100, 100 } },
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(FitPhotoFrame(c.area, c.picture), c.frame) << c.area.width() << "x" << c.area.height();
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(PersonnelInfoTest);

@@ -6,7 +6,7 @@
 #include "masterdata/UntSubjectInfo.h"
 #include "masterdata/UntWare.h"
 #include "masterdata/UntWareInfo.h"
-#include "masterdata/WarePicturePane.h"
+#include "masterdata/PicturePane.h"
 #include "core/MainMenuParameters.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "masterdata/UntWare.h"
 #include "masterdata/UntWareInfo.h"
 #include "masterdata/UntWareKind.h"
-#include "masterdata/WarePicturePane.h"
+#include "masterdata/PicturePane.h"
 #include "core/KvLookUp.h"
 #include "core/KvLookUpDialog.h"
 #include "core/MainMenuParameters.h"

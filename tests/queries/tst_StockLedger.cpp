@@ -8,7 +8,7 @@
 #include "platform/prompt/PromptSeam.h"
 #include "queries/StockLedger.h"
 #include "masterdata/PictureFit.h"
-#include "masterdata/WarePicturePane.h"
+#include "masterdata/PicturePane.h"
 #include "queries/UntStoragestatus.h"
 #include "tests/fixtures/TestDataModule.h"
 #include "tests/fixtures/TestDatabase.h"
@@ -151,7 +151,7 @@ TEST_P(StockLedgerTest, TheStatusWindowListsTheCategoryAndRebuildsOnCtrl0)
         window.show();
         // Ware pictures are off: no picture panel, the tree has the left side.
         EXPECT_EQ(window.PanelShow, nullptr);
-        EXPECT_EQ(window.findChild<masterdata::WarePicturePane *>(), nullptr);
+        EXPECT_EQ(window.findChild<masterdata::PicturePane *>(), nullptr);
         platform::DataSet *rows = &DM->QryStatus;
         EXPECT_EQ(rows->recordCount(), 2);
         ASSERT_EQ(window.TreeView->topLevelItem(0)->childCount(), 1);
@@ -208,7 +208,7 @@ TEST_P(StockLedgerTest, WithPicturesOnTheCurrentWareShowsItsPictureOrWhyNot)
         TFrmStoragestatus window;
         ASSERT_TRUE(window.FormShow());
         window.show();
-        masterdata::WarePicturePane *pane = window.PanelShow;
+        masterdata::PicturePane *pane = window.PanelShow;
         ASSERT_NE(pane, nullptr);
         EXPECT_TRUE(pane->isVisible());
         for (const auto &c : cases) {

@@ -1,4 +1,4 @@
-#include "masterdata/WarePicturePane.h"
+#include "masterdata/PicturePane.h"
 
 #include "masterdata/PictureFit.h"
 #include "platform/image/JpegImage.h"
@@ -7,8 +7,9 @@
 
 namespace masterdata {
 
-WarePicturePane::WarePicturePane(QWidget *parent)
+PicturePane::PicturePane(QWidget *parent, const QString &noPictureText)
     : QFrame(parent)
+    , m_noPictureText(noPictureText)
     , m_label(new QLabel(this))
 {
     setObjectName(QStringLiteral("PicturePane"));
@@ -20,14 +21,14 @@ WarePicturePane::WarePicturePane(QWidget *parent)
     showPicture({});
 }
 
-void WarePicturePane::showPicture(const QString &path)
+void PicturePane::showPicture(const QString &path)
 {
-    m_picture = path.isEmpty() ? QPixmap() : QPixmap::fromImage(platform::image::loadPicture(path));
+    m_picture = path.trimmed().isEmpty() ? QPixmap() : QPixmap::fromImage(platform::image::loadPicture(path));
     m_label->setToolTip({});
     if (!m_picture.isNull()) {
         m_label->setPixmap(m_picture);
-    } else if (path.isEmpty()) {
-        m_label->setText(QStringLiteral("该货品没有图片。"));
+    } else if (path.trimmed().isEmpty()) {
+        m_label->setText(m_noPictureText);
     } else {
         m_label->setText(QStringLiteral("图片丢失或损坏！"));
         m_label->setToolTip(QStringLiteral("原图片路径：") + path);
@@ -35,18 +36,18 @@ void WarePicturePane::showPicture(const QString &path)
     fit();
 }
 
-QString WarePicturePane::note() const
+QString PicturePane::note() const
 {
     return m_label->text();
 }
 
-void WarePicturePane::resizeEvent(QResizeEvent *event)
+void PicturePane::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     fit();
 }
 
-void WarePicturePane::fit()
+void PicturePane::fit()
 {
     m_label->setGeometry(FitPicture(size(), m_picture.size()));
 }
