@@ -6,6 +6,8 @@
 #include "core/UntDm.h"
 #include "platform/app/AppError.h"
 
+#include <QSet>
+
 using platform::Currency;
 using platform::db::Connection;
 
@@ -23,37 +25,59 @@ QString checkedTable(const QVariant &name)
     return table;
 }
 
+// A returned kind, the kind it gives back to (on the same table and in the
+// same shop) and the columns its room and cost are kept in.
 struct ReturnSource
 {
     const char *table;
+    const char *kind;
     const char *sourceKind;
+    const char *room;
+    const char *amount;
+    const char *price;
 };
 
-// The bill a returned line gives back to.
-const ReturnSource *returnSourceOf(const QString &kind)
+const ReturnSource ReturnSources[] = {
+    {"SellFade", "XSTHD", "XSD", "StorageCode", "Cost", "CostPrice"},
+    {"Trust", "WTDXTHD", "WTDXD", "StorageCode", "Cost", "CostPrice"},
+    {"BorrowLoan", "JCHRD", "JCD", "ComeStorageCode", "PaymentAndTax", "Price"},
+};
+
+// The first unit cost of the ware on the bill a returned line gives back
+// to, with the line's shop, source number and ware as given.
+QString sourcePriceSql(const ReturnSource &source, const QString &unitSign, const QString &sourceNo,
+                       const QString &ware)
 {
-    static const ReturnSource sale{"SellFade", "XSD"};
-    static const ReturnSource consignment{"Trust", "WTDXD"};
-    static const ReturnSource lending{"BorrowLoan", "JCD"};
-    if (kind == QLatin1String("XSTHD"))
-        return &sale;
-    if (kind == QLatin1String("WTDXTHD"))
-        return &consignment;
-    if (kind == QLatin1String("JCHRD"))
-        return &lending;
-    return nullptr;
+    return QStringLiteral("SELECT S.CostPrice FROM %1 S WHERE S.UnitSign = %3 AND S.ListType = '%2' "
+                          "AND S.ListNo = %4 AND S.WareCode = %5 ORDER BY S.Id LIMIT 1")
+        .arg(QLatin1String(source.table), QLatin1String(source.sourceKind), unitSign, sourceNo, ware);
 }
 
-Currency sourceUnitCost(Connection &db, const ReturnSource &source, int lineId, const QString &ware,
-                        const LineRounding &r)
+// The returned lines of first-in-first-out and last-in-first-out wares with
+// what they hold and their source's unit cost, read in the same statement:
+// the repair sees every such line on every opening, and a read per line
+// would cost far more than the rest of the repair.
+QString returnedLinesSql(const ReturnSource &source)
 {
-    const QString table = QString::fromLatin1(source.table);
-    const QVariant cost = db.scalar(
-        QStringLiteral("SELECT CostPrice FROM %1 WHERE ListType = ? AND ListNo = (SELECT SourceNo FROM %1 "
-                       "WHERE WareCode = ? AND Id = ?) AND WareCode = ? ORDER BY Id")
-            .arg(table),
-        {QString::fromLatin1(source.sourceKind), ware, lineId, ware});
-    return RoundMoney(Currency::fromVariant(cost), r);
+    return QStringLiteral(
+               "SELECT R.WareCode AS WareCode, R.Numb AS Numb, W.PriceMethod AS PMethod, R.Id AS Id, '%1' AS TblName, "
+               "R.ListType AS ListType, R.%3 AS StoreRoomCode, 1 AS Returned, R.UnitSign AS UnitSign, "
+               "R.SourceNo AS SourceNo, (%6) AS SourcePrice, R.%4 AS StoredAmount, R.%5 AS StoredPrice "
+               "FROM %1 R CROSS JOIN WareFile W "
+               "WHERE W.WareCode = R.WareCode AND R.ListType = '%2' AND +R.Id > 0 AND (R.RedNo = 0 OR R.RedNo IS NULL) "
+               "AND W.PriceMethod IN ('1', '2')")
+        .arg(QLatin1String(source.table), QLatin1String(source.kind), QLatin1String(source.room),
+             QLatin1String(source.amount), QLatin1String(source.price),
+             sourcePriceSql(source, QStringLiteral("R.UnitSign"), QStringLiteral("R.SourceNo"),
+                            QStringLiteral("R.WareCode")));
+}
+
+const ReturnSource *returnSourceOf(const QString &kind)
+{
+    for (const ReturnSource &source : ReturnSources)
+        if (kind == QLatin1String(source.kind))
+            return &source;
+    return nullptr;
 }
 
 QString roomOf(const platform::db::Row &row)
@@ -67,35 +91,34 @@ QString roomOf(const platform::db::Row &row)
 // the lines' amounts.
 // Lines are found by ware and id, which the (WareCode, Id) index of every
 // bill table serves; the id alone has no index.
-void priceReturnedLine(Connection &db, LedgerPosting &ledger, const platform::db::Row &row, const LineRounding &r)
+void priceReturnedLine(Connection &db, LedgerPosting &ledger, const platform::db::Row &row,
+                       const QSet<QString> &pricedWares, const LineRounding &r)
 {
-    const QString kind = row.value(QStringLiteral("ListType")).toString();
-    const ReturnSource *source = returnSourceOf(kind);
+    const ReturnSource *source = returnSourceOf(row.value(QStringLiteral("ListType")).toString());
     if (!source)
         return;
     const int id = row.value(QStringLiteral("Id")).toInt();
     const QString ware = row.value(QStringLiteral("WareCode")).toString();
     const double q = RoundQty(row.value(QStringLiteral("Numb")).toDouble(), r);
-    const Currency cp = sourceUnitCost(db, *source, id, ware, r);
+    // A source line priced earlier in this run is read again.
+    const QVariant sourcePrice = pricedWares.contains(ware)
+        ? db.scalar(sourcePriceSql(*source, QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")),
+                    {row.value(QStringLiteral("UnitSign")), row.value(QStringLiteral("SourceNo")), ware})
+        : row.value(QStringLiteral("SourcePrice"));
+    const Currency cp = RoundMoney(Currency::fromVariant(sourcePrice), r);
     const Currency amount = MoneyTimes(cp, q, r);
-    const QString table = QString::fromLatin1(source->table);
-    const bool lending = kind == QLatin1String("JCHRD");
-    const QString amountColumn = lending ? QStringLiteral("PaymentAndTax") : QStringLiteral("Cost");
-    const QString priceColumn = lending ? QStringLiteral("Price") : QStringLiteral("CostPrice");
-    const auto stored = db.select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE WareCode = ? AND Id = ?").arg(amountColumn, priceColumn, table), {ware, id});
-    if (stored.empty())
-        return;
-    const Currency storedAmount = RoundMoney(Currency::fromVariant(stored[0].value(0)), r);
-    // A return priced on an earlier run is re-read but not written again.
-    if (storedAmount == amount && Currency::fromVariant(stored[0].value(1)) == cp)
+    const Currency storedAmount = RoundMoney(Currency::fromVariant(row.value(QStringLiteral("StoredAmount"))), r);
+    // A return priced on an earlier run is seen again but not written.
+    if (storedAmount == amount && Currency::fromVariant(row.value(QStringLiteral("StoredPrice"))) == cp)
         return;
     ledger.addCost(ware, roomOf(row), amount - storedAmount);
-    db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE WareCode = ? AND Id = ?").arg(table, priceColumn, amountColumn),
+    db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE WareCode = ? AND Id = ?")
+                .arg(QLatin1String(source->table), QLatin1String(source->price), QLatin1String(source->amount)),
             {cp.toVariant(), amount.toVariant(), ware, id});
 }
 
 void priceOutgoingLine(Connection &db, LedgerPosting &ledger, const platform::db::Row &row, bool lastInFirstOut,
-    const LineRounding &r)
+    QSet<QString> &pricedWares, const LineRounding &r)
 {
     const int id = row.value(QStringLiteral("Id")).toInt();
     const QString ware = row.value(QStringLiteral("WareCode")).toString();
@@ -123,6 +146,7 @@ void priceOutgoingLine(Connection &db, LedgerPosting &ledger, const platform::db
         need = RoundQty(need - given, r);
     }
     const Currency unitCost = q == 0 ? total : MoneyDivided(total, q, r);
+    pricedWares.insert(ware);
     const QString table = checkedTable(row.value(QStringLiteral("TblName")));
     db.exec(QStringLiteral("UPDATE %1 SET Cost = ?, CostPrice = ? WHERE WareCode = ? AND Id = ?").arg(table),
             {total.toVariant(), unitCost.toVariant(), ware, id});
@@ -142,12 +166,13 @@ void priceOutgoingLine(Connection &db, LedgerPosting &ledger, const platform::db
 
 void priceLentGoodsSales(Connection &db, const LineRounding &r)
 {
-    const auto rows = db.select(QStringLiteral("SELECT ANo, WareCode, SourceNo, Numb FROM SellFade "
+    const auto rows = db.select(QStringLiteral("SELECT ANo, WareCode, SourceNo, Numb, UnitSign FROM SellFade "
                                                "WHERE ListType = 'JCZXSD' AND (Cost = 0 OR Cost IS NULL) ORDER BY ANo"));
     for (const auto &row : rows) {
-        const QVariant cost = db.scalar(QStringLiteral("SELECT CostPrice FROM BorrowLoan WHERE ListType = 'JCD' "
-                                                       "AND ListNo = ? AND WareCode = ? ORDER BY Id"),
-                                        {row.value(2).toInt(), row.value(1).toString()});
+        // The lending bill is the one of the sale's own shop.
+        const QVariant cost = db.scalar(QStringLiteral("SELECT CostPrice FROM BorrowLoan WHERE UnitSign = ? AND "
+                                                       "ListType = 'JCD' AND ListNo = ? AND WareCode = ? ORDER BY Id"),
+                                        {row.value(4).toInt(), row.value(2).toInt(), row.value(1).toString()});
         const Currency cp = RoundMoney(Currency::fromVariant(cost), r);
         const Currency amount = MoneyTimes(cp, RoundQty(row.value(3).toDouble(), r), r);
         db.exec(QStringLiteral("UPDATE SellFade SET Cost = ?, CostPrice = ? WHERE ANo = ?"),
@@ -172,23 +197,25 @@ void RecalcReturnCosts(Connection &db, const LineRounding &rounding)
 {
     platform::db::Transaction transaction(db);
     LockCostRepair(db);
-    const auto rows = db.select(QStringLiteral(
+    QStringList branches{QStringLiteral(
         "SELECT A.WareCode AS WareCode, A.Numb AS Numb, W.PriceMethod AS PMethod, A.Id AS Id, A.TblName AS TblName, "
-        "A.ListType AS ListType, A.StoreRoomCode AS StoreRoomCode, 0 AS Returned "
-        "FROM OutList A JOIN WareFile W ON W.WareCode = A.WareCode "
-        "WHERE (A.Cost = 0 OR A.Cost IS NULL) AND W.PriceMethod IN ('1', '2') "
-        "UNION ALL "
-        "SELECT C.WareCode, C.Numb, W.PriceMethod, C.Id, C.TblName, C.ListType, C.StoreRoomCode, 1 "
-        "FROM ComeList C JOIN WareFile W ON W.WareCode = C.WareCode "
-        "WHERE C.ListType IN ('WTDXTHD', 'XSTHD', 'JCHRD') AND W.PriceMethod IN ('1', '2') "
-        "ORDER BY WareCode, StoreRoomCode, Id"));
+        "A.ListType AS ListType, A.StoreRoomCode AS StoreRoomCode, 0 AS Returned, NULL AS UnitSign, "
+        "NULL AS SourceNo, NULL AS SourcePrice, "
+        "NULL AS StoredAmount, NULL AS StoredPrice "
+        "FROM OutList A CROSS JOIN WareFile W "
+        "WHERE W.WareCode = A.WareCode AND (A.Cost = 0 OR A.Cost IS NULL) AND W.PriceMethod IN ('1', '2')")};
+    for (const ReturnSource &source : ReturnSources)
+        branches << returnedLinesSql(source);
+    const auto rows = db.select(branches.join(QStringLiteral(" UNION ALL "))
+                                + QStringLiteral(" ORDER BY WareCode, StoreRoomCode, Id"));
     LedgerPosting ledger(db, rounding);
+    QSet<QString> pricedWares;
     for (const auto &row : rows) {
         const QString method = row.value(QStringLiteral("PMethod")).toString();
         if (row.value(QStringLiteral("Returned")).toInt() == 1)
-            priceReturnedLine(db, ledger, row, rounding);
+            priceReturnedLine(db, ledger, row, pricedWares, rounding);
         else
-            priceOutgoingLine(db, ledger, row, method == QLatin1String("2"), rounding);
+            priceOutgoingLine(db, ledger, row, method == QLatin1String("2"), pricedWares, rounding);
     }
     ledger.apply();
     priceLentGoodsSales(db, rounding);

@@ -126,11 +126,21 @@ StockLinesStatement StockLinesSql(const QString &wareCode)
 StockLinesStatement StockTotalsSql(StockGrouping grouping, const QString &roomPrefix)
 {
     StockLinesStatement statement;
-    const auto keys = [grouping](const QString &room, const QString &batch, const QString &valid) {
+    const bool byBatch = grouping == StockGrouping::Batch;
+    // Each branch names its key columns as the outer statement reads them.
+    const auto keys = [grouping, byBatch](const QString &room, const QString &batch, const QString &valid) {
         QString text = QStringLiteral("WareCode");
         if (grouping != StockGrouping::Ware)
+            text += QStringLiteral(", ") + room + QStringLiteral(" AS StockCode");
+        if (byBatch)
+            text += QStringLiteral(", ") + batch + QStringLiteral(" AS BatchNumb, ") + valid + QStringLiteral(" AS ValidDate");
+        return text;
+    };
+    const auto groupBy = [grouping, byBatch](const QString &room, const QString &batch, const QString &valid) {
+        QString text = QStringLiteral(" GROUP BY WareCode");
+        if (grouping != StockGrouping::Ware)
             text += QStringLiteral(", ") + room;
-        if (grouping == StockGrouping::Batch)
+        if (byBatch)
             text += QStringLiteral(", ") + batch + QStringLiteral(", ") + valid;
         return text;
     };
@@ -140,40 +150,36 @@ StockLinesStatement StockTotalsSql(StockGrouping grouping, const QString &roomPr
         statement.values << ContainsPattern(roomPrefix).mid(1);
         return QStringLiteral(" AND ") + room + QStringLiteral(" LIKE ? ESCAPE '\\'");
     };
+    // The shelf life is only kept per batch; the other groupings leave it
+    // out so that the stock index alone answers them.
+    const QString usefulLife = byBatch ? QStringLiteral(", MAX(COALESCE(UsefulLife, 0)) AS UsefulLife") : QString();
     QStringList parts;
     {
         const QString room = QStringLiteral("COALESCE(StoreRoomCode, '')");
-        const QString k = keys(room, QStringLiteral("COALESCE(BatchNumber, '')"), QStringLiteral("COALESCE(Valid, '')"));
-        parts << QStringLiteral("SELECT %1, SUM(COALESCE(InitNumber, 0)) AS Numb, SUM(COALESCE(InitMoney, 0)) AS Cost, "
-                                "MAX(COALESCE(UsefulLife, 0)) AS UsefulLife")
-                     .arg(k)
-                + OpeningFrom + roomFilter(room) + QStringLiteral(" GROUP BY ") + k;
+        const QString batch = QStringLiteral("COALESCE(BatchNumber, '')");
+        const QString valid = QStringLiteral("COALESCE(Valid, '')");
+        parts << QStringLiteral("SELECT ") + keys(room, batch, valid)
+                + QStringLiteral(", SUM(COALESCE(InitNumber, 0)) AS Numb, SUM(COALESCE(InitMoney, 0)) AS Cost")
+                + usefulLife + OpeningFrom + roomFilter(room) + groupBy(room, batch, valid);
     }
+    // One grouped statement per kind and side: each reads its lines alone
+    // from the covering stock index of its table, already in ware order.
     for (const Branch &b : branches()) {
         const QString room = QStringLiteral("COALESCE(%1, '')").arg(b.room);
-        const QString k = keys(room, QStringLiteral("COALESCE(BatchNumb, '')"), QStringLiteral("COALESCE(ValidDate, '')"));
+        const QString batch = QStringLiteral("COALESCE(BatchNumb, '')");
+        const QString valid = QStringLiteral("COALESCE(ValidDate, '')");
         statement.values << b.kind;
-        const QString filter = roomFilter(room);
-        parts << QStringLiteral("SELECT %1, SUM(%2 - %3), SUM(%4 - %5), MAX(COALESCE(UsefulLife, 0)) FROM %6 "
-                                "WHERE ListType = ? AND Id > 0")
-                     .arg(k, quantityIn(b), quantityOut(b), sumIn(b), sumOut(b), b.table)
-                + filter + QStringLiteral(" GROUP BY ") + k;
+        QString sql = QStringLiteral("SELECT %1, SUM(%2 - %3) AS Numb, SUM(%4 - %5) AS Cost")
+                          .arg(keys(room, batch, valid), quantityIn(b), quantityOut(b), sumIn(b), sumOut(b))
+            + usefulLife + QStringLiteral(" FROM ") + b.table + QStringLiteral(" WHERE ListType = ? AND Id > 0");
+        sql += roomFilter(room);
+        parts << sql + groupBy(room, batch, valid);
     }
     const QString outer = grouping == StockGrouping::Ware ? QStringLiteral("WareCode")
         : grouping == StockGrouping::Room               ? QStringLiteral("WareCode, StockCode")
                                                         : QStringLiteral("WareCode, StockCode, BatchNumb, ValidDate");
-    // The branches' columns are named by the first one.
-    QString first = parts.first();
-    if (grouping != StockGrouping::Ware) {
-        first.replace(QStringLiteral("SELECT WareCode, COALESCE(StoreRoomCode, '')"),
-            QStringLiteral("SELECT WareCode, COALESCE(StoreRoomCode, '') AS StockCode"));
-        if (grouping == StockGrouping::Batch)
-            first.replace(QStringLiteral("COALESCE(BatchNumber, ''), COALESCE(Valid, ''), SUM"),
-                QStringLiteral("COALESCE(BatchNumber, '') AS BatchNumb, COALESCE(Valid, '') AS ValidDate, SUM"));
-    }
-    parts.first() = first;
-    statement.sql = QStringLiteral("SELECT ") + outer
-        + QStringLiteral(", SUM(Numb) AS Numb, SUM(Cost) AS Cost, MAX(UsefulLife) AS UsefulLife FROM (")
+    statement.sql = QStringLiteral("SELECT ") + outer + QStringLiteral(", SUM(Numb) AS Numb, SUM(Cost) AS Cost")
+        + (byBatch ? QStringLiteral(", MAX(UsefulLife) AS UsefulLife") : QString()) + QStringLiteral(" FROM (")
         + parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") T GROUP BY ") + outer;
     return statement;
 }

@@ -23,12 +23,12 @@ struct StockLinesStatement
 // Every stock line, or those of one ware.
 StockLinesStatement StockLinesSql(const QString &wareCode = {});
 
-// The same lines totalled per ware (and with byRoom per store room, with
-// byBatch per room, batch and production date): one grouped statement per
-// kind, so an index on (ListType, WareCode, room, Id) serves each branch.
-// Columns: WareCode[, StockCode[, BatchNumb, ValidDate]], Numb (in less out),
-// Cost (in amount less out amount), UsefulLife (the largest). roomPrefix,
-// when set, keeps the lines of rooms whose code starts with it (bound as an
-// escaped LIKE value).
+// The same lines totalled per ware (Room: per store room too; Batch: per
+// room, batch and production date). Columns: WareCode[, StockCode[,
+// BatchNumb, ValidDate]], Numb (in less out), Cost (in amount less out
+// amount)[, UsefulLife (the largest, per batch)]. roomPrefix, when set,
+// keeps the lines of rooms whose code starts with it (bound as an escaped
+// LIKE value). Each kind's lines are read alone from the covering stock
+// index of its table, already in ware order.
 enum class StockGrouping { Ware, Room, Batch };
 StockLinesStatement StockTotalsSql(StockGrouping grouping, const QString &roomPrefix = {});

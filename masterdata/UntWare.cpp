@@ -3,9 +3,9 @@
 #include "masterdata/CategoryCommands.h"
 #include "masterdata/FormParts.h"
 #include "masterdata/MasterLists.h"
-#include "masterdata/PictureFit.h"
 #include "masterdata/RecordDialogs.h"
 #include "masterdata/UntWareKind.h"
+#include "masterdata/WarePicturePane.h"
 #include "core/UntGlobal.h"
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
@@ -15,7 +15,6 @@
 #include "core/MainMenuParameters.h"
 #include "core/PrintRequest.h"
 #include "platform/dataset/DataSetModel.h"
-#include "platform/image/JpegImage.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -242,13 +241,8 @@ void TFrmWare::buildUi()
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     treeLayout->addWidget(TreeView);
     if (m_withPictures) {
-        PicturePane = new QWidget(treeBox);
-        PicturePane->setObjectName(QStringLiteral("PicturePane"));
+        PicturePane = new WarePicturePane(treeBox);
         PicturePane->setMinimumHeight(120);
-        PicturePanel = new QLabel(PicturePane);
-        PicturePanel->setObjectName(QStringLiteral("PicturePanel"));
-        PicturePanel->setAlignment(Qt::AlignCenter);
-        PicturePanel->setScaledContents(true);
         treeLayout->addWidget(PicturePane);
     }
     auto *gridBox = new QWidget(splitter);
@@ -322,13 +316,6 @@ void TFrmWare::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     ApplyWindowColors(this, WindowFamily::Large);
-    fitPicture();
-}
-
-void TFrmWare::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    fitPicture();
 }
 
 void TFrmWare::done(int result)
@@ -500,30 +487,8 @@ void TFrmWare::DBGridCellClick()
 
 void TFrmWare::showPicture(const QString &path)
 {
-    if (!m_withPictures)
-        return;
-    m_picture = QPixmap::fromImage(platform::image::loadPicture(path));
-    PicturePanel->setToolTip({});
-    if (!m_picture.isNull()) {
-        PicturePanel->setText({});
-        PicturePanel->setPixmap(m_picture);
-    } else {
-        PicturePanel->setPixmap({});
-        if (path.isEmpty()) {
-            PicturePanel->setText(QStringLiteral("该货品没有图片。"));
-        } else {
-            PicturePanel->setText(QStringLiteral("图片丢失或损坏！"));
-            PicturePanel->setToolTip(QStringLiteral("原图片路径：") + path);
-        }
-    }
-    fitPicture();
-}
-
-void TFrmWare::fitPicture()
-{
-    if (!m_withPictures)
-        return;
-    PicturePanel->setGeometry(FitPicture(PicturePane->size(), m_picture.size()));
+    if (m_withPictures)
+        PicturePane->showPicture(path);
 }
 
 void TFrmWare::DBGridTitleClick(int column)

@@ -19,6 +19,10 @@ class DataSet;
 class DataSetModel;
 }
 
+namespace masterdata {
+class WarePicturePane;
+}
+
 // The category-tree browser of the four coded files, the file chosen by
 // FormKind ("Ware", "StoreRoom", "Corp" or "Subject"): categories on the
 // left, the records of the chosen category on the right.
@@ -36,8 +40,7 @@ public:
     QLabel *StatusLeft = nullptr;
     QLabel *StatusMiddle = nullptr;
     QLabel *StatusRight = nullptr;
-    QWidget *PicturePane = nullptr;
-    QLabel *PicturePanel = nullptr;
+    masterdata::WarePicturePane *PicturePane = nullptr;
     TKvPanel *PanKind = nullptr;
     TKvPanel *PanRecord = nullptr;
     TKvPanel *PanStop = nullptr;
@@ -80,7 +83,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void done(int result) override;
 
 private:
@@ -89,7 +91,6 @@ private:
     void reloadList(const QString &keepCode = {});
     void applyViewerRights();
     void showPicture(const QString &path);
-    void fitPicture();
     bool FormKeyDown(QKeyEvent *event);
     void popUp(QMenu *menu, TKvPanel *button);
     void openRecordDialog();
@@ -103,7 +104,6 @@ private:
     bool m_treeReady = false;
     bool m_withPictures = false;
     QPixmap m_stopMark;
-    QPixmap m_picture;
     int m_logId = 0;
     bool m_closed = false;
 };

@@ -1,6 +1,7 @@
 #include "masterdata/UntWareInfo.h"
 
-#include "masterdata/PictureFit.h"
+#include "masterdata/WarePicturePane.h"
+
 #include "core/UntGlobal.h"
 #include "core/UntDm.h"
 #include "core/MiniCalc.h"
@@ -9,7 +10,6 @@
 #include "core/LoginState.h"
 #include "platform/app/AppError.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/image/JpegImage.h"
 #include "platform/prompt/PromptSeam.h"
 
 #include <QComboBox>
@@ -163,19 +163,13 @@ void TFrmWareInfo::buildUi()
     if (m_withPictures) {
         auto *pictureBox = new QGroupBox(QStringLiteral("商标图案或货品图样"), this);
         auto *pictureLayout = new QVBoxLayout(pictureBox);
-        PicturePane = new QWidget(pictureBox);
-        PicturePane->setObjectName(QStringLiteral("PicturePane"));
+        PicturePane = new WarePicturePane(pictureBox);
         PicturePane->setMinimumSize(150, 150);
-        PicturePanel = new QLabel(PicturePane);
-        PicturePanel->setObjectName(QStringLiteral("PicturePanel"));
-        PicturePanel->setAlignment(Qt::AlignCenter);
-        PicturePanel->setScaledContents(true);
-        PicturePanel->setWordWrap(true);
         pictureLayout->addWidget(PicturePane, 1);
         pictureLayout->addWidget(new QLabel(QStringLiteral("双击图片区可以输入或更换图片"), pictureBox));
         pictureLayout->addWidget(new QLabel(QStringLiteral("按 Ctrl+D 可删除图片"), pictureBox));
         PicturePane->installEventFilter(this);
-        PicturePanel->installEventFilter(this);
+        PicturePane->picture()->installEventFilter(this);
         body->addWidget(pictureBox);
     }
     placeButtons(outer);
@@ -407,29 +401,13 @@ void TFrmWareInfo::stepRate(QLineEdit *edit, int step)
 void TFrmWareInfo::setPicture(const QString &path)
 {
     m_imagePath = path;
-    if (!m_withPictures)
-        return;
-    m_picture = QPixmap::fromImage(platform::image::loadPicture(path));
-    PicturePanel->setToolTip({});
-    PicturePanel->setPixmap(m_picture);
-    if (m_picture.isNull()) {
-        PicturePanel->setText(path.isEmpty() ? QStringLiteral("该货品没有图片。") : QStringLiteral("图片丢失或损坏！"));
-        if (!path.isEmpty())
-            PicturePanel->setToolTip(QStringLiteral("原图片路径：") + path);
-    }
-    fitPicture();
-}
-
-void TFrmWareInfo::fitPicture()
-{
     if (m_withPictures)
-        PicturePanel->setGeometry(FitPicture(PicturePane->size(), m_picture.size()));
+        PicturePane->showPicture(path);
 }
 
-void TFrmWareInfo::resizeEvent(QResizeEvent *event)
+bool TFrmWareInfo::pictureShown() const
 {
-    TRecordDialog::resizeEvent(event);
-    fitPicture();
+    return PicturePane && PicturePane->hasPicture();
 }
 
 void TFrmWareInfo::ChoosePicture()
@@ -468,7 +446,7 @@ bool TFrmWareInfo::FormKeyDown(QKeyEvent *event)
 
 bool TFrmWareInfo::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == PicturePane || watched == PicturePanel) && event->type() == QEvent::MouseButtonDblClick) {
+    if ((watched == PicturePane || (PicturePane && watched == PicturePane->picture())) && event->type() == QEvent::MouseButtonDblClick) {
         ChoosePicture();
         return true;
     }

@@ -3,14 +3,16 @@
 #include "masterdata/RecordDialog.h"
 #include "masterdata/WareRecord.h"
 
-#include <QPixmap>
-
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
 class TMiniCalc;
+
+namespace masterdata {
+class WarePicturePane;
+}
 
 // The record dialog of a ware: code, names and basic data on the first page,
 // cost method, rates, the seven prices and stock limits on the second, and
@@ -54,8 +56,7 @@ public:
     QLineEdit *EditMaxNumber = nullptr;
     QLineEdit *EditMinNumber = nullptr;
     QLineEdit *EditReMark = nullptr;
-    QWidget *PicturePane = nullptr;
-    QLabel *PicturePanel = nullptr;
+    masterdata::WarePicturePane *PicturePane = nullptr;
     TMiniCalc *MiniCalc = nullptr;
 
     void ShowPage(int page);
@@ -63,7 +64,7 @@ public:
     void ChoosePicture();
     void RemovePicture();
     QString imagePath() const { return m_imagePath; }
-    bool pictureShown() const { return !m_picture.isNull(); }
+    bool pictureShown() const;
 
 protected:
     void showMode() override;
@@ -71,7 +72,6 @@ protected:
     void save() override;
     QWidget *fieldFor(const QString &column) override;
     void afterSaveAndNew() override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool FormKeyDown(QKeyEvent *event) override;
 
@@ -80,7 +80,6 @@ private:
     masterdata::WareRecord record() const;
     void showRecord(const masterdata::WareRecord &ware);
     void setPicture(const QString &path);
-    void fitPicture();
     void EditWareNameExit();
     void rateChanged(QLineEdit *edit, bool resetToZero);
     void stepRate(QLineEdit *edit, int step);
@@ -88,7 +87,6 @@ private:
     bool m_firstNew = true;
     bool m_withPictures = false;
     QString m_imagePath;
-    QPixmap m_picture;
 };
 
 extern TFrmWareInfo *FrmWareInfo;

@@ -4,6 +4,8 @@
 #include "core/StockLines.h"
 #include "core/TempTable.h"
 
+#include <algorithm>
+
 using platform::db::Connection;
 
 namespace {
@@ -32,13 +34,32 @@ void FillStorageStatus(Connection &db, const QString &statusTable, const QString
     const QString table = CheckedTempTableName(statusTable);
     const StockLinesStatement totals = StockTotalsSql(StockGrouping::Ware, roomPrefix);
     platform::db::Transaction transaction(db);
-    db.exec(QStringLiteral("DELETE FROM ") + table);
-    db.exec(QStringLiteral("INSERT INTO %1 (WareCode, StockNumb, StockPrice, StockSum) "
-                           "SELECT WareCode, %2, 0, %3 FROM (")
-                .arg(table, rounded(QStringLiteral("COALESCE(Numb, 0)"), rounding.numberLen),
-                    rounded(QStringLiteral("COALESCE(Cost, 0)"), rounding.moneyLen))
+    // The totals are read, then written: a server reads the lines with its
+    // parallel workers only for a plain read, never for INSERT ... SELECT.
+    // Before statistics are gathered its planner would not use them and
+    // might plan a sort of every line, spilled to disk by its default memory.
+    if (db.isPostgres())
+        db.exec(QStringLiteral("SELECT set_config('work_mem', '64MB', true), set_config('parallel_setup_cost', '0', true), "
+                               "set_config('parallel_tuple_cost', '0', true), "
+                               "set_config('min_parallel_table_scan_size', '0', true), "
+                               "set_config('min_parallel_index_scan_size', '0', true)"));
+    const auto rows = db.select(QStringLiteral("SELECT WareCode, %1, %2 FROM (")
+                                        .arg(rounded(QStringLiteral("COALESCE(Numb, 0)"), rounding.numberLen),
+                                            rounded(QStringLiteral("COALESCE(Cost, 0)"), rounding.moneyLen))
             + totals.sql + QStringLiteral(") S"),
         totals.values);
+    db.exec(QStringLiteral("DELETE FROM ") + table);
+    constexpr qsizetype RowsPerInsert = 500;
+    for (qsizetype first = 0; first < qsizetype(rows.size()); first += RowsPerInsert) {
+        const qsizetype count = std::min(RowsPerInsert, qsizetype(rows.size()) - first);
+        QVariantList values;
+        for (qsizetype i = first; i < first + count; ++i)
+            values << rows[i].value(0) << rows[i].value(1) << rows[i].value(2);
+        db.exec(QStringLiteral("INSERT INTO %1 (WareCode, StockNumb, StockPrice, StockSum) VALUES (?, ?, 0, ?)")
+                        .arg(table)
+                + QStringLiteral(", (?, ?, 0, ?)").repeated(count - 1),
+            values);
+    }
     db.exec(QStringLiteral("UPDATE %1 SET StockPrice = %2 WHERE StockNumb IS NOT NULL AND StockNumb <> 0")
                 .arg(table, rounded(QStringLiteral("StockSum * 1.0 / StockNumb"), rounding.moneyLen)));
     transaction.commit();

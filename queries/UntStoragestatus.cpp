@@ -2,6 +2,7 @@
 
 #include "core/BillEngine.h"
 #include "core/KvLookUp.h"
+#include "core/AccountSettings.h"
 #include "core/KvPanel.h"
 #include "core/LoginState.h"
 #include "core/MainMenuParameters.h"
@@ -15,6 +16,7 @@
 #include "core/UntMsgBox.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/MasterLists.h"
+#include "masterdata/WarePicturePane.h"
 #include "platform/app/Application.h"
 #include "platform/dataset/DataSet.h"
 #include "queries/StockStatus.h"
@@ -62,7 +64,20 @@ TFrmStoragestatus::TFrmStoragestatus(QWidget *parent)
     MainLayout->replaceWidget(DBGrid, splitter);
     rightLayout->addWidget(PanelGridTitle);
     rightLayout->addWidget(DBGrid, 1);
-    splitter->addWidget(TreeView);
+    // The ware picture under the tree, only while ware pictures are on.
+    if (SysOption[13]) {
+        auto *left = new QSplitter(Qt::Vertical, splitter);
+        left->addWidget(TreeView);
+        PanelShow = new masterdata::WarePicturePane(left);
+        PanelShow->setObjectName(QStringLiteral("PanelShow"));
+        PanelShow->setMinimumHeight(100);
+        left->addWidget(PanelShow);
+        left->setStretchFactor(0, 1);
+        left->setSizes({ 300, 180 });
+        splitter->addWidget(left);
+    } else {
+        splitter->addWidget(TreeView);
+    }
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({ 200, 600 });
@@ -97,7 +112,8 @@ TFrmStoragestatus::TFrmStoragestatus(QWidget *parent)
     PanelBatch->hide();
 
     connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { RunWithWait([this] { TreeViewChange(); }); });
-    connect(DBGrid, &QAbstractItemView::clicked, this, [this] { ShowCurrentWare(); });
+    if (DM)
+        connect(&DM->QryStatus, &platform::DataSet::currentRowChanged, this, [this] { ShowCurrentWare(); });
     resize(900, 560);
 }
 
@@ -157,7 +173,7 @@ QString TFrmStoragestatus::GridSql() const
     // Zero values read as null, which the grid shows blank.
     return QStringLiteral("SELECT S.WareCode AS WareCode, W.WareName AS WareName, NULLIF(S.StockNumb, 0) AS StockNumb, "
                           "NULLIF(S.StockPrice, 0) AS StockPrice, NULLIF(S.StockSum, 0) AS StockSum, "
-                          "W.PriceMethod AS PriceMethod FROM %1 S "
+                          "W.PriceMethod AS PriceMethod, W.ImagePath AS ImagePath FROM %1 S "
                           "JOIN WareFile W ON W.WareCode = S.WareCode WHERE W.DetailFlag = 1 AND W.StopFlag = 0 "
                           "AND S.WareCode LIKE ? ESCAPE '\\'")
         .arg(CheckedTempTableName(m_statusTable));
@@ -192,10 +208,14 @@ void TFrmStoragestatus::ShowCurrentWare()
     if (ware.isEmpty()) {
         PanelM->setText(QStringLiteral("当前货品： 无"));
         PanelBatch->hide();
+        if (PanelShow)
+            PanelShow->showPicture({});
         return;
     }
     PanelM->setText(QStringLiteral("当前货品： ") + ware + QLatin1Char(' ')
         + rows->value(QStringLiteral("WareName")).toString());
+    if (PanelShow)
+        PanelShow->showPicture(rows->value(QStringLiteral("ImagePath")).toString().trimmed());
     PanelBatch->setVisible(rows->value(QStringLiteral("PriceMethod")).toString() == QLatin1String("3"));
 }
 

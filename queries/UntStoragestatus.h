@@ -6,6 +6,10 @@ class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace masterdata {
+class WarePicturePane;
+}
+
 // The stock status: quantity, average unit cost and value of every ware by
 // ware category, for all store rooms or one; from it the ware's batches, its
 // ledger and the rebuild of the stock tables (Ctrl+0).
@@ -20,6 +24,8 @@ public:
 
     QTreeWidget *TreeView = nullptr;
     QLabel *PanelGridTitle = nullptr;
+    // The ware picture; absent while ware pictures are off.
+    masterdata::WarePicturePane *PanelShow = nullptr;
     TKvPanel *PanelBatch = nullptr;
     TKvPanel *PanelSelectRoom = nullptr;
     TKvPanel *PanelWare = nullptr;

@@ -249,6 +249,9 @@ void Connection::startSession()
     if (!isPostgres()) {
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        // The stock queries read every line of the bill tables; SQLite's
+        // default page cache of 2 MB would fetch their pages again each time.
+        exec(QStringLiteral("PRAGMA cache_size=-65536"));
         return;
     }
     exec(QStringLiteral("SET client_min_messages TO WARNING"));

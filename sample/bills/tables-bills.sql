@@ -61,6 +61,8 @@ CREATE TABLE StockFade (
 CREATE INDEX IX_StockFade_Bill ON StockFade (UnitSign, ListType, ListNo);
 CREATE INDEX IX_StockFade_Unsaved ON StockFade (Lsbz, UnitSign, ListType);
 CREATE INDEX IX_StockFade_Ware ON StockFade (WareCode, Id);
+-- The stock totals read each kind's lines of a ware from this index alone.
+CREATE INDEX IX_StockFade_Stock ON StockFade (ListType, WareCode, StorageCode, Id, Numb, PaymentAndTax, AgioSum, Cost);
 
 -- Sales: XSD, XSTHD, ZYXSD, JCZXSD. ZeroMoney is the retail round-off.
 CREATE TABLE SellFade (
@@ -118,9 +120,11 @@ CREATE TABLE SellFade (
     ZeroMoney DOUBLE PRECISION NOT NULL DEFAULT 0,
     SendFlag INTEGER DEFAULT 0
 );
-CREATE INDEX IX_SellFade_Bill ON SellFade (UnitSign, ListType, ListNo);
+-- A return finds the first line of its ware on its source bill here.
+CREATE INDEX IX_SellFade_Bill ON SellFade (UnitSign, ListType, ListNo, WareCode, Id, CostPrice);
 CREATE INDEX IX_SellFade_Unsaved ON SellFade (Lsbz, UnitSign, ListType);
 CREATE INDEX IX_SellFade_Ware ON SellFade (WareCode, Id);
+CREATE INDEX IX_SellFade_Stock ON SellFade (ListType, WareCode, StorageCode, Id, Numb, PaymentAndTax, AgioSum, Cost);
 
 -- Consignment: WTDXD, WTDXTHD, WTJSD, STDXD, STDXTHD, STJSD.
 CREATE TABLE Trust (
@@ -177,9 +181,10 @@ CREATE TABLE Trust (
     BatchNumb VARCHAR(20) DEFAULT '',
     SendFlag INTEGER DEFAULT 0
 );
-CREATE INDEX IX_Trust_Bill ON Trust (UnitSign, ListType, ListNo);
+CREATE INDEX IX_Trust_Bill ON Trust (UnitSign, ListType, ListNo, WareCode, Id, CostPrice);
 CREATE INDEX IX_Trust_Unsaved ON Trust (Lsbz, UnitSign, ListType);
 CREATE INDEX IX_Trust_Ware ON Trust (WareCode, Id);
+CREATE INDEX IX_Trust_Stock ON Trust (ListType, WareCode, StorageCode, Id, Numb, PaymentAndTax, AgioSum, Cost);
 
 -- Stock movements, the halves of split and assembly bills (kind + A or B),
 -- registrations and requisitions.
@@ -225,9 +230,10 @@ CREATE TABLE BorrowLoan (
     BatchNumb VARCHAR(20) DEFAULT '',
     SendFlag INTEGER DEFAULT 0
 );
-CREATE INDEX IX_BorrowLoan_Bill ON BorrowLoan (UnitSign, ListType, ListNo);
+CREATE INDEX IX_BorrowLoan_Bill ON BorrowLoan (UnitSign, ListType, ListNo, WareCode, Id, CostPrice);
 CREATE INDEX IX_BorrowLoan_Unsaved ON BorrowLoan (Lsbz, UnitSign, ListType);
 CREATE INDEX IX_BorrowLoan_Ware ON BorrowLoan (WareCode, Id);
+CREATE INDEX IX_BorrowLoan_Stock ON BorrowLoan (ListType, WareCode, OutStorageCode, ComeStorageCode, Id, Numb, PaymentAndTax, Cost);
 
 -- Orders, inquiries and quotations: CGDD, XJD, XSDD, BJD.
 CREATE TABLE Indent (

@@ -2,19 +2,20 @@
 -- that were not reversed. The stock routines always state their own order.
 
 -- Every outgoing line with the room the goods left. A cost adjustment moves
--- no quantity and is not listed.
+-- no quantity and is not listed. The cost repair reads it by kind: "+Id"
+-- keeps planners from walking the (WareCode, Id) index for the id range.
 CREATE VIEW OutList AS
 SELECT WareCode, Numb, Cost, Id, BatchNo, CostPrice, CAST('StockFade' AS VARCHAR(20)) AS TblName, ListType, ListNo, StorageCode AS StoreRoomCode
-FROM StockFade WHERE ListType IN ('JHTHD') AND Id > 0 AND (RedNo = 0 OR RedNo IS NULL)
+FROM StockFade WHERE ListType IN ('JHTHD') AND +Id > 0 AND (RedNo = 0 OR RedNo IS NULL)
 UNION ALL
 SELECT WareCode, Numb, Cost, Id, BatchNo, CostPrice, CAST('SellFade' AS VARCHAR(20)) AS TblName, ListType, ListNo, StorageCode AS StoreRoomCode
-FROM SellFade WHERE ListType IN ('XSD','ZYXSD') AND Id > 0 AND (RedNo = 0 OR RedNo IS NULL)
+FROM SellFade WHERE ListType IN ('XSD','ZYXSD') AND +Id > 0 AND (RedNo = 0 OR RedNo IS NULL)
 UNION ALL
 SELECT WareCode, Numb, Cost, Id, BatchNo, CostPrice, CAST('Trust' AS VARCHAR(20)) AS TblName, ListType, ListNo, StorageCode AS StoreRoomCode
-FROM Trust WHERE ListType IN ('WTDXD','STDXTHD') AND Id > 0 AND (RedNo = 0 OR RedNo IS NULL)
+FROM Trust WHERE ListType IN ('WTDXD','STDXTHD') AND +Id > 0 AND (RedNo = 0 OR RedNo IS NULL)
 UNION ALL
 SELECT WareCode, Numb, Cost, Id, BatchNo, CostPrice, CAST('BorrowLoan' AS VARCHAR(20)) AS TblName, ListType, ListNo, OutStorageCode AS StoreRoomCode
-FROM BorrowLoan WHERE ListType IN ('BSD','JCD','JRHCD','JZD','ZYD','PHDCD','SPCFDA','SPZZDB','TJDBD','YJDBD') AND Id > 0 AND (RedNo = 0 OR RedNo IS NULL);
+FROM BorrowLoan WHERE ListType IN ('BSD','JCD','JRHCD','JZD','ZYD','PHDCD','SPCFDA','SPZZDB','TJDBD','YJDBD') AND +Id > 0 AND (RedNo = 0 OR RedNo IS NULL);
 
 -- Every incoming line with the room the goods entered.
 CREATE VIEW ComeList AS

@@ -112,6 +112,10 @@ TEST_P(ReturnCostTest, MovingAverageAndParcelWaresAreLeftAlone)
 
 TEST_P(ReturnCostTest, SalesReturnTakesTheUnitCostOfItsSale)
 {
+    // Another shop numbers its bills on its own: its sale 12 is not the one
+    // returned, though its line came first.
+    sale(4, QStringLiteral("M1"), 4, "XSD", 12, QVariant(), "4");
+    db().exec(QStringLiteral("UPDATE SellFade SET UnitSign = 2, Cost = 16 WHERE Id = 4"));
     sale(5, QStringLiteral("M1"), 4, "XSD", 12, QVariant(), "2.5");
     db().exec(QStringLiteral("UPDATE SellFade SET Cost = 10 WHERE Id = 5"));
     sale(6, QStringLiteral("M1"), 3, "XSTHD", 1, 12);
@@ -129,6 +133,11 @@ TEST_P(ReturnCostTest, LentGoodsSaleTakesTheCostOfItsLendingBillWhateverTheMetho
                {QStringLiteral("ListNo"), 4}, {QStringLiteral("WareCode"), QStringLiteral("M0")},
                {QStringLiteral("OutStorageCode"), QStringLiteral("01")}, {QStringLiteral("Numb"), 5.0},
                {QStringLiteral("CostPrice"), QStringLiteral("3.2")}, {QStringLiteral("Cost"), QStringLiteral("16")}});
+    insertRow(db(), QStringLiteral("BorrowLoan"),
+              {{QStringLiteral("Id"), 2}, {QStringLiteral("ListType"), QStringLiteral("JCD")},
+               {QStringLiteral("ListNo"), 4}, {QStringLiteral("UnitSign"), 2}, {QStringLiteral("WareCode"), QStringLiteral("M0")},
+               {QStringLiteral("OutStorageCode"), QStringLiteral("01")}, {QStringLiteral("Numb"), 5.0},
+               {QStringLiteral("CostPrice"), QStringLiteral("9")}, {QStringLiteral("Cost"), QStringLiteral("45")}});
     sale(8, QStringLiteral("M0"), 2, "JCZXSD", 1, 4);
     RecalcReturnCosts(db(), rounding);
     EXPECT_EQ(costOf(QStringLiteral("SellFade"), 8), money("6.4"));

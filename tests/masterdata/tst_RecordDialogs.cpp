@@ -1,15 +1,18 @@
 #include "MasterWindowFixture.h"
 
+#include "masterdata/PictureFit.h"
 #include "masterdata/UntCorpInfo.h"
 #include "masterdata/UntSRoomInfo.h"
 #include "masterdata/UntSubjectInfo.h"
 #include "masterdata/UntWare.h"
 #include "masterdata/UntWareInfo.h"
+#include "masterdata/WarePicturePane.h"
 #include "core/MainMenuParameters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QStackedWidget>
 
 using namespace masterdata;
@@ -73,6 +76,28 @@ TEST_P(RecordDialogTest, WareCategoryListLinesCodesUpAndSetsTheSegmentLength)
         // Choosing a category empties the code; "ALL" keeps it.
         EXPECT_EQ(dialog.EditCode->text().isEmpty(), row.entry != 0);
     }
+}
+
+TEST_P(RecordDialogTest, WithWarePicturesOnAPictureIsChosenAndRemoved)
+{
+    SysOption[13] = true;
+    const QString picture = testDb().folder() + QStringLiteral("/ware.bmp");
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(picture));
+    TFrmWareInfo dialog;
+    open(dialog, "New", QStringLiteral("0101^^^"));
+    ASSERT_NE(dialog.PicturePane, nullptr);
+    EXPECT_EQ(dialog.PicturePane->note(), QStringLiteral("该货品没有图片。"));
+    platform::PromptSeam::queueAnswer(picture);
+    dialog.ChoosePicture();
+    EXPECT_TRUE(dialog.pictureShown());
+    EXPECT_EQ(dialog.imagePath(), picture);
+    EXPECT_EQ(dialog.PicturePane->picture()->geometry(), FitPicture(dialog.PicturePane->size(), image.size()));
+    dialog.RemovePicture();
+    EXPECT_FALSE(dialog.pictureShown());
+    EXPECT_TRUE(dialog.imagePath().isEmpty());
+    EXPECT_EQ(dialog.PicturePane->note(), QStringLiteral("该货品没有图片。"));
 }
 
 TEST_P(RecordDialogTest, WareSaveRefusalsKeepTheDialogOpenOnTheFieldToMend)

@@ -3,12 +3,14 @@
 #include "masterdata/UntWare.h"
 #include "masterdata/UntWareInfo.h"
 #include "masterdata/UntWareKind.h"
+#include "masterdata/WarePicturePane.h"
 #include "core/KvLookUp.h"
 #include "core/KvLookUpDialog.h"
 #include "core/MainMenuParameters.h"
 #include "platform/dataset/DataSet.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTreeWidget>
 
 using namespace masterdata;
@@ -173,6 +175,45 @@ TEST_P(WareBrowserTest, CategoryAndWareAreKeptFoundRenamedAndProtectedOnceUsed)
 
     browser.close();
     EXPECT_EQ(MasterBrowserOpen, 0);
+}
+
+TEST_P(WareBrowserTest, WithWarePicturesOnTheCurrentWareShowsItsPictureOrWhyNot)
+{
+    SysOption[13] = true;
+    addWare(QStringLiteral("01"), QStringLiteral("西药"), 0);
+    addWare(QStringLiteral("0101"), QStringLiteral("抗生素"), 0);
+    const QString kept = testDb().folder() + QStringLiteral("/kept.bmp");
+    const QString gone = testDb().folder() + QStringLiteral("/gone.bmp");
+    QImage image(40, 60, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(image.save(kept));
+    const struct
+    {
+        const char *code;
+        QString path;
+        QString note;
+        QString hint;
+    } cases[] = {
+        {"0101001", kept, QString(), QString()},
+        {"0101002", gone, QStringLiteral("图片丢失或损坏！"), QStringLiteral("原图片路径：") + gone},
+        {"0101003", QString(), QStringLiteral("该货品没有图片。"), QString()},
+    };
+    for (const auto &c : cases) {
+        addWare(QString::fromLatin1(c.code), QStringLiteral("货品"));
+        db().exec(QStringLiteral("UPDATE WareFile SET ImagePath = ? WHERE WareCode = ?"),
+                  {c.path, QString::fromLatin1(c.code)});
+    }
+    TFrmWare browser;
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    ASSERT_NE(browser.PicturePane, nullptr);
+    for (const auto &c : cases) {
+        browser.GoToRecord(QString::fromLatin1(c.code));
+        ASSERT_EQ(browser.currentCode(), QString::fromLatin1(c.code));
+        EXPECT_EQ(browser.PicturePane->hasPicture(), c.note.isEmpty()) << c.code;
+        EXPECT_EQ(browser.PicturePane->note(), c.note) << c.code;
+        EXPECT_EQ(browser.PicturePane->picture()->toolTip(), c.hint) << c.code;
+    }
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(WareBrowserTest);

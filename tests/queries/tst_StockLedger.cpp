@@ -1,10 +1,14 @@
+#include "core/AccountSettings.h"
 #include "core/KvPanel.h"
 #include "core/LoginState.h"
 #include "core/UntDm.h"
+#include "core/WindowRegistry.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/money/Currency.h"
 #include "platform/prompt/PromptSeam.h"
 #include "queries/StockLedger.h"
+#include "masterdata/PictureFit.h"
+#include "masterdata/WarePicturePane.h"
 #include "queries/UntStoragestatus.h"
 #include "tests/fixtures/TestDataModule.h"
 #include "tests/fixtures/TestDatabase.h"
@@ -12,8 +16,11 @@
 #include "core/UntColor.h"
 
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -29,6 +36,7 @@ protected:
         DatabaseTest::SetUp();
         platform::PromptSeam::reset();
         platform::PromptSeam::setScripted(true);
+        SysOption.fill(false);
         db().exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, PriceMethod) VALUES "
                                  "('01', '抗生素', 0, '0'), ('0101', '阿莫西林', 1, '0'), ('0102', '头孢', 1, '0')"));
         db().exec(QStringLiteral("INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName, DetailFlag) VALUES "
@@ -37,8 +45,53 @@ protected:
 
     void TearDown() override
     {
+        SysOption.fill(false);
         platform::PromptSeam::reset();
         DatabaseTest::TearDown();
+    }
+
+    // The data module and login of a workstation that opens the window.
+    void logIn()
+    {
+        DM = testing_support::OpenTestDataModule(testDb()).release();
+        CurrentUserCode = QStringLiteral("guanliyuan");
+        CurrentUserName = QStringLiteral("管理员");
+        AccountSetName = testDb().accountSetName();
+    }
+
+    // A ware package photo as a JPEG file in the test's folder; its path.
+    QString packagePicture(const QString &name, const QString &caption)
+    {
+        QImage image(240, 320, QImage::Format_RGB32);
+        image.fill(QColor(236, 240, 244));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient box(0, 60, 0, 290);
+        box.setColorAt(0, QColor(255, 255, 255));
+        box.setColorAt(1, QColor(214, 222, 232));
+        painter.setPen(QPen(QColor(150, 160, 175), 2));
+        painter.setBrush(box);
+        painter.drawRoundedRect(QRectF(34, 50, 172, 240), 6, 6);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(24, 110, 170));
+        painter.drawRect(QRectF(35, 80, 170, 56));
+        painter.setBrush(QColor(210, 60, 50));
+        painter.drawRect(QRectF(35, 230, 170, 12));
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(20);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QRectF(35, 80, 170, 56), Qt::AlignCenter, caption);
+        painter.setPen(QColor(60, 70, 90));
+        font.setPixelSize(14);
+        font.setBold(false);
+        painter.setFont(font);
+        painter.drawText(QRectF(35, 150, 170, 70), Qt::AlignCenter, QStringLiteral("0.25g × 24粒\n口服"));
+        painter.end();
+        const QString path = testDb().folder() + QLatin1Char('/') + name;
+        EXPECT_TRUE(image.save(path, "JPG", 92));
+        return path;
     }
 
     // A posted purchase (in) or sale (out) line of ware 0101.
@@ -91,14 +144,14 @@ TEST_P(StockLedgerTest, TheStatusWindowListsTheCategoryAndRebuildsOnCtrl0)
     line(1, "JHD", "2024-03-01", 10, "20");
     line(2, "XSD", "2024-03-02", 4, "8");
     line(3, "JHD", "2024-03-03", 3, "9", "B", "0102");
-    DM = testing_support::OpenTestDataModule(testDb()).release();
-    CurrentUserCode = QStringLiteral("guanliyuan");
-    CurrentUserName = QStringLiteral("管理员");
-    AccountSetName = testDb().accountSetName();
+    logIn();
     {
         TFrmStoragestatus window;
         ASSERT_TRUE(window.FormShow());
         window.show();
+        // Ware pictures are off: no picture panel, the tree has the left side.
+        EXPECT_EQ(window.PanelShow, nullptr);
+        EXPECT_EQ(window.findChild<masterdata::WarePicturePane *>(), nullptr);
         platform::DataSet *rows = &DM->QryStatus;
         EXPECT_EQ(rows->recordCount(), 2);
         ASSERT_EQ(window.TreeView->topLevelItem(0)->childCount(), 1);
@@ -119,6 +172,57 @@ TEST_P(StockLedgerTest, TheStatusWindowListsTheCategoryAndRebuildsOnCtrl0)
         QApplication::sendEvent(&window, &ctrl0);
         EXPECT_EQ(platform::PromptSeam::shownTexts().last(), QStringLiteral("库存维护完毕！"));
         EXPECT_EQ(DM->accountSet().scalar(QStringLiteral("SELECT SUM(Numb) FROM TblNearCost")).toDouble(), 9);
+        window.reject();
+    }
+    delete DM;
+    DM = nullptr;
+}
+
+TEST_P(StockLedgerTest, WithPicturesOnTheCurrentWareShowsItsPictureOrWhyNot)
+{
+    db().exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, PriceMethod) VALUES "
+                             "('0103', '罗红霉素', 1, '0')"));
+    const QString shown = packagePicture(QStringLiteral("0101.jpg"), QStringLiteral("阿莫西林"));
+    const QString deleted = packagePicture(QStringLiteral("0102.jpg"), QStringLiteral("头孢"));
+    ASSERT_TRUE(QFile::remove(deleted));
+    db().exec(QStringLiteral("UPDATE WareFile SET ImagePath = ? WHERE WareCode = '0101'"), { shown });
+    db().exec(QStringLiteral("UPDATE WareFile SET ImagePath = ? WHERE WareCode = '0102'"), { deleted });
+    line(1, "JHD", "2024-03-01", 10, "20", "A", "0101");
+    line(2, "JHD", "2024-03-01", 10, "20", "A", "0102");
+    line(3, "JHD", "2024-03-01", 10, "20", "A", "0103");
+    SysOption[13] = true;
+    logIn();
+    const struct
+    {
+        const char *ware;
+        bool picture;
+        QString note;
+        QString hint;
+    } cases[] = {
+        { "0101", true, QString(), QString() },
+        { "0102", false, QStringLiteral("图片丢失或损坏！"), QStringLiteral("原图片路径：") + deleted },
+        { "0103", false, QStringLiteral("该货品没有图片。"), QString() },
+        { "0101", true, QString(), QString() }, // back from a note to the picture
+    };
+    {
+        TFrmStoragestatus window;
+        ASSERT_TRUE(window.FormShow());
+        window.show();
+        masterdata::WarePicturePane *pane = window.PanelShow;
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(pane->isVisible());
+        for (const auto &c : cases) {
+            ASSERT_TRUE(DM->QryStatus.locate(QStringLiteral("WareCode"), QString::fromLatin1(c.ware))) << c.ware;
+            QLabel *picture = pane->picture();
+            EXPECT_EQ(!picture->pixmap().isNull(), c.picture) << c.ware;
+            EXPECT_EQ(pane->note(), c.note) << c.ware;
+            EXPECT_EQ(picture->toolTip(), c.hint) << c.ware;
+            const QSize source = c.picture ? QSize(240, 320) : QSize();
+            EXPECT_EQ(picture->geometry(), masterdata::FitPicture(pane->size(), source)) << c.ware;
+        }
+        // The picture follows the pane when the splitter or window resizes it.
+        pane->resize(300, 120);
+        EXPECT_EQ(pane->picture()->geometry(), masterdata::FitPicture({ 300, 120 }, { 240, 320 }));
         window.reject();
     }
     delete DM;
@@ -150,11 +254,16 @@ TEST_P(StockLedgerTest, TheStatusWindowShowsItsCategoryTree)
     };
     for (const auto &l : lines)
         line(l.id, l.kind, l.date, l.numb, l.amount, l.room, l.ware);
-    DM = testing_support::OpenTestDataModule(testDb()).release();
-    CurrentUserCode = QStringLiteral("guanliyuan");
-    CurrentUserName = QStringLiteral("管理员");
-    AccountSetName = testDb().accountSetName();
+    db().exec(QStringLiteral("UPDATE WareFile SET ImagePath = ? WHERE WareCode = '0101'"),
+        { packagePicture(QStringLiteral("0101.jpg"), QStringLiteral("阿莫西林胶囊")) });
+    SysOption[13] = true;
+    logIn();
     ApplyColorScheme(0, 0);
+    // The program registers both windows the buttons open; the picture shows
+    // the buttons as there, and nothing here opens them.
+    const QStringList opened { QStringLiteral("TFrmStockFind"), QStringLiteral("TFrmBasePrint") };
+    for (const QString &name : opened)
+        WindowRegistry::registerWindow(name, [name] { ADD_FAILURE() << name.toStdString() << " opened"; });
     {
         TFrmStoragestatus window;
         ASSERT_TRUE(window.FormShow());
@@ -162,6 +271,8 @@ TEST_P(StockLedgerTest, TheStatusWindowShowsItsCategoryTree)
         window.show();
         EXPECT_EQ(window.TreeView->topLevelItem(0)->childCount(), 3);
         EXPECT_EQ(DM->QryStatus.recordCount(), 5);
+        ASSERT_NE(window.PanelShow, nullptr);
+        EXPECT_TRUE(window.PanelShow->hasPicture()) << "the first ware is current";
         QApplication::processEvents();
         const QImage image = window.grab().toImage();
         ASSERT_FALSE(image.isNull());
@@ -170,6 +281,8 @@ TEST_P(StockLedgerTest, TheStatusWindowShowsItsCategoryTree)
             image.save(QDir(folder).filePath(QStringLiteral("stock-status.png")));
         window.reject();
     }
+    for (const QString &name : opened)
+        WindowRegistry::unregisterWindow(name);
     delete DM;
     DM = nullptr;
 }
