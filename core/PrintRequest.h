@@ -96,6 +96,9 @@ struct ListPrintRequest
     SqlCondition PartnerFilter;
     SqlCondition ExtraCondition;
     QString PartnerCode;
+    // The summary's conditions on a partner's totals (" AND SUM(...) ..."),
+    // so it prints the partners the window lists.
+    SqlCondition PartnerTotalsCondition;
 
     // "BillDispose": the statement whose rows print, with its values.
     QString StatementSql;

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QTableView>
 #include <QTreeView>
 
@@ -196,9 +199,35 @@ void TZebraDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelI
             option->palette.setColor(QPalette::HighlightedText, text);
         }
     }
+    if (cellPicture) {
+        const QIcon picture = cellPicture(index);
+        if (!picture.isNull()) {
+            option->icon = picture;
+            option->features |= QStyleOptionViewItem::HasDecoration;
+            option->decorationSize = picture.availableSizes().value(0, option->decorationSize);
+            option->decorationAlignment = Qt::AlignCenter;
+            option->decorationPosition = QStyleOptionViewItem::Top;
+            option->text.clear();
+        }
+    }
 }
 
 void DrawGridZebra(QAbstractItemView *grid)
 {
     grid->setItemDelegate(new TZebraDelegate(grid));
+}
+
+QIcon CheckMarkPicture()
+{
+    static const QIcon mark = [] {
+        QPixmap tick(14, 14);
+        tick.fill(Qt::transparent);
+        QPainter painter(&tick);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0, 128, 0), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF({ QPointF(2.5, 7.5), QPointF(5.5, 10.5), QPointF(11.5, 3.5) }));
+        painter.end();
+        return QIcon(tick);
+    }();
+    return mark;
 }

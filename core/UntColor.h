@@ -4,6 +4,7 @@
 // five schemes: 0 "成功", 1 "喜悦", 2 "竞争", 3 "海阔天空", 4 "奋斗".
 
 #include <QColor>
+#include <QIcon>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -61,6 +62,9 @@ public:
     // A row's own text colour, selected or not (such as the red of a
     // reversed bill); an invalid colour keeps the normal text.
     std::function<QColor(int row)> rowTextColor;
+    // A cell's picture, drawn centred in place of its text; a null icon
+    // leaves the cell as it is.
+    std::function<QIcon(const QModelIndex &index)> cellPicture;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
@@ -68,3 +72,6 @@ protected:
 
 // Gives the grid alternating row colours from the palette.
 void DrawGridZebra(QAbstractItemView *grid);
+
+// The check mark of a picked or flagged grid cell.
+QIcon CheckMarkPicture();

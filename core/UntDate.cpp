@@ -280,16 +280,33 @@ bool TFrmDate::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void SelectDate(const QString &dateText, QString &result)
+namespace {
+
+QString pickerStart(const QString &dateText)
 {
-    const QString start = ParseDateText(dateText) ? dateText : GetTodayText();
+    return ParseDateText(dateText) ? dateText : GetTodayText();
+}
+
+} // namespace
+
+std::optional<QString> PickDateText(const QString &dateText)
+{
+    const QString start = pickerStart(dateText);
     if (const auto answer = platform::PromptSeam::take(QStringLiteral("date"), start)) {
-        result = answer->isNull() ? start : answer->toString();
-        return;
+        if (answer->isNull())
+            return std::nullopt;
+        return answer->toString();
     }
     TFrmDate window;
     window.SetDate(*ParseDateText(start));
-    result = window.exec() == QDialog::Accepted ? DateText(window.GetDate()) : start;
+    if (window.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return DateText(window.GetDate());
+}
+
+void SelectDate(const QString &dateText, QString &result)
+{
+    result = PickDateText(dateText).value_or(pickerStart(dateText));
 }
 
 int MonthDayCount(int year, int month)

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDialog>
 
+#include <optional>
+
 class QCalendarWidget;
 class QFrame;
 class QLabel;
@@ -71,5 +73,7 @@ private:
 // result is the picked date as "YYYY-MM-DD"; otherwise the input text, or
 // today's date text when the input was not a date.
 void SelectDate(const QString &dateText, QString &result);
+// The same picker; the picked date, none when it was cancelled.
+std::optional<QString> PickDateText(const QString &dateText);
 
 int MonthDayCount(int year, int month);

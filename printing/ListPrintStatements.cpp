@@ -26,7 +26,8 @@ const QStringList AssetAmounts = {QStringLiteral("Amount"),   QStringLiteral("St
 
 QString limitText(const QString &column)
 {
-    return QStringLiteral("CASE WHEN COALESCE(a.%1, 0) = 0 THEN '无限制' ELSE CAST(a.%1 AS VARCHAR(30)) END").arg(column);
+    return QStringLiteral("CASE WHEN COALESCE(MAX(a.%1), 0) = 0 THEN '无限制' ELSE CAST(MAX(a.%1) AS VARCHAR(30)) END")
+        .arg(column);
 }
 
 SqlCondition assetSummary(const QString &grouping)
@@ -71,26 +72,35 @@ SqlCondition ListStatementSql(ListStatement statement, const ListStatementInput 
     const QString payRows = QStringLiteral(" FROM Wages w WHERE w.WagesListID = ? ORDER BY w.PersonnelCode");
     switch (statement) {
     case ListStatement::PartnerSummary: {
+        // One row per partner, as the window totals its rows of every shop,
+        // department and clerk.
         SqlCondition sql{QStringLiteral("SELECT a.UnitCode AS CorpCode, "
-                                        "(SELECT CorpName FROM CorpFile f WHERE f.CorpCode = a.UnitCode) AS Unit, "
-                                        "a.AccountRec, a.AccountPay, ")
+                                        "(SELECT MIN(CorpName) FROM CorpFile f WHERE f.CorpCode = a.UnitCode) AS Unit, "
+                                        "SUM(a.AccountRec) AS AccountRec, SUM(a.AccountPay) AS AccountPay, ")
                              + limitText(QStringLiteral("RecUpLim")) + QStringLiteral(" AS RecUpLimit, ")
                              + limitText(QStringLiteral("PayUpLim"))
-                             + QStringLiteral(" AS PayUpLimit, a.RecFull, a.PayFull FROM ComeGoAssay a WHERE 1 = 1"),
+                             + QStringLiteral(" AS PayUpLimit, MAX(a.RecFull) AS RecFull, MAX(a.PayFull) AS PayFull "
+                                              "FROM ComeGoAssay a WHERE 1 = 1"),
                          {}};
         sql.add(request.PartnerFilter).add(request.ExtraCondition);
         sql.add(QStringLiteral("a.ComputerName = ?"), {input.computerName});
+        sql.text += QStringLiteral(" GROUP BY a.UnitCode");
+        if (!request.PartnerTotalsCondition.isEmpty()) {
+            // " AND a AND b" becomes " HAVING a AND b".
+            sql.text += QStringLiteral(" HAVING ") + request.PartnerTotalsCondition.text.mid(QStringLiteral(" AND ").size());
+            sql.values += request.PartnerTotalsCondition.values;
+        }
         sql.text += QStringLiteral(" ORDER BY a.UnitCode");
         return sql;
     }
     case ListStatement::PartnerDetail: {
-        SqlCondition sql{QStringLiteral("SELECT HappenDate, ListType, ListNo, Unit, Docket, RecDebitMoney, "
+        SqlCondition sql{QStringLiteral("SELECT UnitCode, HappenDate, ListType, ListNo, Unit, Docket, RecDebitMoney, "
                                         "RecCreditMoney, PayDebitMoney, PayCreditMoney FROM ComeGoAssayView "
                                         "WHERE UnitCode = ?"),
                          {request.PartnerCode}};
         sql.add(request.ExtraCondition);
         sql.add(QStringLiteral("ComputerName = ?"), {input.computerName});
-        sql.text += QStringLiteral(" ORDER BY HappenDate");
+        sql.text += QStringLiteral(" ORDER BY HappenDate, ListNo");
         return sql;
     }
     case ListStatement::PaySlips:

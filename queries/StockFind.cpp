@@ -226,22 +226,22 @@ QVariant StockDistributionTotal(Connection &db, const StockFindNode &node, const
     return db.scalar(QStringLiteral("SELECT SUM(Numb) FROM TblNearCost") + filter.asWhere(), filter.values);
 }
 
-namespace {
-
-SqlCondition partnerNode(const StockFindNode &node, const QString &column = QStringLiteral("UnitCode"))
+SqlCondition PartnerNodeCondition(const StockFindNode &node)
 {
     SqlCondition condition;
     if (!node.root)
-        condition.add(StartsWithCondition(column, node.code));
+        condition.add(StartsWithCondition(QStringLiteral("UnitCode"), node.code));
     return condition;
 }
+
+namespace {
 
 SqlCondition ledgerFilter(
     const QString &computer, const QString &side, const StockFindNode &node, const StockFindCriteria &criteria)
 {
     SqlCondition filter;
     filter.add(QStringLiteral("ComputerName = ? AND WlSign = ?"), { computer, side });
-    filter.add(partnerNode(node));
+    filter.add(PartnerNodeCondition(node));
     filter.add(criteria.where);
     filter.add(criteria.crossState);
     return filter;
@@ -267,8 +267,6 @@ MoneyPair pairOf(Connection &db, const QString &sql, const QVariantList &values)
     return pair;
 }
 
-const QString CheckMark = QStringLiteral("✓");
-
 } // namespace
 
 BoundQuery ReconciliationList(const QString &computer, const QString &side, const StockFindNode &node,
@@ -276,13 +274,11 @@ BoundQuery ReconciliationList(const QString &computer, const QString &side, cons
 {
     const auto [increase, decrease] = sideColumns(side);
     const SqlCondition filter = ledgerFilter(computer, side, node, criteria);
-    const QString sql
-        = QStringLiteral(
-            "SELECT HappenDate, ListType, ListNo, (SELECT MIN(CorpName) FROM CorpFile c WHERE c.CorpCode = l.UnitCode) "
-            "AS UnitCode, %1 AS UnitSign, Docket, FootNo, %2 AS %2, %3 AS %3, "
-            "CASE WHEN SelectedSign = 1 THEN '%4' ELSE '' END AS SelectedMark, UnitSign AS unitSignCode, CrossSign, "
-            "SelectedSign, UnitCode AS PartnerCode FROM ComeGoList l%5")
-              .arg(shopName(QStringLiteral("l.UnitSign")), increase, decrease, CheckMark, filter.asWhere());
+    const QString sql = QStringLiteral(
+        "SELECT HappenDate, ListType, ListNo, (SELECT MIN(CorpName) FROM CorpFile c WHERE c.CorpCode = l.UnitCode) "
+        "AS UnitCode, %1 AS UnitSign, Docket, FootNo, %2 AS %2, %3 AS %3, SelectedSign, "
+        "UnitSign AS unitSignCode, CrossSign, UnitCode AS PartnerCode FROM ComeGoList l%4")
+                            .arg(shopName(QStringLiteral("l.UnitSign")), increase, decrease, filter.asWhere());
     return { sql + order, filter.values };
 }
 
@@ -302,7 +298,7 @@ SqlCondition assayFilter(const QString &computer, const StockFindNode &node, con
 {
     SqlCondition filter;
     filter.add(QStringLiteral("ComputerName = ?"), { computer });
-    filter.add(partnerNode(node));
+    filter.add(PartnerNodeCondition(node));
     filter.add(criteria.where);
     return filter;
 }
@@ -334,10 +330,9 @@ BoundQuery PartnerSummaryList(const QString &computer, const StockFindNode &node
     const QString sql = QStringLiteral(
         "SELECT (SELECT MIN(CorpName) FROM CorpFile f WHERE f.CorpCode = c.UnitCode) AS Unit, "
         "SUM(AccountRec) AS AccountRec, SUM(AccountPay) AS AccountPay, MAX(RecUpLim) AS RecUpLim, "
-        "MAX(PayUpLim) AS PayUpLim, CASE WHEN MAX(RecFull) >= 1 THEN '%1' ELSE '' END AS RecFullMark, "
-        "CASE WHEN MAX(PayFull) >= 1 THEN '%1' ELSE '' END AS PayFullMark%2, c.UnitCode AS CorpCode, "
-        "MAX(RecFull) AS RecFull, MAX(PayFull) AS PayFull FROM ComeGoAssay c%3 GROUP BY c.UnitCode%4%5")
-                            .arg(CheckMark, extra, filter.asWhere(), groups, having);
+        "MAX(PayUpLim) AS PayUpLim, MAX(RecFull) AS RecFull, MAX(PayFull) AS PayFull%1, c.UnitCode AS CorpCode "
+        "FROM ComeGoAssay c%2 GROUP BY c.UnitCode%3%4")
+                            .arg(extra, filter.asWhere(), groups, having);
     return { sql + order, filter.values + criteria.having.values };
 }
 

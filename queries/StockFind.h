@@ -91,10 +91,14 @@ BoundQuery StockDistributionList(
 QVariant StockDistributionTotal(
     platform::db::Connection &db, const StockFindNode &node, const StockFindCriteria &criteria);
 
+// Modes 3 to 5: the partner codes of the node, those that start with its
+// code (every code for the root).
+SqlCondition PartnerNodeCondition(const StockFindNode &node);
+
 // Modes 3 and 4: the computer's ledger lines of the side, with the columns
 // HappenDate, ListType, ListNo, UnitCode (the partner's name), UnitSign (the
 // shop's name), Docket, FootNo, the increase and the decrease column,
-// SelectedMark, then unitSignCode, CrossSign, SelectedSign, PartnerCode.
+// SelectedSign, then unitSignCode, CrossSign, PartnerCode.
 BoundQuery ReconciliationList(const QString &computer, const QString &side, const StockFindNode &node,
     const StockFindCriteria &criteria, const QString &order);
 struct MoneyPair
@@ -108,8 +112,8 @@ MoneyPair ReconciliationTotals(platform::db::Connection &db, const QString &comp
     const StockFindNode &node, const StockFindCriteria &criteria);
 
 // Mode 5, the partner totals: Unit, AccountRec, AccountPay, RecUpLim,
-// PayUpLim, RecFullMark, PayFullMark, then DeptCode, PersonnelCode and
-// UnitSign for each grouping asked for, then CorpCode, RecFull, PayFull.
+// PayUpLim, RecFull, PayFull, then DeptCode, PersonnelCode and UnitSign for
+// each grouping asked for, then CorpCode.
 struct PartnerGrouping
 {
     bool dept = false;

@@ -8,12 +8,12 @@
 #include "core/QueryHelpers.h"
 #include "core/Sound.h"
 #include "core/UntColor.h"
-#include "core/UntDate.h"
 #include "core/UntDm.h"
 #include "core/UntMsgBox.h"
 #include "core/WindowRegistry.h"
 #include "platform/app/Application.h"
 #include "queries/BlurQueConditions.h"
+#include "queries/CriteriaBoxes.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -70,10 +70,7 @@ void TFrmBlurQue::buildUi()
     auto *dates = new QHBoxLayout(GroupDate);
     Edit1 = makeEdit(this, "Edit1", 10);
     Edit2 = makeEdit(this, "Edit2", 10);
-    for (QLineEdit *date : {Edit1, Edit2}) {
-        date->setReadOnly(true);
-        date->installEventFilter(this);
-    }
+    SetUpDateRange(Edit1, Edit2);
     dates->addWidget(new QLabel(QStringLiteral("从"), GroupDate));
     dates->addWidget(Edit1);
     dates->addWidget(new QLabel(QStringLiteral("至"), GroupDate));
@@ -297,16 +294,7 @@ void TFrmBlurQue::TakeTextChoice()
 
 void TFrmBlurQue::PickDate(QLineEdit *edit)
 {
-    QString picked;
-    SelectDate(edit->text(), picked);
-    if (picked.isEmpty() || picked == edit->text())
-        return;
-    // A range never runs backwards: the other end is the limit.
-    if (edit == Edit1 && !Edit2->text().isEmpty() && picked > Edit2->text())
-        picked = Edit2->text();
-    if (edit == Edit2 && !Edit1->text().isEmpty() && picked < Edit1->text())
-        picked = Edit1->text();
-    edit->setText(picked);
+    PickRangeDate(edit, Edit1, Edit2);
 }
 
 void TFrmBlurQue::PickClerk()
@@ -406,11 +394,6 @@ bool TFrmBlurQue::eventFilter(QObject *watched, QEvent *event)
 {
     const bool pick = event->type() == QEvent::MouseButtonDblClick
         || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5);
-    if (pick && (watched == Edit1 || watched == Edit2)) {
-        if (static_cast<QWidget *>(watched)->parentWidget()->isEnabled())
-            PickDate(static_cast<QLineEdit *>(watched));
-        return true;
-    }
     if (pick && watched == Edit9) {
         PickClerk();
         return true;

@@ -122,12 +122,7 @@ void TFrmCorpQuerySell::GridOpened()
     rows->fieldByName(QStringLiteral("Numb")).displayFormat = QtyFormat;
     for (const char *name : {"ExTaxPrice", "PaymentAndTax", "Tax", "AgioSum"})
         rows->fieldByName(QString::fromLatin1(name)).displayFormat = MoneyFormat;
-    m_redRows.clear();
-    int row = 0;
-    for (rows->first(); !rows->eof(); rows->next(), ++row)
-        if (rows->value(QStringLiteral("RedNo")).toInt() != 0)
-            m_redRows.insert(row);
-    rows->first();
+    m_redRows = RowsWithFlag(QStringLiteral("RedNo"));
 }
 
 QString TFrmCorpQuerySell::TitleSortField(int column) const

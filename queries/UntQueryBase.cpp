@@ -71,10 +71,11 @@ TKvPanel *TFrmQueryBase::AddButton(const QString &caption, std::function<void()>
     return button;
 }
 
-void TFrmQueryBase::SetColumnLayout(const QStringList &titles, const QList<int> &widths)
+void TFrmQueryBase::SetColumnLayout(const QStringList &titles, const QList<int> &widths, const QList<int> &boldTitles)
 {
     m_titles = titles;
     m_widths = widths;
+    m_boldTitles = boldTitles;
 }
 
 void TFrmQueryBase::SetGridDataSet(platform::DataSet *dataSet)
@@ -97,11 +98,24 @@ void TFrmQueryBase::BuildColumns()
     QList<platform::DataSetModel::Column> columns;
     const QStringList titles = ColumnTitles();
     for (int i = 0; i < titles.size() && i < m_dataSet->fieldCount(); ++i)
-        columns.append({m_dataSet->field(i).name(), titles.at(i), m_widths.value(i), true});
+        columns.append({m_dataSet->field(i).name(), titles.at(i), m_widths.value(i), true, m_boldTitles.contains(i)});
     m_model->setColumns(columns);
     m_model->bindView(DBGrid);
     for (int i = 0; i < columns.size(); ++i)
         DBGrid->setColumnWidth(i, columns.at(i).width);
+}
+
+QSet<int> TFrmQueryBase::RowsWithFlag(const QString &field) const
+{
+    QSet<int> rows;
+    if (!m_dataSet || !m_dataSet->isActive() || !m_dataSet->findField(field))
+        return rows;
+    int row = 0;
+    for (m_dataSet->first(); !m_dataSet->eof(); m_dataSet->next(), ++row)
+        if (m_dataSet->value(field).toInt() != 0)
+            rows.insert(row);
+    m_dataSet->first();
+    return rows;
 }
 
 void TFrmQueryBase::StartOperationLog(const QString &content)

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 
@@ -55,7 +56,8 @@ protected:
     void SetInitialOrder(const QString &order) { m_sort = GridTitleSort(order); }
     void SetColumnTitle(int column, const QString &title) { m_titles[column] = title; }
     void SetSortKeys(const QStringList &fields) { m_sortKeys = fields; }
-    void SetColumnLayout(const QStringList &titles, const QList<int> &widths);
+    // boldTitles: the columns whose titles are bold.
+    void SetColumnLayout(const QStringList &titles, const QList<int> &widths, const QList<int> &boldTitles = {});
     void SetGridDataSet(platform::DataSet *dataSet);
     TKvPanel *AddButton(const QString &caption, std::function<void()> click);
 
@@ -83,6 +85,9 @@ protected:
     // Caption, title label and the period label of an analysis.
     void ShowCaption(const QString &caption);
     void ShowPeriod(const QString &from, const QString &to);
+    // The rows (from 0) of the grid's dataset whose field is not 0; the
+    // dataset ends on its first row.
+    QSet<int> RowsWithFlag(const QString &field) const;
     // Opens the list print dialog once it is there.
     void OpenListPrint(const QString &reportKey);
     bool PrintAvailable() const;
@@ -103,6 +108,7 @@ private:
     QStringList m_sortKeys;
     QStringList m_titles;
     QList<int> m_widths;
+    QList<int> m_boldTitles;
     QString m_resultKey;
     QStringList m_resultTables;
     int m_logId = -1;

@@ -2,16 +2,15 @@
 
 #include "core/Keys.h"
 #include "core/KvPanel.h"
+#include "core/MiniCalc.h"
 #include "core/Sound.h"
-#include "core/TextHelpers.h"
 #include "core/UntColor.h"
-#include "core/UntDate.h"
 #include "core/UntGlobal.h"
 #include "core/UntMsgBox.h"
 #include "platform/app/Application.h"
+#include "queries/CriteriaBoxes.h"
 #include "queries/StatQueConditions.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,20 +44,6 @@ QGroupBox *rangeGroup(QWidget *owner, const QString &title, QLineEdit *from, QLi
     row->addWidget(new QLabel(QStringLiteral("至"), group));
     row->addWidget(to);
     return group;
-}
-
-// kind 1 quantities, 2 amounts; a text that is no number ("-") is left as typed.
-void reformatBound(QLineEdit *bound, int kind)
-{
-    if (bound->text().trimmed().isEmpty())
-        return;
-    bool number = false;
-    bound->text().trimmed().toDouble(&number);
-    if (!number)
-        return;
-    QString text;
-    FormatDecimalText(bound->text().trimmed(), kind, text);
-    bound->setText(text);
 }
 
 } // namespace
@@ -103,10 +89,13 @@ void TFrmStatQue::buildUi()
     auto *bill = new QGridLayout(BillPage);
     Edit1 = makeEdit(BillPage, "Edit1", 10);
     Edit2 = makeEdit(BillPage, "Edit2", 10);
-    for (QLineEdit *date : {Edit1, Edit2}) {
-        date->setReadOnly(true);
-        date->installEventFilter(this);
-    }
+    SpeedButton6 = new QToolButton(BillPage);
+    SpeedButton1 = new QToolButton(BillPage);
+    SpeedButton6->setObjectName(QStringLiteral("SpeedButton6"));
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    for (QToolButton *picker : {SpeedButton6, SpeedButton1})
+        picker->setText(QStringLiteral("…"));
+    SetUpDateRange(Edit1, Edit2, SpeedButton6, SpeedButton1);
     Edit3 = makeEdit(BillPage, "Edit3", 10);
     Edit4 = makeEdit(BillPage, "Edit4", 10);
     Edit5 = makeEdit(BillPage, "Edit5", 12);
@@ -115,7 +104,11 @@ void TFrmStatQue::buildUi()
     Edit8 = makeEdit(BillPage, "Edit8", 12);
     Edit7 = makeEdit(BillPage, "Edit7", 12);
     Edit7->hide();
-    bill->addWidget(rangeGroup(BillPage, QStringLiteral("日期"), Edit1, Edit2), 0, 0, 1, 4);
+    QGroupBox *dates = rangeGroup(BillPage, QStringLiteral("日期"), Edit1, Edit2);
+    auto *dateRow = static_cast<QHBoxLayout *>(dates->layout());
+    dateRow->insertWidget(dateRow->indexOf(Edit1) + 1, SpeedButton6);
+    dateRow->addWidget(SpeedButton1);
+    bill->addWidget(dates, 0, 0, 1, 4);
     bill->addWidget(rangeGroup(BillPage, QStringLiteral("单据编号"), Edit3, Edit4), 1, 0, 1, 4);
     bill->addWidget(new QLabel(QStringLiteral("经手人"), BillPage), 2, 0);
     bill->addWidget(Edit5, 2, 1);
@@ -148,23 +141,15 @@ void TFrmStatQue::buildUi()
     ware->addWidget(GroupAmount, 4, 0, 1, 2);
 
     for (QLineEdit *number : {Edit3, Edit4})
-        InstallEditKeyFilter(number, 2);
-    for (QLineEdit *bound : {Edit13, Edit14, Edit15, Edit16})
-        InstallEditKeyFilter(bound, 3);
-    for (QLineEdit *edit : {Edit3, Edit4, Edit13, Edit14, Edit15, Edit16})
-        edit->setContextMenuPolicy(Qt::NoContextMenu);
-    for (QLineEdit *text : {Edit5, Edit6, Edit7, Edit8, Edit9, Edit11, Edit12, EdtUnit}) {
-        InstallIllegalCharFilter(text);
-        if (text != Edit9)
-            ApplyInputMethodChoice(text);
-    }
-    // Leaving a bound reformats it; an emptied bound stays empty and sets none.
-    for (QLineEdit *bound : {Edit13, Edit14}) {
-        connect(bound, &QLineEdit::editingFinished, this, [bound] { reformatBound(bound, 1); });
-    }
-    for (QLineEdit *bound : {Edit15, Edit16}) {
-        connect(bound, &QLineEdit::editingFinished, this, [bound] { reformatBound(bound, 2); });
-    }
+        SetUpNumberBox(number, 2);
+    auto *calculator = new TMiniCalc(this);
+    for (QLineEdit *quantity : {Edit13, Edit14})
+        SetUpAmountBox(quantity, 1, calculator);
+    for (QLineEdit *amount : {Edit15, Edit16})
+        SetUpAmountBox(amount, 2, calculator);
+    for (QLineEdit *text : {Edit5, Edit6, Edit7, Edit8, Edit11, Edit12, EdtUnit})
+        ApplyInputMethodChoice(text);
+    DropIllegalCharsInBoxes(this);
 
     auto *buttons = new QHBoxLayout;
     PanOk = new TKvPanel(QStringLiteral("确 定(&O)"), this);
@@ -223,20 +208,6 @@ void TFrmStatQue::ShowWarePage()
     Panel3->setEnabled(false);
     Panel1->setEnabled(true);
     PlayActionSound(PageSound);
-}
-
-void TFrmStatQue::PickDate(QLineEdit *edit)
-{
-    QString picked;
-    SelectDate(edit->text(), picked);
-    if (picked.isEmpty())
-        return;
-    // A range never runs backwards: the other end is the limit.
-    if (edit == Edit1 && !Edit2->text().isEmpty() && picked > Edit2->text())
-        picked = Edit2->text();
-    if (edit == Edit2 && !Edit1->text().isEmpty() && picked < Edit1->text())
-        picked = Edit1->text();
-    edit->setText(picked);
 }
 
 void TFrmStatQue::PanOkClick()
@@ -300,15 +271,4 @@ void TFrmStatQue::PanDelClick()
     for (QLineEdit *edit :
          {Edit1, Edit2, Edit3, Edit4, Edit5, EdtUnit, Edit6, Edit7, Edit8, Edit9, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16})
         edit->clear();
-}
-
-bool TFrmStatQue::eventFilter(QObject *watched, QEvent *event)
-{
-    const bool pick = event->type() == QEvent::MouseButtonDblClick
-        || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5);
-    if (pick && (watched == Edit1 || watched == Edit2)) {
-        PickDate(static_cast<QLineEdit *>(watched));
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class TKvPanel;
 
 // The criteria dialog of the bill statistics ("模糊查询"): bill head fields
@@ -29,6 +30,8 @@ public:
     TKvPanel *Panel3 = nullptr;
     QLineEdit *Edit1 = nullptr;
     QLineEdit *Edit2 = nullptr;
+    QToolButton *SpeedButton6 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
     QLineEdit *Edit3 = nullptr;
     QLineEdit *Edit4 = nullptr;
     QLineEdit *Edit5 = nullptr;
@@ -56,11 +59,9 @@ public:
     void ShowWarePage();
     void PanOkClick();
     void PanDelClick();
-    void PickDate(QLineEdit *edit);
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();

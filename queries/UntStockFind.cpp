@@ -7,6 +7,7 @@
 #include "core/LoginState.h"
 #include "core/MainMenuParameters.h"
 #include "core/PartnerCriteria.h"
+#include "core/PrintRequest.h"
 #include "core/TempTable.h"
 #include "core/TextHelpers.h"
 #include "core/UntDm.h"
@@ -16,6 +17,7 @@
 #include "masterdata/CodeRules.h"
 #include "platform/app/Application.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetModel.h"
 #include "platform/money/Currency.h"
 #include "queries/BillView.h"
 #include "queries/ComeGo.h"
@@ -35,6 +37,8 @@ using platform::db::Connection;
 namespace {
 
 constexpr int CodeRole = Qt::UserRole;
+// The palette's grey, as the disabled captions.
+constexpr int CrossedOffText = 32;
 constexpr int NameRole = Qt::UserRole + 1;
 const QString RootCode = QStringLiteral("ALL");
 
@@ -146,6 +150,10 @@ TFrmStockFind::TFrmStockFind(QWidget *parent)
     });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) { ComboBox1Change(index); });
     connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this](int index) { ComboBox2Change(index); });
+    if (auto *cells = dynamic_cast<TZebraDelegate *>(DBGrid->itemDelegate())) {
+        cells->cellPicture = [this](const QModelIndex &index) { return CellPicture(index); };
+        cells->rowTextColor = [this](int row) { return RowTextColor(row); };
+    }
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         platform::Application::runGuarded([&] { DBGrid1DblClick(index.column()); });
     });
@@ -202,13 +210,16 @@ void TFrmStockFind::BuildLayoutOfMode()
         m_rooms = StockRooms(DM->accountSet());
         QStringList titles { QStringLiteral("货品编码"), QStringLiteral("货品名称"), QStringLiteral("合计") };
         QList<int> widths { 80, 90, 80 };
+        QList<int> categories;
         for (const StockRoom &room : m_rooms) {
+            if (room.category)
+                categories << titles.size();
             titles << room.name;
             widths << 80;
         }
         titles << QStringLiteral("直运库");
         widths << 80;
-        SetColumnLayout(titles, widths);
+        SetColumnLayout(titles, widths, categories);
         SetInitialOrder(QStringLiteral("WareCode"));
         SetSortKeys({ QStringLiteral("WareCode") });
     }
@@ -434,13 +445,47 @@ QVariantList TFrmStockFind::GridParams() const
     return m_query.values;
 }
 
+namespace {
+
+// The flags shown as a check mark: a line picked for a manual adjustment, a
+// partner over its credit limit.
+bool isMarkField(const QString &name)
+{
+    for (const char *mark : { "SelectedSign", "RecFull", "PayFull" })
+        if (name.compare(QLatin1String(mark), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QIcon TFrmStockFind::CellPicture(const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const platform::DataSetModel *>(index.model());
+    const platform::Field *field = model ? model->fieldAt(index.column()) : nullptr;
+    if (!field || !isMarkField(field->name()) || index.data(Qt::EditRole).toDouble() < 1)
+        return {};
+    return CheckMarkPicture();
+}
+
+QColor TFrmStockFind::RowTextColor(int row) const
+{
+    // Crossed-off lines stand out only while the list shows both kinds.
+    if ((m_mode == 3 || m_mode == 4) && ComboBox2->currentIndex() == 0 && m_crossedRows.contains(row))
+        return ColorPalette[CrossedOffText];
+    return {};
+}
+
 void TFrmStockFind::GridOpened()
 {
     platform::DataSet *rows = GridDataSet();
+    m_crossedRows = (m_mode == 3 || m_mode == 4) ? RowsWithFlag(QStringLiteral("CrossSign")) : QSet<int>();
     for (int i = 0; i < rows->fieldCount(); ++i) {
         platform::Field &field = rows->field(i);
         const QString name = field.name();
-        if (name == QLatin1String("ListType"))
+        if (isMarkField(name))
+            field.getText = [](const QVariant &) { return QString(); };
+        else if (name == QLatin1String("ListType"))
             field.getText = [](const QVariant &kind) { return QryBillFindListTypeGetText(kind.toString(), true); };
         else if (name == QLatin1String("ListNo"))
             field.getText = [](const QVariant &number) { return QryBillFindListNoGetText(number, true); };
@@ -463,7 +508,8 @@ void TFrmStockFind::ShowTotals()
     case 0: {
         const CollectionTotals totals = CollectionTotalsOf(db, node, Criteria);
         PanelL->setText(current);
-        PanelM->setText(QStringLiteral("合计金额：  ") + (totals.empty ? QString() : text(totals.net())));
+        SumMoneyText = totals.empty ? QString() : text(totals.net());
+        PanelM->setText(QStringLiteral("合计金额：  ") + SumMoneyText);
         break;
     }
     case 1:
@@ -729,8 +775,26 @@ void TFrmStockFind::PanelAssayClick()
 
 void TFrmStockFind::PanelPrintClick()
 {
-    if (m_mode == 6)
+    if (m_mode == 6 || !PrintAvailable())
         return;
+    ListPrintRequest &request = BasePrintRequest;
+    request.ReportSubtitle = NodeName;
+    request.SelectDateText = DateCaption;
+    if (m_mode == 0)
+        request.SumMoneyText = SumMoneyText;
+    if (m_mode == 5) {
+        // The dialog reads the partner analysis itself, under the same node
+        // and criteria as the grid.
+        request.DetailLevel = DetailView ? QStringLiteral("Detail") : QStringLiteral("All");
+        request.PartnerFilter = PartnerNodeCondition(Node());
+        request.ExtraCondition = Criteria.where;
+        if (DetailView)
+            request.PartnerCode = NodeCode;
+        else
+            request.PartnerTotalsCondition = Criteria.having;
+    }
+    // The dialog picks the template by the mode.
+    FormMode = m_mode;
     OpenListPrint(QStringLiteral("StockFind"));
 }
 

@@ -48,6 +48,8 @@ public:
     bool DetailView = false;
     QString RecLimitText;
     QString PayLimitText;
+    // Mode 0: the collections' net total as shown, for the print.
+    QString SumMoneyText;
 
     void TreeViewChange();
     // Selects the first node whose code is the given one; false when none.
@@ -83,11 +85,15 @@ private:
     StockFindNode Node() const;
     QString Side() const;
     QVariant CurrentValue(const QString &field) const;
+    // The grid's check marks and the colour of crossed-off lines.
+    QIcon CellPicture(const QModelIndex &index) const;
+    QColor RowTextColor(int row) const;
     void OpenFootWrite(int footWriteMode, const QString &text1, const QString &text2, const QString &text4, int listNo);
 
     int m_mode = 0;
     // The last list statement, whose values the frame binds.
     mutable BoundQuery m_query;
     QList<StockRoom> m_rooms;
+    QSet<int> m_crossedRows;
     bool m_opened = false;
 };

@@ -3,11 +3,12 @@
 #include "core/Keys.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuParameters.h"
+#include "core/MiniCalc.h"
 #include "core/PartnerCriteria.h"
 #include "core/Sound.h"
-#include "core/UntDate.h"
 #include "core/UntMsgBox.h"
 #include "core/WindowRegistry.h"
+#include "queries/CriteriaBoxes.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -16,13 +17,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 const char *const AmountBoxes[] = { "Edit8", "Edit10", "Edit11", "Edit12", "Edit21", "Edit22" };
+// The text boxes but the shop, ware code and partner code, whose texts are
+// matched as typed.
+const char *const NameBoxes[] = { "Edit5", "Edit6", "Edit7", "Edit9", "EdtDept", "Edit15", "Edit16", "Edit17", "Edit18",
+    "Edit19", "Edit20", "Edit23", "Edit24", "Edit25" };
 
 } // namespace
 
@@ -52,15 +56,14 @@ TFrmStockQue::TFrmStockQue(QWidget *parent)
               return group;
           };
     QGroupBox *dates = pair(Panel1, billForm, QStringLiteral("日期"), "Edit1", "Edit2", 10);
+    QToolButton *pickers[2];
     for (int box = 0; box < 2; ++box) {
-        QLineEdit *edit = Box(box == 0 ? QStringLiteral("Edit1") : QStringLiteral("Edit2"));
-        edit->setReadOnly(true);
-        auto *picker = new QToolButton(dates);
-        picker->setObjectName(box == 0 ? QStringLiteral("SpeedButton6") : QStringLiteral("SpeedButton1"));
-        picker->setText(QStringLiteral("…"));
-        static_cast<QHBoxLayout *>(dates->layout())->insertWidget(box == 0 ? 1 : 3, picker);
-        connect(picker, &QToolButton::clicked, this, [this, box] { PickDate(box); });
+        pickers[box] = new QToolButton(dates);
+        pickers[box]->setObjectName(box == 0 ? QStringLiteral("SpeedButton6") : QStringLiteral("SpeedButton1"));
+        pickers[box]->setText(QStringLiteral("…"));
+        static_cast<QHBoxLayout *>(dates->layout())->insertWidget(box == 0 ? 1 : 3, pickers[box]);
     }
+    SetUpDateRange(Box(QStringLiteral("Edit1")), Box(QStringLiteral("Edit2")), pickers[0], pickers[1]);
     QGroupBox *numbers = pair(Panel1, billForm, QStringLiteral("单据编号"), "Edit3", "Edit4", 10);
     addBox(Panel1, billForm, QStringLiteral("摘要"), QStringLiteral("Edit6"), 60);
     addBox(Panel1, billForm, QStringLiteral("经手人"), QStringLiteral("Edit5"), 12);
@@ -87,10 +90,13 @@ TFrmStockQue::TFrmStockQue(QWidget *parent)
     QGroupBox *total = pair(Panel2, wareForm, QStringLiteral("合计"), "Edit21", "Edit22", 0);
 
     for (const QString &name : { QStringLiteral("Edit3"), QStringLiteral("Edit4") })
-        Box(name)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
+        SetUpNumberBox(Box(name), 2);
+    auto *calculator = new TMiniCalc(this);
     for (const char *name : AmountBoxes)
-        Box(QString::fromLatin1(name))
-            ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*\\.?\\d*")), this));
+        SetUpAmountBox(Box(QString::fromLatin1(name)), 2, calculator);
+    for (const char *name : NameBoxes)
+        SetUpNameBox(Box(QString::fromLatin1(name)));
+    DropIllegalCharsInBoxes(this);
 
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
@@ -175,27 +181,6 @@ QLineEdit *TFrmStockQue::addBox(
     m_boxes.insert(name, edit);
     m_labels.insert(name, caption);
     return edit;
-}
-
-void TFrmStockQue::PickDate(int box)
-{
-    TFrmDate picker(this);
-    const QString current = Box(box == 0 ? QStringLiteral("Edit1") : QStringLiteral("Edit2"))->text();
-    const QDate shown = QDate::fromString(current, Qt::ISODate);
-    picker.SetDate(shown.isValid() ? shown : QDate::currentDate());
-    if (picker.exec() == QDialog::Accepted)
-        TakeDate(box, picker.GetDate().toString(Qt::ISODate));
-}
-
-void TFrmStockQue::TakeDate(int box, const QString &picked)
-{
-    QLineEdit *from = Box(QStringLiteral("Edit1"));
-    QLineEdit *to = Box(QStringLiteral("Edit2"));
-    // The from-date never lies after the to-date.
-    if (box == 0)
-        from->setText(!to->text().isEmpty() && picked > to->text() ? to->text() : picked);
-    else
-        to->setText(!from->text().isEmpty() && picked < from->text() ? from->text() : picked);
 }
 
 PartnerCriteriaInput TFrmStockQue::Input() const

@@ -37,12 +37,9 @@ public:
     // Empties the boxes; the dates of mode 1 go back to the period.
     void ClearBoxes();
     void PanDelClick();
-    // The date picked for the from-box (0) or the to-box (1), kept in order.
-    void TakeDate(int box, const QString &picked);
 
 private:
     QLineEdit *addBox(QWidget *page, class QFormLayout *form, const QString &label, const QString &name, int maxLength);
-    void PickDate(int box);
 
     int m_mode = 0;
     QMap<QString, QLineEdit *> m_boxes;

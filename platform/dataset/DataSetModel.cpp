@@ -5,6 +5,7 @@
 #include "platform/dataset/FieldValues.h"
 
 #include <QAbstractItemView>
+#include <QFont>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -116,14 +117,14 @@ QList<DataSetModel::Shown> DataSetModel::collectColumns() const
     if (m_columns.isEmpty()) {
         for (Field *field : m_dataSet->fields()) {
             if (field->visible)
-                shown << Shown {field, QString(), 0, false};
+                shown << Shown {field, QString(), 0, false, false};
         }
         return shown;
     }
     for (const Column &column : m_columns) {
         Field *field = m_dataSet->findField(column.fieldName);
         shown << Shown {field, column.title.isEmpty() && !field ? column.fieldName : column.title, column.width,
-                        column.readOnly};
+                        column.readOnly, column.boldTitle};
     }
     return shown;
 }
@@ -192,6 +193,14 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         if (section < 0 || section >= shown.size())
             return {};
         return shown[section].title.isEmpty() ? shown[section].field->displayName() : shown[section].title;
+    }
+    if (orientation == Qt::Horizontal && role == Qt::FontRole) {
+        const QList<Shown> &shown = m_shown;
+        if (section < 0 || section >= shown.size() || !shown[section].boldTitle)
+            return {};
+        QFont bold;
+        bold.setBold(true);
+        return bold;
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

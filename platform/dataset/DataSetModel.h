@@ -25,6 +25,7 @@ public:
         QString title;
         int width = 0; // pixels; 0 leaves the view's width
         bool readOnly = false;
+        bool boldTitle = false; // the title in a bold font
     };
 
     explicit DataSetModel(DataSet *dataSet, QObject *parent = nullptr);
@@ -61,6 +62,7 @@ private:
         QString title;
         int width;
         bool readOnly;
+        bool boldTitle;
     };
     // The shown columns, taken afresh whenever the model resets; fields
     // outlive a reopen of their data set, so the pointers stay valid.

@@ -82,7 +82,11 @@ def page_footer(t, width):
            align='right middle')
 
 
-def list_report(title, columns, landscape=False, dates=False, source='List', sum_lines=0):
+def list_report(title, columns, landscape=False, dates=False, source='List', sum_lines=0, left=None, group=None,
+                closing=None):
+    """left: the header's left line in place of the dates or the account set;
+    group: (key, text), a line above the rows of each group; closing: a line
+    under the rows in place of the column totals."""
     paper, width = LANDSCAPE if landscape else PORTRAIT
     columns = scaled(columns, width)
     t = Template(title, paper=paper, margin=MARGIN)
@@ -92,14 +96,24 @@ def list_report(title, columns, landscape=False, dates=False, source='List', sum
     t.line(width / 2 - 28, 16.3, width / 2 + 28, 16.3, 0.4, name='TitleRule1')
     t.line(width / 2 - 28, 17.1, width / 2 + 28, 17.1, 0.2, name='TitleRule2')
     t.text(0, 18, width, 5, '[REPORTNAME]', name='Subtitle', align='center middle', shrink=True)
-    left = '日期：[BEGINDATE] 至 [ENDDATE]' if dates else '[SOLVANTA]'
+    if left is None:
+        left = '日期：[BEGINDATE] 至 [ENDDATE]' if dates else '[SOLVANTA]'
     t.text(0, 22, width / 2, 5, left, name='Dates', font='%s 8' % q(SANS), shrink=True)
     t.text(width / 2, 22, width / 2, 5, '打印人：[PRINTER]', name='Printer', font='%s 8' % q(SANS),
            align='right middle')
     heads(t, columns, 26)
+    if group:
+        key, text = group
+        t.band('group-header', 7, 'group "Group" key %s repeat' % q(key))
+        t.text(0, 0, width, 7, text, name='GroupLine', font='%s 9 bold' % q(SANS), border='left right bottom',
+               shrink=True)
     t.band('master-data', 6, 'source %s' % q(source))
     cells(t, columns)
-    if sum_lines:
+    if closing:
+        t.band('summary', 7)
+        t.text(0, 0, width, 7, closing, name='Closing', font='%s 9 bold' % q(SANS), align='right middle',
+               border='left right bottom', shrink=True)
+    elif sum_lines:
         # The window's own totals lines, with its decimals.
         t.band('summary', 6 * sum_lines + 2)
         for n in range(sum_lines):
@@ -207,27 +221,34 @@ def reconciliation(increase, decrease, increase_field, decrease_field):
     return [date_col('日期', 22, 'HappenDate'), var_col('单据名称', 26, 'LISTTYPE'), var_col('单据编号', 24, 'LISTNO'),
             text_col('单位名称', 36, 'UnitCode'), text_col('店别', 28, 'UnitSign'), text_col('摘要', 36, 'Docket'),
             text_col('结算号', 18, 'FootNo'), num_col(increase, 26, increase_field, MONEY, True),
-            num_col(decrease, 26, decrease_field, MONEY, True)]
+            num_col(decrease, 26, decrease_field, MONEY, True), var_col('选中', 12, 'SELECTFLAG')]
 
+
+# The period of other income and expenses stands where the account set would.
+PERIOD = {'left': '[SELECTDATE]'}
 
 FIND.update({
     'FindHKTJ': ('回款统计', [date_col('日期', 22, 'HappenDate'), text_col('经手人', 18, 'Clerk'),
                           var_col('单据编号', 24, 'LISTNO'), text_col('收款帐户', 28, 'InOutMode'),
                           num_col('收款金额', 26, 'PaymentAndTax', MONEY), var_col('单据名称', 26, 'LISTTYPE'),
-                          text_col('店别', 30, 'UnitSign'), text_col('摘要', 40, 'Docket')]),
-    'FindQTSR': ('其他收入', INCOME_COLUMNS),
-    'FindFYZC': ('费用支出', INCOME_COLUMNS),
+                          text_col('店别', 30, 'UnitSign'), text_col('摘要', 40, 'Docket')],
+                 {'closing': '合计金额：[SUMMONEY]'}),
+    'FindQTSR': ('其他收入', INCOME_COLUMNS, PERIOD),
+    'FindFYZC': ('费用支出', INCOME_COLUMNS, PERIOD),
     'FindYSDZ': ('应收对帐', reconciliation('应收增加', '应收减少', 'DebitMoney', 'CreditMoney')),
     'FindYFDZ': ('应付对帐', reconciliation('应付增加', '应付减少', 'CreditMoney', 'DebitMoney')),
     'FindWLFX': ('往来分析', [text_col('单位编码', 28, 'CorpCode'), text_col('单位名称', 56, 'Unit'),
                           num_col('应收款', 28, 'AccountRec', MONEY, True), num_col('应付款', 28, 'AccountPay', MONEY, True),
-                          text_col('应收上限', 26, 'RecUpLimit'), text_col('应付上限', 26, 'PayUpLimit')]),
+                          text_col('应收上限', 26, 'RecUpLimit'), text_col('应付上限', 26, 'PayUpLimit'),
+                          var_col('应收越限', 18, 'RECFLAG'), var_col('应付越限', 18, 'PAYFLAG')]),
+    # One partner's lines, under its code and name.
     'FindWLFXMX': ('往来分析明细', [date_col('日期', 22, 'HappenDate'), var_col('单据名称', 26, 'LISTTYPE'),
                                var_col('单据编号', 24, 'LISTNO'), text_col('摘要', 40, 'Docket'),
                                num_col('应收增加', 24, 'RecDebitMoney', MONEY, True),
                                num_col('应收减少', 24, 'RecCreditMoney', MONEY, True),
                                num_col('应付增加', 24, 'PayCreditMoney', MONEY, True),
-                               num_col('应付减少', 24, 'PayDebitMoney', MONEY, True)]),
+                               num_col('应付减少', 24, 'PayDebitMoney', MONEY, True)],
+                   {'group': ('List.UnitCode', '单位编码：[List.UnitCode]    单位名称：[List.Unit]')}),
 })
 
 
@@ -528,8 +549,8 @@ def write_list_templates():
     for name, (title, columns, landscape) in BASE.items():
         write(list_report(title, columns, landscape), 'BaseReport', name)
         written += 1
-    for name, (title, columns) in FIND.items():
-        write(list_report(title, columns), 'FindReport', name)
+    for name, (title, columns, *options) in FIND.items():
+        write(list_report(title, columns, **(options[0] if options else {})), 'FindReport', name)
         written += 1
     for name, (title, columns, landscape, dates, sum_lines) in ANALYZE.items():
         write(list_report(title, columns, landscape, dates, sum_lines=sum_lines), 'FindReport', name)

@@ -6,8 +6,12 @@
 #include "printing/ReportTemplates.h"
 #include "printing/UntBasePrint.h"
 
+#include "core/TempTable.h"
+
 #include <QLabel>
 #include <QLineEdit>
+
+#include <functional>
 
 using namespace printtest;
 
@@ -337,6 +341,107 @@ TEST_P(ListPrint, CodesPrintTheirTextsAndACodeOutsideItsMapPrintsEmpty)
     EXPECT_EQ(TListReportVariables::Names().size(), 55);
     QStringList names = TListReportVariables::Names();
     EXPECT_EQ(names.removeDuplicates(), 0);
+}
+
+TEST_P(ListPrint, ThePartnerAnalysisPrintsThisWorkstationsPartnersAndTheDetailUnderItsPartner)
+{
+    const QString here = GetLocalComputerName();
+    insertRow(db(), QStringLiteral("CorpFile"), {{QStringLiteral("CorpCode"), QStringLiteral("G02")},
+                                                 {QStringLiteral("CorpName"), QStringLiteral("仁和大药房")},
+                                                 {QStringLiteral("DetailFlag"), 1}});
+    const struct
+    {
+        QString computer;
+        const char *partner;
+        int number;
+        const char *docket;
+    } lines[] = {{here, "G01", 1, "华北一号"}, {here, "G01", 2, "华北二号"}, {here, "G02", 3, "仁和三号"},
+                 {QStringLiteral("OTHER-PC"), "G01", 4, "别的机器"}};
+    for (const auto &l : lines)
+        insertRow(db(), QStringLiteral("ComeGoList"),
+                  {{QStringLiteral("ComputerName"), l.computer}, {QStringLiteral("UnitCode"), QLatin1String(l.partner)},
+                   {QStringLiteral("WlSign"), QStringLiteral("1")}, {QStringLiteral("ListType"), QStringLiteral("XSD")},
+                   {QStringLiteral("ListNo"), l.number}, {QStringLiteral("HappenDate"), QStringLiteral("2024-03-05")},
+                   {QStringLiteral("Docket"), QString::fromUtf8(l.docket)}, {QStringLiteral("DebitMoney"), 10}});
+    // G01 has rows of two shops; only the partner totals print, once each.
+    const struct
+    {
+        const char *partner;
+        int shop;
+        int receivable;
+        int limit;
+        int over;
+    } totals[] = {{"G01", 0, 60, 50, 1}, {"G01", 1, 40, 50, 0}, {"G02", 0, 30, 0, 0}};
+    for (const auto &t : totals)
+        insertRow(db(), QStringLiteral("ComeGoAssay"),
+                  {{QStringLiteral("ComputerName"), here}, {QStringLiteral("UnitCode"), QLatin1String(t.partner)},
+                   {QStringLiteral("UnitSign"), t.shop}, {QStringLiteral("AccountRec"), t.receivable},
+                   {QStringLiteral("RecUpLim"), t.limit}, {QStringLiteral("RecFull"), t.over}});
+
+    const struct
+    {
+        const char *name;
+        std::function<void(ListPrintRequest &)> request;
+        QStringList printed;
+        QStringList absent;
+        const char *once = "";
+    } cases[] = {
+        {"detail of one partner",
+         [](ListPrintRequest &r) {
+             r.DetailLevel = QStringLiteral("Detail");
+             r.PartnerCode = QStringLiteral("G01");
+             r.ReportSubtitle = QStringLiteral("华北制药供应站");
+         },
+         {QStringLiteral("单位编码：G01"), QStringLiteral("单位名称：华北制药供应站"), QStringLiteral("华北一号"),
+          QStringLiteral("华北二号"), QStringLiteral("0000000002")},
+         {QStringLiteral("仁和三号"), QStringLiteral("别的机器")}},
+        {"detail under a further condition",
+         [](ListPrintRequest &r) {
+             r.DetailLevel = QStringLiteral("Detail");
+             r.PartnerCode = QStringLiteral("G01");
+             r.ExtraCondition.add(QStringLiteral("ListNo = ?"), {2});
+         },
+         {QStringLiteral("华北二号")},
+         {QStringLiteral("华北一号"), QStringLiteral("仁和三号")}},
+        {"summary of every partner",
+         [](ListPrintRequest &r) { r.DetailLevel = QStringLiteral("All"); },
+         {QStringLiteral("华北制药供应站"), QStringLiteral("仁和大药房"), QStringLiteral("100.00"),
+          QStringLiteral("无限制")},
+         {QStringLiteral("60.00")},
+         "华北制药供应站"},
+        {"summary of a node and a total condition",
+         [](ListPrintRequest &r) {
+             r.DetailLevel = QStringLiteral("All");
+             r.PartnerFilter = StartsWithCondition(QStringLiteral("UnitCode"), QStringLiteral("G0"));
+             r.PartnerTotalsCondition.add(QStringLiteral("SUM(AccountRec) >= ?"), {90});
+         },
+         {QStringLiteral("华北制药供应站"), QStringLiteral("100.00")},
+         {QStringLiteral("仁和大药房")}},
+        {"summary of a node that holds none",
+         [](ListPrintRequest &r) {
+             r.DetailLevel = QStringLiteral("All");
+             r.PartnerFilter = StartsWithCondition(QStringLiteral("UnitCode"), QStringLiteral("G0_"));
+         },
+         {},
+         {QStringLiteral("华北制药供应站"), QStringLiteral("仁和大药房")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        BasePrintRequest = ListPrintRequest();
+        c.request(BasePrintRequest);
+        auto dialog = openList(QStringLiteral("StockFind"), 5);
+        if (c.printed.isEmpty()) {
+            EXPECT_EQ(clickForMessage(dialog->Panel2), QStringLiteral("没有符合条件的单据！"));
+            continue;
+        }
+        const QString text = pdfText(previewToPdf(*dialog));
+        for (const QString &expected : c.printed)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        for (const QString &unexpected : c.absent)
+            EXPECT_FALSE(text.contains(unexpected)) << unexpected.toStdString() << "\n" << text.toStdString();
+        if (*c.once)
+            EXPECT_EQ(text.count(QString::fromUtf8(c.once)), 1) << text.toStdString();
+    }
 }
 
 TEST_P(ListPrint, TheCashDenominationTakesOnlyAColumnOfWages)

@@ -93,10 +93,16 @@ TEST_P(ListTemplates, EveryAnalysisListPreparesThroughItsTemplate)
     const QString ranking = QStringLiteral("SELECT 'A01' AS ACode, '阿莫西林' AS AName, 2 AS Numb, 20 AS PaymentForGoods, "
                                            "2 AS Tax, 22 AS PaymentAndTax, 100 AS PaymentAndTaxPercent, 8 AS Gain, "
                                            "100 AS GainPercent");
+    const QString reconciliation = QStringLiteral("SELECT '2005-03-05' AS HappenDate, 'XSD' AS ListType, 7 AS ListNo, "
+                                                  "'仁和' AS UnitCode, '总店' AS UnitSign, '' AS Docket, 'A' AS FootNo, "
+                                                  "10 AS DebitMoney, 0 AS CreditMoney, 1 AS SelectedSign");
+    const QString income = QStringLiteral("SELECT '2005-03-05' AS HappenDate, 'QTSRD' AS ListType, 7 AS ListNo, "
+                                          "'总店' AS UnitSign, '' AS Docket, 10 AS AddPayment, 0 AS CutPayment");
     const struct {
         const char *key;
         const char *rankingKind;
         QString sql;
+        int mode = 0;
     } cases[] = {
         {"MonthSell", "", QStringLiteral("SELECT '总店' AS FullName, 'A01' AS WareCode, '阿莫西林' AS WareName, 2 AS Numb, "
                                          "11 AS AverPrice, 22 AS PaymentAndTax, 0 AS EnterpriseID")},
@@ -115,11 +121,19 @@ TEST_P(ListTemplates, EveryAnalysisListPreparesThroughItsTemplate)
                                               "'A01' AS WareCode")},
         {"SellDetail", "", ledger.arg(QStringLiteral("XSNum"), QStringLiteral("XSTHNum"))},
         {"StockDetail", "", ledger.arg(QStringLiteral("JHNum"), QStringLiteral("JHTHNum"))},
+        // The partner-account window's own lists, by its mode.
+        {"StockFind", "", QStringLiteral("SELECT '2005-03-05' AS HappenDate, 'li' AS Clerk, 7 AS ListNo, '现金' AS InOutMode, "
+                                         "10 AS PaymentAndTax, 'SKD' AS ListType, '总店' AS UnitSign, '' AS Docket"), 0},
+        {"StockFind", "", income, 1},
+        {"StockFind", "", income, 2},
+        {"StockFind", "", reconciliation, 3},
+        {"StockFind", "", reconciliation, 4},
     };
     for (const auto &c : cases) {
         ListPrintChoice choice;
         choice.key = QLatin1String(c.key);
         choice.rankingKind = QString::fromUtf8(c.rankingKind);
+        choice.formMode = c.mode;
         const std::optional<ListPrintRow> row = FindListPrintRow(choice);
         ASSERT_TRUE(row) << c.key;
         platform::DataSet *rows = FindDataModuleDataSet(row->dataSet);
@@ -134,13 +148,14 @@ TEST_P(ListTemplates, EveryAnalysisListPreparesThroughItsTemplate)
             platform::report::DataSetSource source(*rows);
             ListPrintContext context;
             context.key = choice.key;
+            context.formMode = c.mode;
             context.request.SumText1 = QStringLiteral("总计：数量总计 2.00");
             TListReportVariables texts(context, rows);
             report.bind(QStringLiteral("List"), &source);
             report.setEvents(&texts);
-            EXPECT_GE(report.prepare().pageCount(), 1) << c.key << " " << c.rankingKind;
+            EXPECT_GE(report.prepare().pageCount(), 1) << c.key << " " << c.rankingKind << c.mode;
         } catch (const platform::AppError &error) {
-            ADD_FAILURE() << c.key << " " << c.rankingKind << ": " << error.message().toStdString();
+            ADD_FAILURE() << c.key << " " << c.rankingKind << c.mode << ": " << error.message().toStdString();
         }
         rows->close();
     }
