@@ -16,7 +16,7 @@
 #include "core/UntMsgBox.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/MasterLists.h"
-#include "masterdata/WarePicturePane.h"
+#include "masterdata/PicturePane.h"
 #include "platform/app/Application.h"
 #include "platform/dataset/DataSet.h"
 #include "queries/StockStatus.h"
@@ -68,7 +68,7 @@ TFrmStoragestatus::TFrmStoragestatus(QWidget *parent)
     if (SysOption[13]) {
         auto *left = new QSplitter(Qt::Vertical, splitter);
         left->addWidget(TreeView);
-        PanelShow = new masterdata::WarePicturePane(left);
+        PanelShow = new masterdata::PicturePane(left);
         PanelShow->setObjectName(QStringLiteral("PanelShow"));
         PanelShow->setMinimumHeight(100);
         left->addWidget(PanelShow);

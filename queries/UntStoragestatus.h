@@ -7,7 +7,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace masterdata {
-class WarePicturePane;
+class PicturePane;
 }
 
 // The stock status: quantity, average unit cost and value of every ware by
@@ -25,7 +25,7 @@ public:
     QTreeWidget *TreeView = nullptr;
     QLabel *PanelGridTitle = nullptr;
     // The ware picture; absent while ware pictures are off.
-    masterdata::WarePicturePane *PanelShow = nullptr;
+    masterdata::PicturePane *PanelShow = nullptr;
     TKvPanel *PanelBatch = nullptr;
     TKvPanel *PanelSelectRoom = nullptr;
     TKvPanel *PanelWare = nullptr;
