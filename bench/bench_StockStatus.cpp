@@ -6,7 +6,8 @@
 // cost repair (with nothing left to price, though it still re-reads the
 // returns), the status fill and the root list. Each runs first without
 // planner statistics, then after ANALYZE, on SQLite and on PostgreSQL when
-// RUVA_TEST_PGHOST names a server.
+// RUVA_TEST_PGHOST names a server (vacuumed, as its autovacuum would leave
+// the tables).
 
 #include "core/ReturnCost.h"
 #include "platform/db/DatabaseAdmin.h"
@@ -144,6 +145,11 @@ struct AccountSet
             transaction.commit();
         }
         RebuildStockTables(*db, Rounding);
+        // A server's autovacuum marks the pages of written tables as visible,
+        // which lets it read an index alone; the column statistics stay
+        // for ANALYZE.
+        if (db->isPostgres())
+            db->exec(QStringLiteral("VACUUM"));
     }
 };
 
