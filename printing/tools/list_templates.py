@@ -239,7 +239,7 @@ FIND.update({
     'FindYFDZ': ('应付对帐', reconciliation('应付增加', '应付减少', 'CreditMoney', 'DebitMoney')),
     'FindWLFX': ('往来分析', [text_col('单位编码', 28, 'CorpCode'), text_col('单位名称', 56, 'Unit'),
                           num_col('应收款', 28, 'AccountRec', MONEY, True), num_col('应付款', 28, 'AccountPay', MONEY, True),
-                          text_col('应收上限', 26, 'RecUpLimit'), text_col('应付上限', 26, 'PayUpLimit'),
+                          num_col('应收上限', 26, 'RecUpLimit', MONEY), num_col('应付上限', 26, 'PayUpLimit', MONEY),
                           var_col('应收越限', 18, 'RECFLAG'), var_col('应付越限', 18, 'PAYFLAG')]),
     # One partner's lines, under its code and name.
     'FindWLFXMX': ('往来分析明细', [date_col('日期', 22, 'HappenDate'), var_col('单据名称', 26, 'LISTTYPE'),

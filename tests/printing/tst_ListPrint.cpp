@@ -406,7 +406,7 @@ TEST_P(ListPrint, ThePartnerAnalysisPrintsThisWorkstationsPartnersAndTheDetailUn
         {"summary of every partner",
          [](ListPrintRequest &r) { r.DetailLevel = QStringLiteral("All"); },
          {QStringLiteral("华北制药供应站"), QStringLiteral("仁和大药房"), QStringLiteral("100.00"),
-          QStringLiteral("无限制")},
+          QStringLiteral("50.00"), QStringLiteral("无限制")},
          {QStringLiteral("60.00")},
          "华北制药供应站"},
         {"summary of a node and a total condition",
