@@ -57,7 +57,7 @@ void TFrmBillBase::SelectLineBatch()
     const QString room = LineStoreRoom();
     if ((NeedsStoreRoom() || !LineRoomField().isEmpty()) && room.isEmpty()) {
         ShowMsgBox(
-            QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("请您输入仓库编码！"), QStringLiteral("确 定"));
+            QStringLiteral("提示"), QStringLiteral("I"), RoomMissingMessage(), QStringLiteral("确 定"));
         FocusLineStoreRoom();
         return;
     }

@@ -340,6 +340,8 @@ protected:
     // What the save says of an empty date or clerk.
     virtual QString DateMissingMessage() const { return QStringLiteral("日期不能为空！"); }
     virtual QString ClerkMissingMessage() const { return QStringLiteral("业务员不能为空！"); }
+    // Said when a batch is to be picked before the line's room is given.
+    virtual QString RoomMissingMessage() const { return QStringLiteral("请您输入仓库编码！"); }
     // The stored column of a head field ("Dept", "Clerk") the often-used
     // filters read; a member whose table names it otherwise maps it.
     virtual QString StoredHeadColumn(const QString &column) const { return column; }

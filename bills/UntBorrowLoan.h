@@ -56,6 +56,7 @@ protected:
     bool GridEditButton(const QString &field) override;
     bool PicksBatches() const override;
     bool KeepsOnlyStockedBatches() const override;
+    QString RoomMissingMessage() const override { return QStringLiteral("请您输入调出仓库编码！"); }
     void CompleteWareLine() override;
     TKvLookUp *SourceLookup() const override;
     WareLookupOptions WareLookupScope() const override;

@@ -194,6 +194,24 @@ TEST_P(BorrowLoanTest, HeadChecksRefuseAndKeepWhatWasTyped)
     }
 }
 
+// The batch picker of a transfer names the room it needs.
+class BatchPickingMove : public TFrmBorrowLoan
+{
+public:
+    using TFrmBillBase::SelectLineBatch;
+};
+
+TEST_P(BorrowLoanTest, ABatchPickedBeforeTheIssuingRoomAsksForThatRoom)
+{
+    auto window = openBill<BatchPickingMove>(QStringLiteral("TJDBD"));
+    typeCode(window->ClerkPair, QStringLiteral("zhang"));
+    window->F41Click();
+    typeCell(*window, window->Lines().recNo(), "WareCode", QStringLiteral("A01"));
+    answer(1);
+    window->SelectLineBatch();
+    EXPECT_EQ(shownMessages().last(), QStringLiteral("请您输入调出仓库编码！"));
+}
+
 TEST_P(BorrowLoanTest, GiveBacksAndComeBacksAreBoundByWhatTheirSourceStillHolds)
 {
     receiveGoods();
