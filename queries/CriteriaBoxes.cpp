@@ -1,17 +1,24 @@
 #include "queries/CriteriaBoxes.h"
 
+#include "core/KvPanel.h"
 #include "core/Keys.h"
 #include "core/MiniCalc.h"
 #include "core/TextHelpers.h"
+#include "core/Sound.h"
+#include "core/UntColor.h"
 #include "core/UntDate.h"
 #include "masterdata/FormParts.h"
 #include "platform/app/Application.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -46,6 +53,44 @@ private:
     bool m_onF5;
     std::function<void()> m_open;
 };
+
+// The state box opens its drop-down on a double-click or Alt+Down; Down
+// alone moves to the drop-down.
+class StateBoxKeys : public QObject
+{
+public:
+    StateBoxKeys(QLineEdit *box, QComboBox *states)
+        : QObject(box)
+        , m_box(box)
+        , m_states(states)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_box)
+            return false;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_states->showPopup();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
+            m_states->setFocus();
+            if (static_cast<QKeyEvent *>(event)->modifiers() & Qt::AltModifier)
+                m_states->showPopup();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_box;
+    QComboBox *m_states;
+};
+
+constexpr int ButtonSound = 2;
 
 } // namespace
 
@@ -110,4 +155,44 @@ void DropIllegalCharsInBoxes(QWidget *dialog)
 {
     for (QLineEdit *box : dialog->findChildren<QLineEdit *>())
         InstallIllegalCharFilter(box);
+}
+
+CriteriaButtons AddCriteriaButtons(
+    QDialog *dialog, QBoxLayout *layout, bool clearSecond, std::function<void()> ok, std::function<void()> clear)
+{
+    CriteriaButtons buttons{new TKvPanel(QStringLiteral("确 定(&O)"), dialog),
+                            new TKvPanel(QStringLiteral("退 出(&Q)"), dialog),
+                            new TKvPanel(QStringLiteral("清 除(&D)"), dialog)};
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    const std::array<TKvPanel *, 3> order = clearSecond ? std::array{buttons.ok, buttons.clear, buttons.cancel}
+                                                        : std::array{buttons.ok, buttons.cancel, buttons.clear};
+    for (TKvPanel *button : order) {
+        button->setColorFamily(WindowFamily::Dialog);
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+    QObject::connect(buttons.ok, &QPushButton::clicked, dialog,
+                     [ok = std::move(ok)] { platform::Application::runGuarded(ok); });
+    TKvPanel *cancel = buttons.cancel;
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog, cancel] {
+        cancel->setFocus();
+        PlayActionSound(ButtonSound);
+        dialog->reject();
+    });
+    QObject::connect(buttons.clear, &QPushButton::clicked, dialog, std::move(clear));
+    return buttons;
+}
+
+void SetUpBillStateBox(QLineEdit *box, QComboBox *states, std::function<void(int)> changed)
+{
+    box->setReadOnly(true);
+    states->addItems({QStringLiteral("全部单据"), QStringLiteral("正式单据"), QStringLiteral("草稿")});
+    states->setFixedWidth(24);
+    QObject::connect(states, &QComboBox::activated, box, [box, states, changed = std::move(changed)](int index) {
+        box->setText(states->itemText(index));
+        if (changed)
+            platform::Application::runGuarded([&] { changed(index); });
+    });
+    new StateBoxKeys(box, states);
 }

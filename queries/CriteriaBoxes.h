@@ -4,9 +4,15 @@
 
 #include <QString>
 
+#include <functional>
+
 class QAbstractButton;
+class QBoxLayout;
+class QComboBox;
+class QDialog;
 class QLineEdit;
 class QWidget;
+class TKvPanel;
 class TMiniCalc;
 
 // The from and to boxes of a date range, read-only: the button beside a box,
@@ -35,3 +41,21 @@ void SetUpNameBox(QLineEdit *box);
 // Every key typed into a box of the dialog drops the double quote, question
 // mark, vertical bar and apostrophe (FilterIllegalChar).
 void DropIllegalCharsInBoxes(QWidget *dialog);
+
+// The 确 定 / 退 出 / 清 除 buttons of a criteria dialog, right-aligned in a
+// row added to layout; clearSecond puts 清 除 before 退 出. 确 定 runs ok under
+// the global error handler, 退 出 rejects the dialog.
+struct CriteriaButtons
+{
+    TKvPanel *ok = nullptr;
+    TKvPanel *cancel = nullptr;
+    TKvPanel *clear = nullptr;
+};
+CriteriaButtons AddCriteriaButtons(
+    QDialog *dialog, QBoxLayout *layout, bool clearSecond, std::function<void()> ok, std::function<void()> clear);
+
+// The bill-state choice of a criteria window: a read-only box showing the
+// state and a narrow drop-down beside it ("全部单据", "正式单据", "草稿"); a
+// double-click on the box or Alt+Down in it opens the list, Down moves to it.
+// changed runs with the chosen index after the box shows it.
+void SetUpBillStateBox(QLineEdit *box, QComboBox *states, std::function<void(int)> changed = {});

@@ -15,6 +15,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
 #include "queries/BillFind.h"
+#include "queries/CriteriaBoxes.h"
 #include "queries/UntQueryBase.h"
 #include "queries/UntStatQue.h"
 
@@ -105,14 +106,9 @@ void TFrmBillStat::buildUi()
     options->addWidget(new QLabel(QStringLiteral("单据类别："), this));
     EditCoBox = new QLineEdit(this);
     EditCoBox->setObjectName(QStringLiteral("EditCoBox"));
-    EditCoBox->setReadOnly(true);
-    EditCoBox->installEventFilter(this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("全部单据"), QStringLiteral("正式单据"), QStringLiteral("草稿")});
-    ComboBox1->setFixedWidth(24);
-    connect(ComboBox1, &QComboBox::activated, this,
-            [this](int index) { platform::Application::runGuarded([this, index] { ComboBox1Change(index); }); });
+    SetUpBillStateBox(EditCoBox, ComboBox1, [this](int index) { ComboBox1Change(index); });
     CheckBox1 = new QCheckBox(QStringLiteral("外币查询"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { platform::Application::runGuarded([this] { CheckBox1Click(); }); });
@@ -341,22 +337,6 @@ void TFrmBillStat::CheckBox1Click()
     m_request.descending = true;
     if (!TypeList.isEmpty())
         RunTypeStatistics();
-}
-
-bool TFrmBillStat::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == EditCoBox && event->type() == QEvent::MouseButtonDblClick) {
-        ComboBox1->showPopup();
-        return true;
-    }
-    if (watched == EditCoBox && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
-        ComboBox1->setFocus();
-        if (static_cast<QKeyEvent *>(event)->modifiers() & Qt::AltModifier)
-            ComboBox1->showPopup();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFrmBillStat::done(int result)

@@ -97,14 +97,9 @@ void TFrmBlurQue::buildUi()
     LabelUnit = new QLabel(QStringLiteral("分店名称"), PanelCriteria);
     LabelCategory = new QLabel(QStringLiteral("单据类别："), PanelCriteria);
     EditCoBox = makeEdit(this, "EditCoBox", 20);
-    EditCoBox->setReadOnly(true);
-    EditCoBox->installEventFilter(this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("全部单据"), QStringLiteral("正式单据"), QStringLiteral("草稿")});
-    ComboBox1->setFixedWidth(24);
-    connect(ComboBox1, &QComboBox::activated, this,
-            [this](int index) { EditCoBox->setText(ComboBox1->itemText(index)); });
+    SetUpBillStateBox(EditCoBox, ComboBox1);
     criteria->addWidget(GroupDate, 0, 0, 1, 4);
     criteria->addWidget(GroupNumber, 1, 0, 1, 4);
     criteria->addWidget(Label5, 2, 0);
@@ -159,26 +154,13 @@ void TFrmBlurQue::buildUi()
         ApplyInputMethodChoice(text);
     }
 
-    auto *buttons = new QHBoxLayout;
-    PanOk = new TKvPanel(QStringLiteral("确 定(&O)"), this);
-    PanCancel = new TKvPanel(QStringLiteral("退 出(&Q)"), this);
-    PanDel = new TKvPanel(QStringLiteral("清 除(&D)"), this);
-    for (TKvPanel *button : {PanOk, PanCancel, PanDel})
-        button->setColorFamily(WindowFamily::Dialog);
-    connect(PanOk, &QPushButton::clicked, this, [this] { platform::Application::runGuarded([this] { PanOkClick(); }); });
-    connect(PanCancel, &QPushButton::clicked, this, [this] {
-        PanCancel->setFocus();
-        PlayActionSound(ButtonSound);
-        reject();
-    });
-    connect(PanDel, &QPushButton::clicked, this, [this] { PanDelClick(); });
-    buttons->addStretch();
-    buttons->addWidget(PanOk);
-    buttons->addWidget(PanCancel);
-    buttons->addWidget(PanDel);
     layout->addWidget(PanelCriteria);
     layout->addWidget(PanelHead);
-    layout->addLayout(buttons);
+    const CriteriaButtons buttons
+        = AddCriteriaButtons(this, layout, false, [this] { PanOkClick(); }, [this] { PanDelClick(); });
+    PanOk = buttons.ok;
+    PanCancel = buttons.cancel;
+    PanDel = buttons.clear;
 }
 
 bool TFrmBlurQue::headChange() const
@@ -396,17 +378,6 @@ bool TFrmBlurQue::eventFilter(QObject *watched, QEvent *event)
         || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5);
     if (pick && watched == Edit9) {
         PickClerk();
-        return true;
-    }
-    if (watched == EditCoBox && event->type() == QEvent::MouseButtonDblClick) {
-        ComboBox1->showPopup();
-        return true;
-    }
-    if (watched == EditCoBox && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
-        ComboBox1->setFocus();
-        if (static_cast<QKeyEvent *>(event)->modifiers() & Qt::AltModifier)
-            ComboBox1->showPopup();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -105,6 +105,20 @@ void TFrmQueryBase::BuildColumns()
         DBGrid->setColumnWidth(i, columns.at(i).width);
 }
 
+void TFrmQueryBase::ShowStatusRow()
+{
+    auto *row = new QHBoxLayout;
+    for (QLabel **panel : {&PanelL, &PanelM, &PanelR}) {
+        *panel = new QLabel(this);
+        row->addWidget(*panel, panel == &PanelR ? 0 : 1);
+    }
+    PanelL->setObjectName(QStringLiteral("PanelL"));
+    PanelM->setObjectName(QStringLiteral("PanelM"));
+    PanelR->setObjectName(QStringLiteral("PanelR"));
+    MainLayout->insertLayout(MainLayout->indexOf(LblSum), row);
+    LblSum->hide();
+}
+
 QSet<int> TFrmQueryBase::RowsWithFlag(const QString &field) const
 {
     QSet<int> rows;

@@ -38,6 +38,12 @@ public:
     QLabel *LblDate = nullptr;
     QLabel *LblSum = nullptr;
     QTableView *DBGrid = nullptr;
+    // The status row of a window that shows one in place of the totals
+    // label: PanelL and PanelM share the width, PanelR (the operator) closes
+    // it; null until ShowStatusRow.
+    QLabel *PanelL = nullptr;
+    QLabel *PanelM = nullptr;
+    QLabel *PanelR = nullptr;
 
     QString ResultKey() const { return m_resultKey; }
     QString OrderText() const { return m_sort.orderText(); }
@@ -82,6 +88,7 @@ protected:
     bool RunWithWait(const std::function<void()> &work);
     // Reads the grid again in the current order, keeping the current row.
     void OpenGrid();
+    void ShowStatusRow();
     // Caption, title label and the period label of an analysis.
     void ShowCaption(const QString &caption);
     void ShowPeriod(const QString &from, const QString &to);

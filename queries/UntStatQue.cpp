@@ -151,24 +151,13 @@ void TFrmStatQue::buildUi()
         ApplyInputMethodChoice(text);
     DropIllegalCharsInBoxes(this);
 
-    auto *buttons = new QHBoxLayout;
-    PanOk = new TKvPanel(QStringLiteral("确 定(&O)"), this);
-    PanCancel = new TKvPanel(QStringLiteral("退 出(&Q)"), this);
-    PanDel = new TKvPanel(QStringLiteral("清 除(&D)"), this);
-    for (TKvPanel *button : {Panel1, Panel3, PanOk, PanCancel, PanDel})
+    for (TKvPanel *button : {Panel1, Panel3})
         button->setColorFamily(WindowFamily::Dialog);
-    connect(PanOk, &QPushButton::clicked, this, [this] { platform::Application::runGuarded([this] { PanOkClick(); }); });
-    connect(PanCancel, &QPushButton::clicked, this, [this] {
-        PanCancel->setFocus();
-        PlayActionSound(ButtonSound);
-        reject();
-    });
-    connect(PanDel, &QPushButton::clicked, this, [this] { PanDelClick(); });
-    buttons->addStretch();
-    buttons->addWidget(PanOk);
-    buttons->addWidget(PanCancel);
-    buttons->addWidget(PanDel);
-    layout->addLayout(buttons);
+    const CriteriaButtons buttons
+        = AddCriteriaButtons(this, layout, false, [this] { PanOkClick(); }, [this] { PanDelClick(); });
+    PanOk = buttons.ok;
+    PanCancel = buttons.cancel;
+    PanDel = buttons.clear;
 }
 
 void TFrmStatQue::showEvent(QShowEvent *event)

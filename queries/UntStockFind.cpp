@@ -115,19 +115,8 @@ TFrmStockFind::TFrmStockFind(QWidget *parent)
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({ 200, 700 });
 
-    auto *totals = new QHBoxLayout;
-    PanelL = new QLabel(this);
-    PanelM = new QLabel(this);
-    PanelR = new QLabel(this);
-    PanelL->setObjectName(QStringLiteral("PanelL"));
-    PanelM->setObjectName(QStringLiteral("PanelM"));
-    PanelR->setObjectName(QStringLiteral("PanelR"));
+    ShowStatusRow();
     PanelM->setStyleSheet(QStringLiteral("color: red"));
-    totals->addWidget(PanelL, 1);
-    totals->addWidget(PanelM, 1);
-    totals->addWidget(PanelR);
-    MainLayout->insertLayout(MainLayout->indexOf(LblSum), totals);
-    LblSum->hide();
 
     PanelOrd = AddButton(
         m_mode == 5 ? QStringLiteral("帐额分析(&O)") : QStringLiteral("模糊查询(&O)"), [this] { PanelOrdClick(); });

@@ -22,9 +22,6 @@ public:
     int Mode() const { return m_mode; }
     QTreeWidget *TreeView = nullptr;
     QLabel *PanelGridTitle = nullptr;
-    QLabel *PanelL = nullptr;
-    QLabel *PanelM = nullptr;
-    QLabel *PanelR = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QComboBox *ComboBox2 = nullptr;
     TKvPanel *PanelOrd = nullptr;

@@ -100,17 +100,11 @@ TFrmStockQue::TFrmStockQue(QWidget *parent)
 
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
-    auto *buttons = new QHBoxLayout;
-    PanOk = new TKvPanel(QStringLiteral("确 定(&O)"), this);
-    PanCancel = new TKvPanel(QStringLiteral("退 出(&Q)"), this);
-    PanDel = new TKvPanel(QStringLiteral("清 除(&D)"), this);
-    buttons->addStretch();
-    for (TKvPanel *button : { PanOk, PanDel, PanCancel })
-        buttons->addWidget(button);
-    layout->addLayout(buttons);
-    connect(PanOk, &QPushButton::clicked, this, [this] { PanOkClick(); });
-    connect(PanCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(PanDel, &QPushButton::clicked, this, [this] { PanDelClick(); });
+    const CriteriaButtons buttons
+        = AddCriteriaButtons(this, layout, true, [this] { PanOkClick(); }, [this] { PanDelClick(); });
+    PanOk = buttons.ok;
+    PanCancel = buttons.cancel;
+    PanDel = buttons.clear;
     InstallFormKeyDown(this, [this](QKeyEvent *event) {
         if (!(event->modifiers() & Qt::AltModifier))
             return false;

@@ -84,18 +84,7 @@ TFrmStoragestatus::TFrmStoragestatus(QWidget *parent)
     LblDate->hide();
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
 
-    auto *totals = new QHBoxLayout;
-    PanelL = new QLabel(this);
-    PanelM = new QLabel(this);
-    PanelR = new QLabel(this);
-    PanelL->setObjectName(QStringLiteral("PanelL"));
-    PanelM->setObjectName(QStringLiteral("PanelM"));
-    PanelR->setObjectName(QStringLiteral("PanelR"));
-    totals->addWidget(PanelL, 1);
-    totals->addWidget(PanelM, 1);
-    totals->addWidget(PanelR);
-    MainLayout->insertLayout(MainLayout->indexOf(LblSum), totals);
-    LblSum->hide();
+    ShowStatusRow();
 
     PanelBatch = AddButton(QStringLiteral("批次明细(&B)"), [this] { PanelBatchClick(); });
     PanelSelectRoom = AddButton(QStringLiteral("选择仓库(&C)"), [this] { PanelSelectRoomClick(); });

@@ -60,7 +60,4 @@ private:
     QString m_statusTable;
     QString m_categoryCode;
     QString m_categoryName;
-    QLabel *PanelL = nullptr;
-    QLabel *PanelM = nullptr;
-    QLabel *PanelR = nullptr;
 };
