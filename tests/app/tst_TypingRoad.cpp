@@ -1,0 +1,5 @@
+#include "tests/app/TypingRoad.h"
+
+#include "tests/fixtures/TestDatabase.h"
+
+INSTANTIATE_ON_BOTH_BACKENDS(TypingRoad);
