@@ -438,9 +438,11 @@ int writeGridBlock(
     return titleRow + records + 1;
 }
 
+// The middle column of the heading and the closing line. A grid of fewer
+// than four columns would put it on the first column, over the cells there.
 int middleOf(int columnCount)
 {
-    return std::max(1, columnCount / 2);
+    return std::max(2, columnCount / 2);
 }
 
 void writeClosingLine(SheetWriter &sheet, int row, int mid, int columnCount)
