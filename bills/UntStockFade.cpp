@@ -178,10 +178,15 @@ void TFrmStockFade::Piling(HeaderAssignments &columns) const
     columns.emplace_back(QStringLiteral("PLSign"), SourceKindSign());
 }
 
+bool TFrmStockFade::LinesLeaveStock() const
+{
+    return BillListType == PurchaseReturn;
+}
+
 void TFrmStockFade::CompleteWareLine()
 {
     const QString code = AcceptLineWare();
-    if (!code.isEmpty() && BillListType == PurchaseReturn)
+    if (!code.isEmpty() && LinesLeaveStock())
         CompleteOutgoingCost(Lines(), Db(), code, Edit_Storage->text().trimmed(), Edit_StorageName->text());
 }
 
