@@ -13,6 +13,7 @@
 #include "core/TextHelpers.h"
 #include "core/UntDate.h"
 #include "platform/dataset/DataSet.h"
+#include "core/GridEditing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,6 +101,7 @@ void TFrmBillBase::connectGrid(int grid)
         [this, grid](const QPoint &position) { showGridMenu(grid, position); });
     connect(slot.view, &QTableView::doubleClicked, this, inGrid(&TFrmBillBase::DBGrid1EditButtonClick));
     slot.view->installEventFilter(this);
+    InstallNewLineKeys(slot.view, inGrid(&TFrmBillBase::F41Click));
 }
 
 TFrmBillBase::LineGridWidgets TFrmBillBase::AddLineGrid(const QString &viewName, const QString &menuName,

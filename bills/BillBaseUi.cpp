@@ -3,6 +3,7 @@
 #include "bills/CodeNamePair.h"
 #include "core/KvLookUp.h"
 #include "core/KvPanel.h"
+#include "core/GridEditing.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -97,6 +98,7 @@ void TFrmBillBase::buildUi()
     F41 = first.append;
     F31 = first.remove;
     column->addWidget(DBGrid1, 1);
+    column->addWidget(NewGridKeysLine(this));
     m_grids.push_back({ DBGrid1, PopupMenu1, F41, F31 });
 
     buildFooter(column);

@@ -17,7 +17,9 @@
 #include "platform/app/Application.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
+#include "core/GridEditing.h"
 
+#include <QLabel>
 #include <QApplication>
 #include <QDate>
 #include <QHeaderView>
@@ -41,6 +43,8 @@ TGspGridWindow::TGspGridWindow(QWidget *parent)
     DBGrid1->installEventFilter(this);
     FilterIllegalCharsInCells(DBGrid1);
     body()->addWidget(DBGrid1, 1);
+    body()->addWidget(NewGridKeysLine(this));
+    InstallNewLineKeys(DBGrid1, [this] { AppendLine(); });
     PmuAddandDel = new QMenu(this);
     QAction *append = PmuAddandDel->addAction(QStringLiteral("新增(F4)"));
     QAction *remove = PmuAddandDel->addAction(QStringLiteral("删除(F3)"));

@@ -9,7 +9,9 @@
 #include "gsp/GspCellKeys.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
+#include "core/GridEditing.h"
 
+#include <QLabel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,6 +29,11 @@ TGspItemCardWindow::TGspItemCardWindow(QWidget *parent)
     DBGrid1->installEventFilter(this);
     FilterIllegalCharsInCells(DBGrid1);
     body()->addWidget(DBGrid1, 1);
+    body()->addWidget(NewGridKeysLine(this));
+    InstallNewLineKeys(DBGrid1, [this] {
+        if (m_editable)
+            AppendRow();
+    });
     PmuAddandDel = new QMenu(this);
     connect(
         PmuAddandDel->addAction(QStringLiteral("新增(F4)")), &QAction::triggered, this, &TGspItemCardWindow::AppendRow);

@@ -7,6 +7,7 @@
 #include "platform/app/Application.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
+#include "core/GridEditing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,6 +95,11 @@ void TFrmChangePrice::buildUi()
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     DBGrid1->installEventFilter(this);
     layout->addWidget(DBGrid1, 1);
+    layout->addWidget(NewGridKeysLine(this));
+    InstallNewLineKeys(DBGrid1, [this] {
+        PlayActionSound(3);
+        AppendRow();
+    });
 
     auto *formula = new QGroupBox(QStringLiteral(" 按公式批量调整 "), this);
     auto *formulaLayout = new QHBoxLayout(formula);

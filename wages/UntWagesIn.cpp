@@ -17,7 +17,9 @@
 #include "core/UntMsgBox.h"
 #include "core/WindowRegistry.h"
 #include "platform/dataset/DataSetModel.h"
+#include "core/GridEditing.h"
 
+#include <QLabel>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -46,6 +48,8 @@ TFrmWagesIn::TFrmWagesIn(QWidget *parent)
     m_model = new platform::DataSetModel(&DM->QryWagesIn, this);
     m_model->bindView(DBGrid);
     layout->addWidget(DBGrid);
+    layout->addWidget(NewGridKeysLine(this));
+    InstallNewLineKeys(DBGrid, [this] { NewRowClick(); });
 
     auto *buttons = new QHBoxLayout;
     PanEdit = wages::AddButton(
