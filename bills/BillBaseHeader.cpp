@@ -4,6 +4,7 @@
 #include "bills/CodeNamePair.h"
 #include "core/AccountSettings.h"
 #include "core/FormHelpers.h"
+#include "core/GridEditing.h"
 #include "core/Keys.h"
 #include "core/KeysDate.h"
 #include "core/KvLookUp.h"
@@ -13,7 +14,6 @@
 #include "core/TextHelpers.h"
 #include "core/UntDate.h"
 #include "platform/dataset/DataSet.h"
-#include "core/GridEditing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,7 +80,8 @@ void TFrmBillBase::connectHandlers()
     InstallEditKeyFilter(Edit_MoneySum, 1);
     InstallEditKeyFilter(Edit_Poundage, 1);
     InstallDateEdit(Edit_Date);
-    for (QWidget *watched : std::initializer_list<QWidget *> { PnlSType, Edit_Rate, Edit_SourceNo, Edit_MoneySum, Edit_Poundage, Edit_Date, Edit_Docket })
+    for (QWidget *watched : std::initializer_list<QWidget *> {
+             PnlSType, Edit_Rate, Edit_SourceNo, Edit_MoneySum, Edit_Poundage, Edit_Date, Edit_Docket })
         watched->installEventFilter(this);
 }
 

@@ -9,8 +9,8 @@ bool isZero(double value)
 
 } // namespace
 
-LineGap FindLineGap(const LineWholeRule &rule, const LineValues &line,
-    const std::function<QString(const QString &ware)> &costMethodOf)
+LineGap FindLineGap(
+    const LineWholeRule &rule, const LineValues &line, const std::function<QString(const QString &ware)> &costMethodOf)
 {
     const QString key = line.key.trimmed();
     if (key.isEmpty())

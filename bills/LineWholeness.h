@@ -39,8 +39,8 @@ enum class LineGap { None, KeyMissing, KeyUnknown, Quantity, Amount, Cost, Parce
 
 // The first gap of a line; the cost method ("0" to "3") is asked only for
 // lines whose goods leave.
-LineGap FindLineGap(const LineWholeRule &rule, const LineValues &line,
-    const std::function<QString(const QString &ware)> &costMethodOf);
+LineGap FindLineGap(
+    const LineWholeRule &rule, const LineValues &line, const std::function<QString(const QString &ware)> &costMethodOf);
 
 // The refusal naming the line (1 for the first) and what it lacks.
 QString LineGapMessage(LineGap gap, int lineNumber, const LineWholeRule &rule, const QString &key);

@@ -22,9 +22,9 @@
 #include "core/UntHelp.h"
 #include "core/UntMsgBox.h"
 #include "core/WindowRegistry.h"
+#include "platform/app/AppError.h"
 #include "platform/app/Application.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/app/AppError.h"
 #include "platform/dataset/DataSetModel.h"
 
 #include <QApplication>

@@ -495,8 +495,8 @@ private:
     void buildFooter(QVBoxLayout *column);
     void buildButtons();
     void buildLookups();
-    LineGridWidgets newLineGrid(const QString &viewName, const QString &menuName, const QString &appendName,
-        const QString &removeName);
+    LineGridWidgets newLineGrid(
+        const QString &viewName, const QString &menuName, const QString &appendName, const QString &removeName);
     void connectHandlers();
     void applyColors();
     bool FormKeyDown(QKeyEvent *event);

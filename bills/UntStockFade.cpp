@@ -1,8 +1,8 @@
 #include "bills/UntStockFade.h"
 
 #include "bills/BillHandlers.h"
-#include "bills/CodeNamePair.h"
 #include "bills/BillHeadRules.h"
+#include "bills/CodeNamePair.h"
 #include "bills/LineCost.h"
 #include "core/AccountSettings.h"
 #include "core/BillEngine.h"

@@ -121,8 +121,8 @@ void InstallNewLineKeys(QAbstractItemView *grid, std::function<void()> newLine)
 
 QLabel *NewGridKeysLine(QWidget *parent)
 {
-    auto *line = new QLabel(
-        QStringLiteral("F4 新增一行（在最后一行按↓、在最后一格按Tab也新增）   F3 删除当前行"), parent);
+    auto *line
+        = new QLabel(QStringLiteral("F4 新增一行（在最后一行按↓、在最后一格按Tab也新增）   F3 删除当前行"), parent);
     line->setObjectName(QStringLiteral("GridKeysLine"));
     return line;
 }

@@ -1,5 +1,6 @@
 #include "gsp/GspGridWindow.h"
 
+#include "core/GridEditing.h"
 #include "core/KvPanel.h"
 #include "core/LoginState.h"
 #include "core/MiniCalc.h"
@@ -17,14 +18,13 @@
 #include "platform/app/Application.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
-#include "core/GridEditing.h"
 
-#include <QLabel>
 #include <QApplication>
 #include <QDate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>

@@ -1,5 +1,6 @@
 #include "gsp/GspItemCardWindow.h"
 
+#include "core/GridEditing.h"
 #include "core/Sound.h"
 #include "core/TempTable.h"
 #include "core/UntColor.h"
@@ -9,12 +10,11 @@
 #include "gsp/GspCellKeys.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
-#include "core/GridEditing.h"
 
-#include <QLabel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>

@@ -1,5 +1,6 @@
 #include "masterdata/UntChangePrice.h"
 
+#include "core/GridEditing.h"
 #include "core/KvLookUp.h"
 #include "core/MiniCalc.h"
 #include "core/UntGlobal.h"
@@ -7,7 +8,6 @@
 #include "platform/app/Application.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
-#include "core/GridEditing.h"
 
 #include <QApplication>
 #include <QComboBox>

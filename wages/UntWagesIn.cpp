@@ -6,6 +6,7 @@
 #include "wages/WagesItems.h"
 
 #include "core/GlobalSettings.h"
+#include "core/GridEditing.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuParameters.h"
 #include "core/MiniCalc.h"
@@ -17,13 +18,12 @@
 #include "core/UntMsgBox.h"
 #include "core/WindowRegistry.h"
 #include "platform/dataset/DataSetModel.h"
-#include "core/GridEditing.h"
 
-#include <QLabel>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>

@@ -117,7 +117,15 @@ void pressKey(int key, Qt::KeyboardModifiers modifiers)
 
 void typeIntoField(QLineEdit *field, const QString &text)
 {
-    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    // A code edit lies under its name edit until the name edit is clicked.
+    QWidget *shown = field;
+    if (!field->isVisible() && field->parentWidget()) {
+        for (QLineEdit *sibling : field->parentWidget()->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)) {
+            if (sibling->isVisible() && sibling->geometry().intersects(field->geometry()))
+                shown = sibling;
+        }
+    }
+    QTest::mouseClick(shown, Qt::LeftButton, {}, shown->rect().center());
     settle();
     if (focused() == field)
         field->selectAll();
@@ -136,7 +144,7 @@ void leaveCell(QTableView *grid, Leave how)
         return;
     case Leave::Click: {
         const int columns = grid->model()->columnCount();
-        const int next = (current.column() + 1) % std::max(columns, 1);
+        const int next = current.column() + 1 < columns ? current.column() + 1 : std::max(current.column() - 1, 0);
         clickCell(grid, grid->model()->index(current.row(), next));
         return;
     }
