@@ -55,8 +55,7 @@ QString sourcePriceSql(const ReturnSource &source, const QString &unitSign, cons
 
 // The returned lines of first-in-first-out and last-in-first-out wares with
 // what they hold and their source's unit cost, read in the same statement:
-// the repair sees every such line on every opening, and a read per line
-// would cost far more than the rest of the repair.
+// a read per line would cost far more than the rest of the repair.
 QString returnedLinesSql(const ReturnSource &source)
 {
     return QStringLiteral(
@@ -204,8 +203,17 @@ void RecalcReturnCosts(Connection &db, const LineRounding &rounding)
         "NULL AS StoredAmount, NULL AS StoredPrice "
         "FROM OutList A CROSS JOIN WareFile W "
         "WHERE W.WareCode = A.WareCode AND (A.Cost = 0 OR A.Cost IS NULL) AND W.PriceMethod IN ('1', '2')")};
-    for (const ReturnSource &source : ReturnSources)
-        branches << returnedLinesSql(source);
+    // Only returns still to price are read, through indexes: those without
+    // a cost, and those of wares whose outgoing lines this run prices (their
+    // source's cost may change). With nothing to repair nothing is read.
+    for (const ReturnSource &source : ReturnSources) {
+        const QString amount = QLatin1String(source.amount);
+        branches << returnedLinesSql(source) + QStringLiteral(" AND (R.%1 = 0 OR R.%1 IS NULL)").arg(amount)
+                 << returnedLinesSql(source)
+                + QStringLiteral(" AND R.%1 <> 0 AND R.WareCode IN "
+                                 "(SELECT U.WareCode FROM OutList U WHERE U.Cost = 0 OR U.Cost IS NULL)")
+                      .arg(amount);
+    }
     const auto rows = db.select(branches.join(QStringLiteral(" UNION ALL "))
                                 + QStringLiteral(" ORDER BY WareCode, StoreRoomCode, Id"));
     LedgerPosting ledger(db, rounding);

@@ -239,6 +239,7 @@ CREATE INDEX IX_BorrowLoan_Unsaved ON BorrowLoan (Lsbz, UnitSign, ListType);
 CREATE INDEX IX_BorrowLoan_Ware ON BorrowLoan (WareCode, Id);
 CREATE INDEX IX_BorrowLoan_Stock ON BorrowLoan (ListType, WareCode, OutStorageCode, ComeStorageCode, Id, Numb, PaymentAndTax, Cost);
 CREATE INDEX IX_BorrowLoan_Uncosted ON BorrowLoan (ListType, WareCode) WHERE Cost = 0 OR Cost IS NULL;
+CREATE INDEX IX_BorrowLoan_Unpriced ON BorrowLoan (ListType, WareCode) WHERE PaymentAndTax = 0 OR PaymentAndTax IS NULL;
 
 -- Orders, inquiries and quotations: CGDD, XJD, XSDD, BJD.
 CREATE TABLE Indent (
