@@ -59,6 +59,8 @@ public:
     // The values picked: one entry (single mode) or one per selected row.
     QStringList PickedValues() const { return m_picked; }
     bool OftenMode() const { return m_oftenMode; }
+    // The column the chosen search item searches; empty for none.
+    QString SearchField() const { return m_searchField; }
     // The text the grid shows in a cell, after the display map and the
     // administrator's mask.
     QString CellText(int row, int column) const;
