@@ -4,6 +4,7 @@
 #include "core/KvPanel.h"
 
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetModel.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -99,7 +100,8 @@ void SearchWalker::handle(QWidget *window)
     }
     if (auto *list = qobject_cast<TFormLookUpDialog *>(window)) {
         walkList(list);
-        list->reject();
+        if (list->isVisible())
+            list->reject();
         return;
     }
     const QString className = classOf(window);
@@ -189,7 +191,8 @@ void SearchWalker::openGridLookups(QWidget *window)
         QPointer<QTableView> view(grid);
         grid->setFocus();
         QApplication::processEvents();
-        if (view && grid->model()->rowCount() == 0)
+        const bool added = view && grid->model()->rowCount() == 0;
+        if (added)
             QTest::keyClick(grid, Qt::Key_F4); // the first line
         if (!view || grid->model()->rowCount() == 0)
             continue;
@@ -203,6 +206,12 @@ void SearchWalker::openGridLookups(QWidget *window)
             grid->setCurrentIndex(grid->model()->index(row, column));
             QTest::keyClick(grid, Qt::Key_F5);
             checkErrorLog(m_step, before);
+        }
+        // The line made for the walk goes again (F3), so that the window closes.
+        if (added && view && guarded && grid->model()->rowCount() > 0) {
+            m_step = QStringLiteral("grid %1 delete line").arg(grid->objectName());
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_F3);
         }
     }
 }
@@ -285,6 +294,9 @@ void SearchWalker::walkList(TFormLookUpDialog *dialog)
     if (!m_onlyLists.isEmpty() && !m_onlyLists.contains(list))
         return;
     listsWalked << m_window + QStringLiteral(" / ") + list;
+    if (qEnvironmentVariableIsSet("ROAD_DEBUG"))
+        qWarning("walker: list %s, %d items, step %s", qPrintable(list), int(dialog->ComboBoxItem->count()),
+            qPrintable(m_step));
     const QString outerStep = m_step;
     if (m_denyExpected)
         checkDenied(dialog);
@@ -315,6 +327,23 @@ void SearchWalker::walkList(TFormLookUpDialog *dialog)
         search(dialog, item, NoSuchValue, false);
     }
     m_step = outerStep;
+    // The first record is picked, so that the lists of the next fields and
+    // columns (a ware's batches) have what they depend on.
+    if (!dialog->PanAll->isVisibleTo(dialog) || dialog->PanChecktAll->isVisibleTo(dialog))
+        return;
+    dialog->ComboBoxItem->setCurrentIndex(0);
+    QTest::mouseClick(dialog->PanAll, Qt::LeftButton);
+    if (qEnvironmentVariableIsSet("ROAD_DEBUG"))
+        qWarning("walker: picking in %s, %d rows", qPrintable(list), int(dialog->DsLookUp->rowCount()));
+    for (int row = 0; row < dialog->DsLookUp->rowCount(); ++row) {
+        if (dialog->CellColorEntry(row, 1) == 17)
+            continue; // a category
+        QTableView *grid = dialog->DBGridLookUp;
+        QTest::mouseClick(
+            grid->viewport(), Qt::LeftButton, {}, grid->visualRect(dialog->DsLookUp->index(row, 0)).center());
+        QTest::mouseClick(dialog->PanConfirm, Qt::LeftButton);
+        return;
+    }
 }
 
 void SearchWalker::search(TFormLookUpDialog *dialog, int item, const QString &value, bool mustFind)

@@ -128,10 +128,12 @@ public:
                     break; // no list, or an empty one
                 QLineEdit *shown = nullptr;
                 for (QLineEdit *edit : editsOf(window))
-                    if ((before.value(edit) != edit->text() || edit == field) && m_picked.texts.contains(edit->text().trimmed()))
+                    if ((before.value(edit) != edit->text() || edit == field)
+                        && m_picked.texts.contains(edit->text().trimmed()))
                         shown = edit;
-                const QString what = QStringLiteral("%1 / %2 (%3) by %4")
-                                         .arg(m_window, m_picked.list, button->objectName(), QString::fromUtf8(nameOf(how)));
+                const QString what
+                    = QStringLiteral("%1 / %2 (%3) by %4")
+                          .arg(m_window, m_picked.list, button->objectName(), QString::fromUtf8(nameOf(how)));
                 if (!shown) {
                     faults << what + QStringLiteral(": the picked ") + m_picked.texts.join(QLatin1Char(' '))
                             + QStringLiteral(" is in no field");
@@ -164,8 +166,9 @@ public:
             m_picked = {};
             QTest::keyClick(grid, Qt::Key_F5);
             QApplication::processEvents();
-            const QString what = QStringLiteral("%1 / %2 column %3 by %4")
-                                     .arg(grid->window()->windowTitle(), m_picked.list, field, QString::fromUtf8(nameOf(how)));
+            const QString what
+                = QStringLiteral("%1 / %2 column %3 by %4")
+                      .arg(grid->window()->windowTitle(), m_picked.list, field, QString::fromUtf8(nameOf(how)));
             if (m_picked.texts.isEmpty()) {
                 faults << what + QStringLiteral(": nothing to pick");
                 continue;
@@ -285,6 +288,7 @@ TEST_P(TypingRoad, APickedRecordLandsInItsFieldByConfirmDoubleClickAndEnter)
     for (const char *landed : { "新建仓库 / 选择保管员", "进货单", "健康状况汇总表" }) {
         EXPECT_TRUE(std::any_of(walker.landed.begin(), walker.landed.end(),
             [&](const QString &line) { return line.contains(QString::fromUtf8(landed)); }))
-            << landed << "\n" << walker.landed.join(QLatin1Char('\n')).toStdString();
+            << landed << "\n"
+            << walker.landed.join(QLatin1Char('\n')).toStdString();
     }
 }
