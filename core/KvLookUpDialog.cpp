@@ -511,7 +511,8 @@ QStringList TFormLookUpDialog::listedKeys() const
     QryLookUp->disableControls();
     for (QryLookUp->first(); !QryLookUp->eof(); QryLookUp->next())
         keys << QryLookUp->fieldByName(field).asString();
-    QryLookUp->moveTo(qMax(0, current));
+    if (!QryLookUp->isEmpty())
+        QryLookUp->moveTo(qMax(0, current));
     QryLookUp->enableControls();
     return keys;
 }

@@ -7,6 +7,7 @@
 #include "core/RecordDialogMode.h"
 #include "core/UntMain.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/UntDeptInfo.h"
 
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -291,4 +293,115 @@ TEST_P(TypingRoad, APickedRecordLandsInItsFieldByConfirmDoubleClickAndEnter)
             << landed << "\n"
             << walker.landed.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A pick list tells the truth: it offers its records when none is used
+// often yet, shows a record its 新增 added at once, and its 新增 opens the
+// dialog of its own records or is disabled when it has none.
+TEST_P(TypingRoad, APickListOffersItsRecordsAndAddsThroughTheDialogOfItsOwnRecords)
+{
+    addMasterRecords(program->accountSet());
+    RoadDriver driver;
+    driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
+    logInAsAdministrator(driver);
+    QStringList seen;
+    QString deptShown;
+    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+        auto *main = static_cast<TFrmMain *>(window);
+        driver.leaveOpen(main);
+        // The payment methods of a purchase, before any bill used one; then a
+        // department added through the department list's 新增.
+        driver.onWindow(QStringLiteral("TFrmStockFade"), [&](QWidget *bill) {
+            QTest::mouseClick(bill->findChild<QToolButton *>(QStringLiteral("SpeedButton8")), Qt::LeftButton);
+            QTest::mouseClick(bill->findChild<QToolButton *>(QStringLiteral("SpeedButton3")), Qt::LeftButton);
+            for (QLineEdit *edit : bill->findChildren<QLineEdit *>())
+                if (edit->text() == QStringLiteral("新部门"))
+                    deptShown = edit->text();
+            bill->close();
+        });
+        driver.onWindow(QStringLiteral("TFormLookUpDialog"), [&](QWidget *window) {
+            auto *list = static_cast<TFormLookUpDialog *>(window);
+            seen << list->windowTitle();
+            EXPECT_GE(list->DsLookUp->rowCount(), 2) << "现金 and 银行存款 are offered";
+            EXPECT_TRUE(list->LabEmpty->isHidden()) << list->LabEmpty->text().toStdString();
+            list->reject();
+        });
+        driver.onWindow(QStringLiteral("TFormLookUpDialog"), [&](QWidget *window) {
+            auto *list = static_cast<TFormLookUpDialog *>(window);
+            seen << list->windowTitle();
+            QTest::mouseClick(list->PanAdd, Qt::LeftButton);
+            const QModelIndex current = list->DBGridLookUp->currentIndex();
+            EXPECT_EQ(list->CellText(current.row(), 0), QStringLiteral("09")) << "the department added is current";
+            QTest::keyClick(list->DBGridLookUp, Qt::Key_Return);
+        });
+        driver.onWindow(QStringLiteral("TFrmDeptInfo"), [&](QWidget *window) {
+            auto *dept = static_cast<TFrmDeptInfo *>(window);
+            seen << dept->windowTitle();
+            QTest::mouseClick(dept->EditCode, Qt::LeftButton);
+            QTest::keyClicks(dept->EditCode, QStringLiteral("09"));
+            QLineEdit *name = dept->fieldEdit(QStringLiteral("DeptName"));
+            QTest::mouseClick(name, Qt::LeftButton);
+            road::TypeText(name, QStringLiteral("新部门"));
+            QTest::mouseClick(dept->PanelOk, Qt::LeftButton);
+        });
+        main->menuItem(4)->trigger(); // 进货单
+
+        // The expense bill's code list adds expense codes, not payment methods.
+        driver.onWindow(QStringLiteral("TFrmIncomeCost"), [&](QWidget *bill) {
+            auto *grid = bill->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+            auto *model = qobject_cast<platform::DataSetModel *>(grid->model());
+            grid->setFocus();
+            if (model->rowCount() == 0)
+                QTest::keyClick(grid, Qt::Key_F4);
+            const QModelIndex cell
+                = model->index(qMax(0, grid->currentIndex().row()), model->columnOf(QStringLiteral("Subject")));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            QTest::keyClick(grid, Qt::Key_F5);
+            bill->close();
+        });
+        driver.onWindow(QStringLiteral("TFormLookUpDialog"), [&](QWidget *window) {
+            auto *list = static_cast<TFormLookUpDialog *>(window);
+            seen << list->windowTitle();
+            QTest::mouseClick(list->PanAdd, Qt::LeftButton);
+            list->reject();
+        });
+        driver.onWindow(QStringLiteral("TFrmInOutInfo"), [&](QWidget *window) {
+            seen << window->windowTitle();
+            window->close();
+        });
+        main->menuItem(605)->trigger(); // 一般费用单
+
+        // The fixed-asset catalogue has no dialog of its own records.
+        driver.onWindow(QStringLiteral("TFrmNewFixed"), [&](QWidget *card) {
+            for (QToolButton *button : card->findChildren<QToolButton *>())
+                if (button->isVisibleTo(card) && button->isEnabled()
+                    && !seen.contains(QStringLiteral("固定资产编码表")))
+                    QTest::mouseClick(button, Qt::LeftButton);
+            card->close();
+        });
+        driver.onEveryOtherWindow([&](QWidget *window) {
+            auto *list = qobject_cast<TFormLookUpDialog *>(window);
+            if (list && list->windowTitle() == QStringLiteral("固定资产编码表")) {
+                seen << list->windowTitle();
+                EXPECT_FALSE(list->PanAdd->isEnabled());
+                EXPECT_FALSE(list->PanEdit->isEnabled());
+            }
+            window->close();
+        });
+        main->menuItem(705)->trigger(); // 固资增加
+        driver.onEveryOtherWindow({});
+        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
+        main->close();
+    });
+    const qint64 logBefore = program->errorLogSize();
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(seen,
+        (QStringList { QStringLiteral("支付方式编码表"), QStringLiteral("部门编码表"), QStringLiteral("新增部门"),
+            QStringLiteral("费用编码表"), QStringLiteral("新增费用"), QStringLiteral("固定资产编码表") }));
+    EXPECT_EQ(deptShown, QStringLiteral("新部门"));
+    EXPECT_EQ(
+        program->accountSet().scalar(QStringLiteral("SELECT DeptName FROM DeptFile WHERE DeptCode = '09'")).toString(),
+        QStringLiteral("新部门"));
 }
