@@ -3,6 +3,7 @@
 // analyses; the books are checked against figures this test works out from
 // what it typed.
 
+#include "tests/app/GridTyping.h"
 #include "tests/app/RoadFixture.h"
 
 #include "bills/CodeNamePair.h"
@@ -79,53 +80,46 @@ struct Holding
     std::vector<std::pair<double, Currency>> lots; // quantity and unit cost, oldest first
 };
 
-// Types text into the focused widget key by key, as a keyboard does.
-void typeKeys(const QString &text)
-{
-    for (const QChar c : text) {
-        QWidget *target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClicks(target, QString(c));
-    }
-}
-
 // A click on the head field, its code typed, Enter to leave it.
 void typeHeadCode(TCodeNamePair *pair, const QString &code)
 {
-    QWidget *shown = pair->showsName() ? static_cast<QWidget *>(pair->name()) : pair->code();
-    QTest::mouseClick(shown, Qt::LeftButton);
-    QLineEdit *edit = pair->code();
-    edit->selectAll();
-    QTest::keyClicks(edit, code);
-    QTest::keyClick(edit, Qt::Key_Return);
+    road::typeIntoField(pair->code(), code);
+    road::pressKey(Qt::Key_Return);
 }
 
 void typeIntoEdit(QLineEdit *edit, const QString &text)
 {
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
+    road::typeIntoField(edit, text);
+    road::pressKey(Qt::Key_Tab);
 }
 
 // A click on the grid cell, the text typed into the editor the key opens,
-// Enter to commit.
+// Enter to commit. A bill window that a question left inactive is clicked
+// back first.
 void typeIntoCell(QTableView *grid, int row, const QString &field, const QString &text)
 {
-    auto *model = static_cast<platform::DataSetModel *>(grid->model());
-    const QModelIndex cell = model->index(row, model->columnOf(field));
-    ASSERT_TRUE(cell.isValid()) << field.toStdString();
-    grid->scrollTo(cell);
-    // Back in the bill after a question was answered, as the user's click on
-    // its window brings it back.
-    if (!grid->window()->isActiveWindow()) {
-        grid->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(grid->window()));
+    ASSERT_TRUE(road::cellOf(grid, row, field).isValid()) << field.toStdString();
+    if (!grid->window()->isActiveWindow())
+        road::activate(grid->window());
+    road::clickCell(grid, row, field);
+    road::typeText(text);
+    road::leaveCell(grid, road::Leave::Enter);
+}
+
+// The counter tells a scan from a hand by the pauses between keys: the
+// cashier types with pauses, after a click that lets its moment pass.
+void typeAtCounter(QTableView *grid, int row, const QString &field, const QString &text)
+{
+    if (!grid->window()->isActiveWindow())
+        road::activate(grid->window());
+    road::clickCell(grid, row, field);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    for (const QChar c : text) {
+        QTest::qWait(60);
+        road::typeText(QString(c));
     }
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    typeKeys(text);
-    if (QWidget *editor = QApplication::focusWidget())
-        QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(60);
+    road::leaveCell(grid, road::Leave::Enter);
 }
 
 // The lines of a goods bill: F4 starts each line, then the ware, the
@@ -135,7 +129,7 @@ void typeLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines)
     QTest::mouseClick(bill.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+            road::pressKey(Qt::Key_F4);
         const int row = bill.Lines().recNo();
         const TypedLine &line = lines[i];
         typeIntoCell(bill.DBGrid1, row, QStringLiteral("WareCode"), line.ware);
@@ -158,9 +152,8 @@ void keepTypedLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines)
         const auto typed
             = std::find_if(lines.begin(), lines.end(), [&](const TypedLine &line) { return line.ware == ware; });
         if (typed == lines.end()) {
-            const QModelIndex cell = model->index(row, wareColumn);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+            road::clickCell(grid, model->index(row, wareColumn));
+            road::pressKey(Qt::Key_F3);
             continue;
         }
         typeIntoCell(grid, row, QStringLiteral("Numb"), QString::number(typed->quantity));
@@ -434,8 +427,8 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     const auto serve = [&](QWidget *window) {
         auto *till = static_cast<TFrmRetail *>(window);
         QTest::keyClick(till, Qt::Key_F12); // no receipt
-        typeIntoCell(till->DBGridItem, 0, QStringLiteral("Cargoid"), QStringLiteral("M01"));
-        typeIntoCell(till->DBGridItem, 0, QStringLiteral("Quantity"), QString::number(serving->quantity));
+        typeAtCounter(till->DBGridItem, 0, QStringLiteral("Cargoid"), QStringLiteral("M01"));
+        typeAtCounter(till->DBGridItem, 0, QStringLiteral("Quantity"), QString::number(serving->quantity));
         if (serving->orderDiscount != 100)
             typeIntoEdit(till->EdtOrderDiscount, QString::number(serving->orderDiscount));
         if (serving->sale)
@@ -533,10 +526,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
             if (model->data(model->index(row, name)).toString().trimmed() != QStringLiteral("仁和大药房")
                 || cellNumber(model, row, number) != 0)
                 continue;
-            const QModelIndex cell = model->index(row, settlement);
-            grid->scrollTo(cell);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            road::doubleClickCell(grid, model->index(row, settlement));
             break;
         }
         window->close();
