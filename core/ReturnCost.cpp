@@ -196,19 +196,25 @@ void RecalcReturnCosts(Connection &db, const LineRounding &rounding)
 {
     platform::db::Transaction transaction(db);
     LockCostRepair(db);
-    QStringList branches{QStringLiteral(
+    QStringList branches { QStringLiteral(
         "SELECT A.WareCode AS WareCode, A.Numb AS Numb, W.PriceMethod AS PMethod, A.Id AS Id, A.TblName AS TblName, "
         "A.ListType AS ListType, A.StoreRoomCode AS StoreRoomCode, 0 AS Returned, NULL AS UnitSign, "
         "NULL AS SourceNo, NULL AS SourcePrice, "
         "NULL AS StoredAmount, NULL AS StoredPrice "
         "FROM OutList A CROSS JOIN WareFile W "
-        "WHERE W.WareCode = A.WareCode AND (A.Cost = 0 OR A.Cost IS NULL) AND W.PriceMethod IN ('1', '2')")};
+        "WHERE W.WareCode = A.WareCode AND (A.Cost = 0 OR A.Cost IS NULL) AND W.PriceMethod IN ('1', '2') "
+        "AND A.WareCode IN (SELECT U.WareCode FROM OutList U WHERE U.Cost = 0 OR U.Cost IS NULL)") };
     // Only returns still to price are read, through indexes: those without
     // a cost, and those of wares whose outgoing lines this run prices (their
-    // source's cost may change). With nothing to repair nothing is read.
+    // source's cost may change). Every branch is driven by the wares that
+    // the partial indexes of uncosted lines list, so no planner walks all the
+    // lines of a kind: with nothing to repair nothing is read.
     for (const ReturnSource &source : ReturnSources) {
         const QString amount = QLatin1String(source.amount);
-        branches << returnedLinesSql(source) + QStringLiteral(" AND (R.%1 = 0 OR R.%1 IS NULL)").arg(amount)
+        branches << returnedLinesSql(source)
+                + QStringLiteral(" AND (R.%1 = 0 OR R.%1 IS NULL) AND R.WareCode IN (SELECT X.WareCode FROM %2 X "
+                                 "WHERE X.ListType = '%3' AND (X.%1 = 0 OR X.%1 IS NULL))")
+                      .arg(amount, QLatin1String(source.table), QLatin1String(source.kind))
                  << returnedLinesSql(source)
                 + QStringLiteral(" AND R.%1 <> 0 AND R.WareCode IN "
                                  "(SELECT U.WareCode FROM OutList U WHERE U.Cost = 0 OR U.Cost IS NULL)")
