@@ -27,7 +27,7 @@ protected:
         WindowRegistry::registerWindow(QStringLiteral("TFrmStockFade"), [this] {
             ++opened;
             auto window = openBill<TFrmStockFade>(MenuHandOver.BillListType, MenuHandOver.BillOpenMode,
-                                                  MenuHandOver.BillListNo, MenuHandOver.BillPostDraft);
+                MenuHandOver.BillListNo, MenuHandOver.BillPostDraft);
             postFlags << MenuHandOver.BillPostDraft;
             const Ending ending = endings.isEmpty() ? Ending::Close : endings.takeFirst();
             if (ending == Ending::Emptied) {
@@ -100,11 +100,11 @@ TEST_P(DraftPostingTest, TickedDraftsArePostedOnceAndAWindowClosedUnsavedKeepsIt
     tick(*window, 1);
     tick(*window, 2);
 
-    endings = {Ending::Save, Ending::Close};
+    endings = { Ending::Save, Ending::Close };
     answer(1);
     window->PanelCopyClick();
     EXPECT_EQ(opened, 2);
-    EXPECT_EQ(postFlags, (QList<int>{1, 1}));
+    EXPECT_EQ(postFlags, (QList<int> { 1, 1 }));
     EXPECT_EQ(billColumn("JHD", 1, "Sign"), QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(ledgerQuantity("A01"), 4);
     EXPECT_EQ(billColumn("JHD", 2, "Sign"), QStringLiteral("D1"));
@@ -126,11 +126,11 @@ TEST_P(DraftPostingTest, AnEmptiedDraftIsNotPostedAndKeepsItsMarkAndLines)
     saveDraft("A01", 4);
     auto window = openDraftPosting();
     tick(*window, 1);
-    endings = {Ending::Emptied};
+    endings = { Ending::Emptied };
     answer(1); // 您真的决定将选中的草稿过帐？
     window->PanelCopyClick();
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(stayedOpen, QList<bool>{true}) << "the save is refused";
+    EXPECT_EQ(stayedOpen, QList<bool> { true }) << "the save is refused";
     EXPECT_EQ(refusal, QStringLiteral("单据没有明细，不能过帐！"));
     EXPECT_EQ(BillSaveResult, 2) << "the window closed unsaved";
     EXPECT_EQ(billColumn("JHD", 1, "Sign"), QStringLiteral("D1"));
@@ -148,7 +148,7 @@ TEST_P(DraftPostingTest, ADraftPostedMeanwhileElsewhereIsNotPostedAgain)
     // Another workstation posts the draft after this list was made.
     auto other = testDb().openAnotherConnection();
     other->exec(QStringLiteral("UPDATE StockFade SET Sign = '1' WHERE ListType = 'JHD' AND ListNo = 1"));
-    endings = {Ending::Save};
+    endings = { Ending::Save };
     answer(1);
     window->PanelCopyClick();
     EXPECT_EQ(opened, 0);
