@@ -1,7 +1,9 @@
-// Eight workstations saving purchase bills into one account set at once,
-// each a process of its own, as at the counters of a shop: bills per second
-// on SQLite and (when RUVA_TEST_PGHOST names a server) on PostgreSQL. Each
-// bill names the same three wares in an order of its own.
+// Eight workstations saving purchase bills, or sales bills of the same wares
+// (the stock checked and costed in each posting, no negative stock allowed),
+// into one account set at once, each a process of its own, as at the
+// counters of a shop: bills per second on SQLite and (when RUVA_TEST_PGHOST
+// names a server) on PostgreSQL. Each bill names the same three wares in an
+// order of its own.
 
 #include "core/AccountSettings.h"
 #include "core/BillEngine.h"
@@ -68,11 +70,14 @@ int runWorkstation()
     MoneyLen = 2;
     BillSign = QStringLiteral("1");
     SysOption.fill(false);
+    const bool sales = qEnvironmentVariable("RUVA_BENCH_KIND") == QLatin1String("XSD");
+    const QString kind = sales ? QStringLiteral("XSD") : QStringLiteral("JHD");
     BenchWindow window;
-    window.BillListType = QStringLiteral("JHD");
+    window.BillListType = kind;
     FrmStockFade = &window;
+    FrmSellFade = &window;
     BillLineDatasets().setConnection(db.get());
-    DataSet &lines = BillLineDatasets().TblStockFade;
+    DataSet &lines = sales ? BillLineDatasets().TblSellFade : BillLineDatasets().TblStockFade;
     QCheckBox draftBox;
     std::mt19937 random(unsigned(QCoreApplication::applicationPid()));
     QStringList wares = Wares;
@@ -81,7 +86,7 @@ int runWorkstation()
     std::string go;
     std::getline(std::cin, go);
     for (int bill = 0; bill < BillsPerWorkstation; ++bill) {
-        OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = 'JHD'"), lines);
+        OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = ?"), lines, {kind});
         std::shuffle(wares.begin(), wares.end(), random);
         for (const QString &ware : wares) {
             lines.append();
@@ -90,14 +95,16 @@ int runWorkstation()
             lines.setValue(QStringLiteral("Numb"), 2.0);
         }
         lines.post();
-        SaveBill(5, lines, QStringLiteral("StockFade"), &draftBox, 0, 0, 0);
+        SaveBill(sales ? 6 : 5, lines, sales ? QStringLiteral("SellFade") : QStringLiteral("StockFade"), &draftBox, 0,
+                 0, 0);
     }
     BillLineDatasets().setConnection(nullptr);
     FrmStockFade = nullptr;
+    FrmSellFade = nullptr;
     return 0;
 }
 
-void saveAtOnce(benchmark::State &state, bool postgres)
+void saveAtOnce(benchmark::State &state, bool postgres, bool sales)
 {
     if (postgres && qEnvironmentVariable("RUVA_TEST_PGHOST").isEmpty()) {
         state.SkipWithError("no PostgreSQL server (RUVA_TEST_PGHOST)");
@@ -116,6 +123,13 @@ void saveAtOnce(benchmark::State &state, bool postgres)
                 db->exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, PriceMethod, BuyPrice, "
                                         "TradePrice, Cess, AgioRate, UsefulLife) VALUES (?, ?, 1, '0', 6, 7.5, 0.13, 0, 24)"),
                          {ware, ware});
+            // The sales draw on stock that outlasts them all.
+            if (sales) {
+                for (const QString &ware : Wares)
+                    db->exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                                            "VALUES (?, '01', 100000, 6, 600000)"),
+                             {ware});
+            }
         }
         std::vector<std::unique_ptr<QProcess>> workers;
         for (int i = 0; i < Workstations; ++i) {
@@ -125,6 +139,7 @@ void saveAtOnce(benchmark::State &state, bool postgres)
             environment.insert(QStringLiteral("RUVA_BENCH_BACKEND"), postgres ? QStringLiteral("Postgres") : QString());
             environment.insert(QStringLiteral("RUVA_BENCH_DIR"), folder.path());
             environment.insert(QStringLiteral("RUVA_BENCH_DB"), name);
+            environment.insert(QStringLiteral("RUVA_BENCH_KIND"), sales ? QStringLiteral("XSD") : QStringLiteral("JHD"));
             worker->setProcessEnvironment(environment);
             worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             worker->start(QCoreApplication::applicationFilePath(), {});
@@ -142,7 +157,9 @@ void saveAtOnce(benchmark::State &state, bool postgres)
             worker->waitForFinished(600000);
         state.PauseTiming();
         auto db = Connection::openDatabase(settings, name);
-        const int stored = db->scalar(QStringLiteral("SELECT COUNT(DISTINCT ListNo) FROM StockFade")).toInt();
+        const int stored =
+            db->scalar(QStringLiteral("SELECT COUNT(DISTINCT ListNo) FROM %1").arg(QLatin1String(sales ? "SellFade" : "StockFade")))
+                .toInt();
         if (stored != Workstations * BillsPerWorkstation)
             state.SkipWithError("not every bill was stored");
         db.reset();
@@ -155,8 +172,10 @@ void saveAtOnce(benchmark::State &state, bool postgres)
 
 } // namespace
 
-BENCHMARK_CAPTURE(saveAtOnce, Sqlite, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK_CAPTURE(saveAtOnce, Postgres, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(saveAtOnce, Sqlite, false, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(saveAtOnce, Postgres, true, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(saveAtOnce, SalesSqlite, false, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(saveAtOnce, SalesPostgres, true, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -35,10 +35,10 @@ QString windowKind(BillLines which)
     return window ? window->BillListType : QString();
 }
 
-QString windowPriceMethod(BillLines which)
+std::optional<WareCostMethod> windowPriceMethod(BillLines which)
 {
     const IBillWindow *window = OwnerWindow(which);
-    return window ? window->BillLinePriceMethod : QString();
+    return window ? window->BillLinePriceMethod : std::nullopt;
 }
 
 void setMoneyIfChanged(DataSet &lines, const char *field, Currency value)
@@ -51,7 +51,8 @@ void setMoneyIfChanged(DataSet &lines, const char *field, Currency value)
 // Moving-average and parcel-costed wares carry their cost from the quantity.
 void costFromQuantity(BillLines which, DataSet &lines)
 {
-    if (!CostFollowsQuantity(windowPriceMethod(which)))
+    const auto method = windowPriceMethod(which);
+    if (!method || !CostFollowsQuantity(*method))
         return;
     lines.setValue(QStringLiteral("Cost"),
                    LineAmount(lines.fieldByName(QStringLiteral("CostPrice")).asCurrency(),

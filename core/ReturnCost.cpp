@@ -106,6 +106,11 @@ void priceReturnedLine(Connection &db, LedgerPosting &ledger, const platform::db
                     {row.value(QStringLiteral("UnitSign")), row.value(QStringLiteral("SourceNo")), ware})
         : row.value(QStringLiteral("SourcePrice"));
     const Currency cp = RoundMoney(Currency::fromVariant(sourcePrice), r);
+    // Without a priced source the posting costed the line; the repair only
+    // fills gaps and never takes a cost away.
+    const Currency storedCost = Currency::fromVariant(row.value(QStringLiteral("StoredAmount")));
+    if (cp.isZero() && !storedCost.isZero())
+        return;
     const Currency amount = MoneyTimes(cp, q, r);
     const Currency storedAmount = RoundMoney(Currency::fromVariant(row.value(QStringLiteral("StoredAmount"))), r);
     // A return priced on an earlier run is seen again but not written.
@@ -211,11 +216,11 @@ void RecalcReturnCosts(Connection &db, const LineRounding &rounding)
     LedgerPosting ledger(db, rounding);
     QSet<QString> pricedWares;
     for (const auto &row : rows) {
-        const QString method = row.value(QStringLiteral("PMethod")).toString();
+        const WareCostMethod method = WareCostMethodOf(row.value(QStringLiteral("PMethod")).toString());
         if (row.value(QStringLiteral("Returned")).toInt() == 1)
             priceReturnedLine(db, ledger, row, pricedWares, rounding);
         else
-            priceOutgoingLine(db, ledger, row, method == QLatin1String("2"), pricedWares, rounding);
+            priceOutgoingLine(db, ledger, row, method == WareCostMethod::LastInFirstOut, pricedWares, rounding);
     }
     ledger.apply();
     priceLentGoodsSales(db, rounding);

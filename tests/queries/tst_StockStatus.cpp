@@ -75,7 +75,7 @@ protected:
     // line open; the cost repair fills it.
     QVariant windowCost(const MethodWares &wares, const char *ware, const char *room)
     {
-        if (!CostFollowsQuantity(QString::fromLatin1(wares.method)))
+        if (!CostFollowsQuantity(WareCostMethodOf(QString::fromLatin1(wares.method))))
             return {};
         return QVariant::fromValue(roomCost(ware, room));
     }
@@ -152,8 +152,8 @@ TEST_P(StockStatusTest, TheStatusEqualsThePostedLedgerAndARebuildChangesNothing)
 }
 
 // A first-in-first-out or last-in-first-out ware is worth what its opening
-// stock and its parcels still hold once the repair has priced its issues and
-// its returns.
+// stock and its parcels still hold: the postings priced its issues and its
+// returns, so the repair leaves the value as it was.
 TEST_P(StockStatusTest, TheRepairTakesTheCostItWritesOutOfTheStockValue)
 {
     for (const MethodWares &wares : { Methods[1], Methods[2] }) {
@@ -180,7 +180,7 @@ TEST_P(StockStatusTest, TheRepairTakesTheCostItWritesOutOfTheStockValue)
         const Currency left = moneyAt(db(),
             QStringLiteral("SELECT SUM(LNumb * ExTaxPrice) FROM WareComeList WHERE WareCode = ? AND StorageCode = 'A'"),
             { ware });
-        EXPECT_EQ(roomValue(ware, "A"), before - issued + returned) << wares.method;
+        EXPECT_EQ(roomValue(ware, "A"), before) << wares.method;
         EXPECT_EQ(roomValue(ware, "A"), money("10") + left) << wares.method;
         // The transfer brought into room B what it took out of A.
         const Currency moved = moneyAt(db(),
