@@ -147,6 +147,14 @@ TEST_P(StockStatusTest, TheStatusEqualsThePostedLedgerAndARebuildChangesNothing)
 
     RebuildStockTables(db(), LoginRounding());
     EXPECT_EQ(ledger(), posted);
+    // Every row's unit cost is its value over its quantity, whatever the
+    // ware's cost method.
+    for (const auto &row : db().select(QStringLiteral("SELECT WareCode, StorageCode, Numb, CostPrice, Cost FROM TblNearCost "
+                                                      "WHERE Numb <> 0 AND Cost <> 0"))) {
+        EXPECT_EQ(Currency::fromVariant(row.value(3)),
+            MoneyDivided(Currency::fromVariant(row.value(4)), row.value(2).toDouble(), LineRounding { 2, 4 }))
+            << row.value(0).toString().toStdString() << " " << row.value(1).toString().toStdString();
+    }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(Numb) FROM StorageBatchTbl WHERE WareCode = 'W1'")).toDouble(), 9);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM StorageBatchTbl WHERE BatchNo = '0'")).toInt(), 0);
 }
