@@ -213,19 +213,20 @@ TEST_P(PostingCostTest, EveryOutgoingKindIsCheckedInItsPosting)
         Half upper;
         std::optional<Half> lower;
     } cases[] = {
-        {"TJDBD", 11, {BillLines::BorrowLoan, "TJDBD", {{"OutStorageCode", out}, {"ComeStorageCode", into}}}, {}},
-        {"BSD", 16, {BillLines::BorrowLoan, "BSD", {{"OutStorageCode", out}}}, {}},
-        {"WTDXD", 18, {BillLines::Trust, "WTDXD", {{"StorageCode", out}}}, {}},
-        {"SPCFD", 14, {BillLines::JoinA, "SPCFDA", {{"OutStorageCode", out}}},
-         Half{BillLines::JoinB, "SPCFDB", {{"ComeStorageCode", into}}}},
-        {"SPZZD", 15, {BillLines::JoinA, "SPZZDA", {{"ComeStorageCode", into}}},
-         Half{BillLines::JoinB, "SPZZDB", {{"OutStorageCode", out}}}},
+        { "TJDBD", 11, { BillLines::BorrowLoan, "TJDBD", { { "OutStorageCode", out }, { "ComeStorageCode", into } } },
+            {} },
+        { "BSD", 16, { BillLines::BorrowLoan, "BSD", { { "OutStorageCode", out } } }, {} },
+        { "WTDXD", 18, { BillLines::Trust, "WTDXD", { { "StorageCode", out } } }, {} },
+        { "SPCFD", 14, { BillLines::JoinA, "SPCFDA", { { "OutStorageCode", out } } },
+            Half { BillLines::JoinB, "SPCFDB", { { "ComeStorageCode", into } } } },
+        { "SPZZD", 15, { BillLines::JoinA, "SPZZDA", { { "ComeStorageCode", into } } },
+            Half { BillLines::JoinB, "SPZZDB", { { "OutStorageCode", out } } } },
     };
     SysOption[6] = false;
     const QString ware = QStringLiteral("K");
     const QString product = QStringLiteral("KP");
-    insertWare(db(), {ware, QStringLiteral("0"), "10"});
-    insertWare(db(), {product, QStringLiteral("0"), "10"});
+    insertWare(db(), { ware, QStringLiteral("0"), "10" });
+    insertWare(db(), { product, QStringLiteral("0"), "10" });
     purchase(ware, 5, "2");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
@@ -233,7 +234,7 @@ TEST_P(PostingCostTest, EveryOutgoingKindIsCheckedInItsPosting)
         const auto type = [&](const Half &half, const QString &code, double quantity) -> DataSet & {
             DataSet &lines = BillLineDatasets().lines(half.lines);
             OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = ?"), lines,
-                          {QString::fromLatin1(half.kind)});
+                { QString::fromLatin1(half.kind) });
             lines.append();
             lines.setValue(QStringLiteral("WareCode"), code);
             for (const auto &[field, value] : half.fields)
@@ -244,7 +245,7 @@ TEST_P(PostingCostTest, EveryOutgoingKindIsCheckedInItsPosting)
         };
         // The half that takes goods out takes the ware, the other the product.
         const bool upperOut = c.upper.fields.front().first == std::string_view("OutStorageCode")
-                              || c.upper.fields.front().first == std::string_view("StorageCode");
+            || c.upper.fields.front().first == std::string_view("StorageCode");
         DataSet &upper = type(c.upper, upperOut ? ware : product, upperOut ? 6 : 1);
         DataSet *lower = c.lower ? &type(*c.lower, upperOut ? product : ware, upperOut ? 1 : 6) : nullptr;
         window.lines = &upper;
@@ -253,10 +254,10 @@ TEST_P(PostingCostTest, EveryOutgoingKindIsCheckedInItsPosting)
         platform::PromptSeam::queueAnswer(1);
         EXPECT_FALSE(SaveBill(c.docSetId, upper, upper.tableName(), &draftBox, 0, 0, 0, {}, lower));
         EXPECT_EQ(platform::PromptSeam::shownTexts().value(0),
-                  QStringLiteral("系统设置不允许负库存，可到系统设置中修改，库存余量为：5\nK K name"));
+            QStringLiteral("系统设置不允许负库存，可到系统设置中修改，库存余量为：5\nK K name"));
         EXPECT_DOUBLE_EQ(roomStock(ware), 5);
         EXPECT_DOUBLE_EQ(roomStock(product, "02"), 0);
-        for (const char *table : {"BorrowLoan", "Trust"})
+        for (const char *table : { "BorrowLoan", "Trust" })
             EXPECT_EQ(rowCount(QString::fromLatin1(table)), 0) << table;
     }
 }
