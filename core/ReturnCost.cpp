@@ -53,6 +53,14 @@ QString sourcePriceSql(const ReturnSource &source, const QString &unitSign, cons
         .arg(QLatin1String(source.table), QLatin1String(source.sourceKind), unitSign, sourceNo, ware);
 }
 
+// The stored codes of the methods the repair costs from their parcels, as
+// an SQL list.
+QString parcelOrderCodes()
+{
+    return QStringLiteral("('%1', '%2')")
+        .arg(WareCostMethodCode(WareCostMethod::FirstInFirstOut), WareCostMethodCode(WareCostMethod::LastInFirstOut));
+}
+
 // The returned lines of first-in-first-out and last-in-first-out wares with
 // what they hold and their source's unit cost, read in the same statement:
 // the repair sees every such line on every opening, and a read per line
@@ -65,11 +73,12 @@ QString returnedLinesSql(const ReturnSource &source)
                "R.SourceNo AS SourceNo, (%6) AS SourcePrice, R.%4 AS StoredAmount, R.%5 AS StoredPrice "
                "FROM %1 R CROSS JOIN WareFile W "
                "WHERE W.WareCode = R.WareCode AND R.ListType = '%2' AND +R.Id > 0 AND (R.RedNo = 0 OR R.RedNo IS NULL) "
-               "AND W.PriceMethod IN ('1', '2')")
+               "AND W.PriceMethod IN %7")
         .arg(QLatin1String(source.table), QLatin1String(source.kind), QLatin1String(source.room),
              QLatin1String(source.amount), QLatin1String(source.price),
              sourcePriceSql(source, QStringLiteral("R.UnitSign"), QStringLiteral("R.SourceNo"),
-                            QStringLiteral("R.WareCode")));
+                            QStringLiteral("R.WareCode")),
+             parcelOrderCodes());
 }
 
 const ReturnSource *returnSourceOf(const QString &kind)
@@ -208,7 +217,8 @@ void RecalcReturnCosts(Connection &db, const LineRounding &rounding)
         "NULL AS SourceNo, NULL AS SourcePrice, "
         "NULL AS StoredAmount, NULL AS StoredPrice "
         "FROM OutList A CROSS JOIN WareFile W "
-        "WHERE W.WareCode = A.WareCode AND (A.Cost = 0 OR A.Cost IS NULL) AND W.PriceMethod IN ('1', '2')")};
+        "WHERE W.WareCode = A.WareCode AND (A.Cost = 0 OR A.Cost IS NULL) AND W.PriceMethod IN %1")
+                              .arg(parcelOrderCodes())};
     for (const ReturnSource &source : ReturnSources)
         branches << returnedLinesSql(source);
     const auto rows = db.select(branches.join(QStringLiteral(" UNION ALL "))
