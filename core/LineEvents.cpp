@@ -9,6 +9,7 @@
 #include "core/LoginState.h"
 #include "core/PriceFill.h"
 #include "core/Sound.h"
+#include "core/StockPostingLedger.h"
 #include "core/UntMsgBox.h"
 #include "platform/app/AppError.h"
 #include "platform/dataset/DataSet.h"
@@ -49,9 +50,14 @@ void setMoneyIfChanged(DataSet &lines, const char *field, Currency value)
 }
 
 // Moving-average and parcel-costed wares carry their cost from the quantity.
+// The method is the line's own ware's: the window only remembers the ware
+// filled last, which need not be this line's.
 void costFromQuantity(BillLines which, DataSet &lines)
 {
-    const auto method = windowPriceMethod(which);
+    const QString ware = lines.fieldByName(QStringLiteral("WareCode")).asString().trimmed();
+    const std::optional<WareCostMethod> method = ware.isEmpty() || !lines.connection()
+        ? windowPriceMethod(which)
+        : std::optional<WareCostMethod>(WarePriceMethod(*lines.connection(), ware));
     if (!method || !CostFollowsQuantity(*method))
         return;
     lines.setValue(QStringLiteral("Cost"),
