@@ -180,7 +180,7 @@ TEST_P(LineEventsTest, ALinesCostFollowsItsOwnWaresMethod)
     sale.setValue(QStringLiteral("WareCode"), QStringLiteral("F"));
     sale.setValue(QStringLiteral("Numb"), 1.0);
     sale.post();
-    EXPECT_EQ(window.BillLinePriceMethod, QLatin1String("1"));
+    EXPECT_EQ(window.BillLinePriceMethod, WareCostMethod::FirstInFirstOut);
     sale.first();
     sale.edit();
     sale.setValue(QStringLiteral("Numb"), 3.0);
