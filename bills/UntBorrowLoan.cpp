@@ -455,6 +455,11 @@ bool TFrmBorrowLoan::GridEditButton(const QString &field)
     return true;
 }
 
+bool TFrmBorrowLoan::LinesLeaveStock() const
+{
+    return StockMoveGoodsLeave(BillListType);
+}
+
 void TFrmBorrowLoan::CompleteWareLine()
 {
     const QString code = AcceptLineWare();
@@ -462,7 +467,7 @@ void TFrmBorrowLoan::CompleteWareLine()
         return;
     DataSet &lines = Lines();
     const bool costed = CostFollowsQuantity(WarePriceMethod(Db(), code));
-    if (StockMoveGoodsLeave(BillListType)) {
+    if (LinesLeaveStock()) {
         CompleteOutgoingCost(lines, Db(), code, Edit_Storage->text().trimmed(), Edit_StorageName->text());
     } else if (BillListType == ComeBack && costed) {
         // Lent goods come back at the cost they left with.
