@@ -55,14 +55,14 @@ void TFrmBillBase::CheckSourceBalance(const CheckedLine &line, int sourceNo)
 void TFrmBillBase::CheckStockBalance(const CheckedLine &line, const QString &room)
 {
     // The line's own ware decides, not the ware chosen last in the grid.
-    const QString method = WarePriceMethod(Db(), line.ware);
+    const WareCostMethod method = WarePriceMethod(Db(), line.ware);
     const QString message = StockLimitMessage(method, SysOption[6]);
     if (message.isEmpty())
         return;
     DataSet &lines = Lines();
     double stock = 0;
     double others = 0;
-    if (method == QLatin1String("3")) {
+    if (method == WareCostMethod::Parcel) {
         // What the parcel has left now: another bill may have drawn on it
         // since it was picked.
         const int parcel = lines.fieldByName(QStringLiteral("BatchNo")).asInteger();

@@ -9,8 +9,8 @@
 void CompleteOutgoingCost(platform::DataSet &lines, platform::db::Connection &db, const QString &wareCode,
     const QString &room, const QString &roomName)
 {
-    const QString method = WarePriceMethod(db, wareCode);
-    if (method == QLatin1String("3")) {
+    const WareCostMethod method = WarePriceMethod(db, wareCode);
+    if (method == WareCostMethod::Parcel) {
         SelectStockLot(wareCode, lines.fieldByName(QStringLiteral("WareName")).asString(), room, roomName);
         // Left without a choice, the line keeps what it had.
         if (PickedLotId == 0)
@@ -19,7 +19,7 @@ void CompleteOutgoingCost(platform::DataSet &lines, platform::db::Connection &db
         lines.setValue(QStringLiteral("BatchNo"), PickedLotId);
         lines.setValue(QStringLiteral("OutNumber"), PickedLotQty);
         lines.setValue(QStringLiteral("PTblName"), PickedLotTable);
-    } else if (method == QLatin1String("0")) {
+    } else if (method == WareCostMethod::MovingAverage) {
         lines.setValue(QStringLiteral("CostPrice"), RoundMoney(MovingAverageCost(db, wareCode, room), LoginRounding()));
     }
 }
@@ -27,8 +27,7 @@ void CompleteOutgoingCost(platform::DataSet &lines, platform::db::Connection &db
 void CompleteReturnedCost(platform::DataSet &lines, platform::db::Connection &db, const QString &wareCode,
     const QString &room, const std::optional<BillTableKind> &source, int unitSign, int sourceNo)
 {
-    const QString method = WarePriceMethod(db, wareCode);
-    if (method != QLatin1String("0") && method != QLatin1String("3"))
+    if (!CostFollowsQuantity(WarePriceMethod(db, wareCode)))
         return;
     lines.setValue(QStringLiteral("CostPrice"),
         RoundMoney(ReturnedLineCost(db, wareCode, room, source, unitSign, sourceNo), LoginRounding()));

@@ -145,14 +145,3 @@ Currency ReturnedLineCost(Connection &db, const QString &wareCode, const QString
     }
     return cost.isZero() ? purchasePrice(db, wareCode) : cost;
 }
-
-QString StockLimitMessage(const QString &priceMethod, bool negativeStockAllowed)
-{
-    if (priceMethod == QLatin1String("3"))
-        return QStringLiteral("个别计价法不允许超过该批次剩余数量，该批次余量为：");
-    if (priceMethod == QLatin1String("1") || priceMethod == QLatin1String("2"))
-        return QStringLiteral("非移动加权平均法不允许负库存，库存余量为：");
-    if (negativeStockAllowed)
-        return {};
-    return QStringLiteral("系统设置不允许负库存，可到系统设置中修改，库存余量为：");
-}

@@ -7,6 +7,7 @@
 // never take more than either allows.
 
 #include "bills/BillHeaderStore.h"
+#include "core/StockLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/money/Currency.h"
 
@@ -57,8 +58,3 @@ platform::Currency MovingAverageCost(platform::db::Connection &db, const QString
 // holds some, else, when either is 0, the ware's purchase price.
 platform::Currency ReturnedLineCost(platform::db::Connection &db, const QString &wareCode, const QString &storeRoom,
     const std::optional<BillTableKind> &source, int unitSign, int sourceNo);
-
-// The refusal text of a line that exceeds what its stock allows, by cost
-// method; empty when the method does not limit it (moving average with
-// negative stock allowed).
-QString StockLimitMessage(const QString &priceMethod, bool negativeStockAllowed);

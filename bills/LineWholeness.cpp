@@ -9,8 +9,8 @@ bool isZero(double value)
 
 } // namespace
 
-LineGap FindLineGap(
-    const LineWholeRule &rule, const LineValues &line, const std::function<QString(const QString &ware)> &costMethodOf)
+LineGap FindLineGap(const LineWholeRule &rule, const LineValues &line,
+    const std::function<WareCostMethod(const QString &ware)> &costMethodOf)
 {
     const QString key = line.key.trimmed();
     if (key.isEmpty())
@@ -24,10 +24,10 @@ LineGap FindLineGap(
     if (!rule.leavesStock)
         return LineGap::None;
     // First-in and last-in wares are costed by the posting itself.
-    const QString method = costMethodOf(key);
-    if (method == QLatin1String("3") && line.parcel == 0)
+    const WareCostMethod method = costMethodOf(key);
+    if (method == WareCostMethod::Parcel && line.parcel == 0)
         return LineGap::Parcel;
-    if (method == QLatin1String("0") && !line.costSet)
+    if (method == WareCostMethod::MovingAverage && !line.costSet)
         return LineGap::Cost;
     return LineGap::None;
 }

@@ -5,6 +5,8 @@
 // and on lines whose goods leave the room the cost their ware's method
 // takes when its code is left (the room's unit cost, or the parcel drawn).
 
+#include "core/WareCostMethod.h"
+
 #include <QString>
 
 #include <functional>
@@ -37,10 +39,10 @@ struct LineValues
 // What the line still lacks.
 enum class LineGap { None, KeyMissing, KeyUnknown, Quantity, Amount, Cost, Parcel };
 
-// The first gap of a line; the cost method ("0" to "3") is asked only for
-// lines whose goods leave.
-LineGap FindLineGap(
-    const LineWholeRule &rule, const LineValues &line, const std::function<QString(const QString &ware)> &costMethodOf);
+// The first gap of a line; the cost method is asked only for lines whose
+// goods leave.
+LineGap FindLineGap(const LineWholeRule &rule, const LineValues &line,
+    const std::function<WareCostMethod(const QString &ware)> &costMethodOf);
 
 // The refusal naming the line (1 for the first) and what it lacks.
 QString LineGapMessage(LineGap gap, int lineNumber, const LineWholeRule &rule, const QString &key);

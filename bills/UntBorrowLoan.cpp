@@ -466,8 +466,7 @@ void TFrmBorrowLoan::CompleteWareLine()
     if (code.isEmpty())
         return;
     DataSet &lines = Lines();
-    const QString method = WarePriceMethod(Db(), code);
-    const bool costed = method == QLatin1String("0") || method == QLatin1String("3");
+    const bool costed = CostFollowsQuantity(WarePriceMethod(Db(), code));
     if (LinesLeaveStock()) {
         CompleteOutgoingCost(lines, Db(), code, Edit_Storage->text().trimmed(), Edit_StorageName->text());
     } else if (BillListType == ComeBack && costed) {

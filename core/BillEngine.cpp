@@ -3,6 +3,7 @@
 #include "core/BillLineDatasets.h"
 #include "core/BillWindow.h"
 #include "core/QueryHelpers.h"
+#include "core/StockLimit.h"
 #include "core/StockPosting.h"
 #include "core/TextHelpers.h"
 #include "core/UntMsgBox.h"
@@ -264,30 +265,40 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
     const std::vector<BillIdentity> draftBills =
         postDraftFlag == 1 ? billsOfLines(lines) : std::vector<BillIdentity>{};
     bool postedMeanwhile = false;
-    platform::db::runRepeatingConflicts(db, [&] {
-        postedMeanwhile = postDraftFlag == 1 && !storedAsDraft(db, table, draftBills, NewBillNo);
-        if (postedMeanwhile)
-            return;
-        std::vector<BillIdentity> bills;
-        for (DataSet *half : halves) {
-            removeReplacedRows(db, *half, table);
-            PostStockLedger(*half, postDraftFlag);
-            for (const BillIdentity &bill : markSaved(*half)) {
-                if (std::find(bills.begin(), bills.end(), bill) == bills.end())
-                    bills.push_back(bill);
+    const bool nested = db.inTransaction();
+    try {
+        platform::db::runRepeatingConflicts(db, [&] {
+            postedMeanwhile = postDraftFlag == 1 && !storedAsDraft(db, table, draftBills, NewBillNo);
+            if (postedMeanwhile)
+                return;
+            std::vector<BillIdentity> bills;
+            for (DataSet *half : halves) {
+                removeReplacedRows(db, *half, table);
+                PostStockLedger(*half, postDraftFlag);
+                for (const BillIdentity &bill : markSaved(*half)) {
+                    if (std::find(bills.begin(), bills.end(), bill) == bills.end())
+                        bills.push_back(bill);
+                }
+                half->updateBatch();
             }
-            half->updateBatch();
-        }
-        if (!header.assignments.trimmed().isEmpty()) {
-            for (const BillIdentity &bill : bills) {
-                QueryUpdate(db, header.assignments, table,
-                            QStringLiteral("ListNo = ? AND UnitSign = ? AND ListType = ?"),
-                            header.params + QVariantList{NewBillNo, bill.unitSign, bill.kind});
+            if (!header.assignments.trimmed().isEmpty()) {
+                for (const BillIdentity &bill : bills) {
+                    QueryUpdate(db, header.assignments, table,
+                        QStringLiteral("ListNo = ? AND UnitSign = ? AND ListType = ?"),
+                        header.params + QVariantList { NewBillNo, bill.unitSign, bill.kind });
+                }
             }
-        }
-        if (postDraftFlag == 1)
-            dropDraftMark(db, table, bills, NewBillNo);
-    });
+            if (postDraftFlag == 1)
+                dropDraftMark(db, table, bills, NewBillNo);
+        });
+    } catch (const StockShortage &shortage) {
+        // The posting found less stock than the bill takes: nothing of the
+        // save is stored and the typed lines stay for the user to mend.
+        if (nested)
+            throw;
+        ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"), shortage.message(), QStringLiteral("返回"));
+        return false;
+    }
     if (postedMeanwhile) {
         ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"), QStringLiteral("本单据已经过帐，不能再次过帐！"),
                    QStringLiteral("退出"));

@@ -62,7 +62,9 @@ QString SignWithoutFirstD(const QString &sign);
 // (openMode 2). Then the lines of both halves are posted into the stock
 // ledger (draft lines are not), written and marked saved, and the header is
 // written to every row of the bill, as one transaction: a failure there
-// leaves nothing behind but the consumed number. Only the rows of this bill
+// leaves nothing behind but the consumed number. A posting that finds less
+// stock than the bill takes (StockShortage) shows its message and returns
+// false with the lines kept; inside a caller's transaction it is thrown on. Only the rows of this bill
 // are touched. Posting a draft refuses, under a lock on the bill's rows, a
 // bill no longer stored as a draft (posted meanwhile elsewhere), and drops
 // the draft mark in the same transaction. Returns true when the bill was

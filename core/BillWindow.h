@@ -5,7 +5,11 @@
 // the window's global instance variable holds the open window of its class
 // (one at a time, windows are modal) and is empty otherwise.
 
+#include "core/WareCostMethod.h"
+
 #include <QString>
+
+#include <optional>
 
 class QObject;
 
@@ -15,13 +19,13 @@ public:
     virtual ~IBillWindow() = default;
 
     // Public fields set by the opener and by the window's show handler.
-    int BillDocSetId = 0;        // DocSet counter row of the kind
-    QString BillListType;        // kind code of the shown bill
-    int BillOpenMode = 0;        // 0 new, 1 view, 2 modify, 5 new from a registration or requisition
-    int BillListNo = 0;          // number of the shown bill
-    int BillPostDraft = 0;       // 1 when a draft was opened in order to post it
-    QString BillDocPre;          // number prefix of the kind
-    QString BillLinePriceMethod; // cost method of the ware last chosen in the grid
+    int BillDocSetId = 0; // DocSet counter row of the kind
+    QString BillListType; // kind code of the shown bill
+    int BillOpenMode = 0; // 0 new, 1 view, 2 modify, 5 new from a registration or requisition
+    int BillListNo = 0; // number of the shown bill
+    int BillPostDraft = 0; // 1 when a draft was opened in order to post it
+    QString BillDocPre; // number prefix of the kind
+    std::optional<WareCostMethod> BillLinePriceMethod; // of the ware last chosen in the grid
 
     // The shop whose bill the window shows: the working shop unless the
     // window shows another shop's bill.

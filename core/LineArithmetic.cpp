@@ -108,9 +108,9 @@ Currency LineAmount(Currency price, double quantity, const LineRounding &roundin
     return MoneyTimes(RoundMoney(price, rounding), RoundQty(quantity, rounding), rounding);
 }
 
-bool CostFollowsQuantity(const QString &priceMethod)
+bool CostFollowsQuantity(WareCostMethod method)
 {
-    return priceMethod == QLatin1String("0") || priceMethod == QLatin1String("3");
+    return method == WareCostMethod::MovingAverage || method == WareCostMethod::Parcel;
 }
 
 void CountLine(PricedLine &line, const QString &format, const LineRounding &r)

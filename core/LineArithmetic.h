@@ -5,6 +5,7 @@
 // rounded to the quantity decimals and every amount to the money decimals,
 // step by step, in exact decimal arithmetic.
 
+#include "core/WareCostMethod.h"
 #include "platform/money/Currency.h"
 
 #include <QString>
@@ -59,4 +60,4 @@ bool ChangeRunsCount(PricedField field, const QString &format, const PricedLine 
 platform::Currency LineAmount(platform::Currency price, double quantity, const LineRounding &rounding);
 
 // Moving-average and parcel-costed lines carry their cost from the quantity.
-bool CostFollowsQuantity(const QString &priceMethod);
+bool CostFollowsQuantity(WareCostMethod method);

@@ -36,10 +36,10 @@ QString windowKind(BillLines which)
     return window ? window->BillListType : QString();
 }
 
-QString windowPriceMethod(BillLines which)
+std::optional<WareCostMethod> windowPriceMethod(BillLines which)
 {
     const IBillWindow *window = OwnerWindow(which);
-    return window ? window->BillLinePriceMethod : QString();
+    return window ? window->BillLinePriceMethod : std::nullopt;
 }
 
 void setMoneyIfChanged(DataSet &lines, const char *field, Currency value)
@@ -55,9 +55,10 @@ void setMoneyIfChanged(DataSet &lines, const char *field, Currency value)
 void costFromQuantity(BillLines which, DataSet &lines)
 {
     const QString ware = lines.fieldByName(QStringLiteral("WareCode")).asString().trimmed();
-    const QString method
-        = ware.isEmpty() || !lines.connection() ? windowPriceMethod(which) : WarePriceMethod(*lines.connection(), ware);
-    if (!CostFollowsQuantity(method))
+    const std::optional<WareCostMethod> method = ware.isEmpty() || !lines.connection()
+        ? windowPriceMethod(which)
+        : std::optional<WareCostMethod>(WarePriceMethod(*lines.connection(), ware));
+    if (!method || !CostFollowsQuantity(*method))
         return;
     lines.setValue(QStringLiteral("Cost"),
                    LineAmount(lines.fieldByName(QStringLiteral("CostPrice")).asCurrency(),

@@ -170,7 +170,8 @@ public:
         if (kindIs({"JRD", "BYD", "SZD", "JCHRD", "TJDBD"}))
             setMoney("Price", RoundMoney(recent, m_c.rounding));
         // A parcel-priced ware carries the cost of the parcel it is drawn from.
-        if (kindIs({"SPTJD", "YJDBD", "TJDBD"}) && ware.priceMethod.toString() != QLatin1String("3"))
+        if (kindIs({ "SPTJD", "YJDBD", "TJDBD" })
+            && WareCostMethodOf(ware.priceMethod.toString()) != WareCostMethod::Parcel)
             setMoney("CostPrice", RoundMoney(recent, m_c.rounding));
     }
 
@@ -229,7 +230,7 @@ WareFill WareCodeFill(Connection &db, const WareFillContext &context, const QStr
     if (lines == BillLines::BorrowLoan)
         fill.resetQuantity = true;
     if (carriesCost(lines))
-        fill.priceMethod = ware->priceMethod.toString();
+        fill.priceMethod = WareCostMethodOf(ware->priceMethod.toString());
     const bool addressOnlyWhenKnown = lines == BillLines::SellFade || lines == BillLines::Trust;
     if (!addressOnlyWhenKnown || !ware->home.isNull())
         filler.set("Address", ware->home);

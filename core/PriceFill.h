@@ -33,8 +33,8 @@ struct WareFillContext
 struct WareFill
 {
     bool resetQuantity = false; // Numb := 0 first
-    bool clearCode = false;     // the code names no usable ware: WareCode := empty, nothing else
-    std::optional<QString> priceMethod; // for the window's BillLinePriceMethod
+    bool clearCode = false; // the code names no usable ware: WareCode := empty, nothing else
+    std::optional<WareCostMethod> priceMethod; // for the window's BillLinePriceMethod
     std::vector<std::pair<QString, QVariant>> assignments;
 };
 

@@ -53,6 +53,14 @@ QString sourcePriceSql(const ReturnSource &source, const QString &unitSign, cons
         .arg(QLatin1String(source.table), QLatin1String(source.sourceKind), unitSign, sourceNo, ware);
 }
 
+// The stored codes of the methods the repair costs from their parcels, as
+// an SQL list.
+QString parcelOrderCodes()
+{
+    return QStringLiteral("('%1', '%2')")
+        .arg(WareCostMethodCode(WareCostMethod::FirstInFirstOut), WareCostMethodCode(WareCostMethod::LastInFirstOut));
+}
+
 // The returned lines of first-in-first-out and last-in-first-out wares with
 // what they hold and their source's unit cost, read in the same statement:
 // a read per line would cost far more than the rest of the repair.
@@ -64,11 +72,12 @@ QString returnedLinesSql(const ReturnSource &source)
                "R.SourceNo AS SourceNo, (%6) AS SourcePrice, R.%4 AS StoredAmount, R.%5 AS StoredPrice "
                "FROM %1 R CROSS JOIN WareFile W "
                "WHERE W.WareCode = R.WareCode AND R.ListType = '%2' AND +R.Id > 0 AND (R.RedNo = 0 OR R.RedNo IS NULL) "
-               "AND W.PriceMethod IN ('1', '2')")
+               "AND W.PriceMethod IN %7")
         .arg(QLatin1String(source.table), QLatin1String(source.kind), QLatin1String(source.room),
              QLatin1String(source.amount), QLatin1String(source.price),
              sourcePriceSql(source, QStringLiteral("R.UnitSign"), QStringLiteral("R.SourceNo"),
-                            QStringLiteral("R.WareCode")));
+                            QStringLiteral("R.WareCode")),
+             parcelOrderCodes());
 }
 
 const ReturnSource *returnSourceOf(const QString &kind)
@@ -105,6 +114,11 @@ void priceReturnedLine(Connection &db, LedgerPosting &ledger, const platform::db
                     {row.value(QStringLiteral("UnitSign")), row.value(QStringLiteral("SourceNo")), ware})
         : row.value(QStringLiteral("SourcePrice"));
     const Currency cp = RoundMoney(Currency::fromVariant(sourcePrice), r);
+    // Without a priced source the posting costed the line; the repair only
+    // fills gaps and never takes a cost away.
+    const Currency storedCost = Currency::fromVariant(row.value(QStringLiteral("StoredAmount")));
+    if (cp.isZero() && !storedCost.isZero())
+        return;
     const Currency amount = MoneyTimes(cp, q, r);
     const Currency storedAmount = RoundMoney(Currency::fromVariant(row.value(QStringLiteral("StoredAmount"))), r);
     // A return priced on an earlier run is seen again but not written.
@@ -202,8 +216,9 @@ void RecalcReturnCosts(Connection &db, const LineRounding &rounding)
         "NULL AS SourceNo, NULL AS SourcePrice, "
         "NULL AS StoredAmount, NULL AS StoredPrice "
         "FROM OutList A CROSS JOIN WareFile W "
-        "WHERE W.WareCode = A.WareCode AND (A.Cost = 0 OR A.Cost IS NULL) AND W.PriceMethod IN ('1', '2') "
-        "AND A.WareCode IN (SELECT U.WareCode FROM OutList U WHERE U.Cost = 0 OR U.Cost IS NULL)") };
+        "WHERE W.WareCode = A.WareCode AND (A.Cost = 0 OR A.Cost IS NULL) AND W.PriceMethod IN %1 "
+        "AND A.WareCode IN (SELECT U.WareCode FROM OutList U WHERE U.Cost = 0 OR U.Cost IS NULL)")
+                              .arg(parcelOrderCodes()) };
     // Only returns still to price are read, through indexes: those without
     // a cost, and those of wares whose outgoing lines this run prices (their
     // source's cost may change). Every branch is driven by the wares that
@@ -225,11 +240,11 @@ void RecalcReturnCosts(Connection &db, const LineRounding &rounding)
     LedgerPosting ledger(db, rounding);
     QSet<QString> pricedWares;
     for (const auto &row : rows) {
-        const QString method = row.value(QStringLiteral("PMethod")).toString();
+        const WareCostMethod method = WareCostMethodOf(row.value(QStringLiteral("PMethod")).toString());
         if (row.value(QStringLiteral("Returned")).toInt() == 1)
             priceReturnedLine(db, ledger, row, pricedWares, rounding);
         else
-            priceOutgoingLine(db, ledger, row, method == QLatin1String("2"), pricedWares, rounding);
+            priceOutgoingLine(db, ledger, row, method == WareCostMethod::LastInFirstOut, pricedWares, rounding);
     }
     ledger.apply();
     priceLentGoodsSales(db, rounding);

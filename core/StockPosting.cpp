@@ -3,6 +3,7 @@
 #include "core/AccountSettings.h"
 #include "core/BillEngine.h"
 #include "core/BillKinds.h"
+#include "core/StockCosting.h"
 #include "core/StockPostingLedger.h"
 #include "core/UntDm.h"
 #include "core/UntMsgBox.h"
@@ -37,6 +38,25 @@ void repostRows(LedgerPosting &posting, Connection &db, const QString &table, co
         posting.add(line, methods.value(line.wareCode));
 }
 
+// The cost the posting gave a line goes back into the line.
+void writeCost(DataSet &lines, const LedgerLine &line)
+{
+    if (!line.costedByPosting)
+        return;
+    const auto set = [&](const char *name, platform::Currency value) {
+        if (lines.findField(QString::fromLatin1(name)))
+            lines.setValue(QString::fromLatin1(name), value);
+    };
+    // The price first: its change event recomputes the amount, which the
+    // posting's own amount then replaces.
+    if (line.listType == QLatin1String("TJDBD") || line.listType == QLatin1String("JCHRD")) {
+        set("Price", line.price);
+        set("PaymentAndTax", line.paymentAndTax);
+    }
+    set("CostPrice", line.costPrice);
+    set("Cost", line.cost);
+}
+
 } // namespace
 
 void PostStockLedger(DataSet &lines, int postDraftFlag)
@@ -53,6 +73,10 @@ void PostStockLedger(DataSet &lines, int postDraftFlag)
     const bool draft = PostSkipFlag && PostForceFlag != 1;
     platform::db::Transaction transaction(db);
     int posted = 0;
+    LedgerPosting posting(db, LoginRounding());
+    // Stock is checked and every line costed here, under the locks of the
+    // wares' rows: the window's check is only the first warning.
+    posting.setChecks({ true, true, SysOption[6] });
     if (stock && !draft) {
         std::vector<LedgerLine> ledgerLines;
         QStringList wares;
@@ -61,7 +85,6 @@ void PostStockLedger(DataSet &lines, int postDraftFlag)
             wares << ledgerLines.back().wareCode;
         }
         const auto methods = WarePriceMethods(db, wares);
-        LedgerPosting posting(db, LoginRounding());
         for (const LedgerLine &line : ledgerLines)
             posting.add(line, methods.value(line.wareCode));
         posting.apply();
@@ -69,8 +92,10 @@ void PostStockLedger(DataSet &lines, int postDraftFlag)
     }
     // Posted lines take consecutive ids, in line order.
     int nextId = posted > 0 ? TakeLineIds(db, posted) : 0;
-    for (lines.first(); !lines.eof(); lines.next()) {
+    int index = 0;
+    for (lines.first(); !lines.eof(); lines.next(), ++index) {
         if (posted > 0) {
+            writeCost(lines, posting.line(index));
             lines.setValue(QStringLiteral("OutNumber"), 0.0);
             lines.setValue(QStringLiteral("Id"), nextId++);
         }

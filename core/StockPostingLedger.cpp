@@ -1,7 +1,10 @@
 #include "core/StockPostingLedger.h"
 
 #include "core/BillKinds.h"
+#include "core/StockCosting.h"
 #include "platform/app/AppError.h"
+
+#include <QSet>
 
 #include <algorithm>
 #include <tuple>
@@ -98,12 +101,16 @@ LedgerLine LedgerLineFrom(const QString &table, const std::function<QVariant(con
     if (!movement)
         line.agioSum = Currency::fromVariant(value(QStringLiteral("AgioSum")));
     line.cost = Currency::fromVariant(value(QStringLiteral("Cost")));
+    line.costPrice = Currency::fromVariant(value(QStringLiteral("CostPrice")));
+    line.unitSign = value(QStringLiteral("UnitSign")).toInt();
+    line.sourceNo = value(QStringLiteral("SourceNo")).toInt();
     line.batchNo = value(QStringLiteral("BatchNo")).toInt();
     line.pTblName = textOf(value(QStringLiteral("PTblName")));
     line.batchNumb = textOf(value(QStringLiteral("BatchNumb")));
     line.validDate = textOf(value(QStringLiteral("ValidDate")));
     line.usefulLife = numberOf(value(QStringLiteral("UsefulLife")));
     if (movement) {
+        line.price = Currency::fromVariant(value(QStringLiteral("Price")));
         line.comeStorageCode = textOf(value(QStringLiteral("ComeStorageCode")));
         line.outStorageCode = textOf(value(QStringLiteral("OutStorageCode")));
     } else {
@@ -112,16 +119,19 @@ LedgerLine LedgerLineFrom(const QString &table, const std::function<QVariant(con
     return line;
 }
 
-QString WarePriceMethod(Connection &db, const QString &wareCode)
+WareCostMethod WarePriceMethod(Connection &db, const QString &wareCode)
 {
-    const QVariant method = db.scalar(QStringLiteral("SELECT PriceMethod FROM WareFile WHERE WareCode = ?"), {wareCode});
-    return method.isNull() ? QString() : method.toString();
+    return WareCostMethodOf(
+        db.scalar(QStringLiteral("SELECT PriceMethod FROM WareFile WHERE WareCode = ?"), { wareCode }).toString());
 }
 
 struct LedgerPosting::Private
 {
     Connection &db;
     LineRounding rounding;
+    PostingChecks checks;
+    PostedLines lines;
+    size_t appliedLines = 0;
     // Keys in the order the lines first named them.
     std::vector<RoomMove> rooms;
     QHash<QString, int> roomIndex;
@@ -190,21 +200,17 @@ struct LedgerPosting::Private
     }
 
     // The averages touch every room of a ware, the rooms this posting does
-    // not move included; their rows are locked up front, in key order, with
-    // the rows the posting moves, so no later statement waits for a row
-    // another posting holds while that one waits for ours. SQLite runs one
-    // writer at a time and needs no row locks.
+    // not move included; their rows are locked up front, in key order, before
+    // the stock is read or a parcel drawn, so no later statement waits for a
+    // row another posting holds while that one waits for ours, and two
+    // postings of one ware check and cost its stock one after the other.
+    // SQLite runs one writer at a time and needs no row locks.
     void lockRoomRows()
     {
         if (!db.isPostgres())
             return;
-        QStringList wares = averagedWares;
-        for (const RoomMove &move : rooms)
-            wares << move.ware;
-        wares.removeDuplicates();
-        wares.sort();
-        for (qsizetype from = 0; from < wares.size(); from += RowsPerStatement) {
-            const QStringList part = wares.mid(from, RowsPerStatement);
+        for (qsizetype from = 0; from < averagedWares.size(); from += RowsPerStatement) {
+            const QStringList part = averagedWares.mid(from, RowsPerStatement);
             QVariantList params;
             for (const QString &ware : part)
                 params << ware;
@@ -213,6 +219,28 @@ struct LedgerPosting::Private
                         .arg(rowMarks(int(part.size()), QStringLiteral("?"))),
                     params, [](QSqlQuery &) {});
         }
+    }
+
+    void move(const LedgerLine &line, WareCostMethod method)
+    {
+        const LineRounding &r = rounding;
+        const QString &kind = line.listType;
+        const StockEffect effect = StockEffectOfKind(kind);
+        const double q = RoundQty(line.numb, r);
+        if (method == WareCostMethod::Parcel && DrawsFromParcel(kind))
+            drawParcel(line, q);
+        if (effect == StockEffect::None)
+            return;
+        const bool movement = line.table == QLatin1String("BorrowLoan");
+        const QString inRoom = movement ? line.comeStorageCode : line.storageCode;
+        const QString outRoom = movement ? line.outStorageCode : line.storageCode;
+        // A transfer leaves the issuing room and enters the receiving one; a
+        // cost adjustment takes the old cost out of the room and puts the new
+        // amount in, so its quantity stays.
+        if (effect == StockEffect::Out || effect == StockEffect::OutThenIn)
+            moveRoom(line, outRoom, -q, -amountOf(line, OutAmountOfKind(kind), r));
+        if (effect == StockEffect::In || effect == StockEffect::OutThenIn)
+            moveRoom(line, inRoom, q, amountOf(line, InAmountOfKind(kind), r));
     }
 
     void applyRooms()
@@ -250,8 +278,9 @@ struct LedgerPosting::Private
 
     void applyAverages()
     {
-        // The average of every room of the ware; a row whose quantity or cost
-        // is 0 keeps its last unit cost.
+        // The unit cost of every room of the ware, whatever its cost method,
+        // is its value over its quantity; a row whose quantity or cost is 0
+        // keeps its last unit cost.
         for (qsizetype from = 0; from < averagedWares.size(); from += RowsPerStatement) {
             const QStringList wares = averagedWares.mid(from, RowsPerStatement);
             QVariantList params;
@@ -266,34 +295,26 @@ struct LedgerPosting::Private
 };
 
 LedgerPosting::LedgerPosting(Connection &db, const LineRounding &rounding)
-    : d(new Private{db, rounding, {}, {}, {}, {}, {}, {}, {}})
+    : d(new Private { db, rounding, {}, {}, 0, {}, {}, {}, {}, {}, {}, {} })
 {
 }
 
 LedgerPosting::~LedgerPosting() = default;
 
-void LedgerPosting::add(const LedgerLine &line, const QString &priceMethod)
+void LedgerPosting::setChecks(const PostingChecks &checks)
 {
-    const LineRounding &r = d->rounding;
-    const QString &kind = line.listType;
-    const StockEffect effect = StockEffectOfKind(kind);
-    const double q = RoundQty(line.numb, r);
-    if (priceMethod == QLatin1String("3") && DrawsFromParcel(kind))
-        d->drawParcel(line, q);
-    if (effect != StockEffect::None) {
-        const bool movement = line.table == QLatin1String("BorrowLoan");
-        const QString inRoom = movement ? line.comeStorageCode : line.storageCode;
-        const QString outRoom = movement ? line.outStorageCode : line.storageCode;
-        // A transfer leaves the issuing room and enters the receiving one; a
-        // cost adjustment takes the old cost out of the room and puts the new
-        // amount in, so its quantity stays.
-        if (effect == StockEffect::Out || effect == StockEffect::OutThenIn)
-            d->moveRoom(line, outRoom, -q, -amountOf(line, OutAmountOfKind(kind), r));
-        if (effect == StockEffect::In || effect == StockEffect::OutThenIn)
-            d->moveRoom(line, inRoom, q, amountOf(line, InAmountOfKind(kind), r));
-    }
-    if (priceMethod == QLatin1String("0") && !d->averagedWares.contains(line.wareCode))
-        d->averagedWares << line.wareCode;
+    d->checks = checks;
+}
+
+int LedgerPosting::add(const LedgerLine &line, WareCostMethod method)
+{
+    d->lines.emplace_back(line, method);
+    return int(d->lines.size()) - 1;
+}
+
+const LedgerLine &LedgerPosting::line(int index) const
+{
+    return d->lines.at(size_t(index)).first;
 }
 
 void LedgerPosting::addCost(const QString &wareCode, const QString &room, Currency amount)
@@ -304,16 +325,33 @@ void LedgerPosting::addCost(const QString &wareCode, const QString &room, Curren
 
 void LedgerPosting::apply()
 {
-    // Every posting takes its row locks in one order: parcels, then the
-    // room rows, then the batch rows, each sorted by its key. Two postings
-    // then never wait for each other in a circle, whatever order their
-    // lines name the wares in.
+    // Every posting takes its row locks in one order: the room rows of its
+    // wares, then parcels, then the batch rows, each sorted by its key. Two
+    // postings then never wait for each other in a circle, whatever order
+    // their lines name the wares in.
+    PostedLines fresh(d->lines.begin() + qsizetype(d->appliedLines), d->lines.end());
+    QSet<QString> wares(d->averagedWares.begin(), d->averagedWares.end());
+    for (const auto &[line, method] : fresh)
+        wares.insert(line.wareCode);
+    for (const RoomMove &move : d->rooms)
+        wares.insert(move.ware);
+    d->averagedWares = QStringList(wares.begin(), wares.end());
+    d->averagedWares.sort();
+    d->lockRoomRows();
+    if (d->checks.checkStock)
+        CheckPostedStock(d->db, fresh, d->checks.negativeStockAllowed, d->rounding);
+    for (size_t i = d->appliedLines; i < d->lines.size(); ++i) {
+        auto &[line, method] = d->lines[i];
+        if (d->checks.costLines)
+            CostPostedLine(d->db, line, method, d->rounding);
+        d->move(line, method);
+    }
+    d->appliedLines = d->lines.size();
     d->sortByKeys();
     for (size_t i = 0; i < d->parcels.size(); ++i) {
         d->db.exec(QStringLiteral("UPDATE %1 SET OutNumber = COALESCE(OutNumber, 0) + ? WHERE Id = ?").arg(d->parcels[i].first),
                    {d->parcelQuantities[i], d->parcels[i].second});
     }
-    d->lockRoomRows();
     d->applyRooms();
     d->applyBatches();
     d->applyAverages();
@@ -326,16 +364,16 @@ void LedgerPosting::apply()
     d->averagedWares.clear();
 }
 
-void PostLedgerLine(Connection &db, const LedgerLine &line, const QString &priceMethod, const LineRounding &r)
+void PostLedgerLine(Connection &db, const LedgerLine &line, WareCostMethod method, const LineRounding &r)
 {
     LedgerPosting posting(db, r);
-    posting.add(line, priceMethod);
+    posting.add(line, method);
     posting.apply();
 }
 
-QHash<QString, QString> WarePriceMethods(Connection &db, const QStringList &wareCodes)
+QHash<QString, WareCostMethod> WarePriceMethods(Connection &db, const QStringList &wareCodes)
 {
-    QHash<QString, QString> methods;
+    QHash<QString, WareCostMethod> methods;
     QStringList codes = wareCodes;
     codes.removeDuplicates();
     for (qsizetype from = 0; from < codes.size(); from += RowsPerStatement) {
@@ -343,10 +381,11 @@ QHash<QString, QString> WarePriceMethods(Connection &db, const QStringList &ware
         QVariantList params;
         for (const QString &code : part)
             params << code;
-        for (const auto &row : db.select(QStringLiteral("SELECT WareCode, PriceMethod FROM WareFile WHERE WareCode IN (%1)")
-                                             .arg(rowMarks(int(part.size()), QStringLiteral("?"))),
-                                         params))
-            methods.insert(row.value(0).toString(), row.value(1).isNull() ? QString() : row.value(1).toString());
+        for (const auto &row :
+            db.select(QStringLiteral("SELECT WareCode, PriceMethod FROM WareFile WHERE WareCode IN (%1)")
+                          .arg(rowMarks(int(part.size()), QStringLiteral("?"))),
+                params))
+            methods.insert(row.value(0).toString(), WareCostMethodOf(row.value(1).toString()));
     }
     return methods;
 }

@@ -5,6 +5,7 @@
 // from the opening stock. The callers hold the transaction.
 
 #include "core/LineArithmetic.h"
+#include "core/WareCostMethod.h"
 #include "platform/db/Connection.h"
 #include "platform/money/Currency.h"
 
@@ -35,24 +36,40 @@ struct LedgerLine
     double usefulLife = 0;
     QString storageCode;     // trade tables
     QString comeStorageCode; // BorrowLoan
-    QString outStorageCode;  // BorrowLoan
+    QString outStorageCode; // BorrowLoan
+    int unitSign = 0;
+    int sourceNo = 0;
+    platform::Currency costPrice;
+    platform::Currency price; // BorrowLoan: the unit price of the amount moved in
+    bool costedByPosting = false; // the posting wrote its cost (Cost and CostPrice, or Price and PaymentAndTax)
+};
+
+// What a posting does beyond moving the ledger: cost the lines that carry
+// no cost, and refuse a quantity the stock does not hold.
+struct PostingChecks
+{
+    bool costLines = false;
+    bool checkStock = false;
+    bool negativeStockAllowed = false;
 };
 
 // Reads a line from any row source by field name (a data set's current row,
 // a record read from the table).
 LedgerLine LedgerLineFrom(const QString &table, const std::function<QVariant(const QString &)> &value);
 
-// The ware's cost method ("0" to "3"); empty when the ware is unknown.
-QString WarePriceMethod(platform::db::Connection &db, const QString &wareCode);
+// The ware's cost method; an unknown ware counts as moving average.
+WareCostMethod WarePriceMethod(platform::db::Connection &db, const QString &wareCode);
 
 // The ledger movements of the lines of one posting, applied together: the
 // parcel draws of individually costed outgoing lines, the quantity and amount
 // of each room's TblNearCost row and each batch's StorageBatchTbl row (a
 // missing row is created in the same statement that adds to an existing one,
 // so two postings never make two rows of one key), then the unit cost of
-// every room of the moving-average wares. Lines of one key are added up
-// first, so a bill costs a few statements whatever its length. Quantities
-// and amounts may go below zero: the stock checks belong to the bill windows.
+// every room of the wares moved. Lines of one key are added up first, so a
+// bill costs a few statements whatever its length. The rows of the wares
+// are locked first, in key order; then, as the checks ask, the outgoing
+// quantities are checked against the stock the ledger holds (StockShortage)
+// and the lines without a cost are costed (core/StockCosting).
 class LedgerPosting
 {
 public:
@@ -61,7 +78,11 @@ public:
     LedgerPosting(const LedgerPosting &) = delete;
     LedgerPosting &operator=(const LedgerPosting &) = delete;
 
-    void add(const LedgerLine &line, const QString &priceMethod);
+    void setChecks(const PostingChecks &checks);
+    // Returns the line's place, for line() after apply().
+    int add(const LedgerLine &line, WareCostMethod method);
+    // A line as posted, with the cost the posting gave it.
+    const LedgerLine &line(int index) const;
     // Changes only the stock value of a room, as when a line's cost is
     // filled in after its posting.
     void addCost(const QString &wareCode, const QString &room, platform::Currency amount);
@@ -73,11 +94,11 @@ private:
 };
 
 // Applies one line to the ledger by its kind.
-void PostLedgerLine(platform::db::Connection &db, const LedgerLine &line, const QString &priceMethod,
-                    const LineRounding &rounding);
+void PostLedgerLine(
+    platform::db::Connection &db, const LedgerLine &line, WareCostMethod method, const LineRounding &rounding);
 
 // The cost methods of wares, read at once; a ware not in the file is left out.
-QHash<QString, QString> WarePriceMethods(platform::db::Connection &db, const QStringList &wareCodes);
+QHash<QString, WareCostMethod> WarePriceMethods(platform::db::Connection &db, const QStringList &wareCodes);
 
 // The next line id from TBLpm; the increment and the read are one step
 // inside the caller's transaction.

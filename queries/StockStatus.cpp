@@ -85,10 +85,10 @@ void RebuildStockTables(Connection &db, const LineRounding &rounding)
                     rounded(QStringLiteral("COALESCE(Cost, 0)"), rounding.moneyLen))
             + rooms.sql + QStringLiteral(") S"),
         rooms.values);
-    // The posting's unit cost: the average of the moving-average wares.
+    // Every row's unit cost is its value over its quantity, as the postings
+    // keep it, whatever the ware's cost method.
     db.exec(QStringLiteral("UPDATE TblNearCost SET CostPrice = ROUND(CAST(Cost * 1.0 / Numb AS NUMERIC), 4) "
-                           "WHERE Numb <> 0 AND Cost <> 0 AND WareCode IN "
-                           "(SELECT WareCode FROM WareFile WHERE PriceMethod = '0')"));
+                           "WHERE Numb <> 0 AND Cost <> 0"));
 
     const StockLinesStatement batches = StockTotalsSql(StockGrouping::Batch);
     db.exec(QStringLiteral("DELETE FROM StorageBatchTbl"));

@@ -14,6 +14,7 @@
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
 #include "core/UntMsgBox.h"
+#include "core/WareCostMethod.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/MasterLists.h"
 #include "masterdata/PicturePane.h"
@@ -205,7 +206,8 @@ void TFrmStoragestatus::ShowCurrentWare()
         + rows->value(QStringLiteral("WareName")).toString());
     if (PanelShow)
         PanelShow->showPicture(rows->value(QStringLiteral("ImagePath")).toString().trimmed());
-    PanelBatch->setVisible(rows->value(QStringLiteral("PriceMethod")).toString() == QLatin1String("3"));
+    PanelBatch->setVisible(
+        WareCostMethodOf(rows->value(QStringLiteral("PriceMethod")).toString()) == WareCostMethod::Parcel);
 }
 
 void TFrmStoragestatus::ChooseRoom(const QString &roomCode)
@@ -255,9 +257,10 @@ void TFrmStoragestatus::PanelBatchClick()
         ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("请选择货品！"), QStringLiteral("退出"));
         return;
     }
-    const QString method = GridDataSet()->value(QStringLiteral("PriceMethod")).toString();
-    if (method == QLatin1String("1") || method == QLatin1String("2") || method == QLatin1String("3"))
-        SelectStockLot(ware, GridDataSet()->value(QStringLiteral("WareName")).toString(), StatusRoomCode, StatusRoomName);
+    if (WareCostMethodOf(GridDataSet()->value(QStringLiteral("PriceMethod")).toString())
+        != WareCostMethod::MovingAverage)
+        SelectStockLot(
+            ware, GridDataSet()->value(QStringLiteral("WareName")).toString(), StatusRoomCode, StatusRoomName);
 }
 
 void TFrmStoragestatus::PanelFindClick()

@@ -2,7 +2,7 @@
 
 #include "core/BillEngine.h"
 #include "core/SampleTables.h"
-#include "core/StockPosting.h"
+#include "core/StockLimit.h"
 #include "core/StockPostingLedger.h"
 #include "core/TempTable.h"
 #include "platform/money/Currency.h"
@@ -159,14 +159,16 @@ struct WareFacts
     double taxRate = 0;
     QVariant usefulLife;
     QVariant valid;
-    QString priceMethod;
+    WareCostMethod method = WareCostMethod::MovingAverage;
+    QString name;
 };
 
 WareFacts wareFacts(Connection &db, const QString &code)
 {
     WareFacts facts;
     const auto rows = db.select(
-        QStringLiteral("SELECT Home, Cess, UsefulLife, Valid, PriceMethod FROM WareFile WHERE WareCode = ?"), { code });
+        QStringLiteral("SELECT Home, Cess, UsefulLife, Valid, PriceMethod, WareName FROM WareFile WHERE WareCode = ?"),
+        { code });
     if (rows.empty())
         return facts;
     const auto &r = rows.front();
@@ -174,18 +176,54 @@ WareFacts wareFacts(Connection &db, const QString &code)
     facts.taxRate = numberOf(r.value(1));
     facts.usefulLife = r.value(2).isNull() ? QVariant(0) : r.value(2);
     facts.valid = r.value(3);
-    facts.priceMethod = r.value(4).toString().trimmed();
+    facts.method = WareCostMethodOf(r.value(4).toString());
+    facts.name = r.value(5).toString().trimmed();
     return facts;
 }
 
-// The unit cost a moving-average ware leaves its room at; the other methods
-// are costed from their parcels by the cost repair.
-Currency unitCost(Connection &db, const WareFacts &facts, const QString &ware, const QString &room)
+QString counterRoom(const CollectionContext &c)
 {
-    if (!facts.priceMethod.isEmpty() && facts.priceMethod != QLatin1String("0"))
-        return {};
-    return Currency::fromVariant(db.scalar(
-        QStringLiteral("SELECT CostPrice FROM TblNearCost WHERE WareCode = ? AND StorageCode = ?"), { ware, room }));
+    return QString::number(c.unitSign) + QStringLiteral("_Shop");
+}
+
+// The wares the sales would take below zero in the counter room where that
+// is allowed, as "code name"; the others are refused by the posting.
+QStringList waresGoingBelowZero(Connection &db, const CollectionContext &c)
+{
+    std::map<QString, double> taken;
+    const std::vector<StoredOrder> orders = readOpenOrders(db, OrderStyle::Sale);
+    for (const Group &group : groupsOf(orders)) {
+        for (const BillLine &line : linesOf(db, group))
+            taken[line.wareCode] += line.numb;
+    }
+    QStringList wares;
+    for (const auto &[ware, quantity] : taken) {
+        const double held = db.scalar(QStringLiteral("SELECT COALESCE(SUM(Numb), 0) FROM TblNearCost "
+                                                     "WHERE WareCode = ? AND StorageCode = ?"),
+                                  { ware, counterRoom(c) })
+                                .toDouble();
+        const WareFacts facts = wareFacts(db, ware);
+        if (platform::roundDecimal(held - quantity, c.quantityDecimals) < 0
+            && StockLimitMessage(facts.method, c.negativeStockAllowed).isEmpty())
+            wares << ware + QLatin1Char(' ') + facts.name;
+    }
+    return wares;
+}
+
+LedgerLine ledgerLineOf(
+    const BillLine &line, const WareFacts &facts, const QString &kind, const QString &room, const CollectionContext &c)
+{
+    LedgerLine ledger;
+    ledger.table = QStringLiteral("SellFade");
+    ledger.listType = kind;
+    ledger.wareCode = line.wareCode;
+    ledger.numb = line.numb;
+    ledger.storageCode = room;
+    ledger.unitSign = c.unitSign;
+    ledger.batchNumb = QStringLiteral("");
+    ledger.validDate = facts.valid.isNull() ? QStringLiteral("") : facts.valid.toString();
+    ledger.usefulLife = facts.usefulLife.toDouble();
+    return ledger;
 }
 
 } // namespace
@@ -208,12 +246,22 @@ bool HasOpenOrders(Connection &db, OrderStyle style)
 CollectionResult CollectRetailOrders(Connection &db, OrderStyle style, const CollectionContext &c)
 {
     CollectionResult result;
+    const bool sale = style == OrderStyle::Sale;
+    // Asked before anything is written or locked: the answer may take a
+    // while. The posting checks again under its locks.
+    if (sale && c.confirmBelowZero) {
+        const QStringList belowZero = waresGoingBelowZero(db, c);
+        if (!belowZero.isEmpty() && !c.confirmBelowZero(belowZero)) {
+            result.declined = true;
+            return result;
+        }
+    }
     CreateTempTable(db, QStringLiteral("SellFade"), SampleTableDefinition(db.dialect(), QStringLiteral("SellFade")),
         result.workTable);
     const QString work = result.workTable;
-    const bool sale = style == OrderStyle::Sale;
     const QString kind = CollectionKind(style);
-    const QString room = QString::number(c.unitSign) + QStringLiteral("_Shop");
+    const QString room = counterRoom(c);
+    const LineRounding rounding { c.quantityDecimals, c.moneyDecimals };
     try {
         Transaction transaction(db);
         const std::vector<StoredOrder> orders = readOpenOrders(db, style);
@@ -238,38 +286,48 @@ CollectionResult CollectRetailOrders(Connection &db, OrderStyle style, const Col
                                                                 "'InOutMode' AND InOutName = ? ORDER BY InOutCode"),
                 { group.moneyName });
             const std::vector<BillLine> lines = linesOf(db, group);
-            int nextId = lines.empty() ? 0 : TakeLineIds(db, int(lines.size()));
+            std::vector<WareFacts> facts;
+            // Sales leave the counter room at their cost, checked and costed
+            // under the locks of the wares' rows; returns are not posted.
+            LedgerPosting posting(db, rounding);
+            posting.setChecks({ true, true, c.negativeStockAllowed });
             for (const BillLine &line : lines) {
-                const WareFacts facts = wareFacts(db, line.wareCode);
+                facts.push_back(wareFacts(db, line.wareCode));
+                if (sale)
+                    posting.add(ledgerLineOf(line, facts.back(), kind, room, c), facts.back().method);
+            }
+            if (sale)
+                posting.apply();
+            int nextId = lines.empty() ? 0 : TakeLineIds(db, int(lines.size()));
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const BillLine &line = lines[i];
+                const WareFacts &ware = facts[i];
                 const Currency price = Currency::fromDouble(line.price);
                 const Currency payment = Currency::fromDouble(line.numb * line.price);
                 const Currency agioMoney = Currency::fromDouble(line.agioMoney);
-                const Currency tax
-                    = Currency::fromDouble(payment.toDouble() - payment.toDouble() / (1 + facts.taxRate));
-                const Currency costPrice = sale ? unitCost(db, facts, line.wareCode, room) : Currency();
-                const Currency cost = Currency::fromDouble(costPrice.toDouble() * line.numb).rounded(c.moneyDecimals);
+                // The tax is the part of what the customer paid, after every
+                // discount, that the rate holds, at the money decimals.
+                const Currency paidForLine = RoundMoney(agioMoney, rounding);
+                const Currency tax = paidForLine - MoneyDivided(paidForLine, 1 + ware.taxRate, rounding);
+                const Currency costPrice = sale ? posting.line(int(i)).costPrice : Currency();
+                const Currency cost = sale ? posting.line(int(i)).cost : Currency();
                 db.exec(insert,
                     { nextId++, kind, number, 0, 0, c.loginDate, QString(), dept, group.cashier, room, QString(), 0,
-                        docket, QString(), line.wareCode, facts.home, facts.valid, line.numb, price.toVariant(),
-                        Currency::fromDouble(line.price / (1 + facts.taxRate)).toVariant(),
+                        docket, QString(), line.wareCode, ware.home, ware.valid, line.numb, price.toVariant(),
+                        Currency::fromDouble(line.price / (1 + ware.taxRate)).toVariant(),
                         platform::roundDecimal(1 - line.factor, 6), (payment - agioMoney).toVariant(),
                         Currency::fromDouble(line.price * line.factor).toVariant(), agioMoney.toVariant(),
-                        (payment - tax).toVariant(), facts.taxRate, tax.toVariant(), payment.toVariant(), QString(),
+                        (payment - tax).toVariant(), ware.taxRate, tax.toVariant(), payment.toVariant(), QString(),
                         group.lister, QString(), c.billSign, QStringLiteral("L"),
                         inOutCode.isNull() ? QVariant(QString()) : inOutCode, paid.toVariant(), 0, 0,
                         costPrice.toVariant(), cost.toVariant(), 0, 0, QStringLiteral("0"), 1, c.docPre, c.unitSign,
-                        facts.usefulLife, QString(), zeroMoney });
+                        ware.usefulLife, QString(), zeroMoney });
             }
         }
         db.exec(QStringLiteral("INSERT INTO SellFade (%1) SELECT %1 FROM %2 ORDER BY ANo").arg(sellFadeColumns, work));
         for (const StoredOrder &o : orders)
             db.exec(QStringLiteral("UPDATE PosOrder SET IsCollect = 1 WHERE PreFix = ? AND OrderLinkNo = ?"),
                 { o.prefix, o.linkNo });
-        // Posted here whatever switches an earlier bill window left.
-        if (sale) {
-            for (const int number : result.billNumbers)
-                RepostBillStock(db, QStringLiteral("SellFade"), kind, number);
-        }
         transaction.commit();
         result.collectedOrders = int(orders.size());
     } catch (...) {

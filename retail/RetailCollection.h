@@ -8,6 +8,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace retail {
 
@@ -19,6 +22,11 @@ struct CollectionContext
     QString docPre; // the bill kind's number prefix
     int moneyDecimals = 2;
     int quantityDecimals = 2;
+    bool negativeStockAllowed = false; // the stock setting for moving-average wares
+    // Asked with the wares ("code name") a sale collection takes below zero
+    // where that is allowed, before anything is written; false collects
+    // nothing.
+    std::function<bool(const QStringList &wares)> confirmBelowZero;
 };
 
 struct CollectionResult
@@ -26,6 +34,7 @@ struct CollectionResult
     QList<int> billNumbers; // in the order they were made
     int collectedOrders = 0;
     QString workTable; // the new bills' lines (the caller drops it)
+    bool declined = false; // confirmBelowZero said no
 };
 
 // Whether open orders of the style exist.
@@ -34,7 +43,10 @@ bool HasOpenOrders(platform::db::Connection &db, OrderStyle style);
 // Runs the whole collection as one transaction that holds the write lock
 // while it reads the open orders, so no order lands in two bills and an
 // order stored meanwhile stays open. A failure rolls everything back and
-// throws; nothing is then collected, numbered or posted.
+// throws; nothing is then collected, numbered or posted. Sales lines are
+// posted with their cost, whatever the ware's cost method; a quantity the
+// counter room does not hold where the ware's method or the stock setting
+// forbids it throws StockShortage.
 CollectionResult CollectRetailOrders(platform::db::Connection &db, OrderStyle style, const CollectionContext &context);
 
 // The DocSet counter and kind code of a style: 6 "XSD", 8 "XSTHD".

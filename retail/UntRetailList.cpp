@@ -9,6 +9,7 @@
 #include "core/OperationLog.h"
 #include "core/PrintRequest.h"
 #include "core/Sound.h"
+#include "core/StockLimit.h"
 #include "core/TempTable.h"
 #include "core/TextHelpers.h"
 #include "core/UntColor.h"
@@ -359,15 +360,25 @@ void TFrmRetailList::Collect(retail::OrderStyle style)
     context.docPre = DocPre[retail::CollectionDocSetId(style)];
     context.moneyDecimals = MoneyLen;
     context.quantityDecimals = NumberLen;
+    context.negativeStockAllowed = SysOption[6];
+    context.confirmBelowZero = [this](const QStringList &wares) {
+        return ask(QStringLiteral("以下货品汇总后库存将小于零：\n") + wares.join(QLatin1Char('\n'))
+            + QStringLiteral("\n是否继续汇总？"));
+    };
     retail::CollectionResult result;
-    {
+    try {
         TWaitNotice wait(this, QStringLiteral("正在汇总，请稍等..."));
         DM->QryShowCollect.close();
         if (!SellFadeWorkTable.isEmpty())
             DropTempTable(db, SellFadeWorkTable);
         SellFadeWorkTable.clear();
         result = retail::CollectRetailOrders(db, style, context);
+    } catch (const StockShortage &shortage) {
+        say(shortage.message());
+        return;
     }
+    if (result.declined)
+        return;
     SellFadeWorkTable = result.workTable;
     openList();
     DataSet &bills = DM->QryShowCollect;

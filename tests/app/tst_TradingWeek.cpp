@@ -10,6 +10,7 @@
 #include "bills/UntFootWrite.h"
 #include "bills/UntSellFade.h"
 #include "bills/UntStockFade.h"
+#include "core/AccountSettings.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuItems.h"
 #include "core/UntMain.h"
@@ -632,10 +633,15 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
                 cash -= exact;
             }
         }
+        // The counter sells from its own room, which holds nothing: the shop
+        // lets moving-average wares go below zero there, the collection
+        // names the ware it takes below zero and, told to go on, costs what
+        // it takes at the ware's latest purchase price; the books carry the
+        // cost it stored.
+        db.exec(QStringLiteral("UPDATE SysCon SET State = 1 WHERE Id = 6"));
+        SysOption[6] = true;
+        driver.answerQuestion(QStringLiteral("以下货品汇总后库存将小于零：\nM01 阿莫西林胶囊\n是否继续汇总？"));
         open(QStringLiteral("TFrmRetailList"), QStringLiteral("FormKind=RetailCollect"));
-        // The counter sells from its own room, which holds nothing: the
-        // collection costs what it takes below zero, and the books carry
-        // the cost it stored.
         counterCost = Currency::fromVariant(db.scalar(
             QStringLiteral("SELECT COALESCE(SUM(Cost), 0) FROM SellFade WHERE ListType = 'XSD' AND PLSign = 'L'")));
         {

@@ -142,7 +142,8 @@ TEST(LineStockChecks, StockLimitMessageFollowsTheCostMethod)
         { "3", true, "个别计价法不允许超过该批次剩余数量，该批次余量为：" },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(StockLimitMessage(QString::fromLatin1(c.method), c.negativeAllowed), QString::fromUtf8(c.message))
+        EXPECT_EQ(StockLimitMessage(WareCostMethodOf(QString::fromLatin1(c.method)), c.negativeAllowed),
+            QString::fromUtf8(c.message))
             << c.method << c.negativeAllowed;
 }
 

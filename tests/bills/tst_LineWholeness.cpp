@@ -14,9 +14,9 @@ LineWholeRule goodsRule(bool leavesStock)
     return rule;
 }
 
-QString methodOf(const QString &ware)
+WareCostMethod methodOf(const QString &ware)
 {
-    return ware == QLatin1String("L01") ? QStringLiteral("3") : QStringLiteral("0");
+    return ware == QLatin1String("L01") ? WareCostMethod::Parcel : WareCostMethod::MovingAverage;
 }
 
 } // namespace
@@ -50,7 +50,7 @@ TEST(LineWholeness, AMoneyLineNeedsItsAmountAndTheMessageNamesLineAndField)
     rule.keyTitle = QStringLiteral("收入帐户编码");
     rule.keyKnown = [](const QString &code) { return code == QLatin1String("01"); };
     rule.amountTitle = QStringLiteral("金额");
-    const auto noMethod = [](const QString &) { return QString(); };
+    const auto noMethod = [](const QString &) { return WareCostMethod::MovingAverage; };
     EXPECT_EQ(FindLineGap(rule, { QStringLiteral("01"), 0, 0, false, 0 }, noMethod), LineGap::Amount);
     EXPECT_EQ(FindLineGap(rule, { QStringLiteral("01"), 0, 330, false, 0 }, noMethod), LineGap::None);
     EXPECT_EQ(LineGapMessage(LineGap::Amount, 3, rule, QStringLiteral("01")), QStringLiteral("第3行：金额不能为空！"));

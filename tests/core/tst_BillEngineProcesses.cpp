@@ -32,6 +32,7 @@ void saveBillsAsWorker()
     auto db = platform::db::Connection::openDatabase(settings, env("RUVA_BILL_DB"), env("RUVA_BILL_FILE"));
     CurrentUnitSign = 0;
     CurrentUserName = QStringLiteral("worker");
+    SysOption[6] = true; // the workers sell what nobody bought
     NumberLen = 2;
     MoneyLen = 2;
     BillSign = QStringLiteral("1");

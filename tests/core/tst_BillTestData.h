@@ -145,6 +145,9 @@ protected:
         MoneyLen = 2;
         BillSign = QStringLiteral("1");
         SysOption.fill(false);
+        // The engine tests sell what they never bought; the posting's stock
+        // check has tests of its own that switch this off.
+        SysOption[6] = true;
         SystemActivated = true;
         NewBillNo = 0;
         PostSkipFlag = false;

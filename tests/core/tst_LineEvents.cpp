@@ -133,7 +133,7 @@ TEST_P(LineEventsTest, TypingRunsTheArithmeticOfTheBillsFormat)
 {
     BillSign = QStringLiteral("3");
     DataSet &purchase = typed(BillLines::StockFade, "JHD");
-    EXPECT_EQ(window.BillLinePriceMethod, QLatin1String("0"));
+    EXPECT_EQ(window.BillLinePriceMethod, WareCostMethod::MovingAverage);
     purchase.setValue(QStringLiteral("ExTaxPrice"), money("10"));
     purchase.setValue(QStringLiteral("Numb"), 3.0);
     EXPECT_EQ(moneyOf(purchase, "PaymentForGoods"), money("30"));
@@ -180,7 +180,7 @@ TEST_P(LineEventsTest, ALinesCostFollowsItsOwnWaresMethod)
     sale.setValue(QStringLiteral("WareCode"), QStringLiteral("F"));
     sale.setValue(QStringLiteral("Numb"), 1.0);
     sale.post();
-    EXPECT_EQ(window.BillLinePriceMethod, QLatin1String("1"));
+    EXPECT_EQ(window.BillLinePriceMethod, WareCostMethod::FirstInFirstOut);
     sale.first();
     sale.edit();
     sale.setValue(QStringLiteral("Numb"), 3.0);

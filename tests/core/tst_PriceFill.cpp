@@ -80,7 +80,7 @@ TEST_P(PriceFillTest, SourceBillPriceWhateverTheFormat)
     EXPECT_EQ(assignedMoney(ret, "ExTaxPrice"), money("8.5"));
     EXPECT_EQ(assigned(ret, "TaxRate")->toDouble(), 0.13);
     EXPECT_TRUE(ret.resetQuantity);
-    EXPECT_EQ(ret.priceMethod, QStringLiteral("0"));
+    EXPECT_EQ(ret.priceMethod, WareCostMethod::MovingAverage);
 
     const WareFill draftSource = fill(BillLines::SellFade, "XSTHD", "P", "1", "12");
     EXPECT_FALSE(assigned(draftSource, "ExTaxPrice"));

@@ -67,17 +67,15 @@ TEST_P(StockPostingChainTest, ChainOfBillsForEveryCostMethod)
         insertWare(db(), {ware, QString::fromLatin1(method), "2", "3"});
         const bool average = QLatin1String(method) == QLatin1String("0");
         const bool parcels = QLatin1String(method) == QLatin1String("3");
-        const bool repaired = !average && !parcels;
-        const auto cp = [&](const char *averageCost) { return average ? averageCost : "0"; };
 
         window.room = QStringLiteral("A");
         const int purchase = saveOneLine(BillLines::StockFade, "JHD", 5, ware,
-                                         {{"ExTaxPrice", QVariant::fromValue(money("2"))}, {"Numb", 10.0}});
-        expectLedger(method, "A", {10, cp("2"), "20"}, "purchase");
+            { { "ExTaxPrice", QVariant::fromValue(money("2")) }, { "Numb", 10.0 } });
+        expectLedger(method, "A", { 10, "2", "20" }, "purchase");
 
         // The window gives a moving-average sale the room's unit cost and a
-        // parcel-priced one its parcel; first and last in first out wait for
-        // the repair.
+        // parcel-priced one its parcel; first and last in first out are
+        // costed from their parcels by the posting itself.
         std::vector<std::pair<const char *, QVariant>> sale;
         if (average)
             sale.emplace_back("CostPrice", QVariant::fromValue(ledgerCostPrice(ware, "A")));
@@ -87,7 +85,14 @@ TEST_P(StockPostingChainTest, ChainOfBillsForEveryCostMethod)
         }
         sale.emplace_back("Numb", 4.0);
         const int saleId = saveOneLine(BillLines::SellFade, "XSD", 6, ware, sale);
-        expectLedger(method, "A", {6, cp("2"), repaired ? "20" : "12"}, "sale");
+        expectLedger(method, "A", { 6, "2", "12" }, "sale");
+        const auto lineCost = [&](const char *table, int id, const char *column) {
+            return moneyAt(db(),
+                QStringLiteral("SELECT %1 FROM %2 WHERE Id = ?").arg(QLatin1String(column), QLatin1String(table)),
+                { id });
+        };
+        EXPECT_EQ(lineCost("SellFade", saleId, "Cost"), money("8"));
+        EXPECT_EQ(lineCost("SellFade", saleId, "CostPrice"), money("2"));
 
         window.cameRoom = QStringLiteral("B");
         std::vector<std::pair<const char *, QVariant>> transfer;
@@ -97,33 +102,25 @@ TEST_P(StockPostingChainTest, ChainOfBillsForEveryCostMethod)
         }
         transfer.emplace_back("Numb", 3.0);
         const int transferId = saveOneLine(BillLines::BorrowLoan, "TJDBD", 11, ware, transfer);
-        expectLedger(method, "A", {3, cp("2"), repaired ? "20" : "6"}, "transfer");
-        expectLedger(method, "B", {3, cp("2"), "6"}, "transfer");
+        expectLedger(method, "A", { 3, "2", "6" }, "transfer");
+        expectLedger(method, "B", { 3, "2", "6" }, "transfer");
+        EXPECT_EQ(lineCost("BorrowLoan", transferId, "Cost"), money("6"));
+        EXPECT_EQ(lineCost("BorrowLoan", transferId, "PaymentAndTax"), money("6"));
 
         window.room = QStringLiteral("B");
         std::vector<std::pair<const char *, QVariant>> adjustment{{"CostPrice", QVariant::fromValue(money("2"))},
                                                                   {"Price", QVariant::fromValue(money("3"))},
                                                                   {"Numb", 3.0}};
         saveOneLine(BillLines::BorrowLoan, "SPTJD", 13, ware, adjustment);
-        expectLedger(method, "B", {3, cp("3"), repaired ? "15" : "9"}, "cost adjustment");
-        EXPECT_EQ(rowCount(QStringLiteral("TblNearCost"), QStringLiteral("WareCode = ?"), {ware}), 2);
+        expectLedger(method, "B", { 3, "3", "9" }, "cost adjustment");
+        EXPECT_EQ(rowCount(QStringLiteral("TblNearCost"), QStringLiteral("WareCode = ?"), { ware }), 2);
 
-        const double drawn = db().scalar(QStringLiteral("SELECT OutNumber FROM StockFade WHERE Id = ?"), {purchase}).toDouble();
-        EXPECT_DOUBLE_EQ(drawn, parcels ? 7 : 0);
+        const double drawn
+            = db().scalar(QStringLiteral("SELECT OutNumber FROM StockFade WHERE Id = ?"), { purchase }).toDouble();
+        EXPECT_DOUBLE_EQ(drawn, average ? 0 : 7);
 
-        RecalcReturnCosts(db(), LoginRounding());
-        const auto lineCost = [&](const char *table, int id, const char *column) {
-            return moneyAt(db(), QStringLiteral("SELECT %1 FROM %2 WHERE Id = ?").arg(QLatin1String(column),
-                                                                                 QLatin1String(table)),
-                           {id});
-        };
-        EXPECT_EQ(lineCost("SellFade", saleId, "Cost"), money("8"));
-        EXPECT_EQ(lineCost("BorrowLoan", transferId, "Cost"), money("6"));
-        EXPECT_EQ(lineCost("BorrowLoan", transferId, "PaymentAndTax"), money("6"));
-        EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT OutNumber FROM StockFade WHERE Id = ?"), {purchase}).toDouble(),
-                         average ? 0 : 7);
-
-        // A second repair changes nothing.
+        // The repair, the safety net of the stock status, finds nothing left
+        // to do.
         const auto snapshot = [&] {
             QStringList values;
             for (const char *table : {"StockFade", "SellFade", "BorrowLoan"}) {
@@ -135,9 +132,18 @@ TEST_P(StockPostingChainTest, ChainOfBillsForEveryCostMethod)
             }
             return values;
         };
-        const QStringList before = snapshot();
+        const auto ledger = [&] {
+            QStringList values;
+            for (const auto &row : db().select(QStringLiteral("SELECT WareCode, StorageCode, Numb, CostPrice, Cost "
+                                                              "FROM TblNearCost ORDER BY WareCode, StorageCode"))) {
+                for (int c = 0; c < row.count(); ++c)
+                    values << row.value(c).toString();
+            }
+            return values;
+        };
+        const QStringList before = snapshot() + ledger();
         RecalcReturnCosts(db(), LoginRounding());
-        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(snapshot() + ledger(), before);
     }
 }
 

@@ -81,7 +81,7 @@ protected:
 
     void post(const LedgerLine &line, const char *method = "0")
     {
-        PostLedgerLine(db(), line, QString::fromLatin1(method), rounding);
+        PostLedgerLine(db(), line, WareCostMethodOf(QString::fromLatin1(method)), rounding);
     }
 };
 
@@ -125,8 +125,9 @@ TEST_P(StockPostingLedgerTest, TransferMovesTheCostOutAndTheAmountIn)
     EXPECT_EQ(a->cost, money("60"));
     EXPECT_EQ(b->cost, money("44"));
     EXPECT_EQ(batch(QStringLiteral("W1"), QStringLiteral("B")), 4.0);
-    // Only moving-average wares keep their unit cost current.
-    EXPECT_EQ(a->costPrice, money("0"));
+    // Every room keeps its unit cost at its value over its quantity,
+    // whatever the ware's cost method.
+    EXPECT_EQ(a->costPrice, money("10"));
 }
 
 TEST_P(StockPostingLedgerTest, CostAdjustmentInAnEmptyRoomMakesOneRowOfTheDifference)

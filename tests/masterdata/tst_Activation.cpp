@@ -45,7 +45,7 @@ protected:
         line.validDate = QStringLiteral("2024-01-10");
         line.usefulLife = 24;
         line.storageCode = QStringLiteral("01");
-        PostLedgerLine(connection, line, QStringLiteral("0"), LineRounding{2, 2});
+        PostLedgerLine(connection, line, WareCostMethod::MovingAverage, LineRounding { 2, 2 });
     }
 
     QStringList ledger()

@@ -75,7 +75,7 @@ protected:
     // line open; the cost repair fills it.
     QVariant windowCost(const MethodWares &wares, const char *ware, const char *room)
     {
-        if (!CostFollowsQuantity(QString::fromLatin1(wares.method)))
+        if (!CostFollowsQuantity(WareCostMethodOf(QString::fromLatin1(wares.method))))
             return {};
         return QVariant::fromValue(roomCost(ware, room));
     }
@@ -147,13 +147,21 @@ TEST_P(StockStatusTest, TheStatusEqualsThePostedLedgerAndARebuildChangesNothing)
 
     RebuildStockTables(db(), LoginRounding());
     EXPECT_EQ(ledger(), posted);
+    // Every row's unit cost is its value over its quantity, whatever the
+    // ware's cost method.
+    for (const auto &row : db().select(QStringLiteral("SELECT WareCode, StorageCode, Numb, CostPrice, Cost FROM TblNearCost "
+                                                      "WHERE Numb <> 0 AND Cost <> 0"))) {
+        EXPECT_EQ(Currency::fromVariant(row.value(3)),
+            MoneyDivided(Currency::fromVariant(row.value(4)), row.value(2).toDouble(), LineRounding { 2, 4 }))
+            << row.value(0).toString().toStdString() << " " << row.value(1).toString().toStdString();
+    }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(Numb) FROM StorageBatchTbl WHERE WareCode = 'W1'")).toDouble(), 9);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM StorageBatchTbl WHERE BatchNo = '0'")).toInt(), 0);
 }
 
 // A first-in-first-out or last-in-first-out ware is worth what its opening
-// stock and its parcels still hold once the repair has priced its issues and
-// its returns.
+// stock and its parcels still hold: the postings priced its issues and its
+// returns, so the repair leaves the value as it was.
 TEST_P(StockStatusTest, TheRepairTakesTheCostItWritesOutOfTheStockValue)
 {
     for (const MethodWares &wares : { Methods[1], Methods[2] }) {
@@ -180,7 +188,7 @@ TEST_P(StockStatusTest, TheRepairTakesTheCostItWritesOutOfTheStockValue)
         const Currency left = moneyAt(db(),
             QStringLiteral("SELECT SUM(LNumb * ExTaxPrice) FROM WareComeList WHERE WareCode = ? AND StorageCode = 'A'"),
             { ware });
-        EXPECT_EQ(roomValue(ware, "A"), before - issued + returned) << wares.method;
+        EXPECT_EQ(roomValue(ware, "A"), before) << wares.method;
         EXPECT_EQ(roomValue(ware, "A"), money("10") + left) << wares.method;
         // The transfer brought into room B what it took out of A.
         const Currency moved = moneyAt(db(),

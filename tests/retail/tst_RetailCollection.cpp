@@ -1,5 +1,6 @@
 #include "tests/retail/RetailFixture.h"
 
+#include "core/StockLimit.h"
 #include "core/TempTable.h"
 #include "retail/RetailCollection.h"
 
@@ -9,15 +10,48 @@ namespace {
 class RetailCollection : public RetailTest
 {
 protected:
-    retail::CollectionResult collect(OrderStyle style)
+    retail::CollectionContext context(OrderStyle style)
     {
         retail::CollectionContext context;
         context.loginDate = LoginDate;
         context.billSign = QStringLiteral("1");
         context.docPre = style == OrderStyle::Sale ? QStringLiteral("XSD") : QStringLiteral("XSTHD");
+        // The counter sells what the tests never bought, unless they say.
+        context.negativeStockAllowed = true;
+        return context;
+    }
+
+    retail::CollectionResult collect(OrderStyle style) { return collect(style, context(style)); }
+
+    retail::CollectionResult collect(OrderStyle style, const retail::CollectionContext &context)
+    {
         const retail::CollectionResult result = retail::CollectRetailOrders(db(), style, context);
-        DropTempTable(db(), result.workTable);
+        if (!result.workTable.isEmpty())
+            DropTempTable(db(), result.workTable);
         return result;
+    }
+
+    void counterStock(const char *ware, double numb, const char *costPrice, const char *cost)
+    {
+        db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                                 "VALUES (?, '0_Shop', ?, ?, ?)"),
+            { QString::fromLatin1(ware), numb, QString::fromLatin1(costPrice), QString::fromLatin1(cost) });
+    }
+
+    // A posted purchase line into the counter room: a parcel sales draw on.
+    void parcel(int id, const char *ware, double numb, const char *amount)
+    {
+        db().exec(QStringLiteral("INSERT INTO StockFade (Id, ListType, ListNo, WareCode, StorageCode, Numb, "
+                                 "PaymentAndTax, AgioSum, OutNumber, Lsbz, UnitSign) "
+                                 "VALUES (?, 'JHD', ?, ?, '0_Shop', ?, ?, 0, 0, 1, 0)"),
+            { id, id, QString::fromLatin1(ware), numb, QString::fromLatin1(amount) });
+    }
+
+    double counterRoom(const char *column, const char *ware)
+    {
+        return number(QStringLiteral("SELECT %1 FROM TblNearCost WHERE WareCode = ? AND StorageCode = '0_Shop'")
+                          .arg(QString::fromLatin1(column)),
+            { QString::fromLatin1(ware) });
     }
 
     double lineValue(const char *column, const char *ware, const QString &kind = QStringLiteral("XSD"))
@@ -138,6 +172,86 @@ TEST_P(RetailCollection, AnOrderStoredByAnotherProcessMeanwhileStaysOpen)
     other->commit();
     EXPECT_EQ(result.collectedOrders, 1);
     EXPECT_EQ(count(QStringLiteral("SELECT IsCollect FROM PosOrder WHERE OrderLinkNo = 99")), 0);
+}
+
+// The tax of a collected line is the part the rate holds of what the
+// customer paid after the line and order discounts, at the money decimals.
+TEST_P(RetailCollection, TheTaxIsInsideWhatTheCustomerPaid)
+{
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 135, 1 } }, "zhang", "现金", 95);
+    collect(OrderStyle::Sale);
+    EXPECT_DOUBLE_EQ(lineValue("AgioMoney", "W1"), 128.25);
+    EXPECT_DOUBLE_EQ(lineValue("Tax", "W1"), 18.63);
+    EXPECT_DOUBLE_EQ(lineValue("PaymentAndTax", "W1") - lineValue("Tax", "W1"), lineValue("PaymentForGoods", "W1"));
+}
+
+// Every cost method leaves the counter room with its cost, in the
+// collection's own transaction: first in first out from the oldest parcels,
+// an individually costed ware from its parcels too.
+TEST_P(RetailCollection, SalesOfEveryCostMethodCarryTheirCost)
+{
+    db().exec(QStringLiteral("UPDATE WareFile SET PriceMethod = '1' WHERE WareCode = 'W2'"));
+    db().exec(QStringLiteral("UPDATE WareFile SET PriceMethod = '3' WHERE WareCode = 'W3'"));
+    parcel(1, "W2", 2, "6");
+    parcel(2, "W2", 5, "20");
+    parcel(3, "W3", 4, "20");
+    counterStock("W2", 7, "3.7143", "26");
+    counterStock("W3", 4, "5", "20");
+    storeOrder(db(), OrderStyle::Sale, { { "W2", 5, 3 }, { "W3", 12.5, 3 } });
+    collect(OrderStyle::Sale);
+    EXPECT_DOUBLE_EQ(lineValue("Cost", "W2"), 10);
+    EXPECT_DOUBLE_EQ(lineValue("CostPrice", "W2"), 3.33);
+    EXPECT_DOUBLE_EQ(lineValue("Cost", "W3"), 15);
+    EXPECT_DOUBLE_EQ(counterRoom("Cost", "W2"), 16);
+    EXPECT_DOUBLE_EQ(counterRoom("Cost", "W3"), 5);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(OutNumber) FROM StockFade WHERE WareCode = 'W2'")), 3);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT OutNumber FROM StockFade WHERE Id = 3")), 3);
+}
+
+// Where negative stock is allowed, the collection names the wares it takes
+// below zero before it writes anything; declined, nothing is collected, and
+// accepted, what is taken beyond the stock is costed at the room's unit cost.
+TEST_P(RetailCollection, WaresTakenBelowZeroAreNamedBeforeTheCollection)
+{
+    counterStock("W1", 1, "6", "6");
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 3 }, { "W3", 12.5, 1 } });
+    QStringList named;
+    bool answer = false;
+    retail::CollectionContext c = context(OrderStyle::Sale);
+    c.confirmBelowZero = [&](const QStringList &wares) {
+        named = wares;
+        return answer;
+    };
+    const auto declined = collect(OrderStyle::Sale, c);
+    EXPECT_TRUE(declined.declined);
+    EXPECT_EQ(named, QStringList({ QStringLiteral("W1 阿莫西林胶囊"), QStringLiteral("W3 板蓝根颗粒") }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder WHERE IsCollect = 0")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SellFade")), 0);
+    answer = true;
+    collect(OrderStyle::Sale, c);
+    EXPECT_DOUBLE_EQ(lineValue("Cost", "W1"), 18);
+    EXPECT_DOUBLE_EQ(counterRoom("Numb", "W1"), -2);
+    EXPECT_DOUBLE_EQ(counterRoom("Cost", "W1"), -12);
+}
+
+// Where the stock setting forbids it, a shortage collects nothing and names
+// the ware.
+TEST_P(RetailCollection, AShortageWhereNegativeStockIsNotAllowedCollectsNothing)
+{
+    counterStock("W1", 1, "6", "6");
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 3 } });
+    retail::CollectionContext c = context(OrderStyle::Sale);
+    c.negativeStockAllowed = false;
+    try {
+        collect(OrderStyle::Sale, c);
+        ADD_FAILURE() << "collected beyond the stock";
+    } catch (const StockShortage &shortage) {
+        EXPECT_EQ(shortage.message(),
+            QStringLiteral("系统设置不允许负库存，可到系统设置中修改，库存余量为：1\nW1 阿莫西林胶囊"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder WHERE IsCollect = 0")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SellFade")), 0);
+    EXPECT_DOUBLE_EQ(counterRoom("Numb", "W1"), 1);
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(RetailCollection);

@@ -1,0 +1,274 @@
+#include "core/StockCosting.h"
+
+#include "core/BillKinds.h"
+#include "core/StockLimit.h"
+#include "core/TextHelpers.h"
+#include "platform/app/AppError.h"
+
+#include <QHash>
+
+using platform::Currency;
+using platform::db::Connection;
+
+namespace {
+
+QString keyText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+bool isMovement(const LedgerLine &line)
+{
+    return line.table == QLatin1String("BorrowLoan");
+}
+
+QString outRoomOf(const LedgerLine &line)
+{
+    return keyText(isMovement(line) ? line.outStorageCode : line.storageCode);
+}
+
+QString inRoomOf(const LedgerLine &line)
+{
+    return keyText(isMovement(line) ? line.comeStorageCode : line.storageCode);
+}
+
+// A line that takes goods out of a room at its cost. A cost adjustment
+// leaves its quantity where it is.
+bool leavesRoom(const LedgerLine &line)
+{
+    const StockEffect effect = StockEffectOfKind(line.listType);
+    return (effect == StockEffect::Out || effect == StockEffect::OutThenIn)
+        && OutAmountOfKind(line.listType) == StockAmount::Cost && line.listType != QLatin1String("SPTJD");
+}
+
+bool namesParcel(const LedgerLine &line, WareCostMethod method)
+{
+    return method == WareCostMethod::Parcel && DrawsFromParcel(line.listType) && line.batchNo != 0
+        && !line.pTblName.trimmed().isEmpty();
+}
+
+QString checkedTable(const QString &name)
+{
+    const QString table = StockTableName(name.trimmed());
+    if (table.isEmpty())
+        throw platform::DatabaseError(QStringLiteral("unknown parcel table '%1'").arg(name));
+    return table;
+}
+
+// A returned kind, the bill it gives back to and the columns its cost is
+// kept in (the same the cost repair reads).
+struct ReturnedKind
+{
+    const char *kind;
+    const char *table;
+    const char *sourceKind;
+    bool costInPayment; // BorrowLoan keeps it as Price and PaymentAndTax
+};
+
+const ReturnedKind ReturnedKinds[] = {
+    { "XSTHD", "SellFade", "XSD", false },
+    { "WTDXTHD", "Trust", "WTDXD", false },
+    { "JCHRD", "BorrowLoan", "JCD", true },
+};
+
+const ReturnedKind *returnedKindOf(const QString &kind)
+{
+    for (const ReturnedKind &returned : ReturnedKinds) {
+        if (kind == QLatin1String(returned.kind))
+            return &returned;
+    }
+    return nullptr;
+}
+
+Currency sourceUnitCost(Connection &db, const char *table, const char *kind, const LedgerLine &line)
+{
+    if (line.sourceNo == 0)
+        return {};
+    return Currency::fromVariant(
+        db.scalar(QStringLiteral("SELECT CostPrice FROM %1 WHERE UnitSign = ? AND ListType = ? AND ListNo = ? "
+                                 "AND WareCode = ? ORDER BY Id LIMIT 1")
+                      .arg(QLatin1String(table)),
+            { line.unitSign, QLatin1String(kind), line.sourceNo, line.wareCode }));
+}
+
+// Draws q from the parcels of the room, oldest (or newest) first; what they
+// do not hold is costed at the room's last unit cost.
+Currency costFromParcels(Connection &db, const LedgerLine &line, double q, bool newestFirst, const LineRounding &r)
+{
+    const QString room = outRoomOf(line);
+    const auto parcels = db.select(QStringLiteral("SELECT Id, TblName, LNumb, ExTaxPrice FROM WareComeList "
+                                                  "WHERE StorageCode = ? AND WareCode = ? AND LNumb > 0 ORDER BY Id %1")
+                                       .arg(newestFirst ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+        { room, line.wareCode });
+    double need = q;
+    Currency total;
+    for (const auto &parcel : parcels) {
+        if (need <= 0)
+            break;
+        const double left = RoundQty(parcel.value(2).toDouble(), r);
+        if (left <= 0)
+            continue;
+        const double given = need <= left ? need : left;
+        db.exec(QStringLiteral("UPDATE %1 SET OutNumber = COALESCE(OutNumber, 0) + ? WHERE WareCode = ? AND Id = ?")
+                    .arg(checkedTable(parcel.value(1).toString())),
+            { given, line.wareCode, parcel.value(0).toInt() });
+        total += MoneyTimes(RoundMoney(Currency::fromVariant(parcel.value(3)), r), given, r);
+        need = RoundQty(need - given, r);
+    }
+    if (need > 0)
+        total += MoneyTimes(RoundMoney(LastUnitCost(db, line.wareCode, room), r), need, r);
+    return total;
+}
+
+Currency parcelPrice(Connection &db, const LedgerLine &line)
+{
+    return Currency::fromVariant(
+        db.scalar(QStringLiteral("SELECT ExTaxPrice FROM WareComeList WHERE WareCode = ? AND Id = ?"),
+            { line.wareCode, line.batchNo }));
+}
+
+void costOutgoingLine(Connection &db, LedgerLine &line, WareCostMethod method, double q, const LineRounding &r)
+{
+    Currency total;
+    if (CostsFromParcelOrder(method) || (method == WareCostMethod::Parcel && !namesParcel(line, method))) {
+        total = costFromParcels(db, line, q, method == WareCostMethod::LastInFirstOut, r);
+    } else {
+        Currency unit = RoundMoney(line.costPrice, r);
+        if (unit.isZero())
+            unit = RoundMoney(method == WareCostMethod::Parcel ? parcelPrice(db, line)
+                                                               : LastUnitCost(db, line.wareCode, outRoomOf(line)),
+                r);
+        total = MoneyTimes(unit, q, r);
+    }
+    line.cost = total;
+    line.costPrice = MoneyDivided(total, q, r);
+    line.costedByPosting = true;
+    // A transfer at the same price enters the receiving room at what it
+    // took out of the issuing one.
+    if (line.listType == QLatin1String("TJDBD")) {
+        line.paymentAndTax = line.cost;
+        line.price = line.costPrice;
+    }
+}
+
+void costReturnedLine(Connection &db, LedgerLine &line, const ReturnedKind &returned, double q, const LineRounding &r)
+{
+    Currency unit = RoundMoney(sourceUnitCost(db, returned.table, returned.sourceKind, line), r);
+    if (unit.isZero())
+        unit = RoundMoney(LastUnitCost(db, line.wareCode, inRoomOf(line)), r);
+    const Currency amount = MoneyTimes(unit, q, r);
+    if (returned.costInPayment) {
+        line.price = unit;
+        line.paymentAndTax = amount;
+    } else {
+        line.costPrice = unit;
+        line.cost = amount;
+    }
+    line.costedByPosting = true;
+}
+
+} // namespace
+
+Currency LastUnitCost(Connection &db, const QString &wareCode, const QString &room)
+{
+    const Currency roomCost = Currency::fromVariant(
+        db.scalar(QStringLiteral("SELECT CostPrice FROM TblNearCost WHERE WareCode = ? AND StorageCode = ?"),
+            { wareCode, room }));
+    if (!roomCost.isZero())
+        return roomCost;
+    const Currency purchased = Currency::fromVariant(
+        db.scalar(QStringLiteral("SELECT NearStockPrice FROM NearStockPrice WHERE WareCode = ?"), { wareCode }));
+    if (!purchased.isZero())
+        return purchased;
+    return Currency::fromVariant(
+        db.scalar(QStringLiteral("SELECT BuyPrice FROM WareFile WHERE WareCode = ?"), { wareCode }));
+}
+
+void CheckPostedStock(Connection &db, const PostedLines &lines, bool negativeStockAllowed, const LineRounding &r)
+{
+    struct Need
+    {
+        QString ware;
+        QString room;
+        QString parcelTable;
+        int parcelId = 0;
+        double quantity = 0;
+        QString message;
+    };
+    std::vector<Need> needs;
+    QHash<QString, size_t> index;
+    for (const auto &[line, method] : lines) {
+        if (!leavesRoom(line))
+            continue;
+        const double q = RoundQty(line.numb, r);
+        const QString message = StockLimitMessage(method, negativeStockAllowed);
+        if (q <= 0 || message.isEmpty())
+            continue;
+        const bool parcel = namesParcel(line, method);
+        const QString key = parcel
+            ? QStringLiteral("P") + checkedTable(line.pTblName) + QChar(0) + QString::number(line.batchNo)
+            : QStringLiteral("R") + line.wareCode + QChar(0) + outRoomOf(line);
+        auto it = index.find(key);
+        if (it == index.end()) {
+            it = index.insert(key, needs.size());
+            needs.push_back({ line.wareCode, outRoomOf(line), parcel ? checkedTable(line.pTblName) : QString(),
+                parcel ? line.batchNo : 0, 0, message });
+        }
+        needs[*it].quantity = RoundQty(needs[*it].quantity + q, r);
+    }
+    for (const Need &need : needs) {
+        const QVariant held = need.parcelId != 0
+            ? db.scalar(
+                QStringLiteral("SELECT COALESCE(SUM(LNumb), 0) FROM WareComeList WHERE WareCode = ? AND Id = ?"),
+                { need.ware, need.parcelId })
+            : db.scalar(
+                QStringLiteral("SELECT COALESCE(SUM(Numb), 0) FROM TblNearCost WHERE WareCode = ? AND StorageCode = ?"),
+                { need.ware, need.room });
+        const double stock = RoundQty(held.toDouble(), r);
+        if (RoundQty(stock - need.quantity, r) >= 0)
+            continue;
+        const QString name
+            = db.scalar(QStringLiteral("SELECT WareName FROM WareFile WHERE WareCode = ?"), { need.ware })
+                  .toString()
+                  .trimmed();
+        throw StockShortage(
+            need.message + GeneralNumberText(stock) + QStringLiteral("\n") + need.ware + QStringLiteral(" ") + name);
+    }
+}
+
+void CostPostedLine(Connection &db, LedgerLine &line, WareCostMethod method, const LineRounding &r)
+{
+    const double q = RoundQty(line.numb, r);
+    if (q <= 0)
+        return;
+    if (leavesRoom(line)) {
+        if (RoundMoney(line.cost, r).isZero())
+            costOutgoingLine(db, line, method, q, r);
+        return;
+    }
+    // A cost adjustment takes out the value the room holds for its quantity;
+    // the quantity itself stays, so no parcel is drawn.
+    if (line.listType == QLatin1String("SPTJD")) {
+        if (RoundMoney(line.cost, r).isZero()) {
+            Currency unit = RoundMoney(line.costPrice, r);
+            if (unit.isZero())
+                unit = RoundMoney(LastUnitCost(db, line.wareCode, outRoomOf(line)), r);
+            line.costPrice = unit;
+            line.cost = MoneyTimes(unit, q, r);
+            line.costedByPosting = true;
+        }
+        return;
+    }
+    if (const ReturnedKind *returned = returnedKindOf(line.listType)) {
+        const Currency held = returned->costInPayment ? line.paymentAndTax : line.cost;
+        if (RoundMoney(held, r).isZero())
+            costReturnedLine(db, line, *returned, q, r);
+        return;
+    }
+    // A lent-goods sale moves no stock; its cost is the lending bill's.
+    if (line.listType == QLatin1String("JCZXSD") && RoundMoney(line.cost, r).isZero()) {
+        line.costPrice = RoundMoney(sourceUnitCost(db, "BorrowLoan", "JCD", line), r);
+        line.cost = MoneyTimes(line.costPrice, q, r);
+        line.costedByPosting = true;
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// Costing and checking the lines of a posting inside its transaction, once
+// the ledger rows of their wares are locked: no line leaves the posting
+// without a cost, and none takes stock the ledger does not hold where its
+// cost method or the stock setting forbids it.
+
+#include "core/StockPostingLedger.h"
+
+#include <utility>
+#include <vector>
+
+using PostedLines = std::vector<std::pair<LedgerLine, WareCostMethod>>;
+
+// The unit cost of a ware leaving or entering a room where nothing better is
+// known: the room's last unit cost, else the ware's latest purchase price,
+// else its purchase price from the ware file.
+platform::Currency LastUnitCost(platform::db::Connection &db, const QString &wareCode, const QString &room);
+
+// Throws StockShortage when the outgoing quantities of the lines, summed per
+// ware and room (per parcel for lines that name one), exceed what the ledger
+// holds, wherever StockLimitMessage limits the ware's method.
+void CheckPostedStock(
+    platform::db::Connection &db, const PostedLines &lines, bool negativeStockAllowed, const LineRounding &rounding);
+
+// Gives a line without a cost (positive quantity) its cost: an outgoing line
+// at the moving average of its room, at its parcel's price, or from the
+// parcels of its room in the ware's order (drawing them); a returned line at
+// the unit cost of the line it returns; a lent-goods sale at its lending
+// bill's. What no parcel covers is costed at LastUnitCost, never at 0. A
+// transfer at the same price enters the receiving room at that cost.
+void CostPostedLine(
+    platform::db::Connection &db, LedgerLine &line, WareCostMethod method, const LineRounding &rounding);
