@@ -34,7 +34,8 @@ bool HasOpenOrders(platform::db::Connection &db, OrderStyle style);
 // Runs the whole collection as one transaction that holds the write lock
 // while it reads the open orders, so no order lands in two bills and an
 // order stored meanwhile stays open. A failure rolls everything back and
-// throws; nothing is then collected, numbered or posted.
+// throws; nothing is then collected, numbered or posted. With no open order
+// left at that moment it makes nothing: no bill, no work table.
 CollectionResult CollectRetailOrders(platform::db::Connection &db, OrderStyle style, const CollectionContext &context);
 
 // The DocSet counter and kind code of a style: 6 "XSD", 8 "XSTHD".
