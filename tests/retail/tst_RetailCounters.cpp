@@ -27,6 +27,9 @@ void runCounterAsWorker()
     const QString prefix = retail::OrderPrefix(RetailPrefix, retail::OrderStyle::Sale);
     const retail::WorkTables work = retail::CreateWorkTables(*db);
     for (int order = 0; order < OrdersPerCounter; ++order) {
+        // A cashier's pace, not a loop's: eight loops writing nonstop would
+        // starve one of them of the embedded file's write lock.
+        QThread::msleep(10);
         retail::OrderHead head;
         head.prefix = prefix;
         head.linkNo = retail::NextOrderNumber(*db, prefix);
