@@ -13,9 +13,6 @@ using platform::db::Transaction;
 namespace {
 
 constexpr int UnusedGroup = 8;
-// The advisory-lock key of a rebuild on a server.
-constexpr qint64 RebuildLockKey = 0x52454255;
-
 const QString InUseText = QStringLiteral("其他工作站正在使用本帐套，不能进行系统重建！");
 
 // Holds the account set for this workstation alone while it lives.
@@ -23,41 +20,32 @@ class SoleUse
 {
 public:
     explicit SoleUse(AccountSetConnection &accountSet)
-        : m_db(accountSet.connection())
-        , m_lock(accountSet.inUseLock())
+        : m_accountSet(accountSet)
+        , m_held(accountSet.tryHoldAlone())
     {
-        if (m_db.isPostgres()) {
-            const int others = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
-                                                          "WHERE datname = current_database() "
-                                                          "AND pid <> pg_backend_pid() "
-                                                          "AND backend_type = 'client backend'"))
-                                   .toInt();
-            m_held = others == 0
-                && m_db.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), { RebuildLockKey }).toBool();
-            m_advisory = m_held;
-        } else {
-            m_held = !m_lock || m_lock->tryUpgrade();
-            m_upgraded = m_held && m_lock;
-        }
     }
     ~SoleUse()
     {
-        if (m_advisory)
-            m_db.exec(QStringLiteral("SELECT pg_advisory_unlock(?)"), { RebuildLockKey });
-        if (m_upgraded)
-            m_lock->downgrade();
+        if (m_held)
+            m_accountSet.releaseAlone();
     }
     SoleUse(const SoleUse &) = delete;
     SoleUse &operator=(const SoleUse &) = delete;
     bool held() const { return m_held; }
 
 private:
-    Connection &m_db;
-    platform::db::AccountSetLock *m_lock;
-    bool m_held = false;
-    bool m_advisory = false;
-    bool m_upgraded = false;
+    AccountSetConnection &m_accountSet;
+    bool m_held;
 };
+
+// The refusal, with the computers that hold the set when they are known.
+QString inUseText(AccountSetConnection &accountSet)
+{
+    const QStringList holders = accountSet.otherHolders();
+    if (holders.isEmpty())
+        return InUseText;
+    return InUseText + QStringLiteral("\n正在使用本帐套的计算机：") + holders.join(QStringLiteral("、"));
+}
 
 int groupOf(bool ticked, int group)
 {
@@ -133,7 +121,7 @@ RebuildResult RebuildAccountSet(
     Connection &db = accountSet.connection();
     SoleUse soleUse(accountSet);
     if (!soleUse.held())
-        return { RebuildOutcome::InUse, InUseText };
+        return { RebuildOutcome::InUse, inUseText(accountSet) };
 
     const QStringList tables = RebuildTables(db, choice);
     const bool resetsBusiness = choice.allData || choice.business;

@@ -4,12 +4,15 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
-// An account set opened for work. For an embedded set it also holds the
-// shared in-use lock of its file for as long as the connection is open, so the
-// administrator program cannot delete or restore the file meanwhile.
+// An account set opened for work. It holds the set's shared in-use lock for
+// as long as the connection is open (the lock beside an embedded file, an
+// advisory lock of the session on a server), so the administrator program
+// cannot delete or restore the file meanwhile and a routine that must run
+// alone on the set (the rebuild) can keep every other workstation out.
 class AccountSetConnection
 {
 public:
@@ -34,6 +37,14 @@ public:
     // The in-use lock of an embedded set; nullptr on a server.
     platform::db::AccountSetLock *inUseLock() { return m_lock.get(); }
 
+    // Holds the set alone: no other program is connected to it, and none
+    // can connect until releaseAlone(). False when others hold it.
+    bool tryHoldAlone();
+    void releaseAlone();
+    // The other programs connected to the set, as describeClient() names
+    // them, in order.
+    QStringList otherHolders();
+
 private:
     AccountSetConnection() = default;
 
@@ -41,6 +52,7 @@ private:
     std::unique_ptr<platform::db::AccountSetLock> m_lock;
     std::unique_ptr<platform::db::Connection> m_connection;
     QString m_name;
+    bool m_alone = false;
 };
 
 // Closes what target holds, then connects it to the account set name. A failure

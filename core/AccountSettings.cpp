@@ -52,12 +52,8 @@ void ReadAccountSettings(Connection &db, const QString &computerName)
         ZeroRuleOn = !ZeroRule.isEmpty() && (ZeroRule.at(0) == QLatin1Char('Y') || ZeroRule.at(0) == QLatin1Char('y'));
         SellPriceRule = row.value(8).toString();
         RetailPrefix = row.value(9).toString().trimmed();
-        if (RetailPrefix.isEmpty()) {
-            RetailPrefix = DefaultRetailPrefix(computerName);
-            db.exec(QStringLiteral("UPDATE SysData SET DefultDocPre = ? WHERE Id = ?"), {RetailPrefix, row.value(10)});
-        }
     }
-    UpdatePosPrefix(db);
+    TakeRetailPrefix(db, computerName);
 
     ReadDocPrefixes(db);
     ReadSysOptions(db);
@@ -83,10 +79,34 @@ void ReadSysOptions(Connection &db)
     }
 }
 
+void TakeRetailPrefix(Connection &db, const QString &computerName)
+{
+    // The settings row stays locked until the counter rows follow it, so of
+    // workstations starting at once on a fresh set the first one's prefix is
+    // the one every counter stores under.
+    platform::db::Transaction transaction(db);
+    const QString lock = db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
+    const auto rows = db.select(QStringLiteral("SELECT DefultDocPre, Id FROM SysData ORDER BY Id LIMIT 1") + lock);
+    if (!rows.empty()) {
+        RetailPrefix = rows.front().value(0).toString().trimmed();
+        if (RetailPrefix.isEmpty()) {
+            RetailPrefix = DefaultRetailPrefix(computerName);
+            db.exec(QStringLiteral("UPDATE SysData SET DefultDocPre = ? WHERE Id = ?"),
+                { RetailPrefix, rows.front().value(1) });
+        }
+    }
+    UpdatePosPrefix(db);
+    transaction.commit();
+}
+
 void UpdatePosPrefix(Connection &db)
 {
-    db.exec(QStringLiteral("UPDATE PosLink SET FixPre = ? WHERE ListType = 1"), {RetailPrefix});
-    db.exec(QStringLiteral("UPDATE PosLink SET FixPre = ? WHERE ListType = 2"), {RetailPrefix + QStringLiteral("TH")});
+    // The rows come with the set; one missing is made, not left to number
+    // every order 1.
+    const QString upsert = QStringLiteral("INSERT INTO PosLink (ListType, FixPre, PosMaxLinkNo) VALUES (?, ?, 0) "
+                                          "ON CONFLICT (ListType) DO UPDATE SET FixPre = excluded.FixPre");
+    db.exec(upsert, { 1, RetailPrefix });
+    db.exec(upsert, { 2, RetailPrefix + QStringLiteral("TH") });
 }
 
 void UpdatePosPrefix()

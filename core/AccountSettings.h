@@ -36,7 +36,11 @@ void ReadDocPrefixes(platform::db::Connection &db);
 void ReadSysOptions(platform::db::Connection &db);
 // The retail prefix this workstation gives an account set that has none.
 QString DefaultRetailPrefix(const QString &computerName);
-// FixPre of PosLink: RetailPrefix for sale orders (ListType 1), RetailPrefix +
+// RetailPrefix from SysData, read under a lock on the settings row: an empty
+// one becomes "LS_" + computerName and is written back, and the PosLink rows
+// follow it, all in one transaction.
+void TakeRetailPrefix(platform::db::Connection &db, const QString &computerName);
+// FixPre of PosLink (rows missing are made): RetailPrefix for sale orders (ListType 1), RetailPrefix +
 // "TH" for return orders (ListType 2).
 void UpdatePosPrefix(platform::db::Connection &db);
 // The same on the data module's account set, as the settings windows call it.

@@ -1,6 +1,7 @@
 #include "core/KvQueryCondition.h"
 
 #include "core/GlobalSettings.h"
+#include "core/SqlCondition.h"
 
 namespace {
 
@@ -127,8 +128,10 @@ TKvQueryResult BuildKvQueryCondition(const QList<TKvQueryField> &fields, const Q
             // compares as the date does.
             bound = DateText(*date);
         } else {
+            // Taken literally, with the escape the condition names, so a
+            // backslash or "%" finds the same rows on either backend.
             const bool like = op.endsWith(QLatin1String("like"));
-            bound = like ? QStringLiteral("%") + row.value + QStringLiteral("%") : row.value;
+            bound = like ? ContainsPattern(row.value) : row.value;
         }
         const bool last = i == lastUsed;
         const QString join = sqlOf(joins(), row.join);
@@ -138,7 +141,7 @@ TKvQueryResult BuildKvQueryCondition(const QList<TKvQueryField> &fields, const Q
         }
         if (op.endsWith(QLatin1String("like")) && field->type == QLatin1String("ftChar"))
             result.condition += QStringLiteral("LOWER(") + field->column + QStringLiteral(") ") + op
-                + QStringLiteral(" LOWER(?) ");
+                + QStringLiteral(" LOWER(?) ESCAPE '\\' ");
         else if (op.endsWith(QLatin1String("like")))
             result.condition += field->column + QLatin1Char(' ') + op + QStringLiteral(" ? ");
         else

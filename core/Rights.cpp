@@ -1,10 +1,11 @@
 #include "core/Rights.h"
 
+#include "core/BillFindKinds.h"
 #include "core/MainMenuItems.h"
 #include "core/Sound.h"
-#include "core/UntMsgBox.h"
 #include "core/UntDm.h"
 #include "core/UntMain.h"
+#include "core/UntMsgBox.h"
 
 using platform::db::Connection;
 
@@ -56,14 +57,32 @@ bool MenuCommandAllowed(int menuNo)
     return true;
 }
 
-bool RequireRight(int menuNo)
+namespace {
+
+bool refuseWithoutRight()
 {
-    if (MenuCommandAllowed(menuNo))
-        return true;
     PlayActionSound(5);
     ShowMsgBox(QStringLiteral("警告"), QStringLiteral("W"), QStringLiteral("您没有使用此功能的权限！"),
                QStringLiteral("确定"));
     return false;
+}
+
+} // namespace
+
+bool RequireRight(int menuNo)
+{
+    return MenuCommandAllowed(menuNo) || refuseWithoutRight();
+}
+
+bool BillKindAllowed(const QString &kind)
+{
+    const BillFindKind *found = BillFindKindOfCode(kind.trimmed());
+    return found && MenuCommandAllowed(found->menuNo);
+}
+
+bool RequireBillRight(const QString &kind)
+{
+    return BillKindAllowed(kind) || refuseWithoutRight();
 }
 
 void ApplyMenuGroups()

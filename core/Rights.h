@@ -54,6 +54,12 @@ bool MenuCommandAllowed(int menuNo);
 // returns false.
 bool RequireRight(int menuNo);
 
+// The same for a bill of the kind (a halves' code "SPCFDA" stands for its
+// bill), opened or changed from anywhere: the menu command of its kind
+// governs it. A code that no command governs is refused.
+bool BillKindAllowed(const QString &kind);
+bool RequireBillRight(const QString &kind);
+
 // The system-wide switches of the connected account set, in force for
 // everyone from now on; every operator loses the functions switched off.
 void ApplyMenuGroups();

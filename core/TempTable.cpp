@@ -3,8 +3,8 @@
 #include "platform/app/AppError.h"
 #include "platform/system/MachineInfo.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -14,7 +14,9 @@ namespace {
 // template adds to the name in constraint and index names.
 constexpr int MaxNameLength = 48;
 constexpr int StampLength = 14;
-constexpr int RandomLength = 3;
+// The process id and a counter of the process, in base 36.
+constexpr int UniqueLength = 7;
+constexpr qint64 CounterSpan = 36 * 36;
 constexpr int HashLength = 6;
 const QString Prefix = QStringLiteral("_temp");
 
@@ -85,29 +87,43 @@ QString GetLocalComputerName()
     return platform::readMachineInfo().computerName.left(255);
 }
 
-QString TempTableName(const QString &baseName, const QString &computerName, const QDateTime &moment,
-                      int randomPart)
+QString TempTableName(const QString &baseName, const QString &computerName, const QDateTime &moment, qint64 uniquePart)
 {
-    const int variableBudget = MaxNameLength - Prefix.size() - StampLength - RandomLength;
+    const int variableBudget = MaxNameLength - Prefix.size() - StampLength - UniqueLength;
     const QString base = fitted(baseName, variableBudget - HashLength - 2);
     const QString computer = fitted(computerName, variableBudget - base.size());
     const QString stamp = identifierCharacters(moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    return Prefix + computer + base + stamp + QString::number(std::clamp(randomPart, 0, 999));
+    return Prefix + computer + base + stamp + QString::number(std::max<qint64>(uniquePart, 0), 36).right(UniqueLength);
 }
 
 void CreateTempTable(platform::db::Connection &db, const QString &baseName, const QString &templateText,
                      QString &scratchName, const QString &computerName)
 {
-    QString name;
-    do {
-        name = TempTableName(baseName, computerName, QDateTime::currentDateTime(),
-                             QRandomGenerator::global()->bounded(1000));
-    } while (issuedNames().contains(name) || db.tableExists(name));
-    issuedNames().insert(name);
-    scratchName = name;
-    if (templateText.trimmed().isEmpty())
+    // Two programs on one computer differ by their process; one program's
+    // names by its counter. A table left by an ended process of the same id
+    // makes the create fail, and the next name is tried.
+    static qint64 counter = 0;
+    const qint64 process = QCoreApplication::applicationPid();
+    for (int attempt = 0;; ++attempt) {
+        const QString name = TempTableName(
+            baseName, computerName, QDateTime::currentDateTime(), process * CounterSpan + counter++ % CounterSpan);
+        if (issuedNames().contains(name))
+            continue;
+        issuedNames().insert(name);
+        if (templateText.trimmed().isEmpty()) {
+            scratchName = name;
+            return;
+        }
+        try {
+            db.exec(expandTemplate(templateText, baseName, name));
+        } catch (const platform::db::DbError &) {
+            if (attempt >= 10 || db.inTransaction() || !db.tableExists(name))
+                throw;
+            continue;
+        }
+        scratchName = name;
         return;
-    db.exec(expandTemplate(templateText, baseName, name));
+    }
 }
 
 QString CheckedTempTableName(const QString &name)

@@ -79,6 +79,14 @@ QString DamagedDatabaseText(const QString &databaseName)
     return QStringLiteral("帐套【%1】的数据文件已损坏，请用备份恢复！").arg(databaseName);
 }
 
+QString MissingDatabaseText(const QString &databaseName)
+{
+    // The master database missing is the program's own start-up refusal.
+    if (databaseName.isEmpty() || databaseName.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("数据库未连接成功!,请检查网络是否畅通！");
+    return QStringLiteral("帐套【%1】的数据文件不存在，请用备份恢复！").arg(databaseName);
+}
+
 ErrorReport ChooseErrorReport(const std::exception &error)
 {
     if (const auto *db = dynamic_cast<const platform::db::DbError *>(&error)) {
@@ -92,6 +100,8 @@ ErrorReport ChooseErrorReport(const std::exception &error)
             return { ErrorReport::Kind::Message, QStringLiteral("数据正被其他工作站修改，请稍后再试！") };
         case platform::db::DbError::Kind::Damaged:
             return { ErrorReport::Kind::Message, DamagedDatabaseText(db->databaseName()), true };
+        case platform::db::DbError::Kind::Missing:
+            return { ErrorReport::Kind::Message, MissingDatabaseText(db->databaseName()) };
         case platform::db::DbError::Kind::NotConnected:
             // A window that finds no database connected says so in the
             // system's words; the log keeps which dataset it was.

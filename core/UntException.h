@@ -23,6 +23,9 @@ ErrorReport ChooseErrorReport(const std::exception &error);
 // What the user reads when an embedded database file is damaged: the
 // account set by name, or the master database when none is given.
 QString DamagedDatabaseText(const QString &databaseName = {});
+// "帐套【name】的数据文件不存在，请用备份恢复！"; for the master database the
+// network message of the start-up.
+QString MissingDatabaseText(const QString &databaseName = {});
 
 // The one place unexpected errors end: every error that leaves an event
 // handler is appended to "Error.log" beside the program and then reported in

@@ -1,6 +1,7 @@
 #include "queries/BillView.h"
 
 #include "core/MainMenuParameters.h"
+#include "core/Rights.h"
 #include "core/WindowRegistry.h"
 
 #include <QStringList>
@@ -57,7 +58,7 @@ bool OpenBillWindow(const QString &kind, int listNo, int unitSign, int openMode,
                                             QStringLiteral("TFrmTrust"), QStringLiteral("TFrmBorrowLoan"),
                                             QStringLiteral("TFrmJoin")};
     const BillWindowChoice choice = BillWindowOf(kind);
-    if (!WindowRegistry::isRegistered(choice.className))
+    if (!WindowRegistry::isRegistered(choice.className) || !RequireBillRight(kind))
         return false;
     const WindowHandOver kept = MenuHandOver;
     MenuHandOver = WindowHandOver();

@@ -18,5 +18,6 @@ bool OpenBillView(const QString &kind, int listNo, int unitSign);
 // Opens the stored bill in its entry window through the window registry and
 // returns when it is closed: open mode 1 views, 2 modifies; postDraft 1
 // posts a draft on saving (only the goods windows take it). False when the
-// kind's window is not built yet.
+// kind's window is not built yet, or when the operator may not use bills of
+// the kind (told so).
 bool OpenBillWindow(const QString &kind, int listNo, int unitSign, int openMode, int postDraft);

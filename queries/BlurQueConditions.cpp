@@ -1,6 +1,7 @@
 #include "queries/BlurQueConditions.h"
 
 #include "core/BillKinds.h"
+#include "core/NumberField.h"
 
 BlurQueOutcome BillCriteriaCondition(const BlurQueInputs &in)
 {
@@ -16,12 +17,17 @@ BlurQueOutcome BillCriteriaCondition(const BlurQueInputs &in)
     const QString to = in.numberTo.trimmed();
     if (!to.isEmpty() && from.isEmpty())
         return {{}, QStringLiteral("请您输入起始单据编号！"), BlurQueField::NumberFrom};
-    if (!from.isEmpty() && !to.isEmpty() && from.toLongLong() > to.toLongLong())
+    const std::optional<int> first = IntegerFieldValue(from);
+    const std::optional<int> last = IntegerFieldValue(to);
+    if ((!from.isEmpty() && !first) || (!to.isEmpty() && !last))
+        return { {}, IntegerFieldRefusal(QStringLiteral("单据编号")),
+            !from.isEmpty() && !first ? BlurQueField::NumberFrom : BlurQueField::NumberTo };
+    if (first && last && *first > *last)
         return {{}, QStringLiteral("您输入的起始单据编号不正确！请重新输入！"), BlurQueField::NumberFrom};
-    if (!from.isEmpty() && !to.isEmpty())
-        out.condition.add(QStringLiteral("ListNo BETWEEN ? AND ?"), {from.toLongLong(), to.toLongLong()});
-    else if (!from.isEmpty())
-        out.condition.add(QStringLiteral("ListNo = ?"), {from.toLongLong()});
+    if (first && last)
+        out.condition.add(QStringLiteral("ListNo BETWEEN ? AND ?"), { *first, *last });
+    else if (first)
+        out.condition.add(QStringLiteral("ListNo = ?"), { *first });
 
     if (const QString clerk = in.clerk.trimmed(); !clerk.isEmpty())
         out.condition.add(QStringLiteral("Clerk IN (SELECT PersonnelCode FROM PersonnelFile WHERE ")

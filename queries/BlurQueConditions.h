@@ -21,7 +21,7 @@ struct BlurQueInputs
 };
 
 // Which edit a refusal sends the focus to.
-enum class BlurQueField { None, DateFrom, NumberFrom };
+enum class BlurQueField { None, DateFrom, NumberFrom, NumberTo };
 
 struct BlurQueOutcome
 {

@@ -1,5 +1,6 @@
 #include "queries/StockQue.h"
 
+#include "core/NumberField.h"
 #include "platform/money/Currency.h"
 
 using platform::Currency;
@@ -125,10 +126,15 @@ PartnerCriteriaAnswer BuildPartnerCriteria(const PartnerCriteriaInput &in)
     const Range numbers { in.numberFrom.trimmed(), in.numberTo.trimmed() };
     if (!numbers.to.isEmpty() && numbers.from.isEmpty())
         return { refusal(QStringLiteral("请您输入起始单据编号！"), "Edit3") };
-    if (!numbers.to.isEmpty() && numbers.from.toLongLong() > numbers.to.toLongLong())
+    const std::optional<int> first = IntegerFieldValue(numbers.from);
+    const std::optional<int> last = IntegerFieldValue(numbers.to);
+    if (!numbers.from.isEmpty() && !first)
+        return { refusal(IntegerFieldRefusal(QStringLiteral("单据编号")), "Edit3") };
+    if (!numbers.to.isEmpty() && !last)
+        return { refusal(IntegerFieldRefusal(QStringLiteral("单据编号")), "Edit4") };
+    if (first && last && *first > *last)
         return { refusal(QStringLiteral("您输入的起始单据编号不正确！请重新输入！"), "Edit3") };
-    answer.where.add(
-        rangeCondition(QStringLiteral("ListNo"), numbers, numbers.from.toLongLong(), numbers.to.toLongLong()));
+    answer.where.add(rangeCondition(QStringLiteral("ListNo"), numbers, first.value_or(0), last.value_or(0)));
 
     answer.where.add(among(QStringLiteral("DeptCode"), QStringLiteral("SELECT DeptCode FROM DeptFile"),
         ContainsCondition(QStringLiteral("DeptName"), in.dept.trimmed())));

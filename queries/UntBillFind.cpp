@@ -10,6 +10,7 @@
 #include "core/MainMenuParameters.h"
 #include "core/OperationLog.h"
 #include "core/PrintRequest.h"
+#include "core/Rights.h"
 #include "core/Sound.h"
 #include "core/TempTable.h"
 #include "core/UntColor.h"
@@ -431,6 +432,8 @@ void TFrmBillFind::PanelRedClick()
         warn(QStringLiteral("本单据已经被冲销，不能被再次冲销！"));
         return;
     }
+    if (!RequireBillRight(m_openKind))
+        return;
     const BillRef bill{m_openKind, m_openListNo, m_openUnitSign, TableOfKind(m_openKind)};
     if (const auto refusal = ReversalRefusal(DM->accountSet(), bill)) {
         warn(*refusal);
@@ -471,6 +474,8 @@ void TFrmBillFind::PanelEditClick()
 
 void TFrmBillFind::changeFormalHead()
 {
+    if (!RequireBillRight(m_openKind))
+        return;
     const BillRef bill{m_openKind, m_openListNo, m_openUnitSign, TableOfKind(m_openKind)};
     ClearBillCriteriaRequest();
     BillCriteriaRequest.QueryMode = 2;

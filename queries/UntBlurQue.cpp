@@ -346,7 +346,10 @@ void TFrmBlurQue::PanOkClick()
     }
     const BlurQueOutcome outcome = BillCriteriaCondition(inputs);
     if (!outcome.refusal.isEmpty()) {
-        refuse(outcome.focus == BlurQueField::DateFrom ? Edit1 : Edit3, outcome.refusal);
+        refuse(outcome.focus == BlurQueField::DateFrom    ? Edit1
+                : outcome.focus == BlurQueField::NumberTo ? Edit4
+                                                          : Edit3,
+            outcome.refusal);
         return;
     }
     BillCriteriaRequest.Condition = outcome.condition;

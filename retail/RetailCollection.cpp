@@ -265,6 +265,12 @@ CollectionResult CollectRetailOrders(Connection &db, OrderStyle style, const Col
     try {
         Transaction transaction(db);
         const std::vector<StoredOrder> orders = readOpenOrders(db, style);
+        // Another counter may have collected them since the caller looked.
+        if (orders.empty()) {
+            DropTempTable(db, work);
+            result.workTable.clear();
+            return result;
+        }
         const std::vector<Group> groups = groupsOf(orders);
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(work, sellFadeColumns, QStringList(48, QStringLiteral("?")).join(u','));

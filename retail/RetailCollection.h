@@ -43,8 +43,9 @@ bool HasOpenOrders(platform::db::Connection &db, OrderStyle style);
 // Runs the whole collection as one transaction that holds the write lock
 // while it reads the open orders, so no order lands in two bills and an
 // order stored meanwhile stays open. A failure rolls everything back and
-// throws; nothing is then collected, numbered or posted. Sales lines are
-// posted with their cost, whatever the ware's cost method; a quantity the
+// throws; nothing is then collected, numbered or posted. With no open order
+// left at that moment it makes nothing: no bill, no work table. Sales lines
+// are posted with their cost, whatever the ware's cost method; a quantity the
 // counter room does not hold where the ware's method or the stock setting
 // forbids it throws StockShortage.
 CollectionResult CollectRetailOrders(platform::db::Connection &db, OrderStyle style, const CollectionContext &context);

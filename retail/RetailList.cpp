@@ -2,6 +2,8 @@
 
 #include "retail/RetailOrders.h"
 
+#include "core/NumberField.h"
+
 namespace retail {
 
 using platform::db::Connection;
@@ -11,6 +13,9 @@ std::optional<RetailFilterRefusal> CheckRetailFilter(const RetailFilterInput &in
 {
     if (!in.dateTo.isEmpty() && in.dateFrom.isEmpty())
         return RetailFilterRefusal { QStringLiteral("请您选择起始日期！"), 1 };
+    if ((!in.numberFrom.isEmpty() && !IntegerFieldValue(in.numberFrom))
+        || (!in.numberTo.isEmpty() && !IntegerFieldValue(in.numberTo)))
+        return RetailFilterRefusal { IntegerFieldRefusal(QStringLiteral("单据编号")), 3 };
     if (!in.numberTo.isEmpty()) {
         if (in.numberFrom.isEmpty())
             return RetailFilterRefusal { QStringLiteral("请您输入起始单据编号！"), 3 };

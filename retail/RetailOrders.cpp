@@ -151,9 +151,11 @@ int CommitOrder(Connection &db, const WorkTables &tables, const QString &prefix)
     Transaction transaction(db);
     // SQLite's write transaction already holds the whole file; PostgreSQL
     // locks the prefix's counter row, which every counter of the prefix
-    // takes before it numbers an order.
-    if (db.isPostgres())
-        db.exec(QStringLiteral("SELECT PosMaxLinkNo FROM PosLink WHERE FixPre = ? FOR UPDATE"), { prefix });
+    // takes before it numbers an order; a prefix that no counter row
+    // follows any more (changed on another workstation) locks them all.
+    if (db.isPostgres()
+        && !db.exists(QStringLiteral("SELECT PosMaxLinkNo FROM PosLink WHERE FixPre = ? FOR UPDATE"), { prefix }))
+        db.exec(QStringLiteral("SELECT ListType FROM PosLink ORDER BY ListType FOR UPDATE"));
     const int number = NextOrderNumber(db, prefix);
     // The empty line a scanned order ends with is not part of it.
     db.exec(QStringLiteral("DELETE FROM %1 WHERE Cargoid IS NULL OR Cargoid = ''").arg(items));

@@ -349,8 +349,9 @@ void TFrmRetailList::Collect(retail::OrderStyle style)
 {
     const bool sale = style == retail::OrderStyle::Sale;
     auto &db = DM->accountSet();
+    const QString nothingLeft = sale ? QStringLiteral("没有零售单可以汇总！") : QStringLiteral("没有退货单可以汇总！");
     if (!retail::HasOpenOrders(db, style)) {
-        say(sale ? QStringLiteral("没有零售单可以汇总！") : QStringLiteral("没有退货单可以汇总！"));
+        say(nothingLeft);
         return;
     }
     retail::CollectionContext context;
@@ -381,6 +382,10 @@ void TFrmRetailList::Collect(retail::OrderStyle style)
         return;
     SellFadeWorkTable = result.workTable;
     openList();
+    if (result.collectedOrders == 0) {
+        say(nothingLeft);
+        return;
+    }
     DataSet &bills = DM->QryShowCollect;
     bills.setSql(
         QStringLiteral("SELECT HappenDate, ListNo, Docket, Clerk, Lister, "

@@ -1,6 +1,7 @@
 #include "vouchers/SourceBill.h"
 
 #include "core/MainMenuParameters.h"
+#include "core/Rights.h"
 #include "core/UntDm.h"
 #include "core/WindowRegistry.h"
 #include "vouchers/VoucherKinds.h"
@@ -8,7 +9,7 @@
 bool OpenSourceBill(const QString &tag, const QString &kind, int listNo)
 {
     const QString window = SourceBillWindowOf(tag);
-    if (window.isEmpty() || !WindowRegistry::isRegistered(window))
+    if (window.isEmpty() || !WindowRegistry::isRegistered(window) || !RequireBillRight(kind))
         return false;
     // The bill window finds a bill by its shop too: take the bill's own.
     int unitSign = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -10,7 +11,9 @@ namespace platform::db {
 // set holds a shared lock on "<file>.inuse"; the administrator program takes
 // the exclusive lock before it deletes or restores the file, so neither can
 // happen under a running workstation. The lock is an flock, released by the
-// system when its holder ends, however it ends.
+// system when its holder ends, however it ends. Each holder also keeps a
+// small file of its own beside it, locked the same way, that names it, so
+// whoever is refused can say which computers hold the set.
 class AccountSetLock
 {
 public:
@@ -23,7 +26,13 @@ public:
     static QString lockFileFor(const QString &sqliteFile);
     // Nullptr when a conflicting lock is held (never waits). Throws AppError
     // when the lock file cannot be created.
-    static std::unique_ptr<AccountSetLock> tryAcquire(const QString &sqliteFile, Mode mode);
+    // clientName ("program@computer") is what the holder's file names.
+    static std::unique_ptr<AccountSetLock> tryAcquire(
+        const QString &sqliteFile, Mode mode, const QString &clientName = {});
+
+    // The client names of the holders that are alive, other than except;
+    // files of holders that ended are removed on the way.
+    static QStringList holders(const QString &sqliteFile, const AccountSetLock *except = nullptr);
 
     // Turns a shared lock into the exclusive one without waiting; false when
     // another holder has the file, the shared lock then held again.
@@ -36,10 +45,13 @@ public:
 
 private:
     AccountSetLock(int fd, Mode mode, QString path);
+    void registerHolder(const QString &sqliteFile, const QString &clientName);
 
     int m_fd;
     Mode m_mode;
     QString m_path;
+    int m_holderFd = -1;
+    QString m_holderPath;
 };
 
 } // namespace platform::db

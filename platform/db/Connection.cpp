@@ -1,12 +1,16 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/StatementDeadline.h"
+
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QSqlDriver>
+#include <QSysInfo>
+#include <QThread>
 #include <QUrl>
 
 #include <libpq-fe.h>
@@ -42,14 +46,31 @@ void openOrForget(QSqlDatabase &db, const QString &name)
     throw DbError(DbError::Kind::NotConnected, text);
 }
 
+// Only characters that need no quoting in the connection options.
+QString optionValue(const QString &text)
+{
+    QString kept;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            kept += c;
+        else if (c == QLatin1Char('@') || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            kept += c;
+    }
+    return kept.left(63);
+}
+
 QString postgresOptions(const ServerSettings &settings)
 {
-    return QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;keepalives_interval=%3;"
-                          "keepalives_count=%4")
-        .arg(std::max(1, settings.limits.connectTimeout))
-        .arg(std::max(1, settings.limits.keepaliveIdle))
-        .arg(std::max(1, settings.limits.keepaliveInterval))
-        .arg(std::max(1, settings.limits.keepaliveCount));
+    QString options = QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;keepalives_interval=%3;"
+                                     "keepalives_count=%4")
+                          .arg(std::max(1, settings.limits.connectTimeout))
+                          .arg(std::max(1, settings.limits.keepaliveIdle))
+                          .arg(std::max(1, settings.limits.keepaliveInterval))
+                          .arg(std::max(1, settings.limits.keepaliveCount));
+    const QString client = optionValue(settings.effectiveClientName());
+    if (!client.isEmpty())
+        options += QStringLiteral(";application_name=") + client;
+    return options;
 }
 
 // A plan prepared before a table changed may no longer fit it.
@@ -103,6 +124,25 @@ bool postgresConnectionGone(QSqlDatabase &db)
     }
     return PQstatus(connection) == CONNECTION_BAD;
 }
+
+// Marks the statement running now on a connection while it lives.
+class ActiveDeadline
+{
+public:
+    ActiveDeadline(const StatementDeadline *&slot, const StatementDeadline &deadline)
+        : m_slot(slot)
+        , m_kept(slot)
+    {
+        m_slot = &deadline;
+    }
+    ~ActiveDeadline() { m_slot = m_kept; }
+    ActiveDeadline(const ActiveDeadline &) = delete;
+    ActiveDeadline &operator=(const ActiveDeadline &) = delete;
+
+private:
+    const StatementDeadline *&m_slot;
+    const StatementDeadline *m_kept;
+};
 
 } // namespace
 
@@ -165,6 +205,25 @@ int ServerSettings::port() const
     return ok ? value : 5432;
 }
 
+QString ServerSettings::effectiveClientName() const
+{
+    if (!clientName.isEmpty())
+        return clientName;
+    return QCoreApplication::applicationName() + QLatin1Char('@') + QSysInfo::machineHostName();
+}
+
+QString describeClient(const QString &clientName)
+{
+    const int at = clientName.indexOf(QLatin1Char('@'));
+    if (at < 0)
+        return clientName;
+    const QString program = clientName.left(at);
+    const QString computer = clientName.mid(at + 1);
+    if (program.isEmpty() || program == QCoreApplication::applicationName())
+        return computer;
+    return computer + QStringLiteral("（") + program + QStringLiteral("）");
+}
+
 QString ServerSettings::masterFile() const
 {
     return QDir(dataDir).filePath(QStringLiteral("master.db"));
@@ -208,8 +267,11 @@ std::unique_ptr<Connection> Connection::open(const ServerSettings &settings, con
     const QString name = nextConnectionName();
     if (settings.isEmbedded()) {
         const QFileInfo file(sqliteFile);
-        if (!file.exists())
-            throw DbError(DbError::Kind::NotConnected, QStringLiteral("database file not found: %1").arg(sqliteFile));
+        if (!file.exists()) {
+            DbError missing(DbError::Kind::Missing, QStringLiteral("database file not found: %1").arg(sqliteFile));
+            missing.setDatabaseName(databaseName);
+            throw missing;
+        }
         // The databases this system makes are never empty files; an empty
         // one would open as a database without tables.
         if (file.size() == 0) {
@@ -256,6 +318,19 @@ void Connection::startSession()
     }
     exec(QStringLiteral("SET client_min_messages TO WARNING"));
     exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(std::max(0, m_settings.limits.statementTimeout)) * 1000));
+    if (m_sharedLockKey
+        && !scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(?)"), { *m_sharedLockKey }).toBool())
+        throw DbError(DbError::Kind::NotConnected, QStringLiteral("the database is held by another session alone"));
+}
+
+bool Connection::holdSharedSessionLock(qint64 key)
+{
+    if (!isPostgres())
+        return true;
+    if (!scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(?)"), { key }).toBool())
+        return false;
+    m_sharedLockKey = key;
+    return true;
 }
 
 void Connection::reopen()
@@ -265,7 +340,13 @@ void Connection::reopen()
     if (!m_db.open())
         throw DbError(DbError::Kind::ConnectionLost, describe(m_db.lastError()));
     m_lost = false;
-    startSession();
+    try {
+        startSession();
+    } catch (...) {
+        // A session without its settings and locks is not used.
+        m_lost = true;
+        throw;
+    }
 }
 
 void Connection::ensureOpen()
@@ -284,9 +365,25 @@ void Connection::ensureOpen()
     reopen();
 }
 
+int Connection::deadlineSeconds() const
+{
+    // The server's own timeout gets its chance first.
+    const int timeout = m_settings.limits.statementTimeout;
+    return isPostgres() && timeout > 0 ? timeout + 5 : 0;
+}
+
+int Connection::serverSocket()
+{
+    PGconn *connection = postgresHandle(m_db);
+    return connection ? PQsocket(connection) : -1;
+}
+
 void Connection::fail(const QSqlError &error, const QString &sql)
 {
     DbError failure = DbError::fromSqlError(error, isPostgres());
+    if (m_deadline && m_deadline->passed())
+        failure = DbError(DbError::Kind::ConnectionLost,
+            QStringLiteral("the server gave no answer within %1 s").arg(m_deadline->seconds()));
     if (isPostgres() && failure.kind() != DbError::Kind::ConnectionLost && failure.nativeCode().isEmpty()
         && postgresConnectionBad(m_db))
         failure = DbError(DbError::Kind::ConnectionLost, failure.message(), failure.nativeCode());
@@ -327,6 +424,8 @@ std::unique_ptr<Connection> Connection::openServer(const ServerSettings &setting
 QSqlQuery Connection::run(const QString &sql, const QVariantList &params, bool keepCached, bool forwardOnly)
 {
     ensureOpen();
+    const StatementDeadline deadline(serverSocket(), deadlineSeconds());
+    const ActiveDeadline active(m_deadline, deadline);
     ++m_statementsRun;
     if (params.isEmpty()) {
         // Statements without values run unprepared: PostgreSQL cannot prepare
@@ -385,7 +484,13 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantList &params)
 void Connection::read(const QString &sql, const QVariantList &params, const std::function<void(QSqlQuery &)> &reader)
 {
     QSqlQuery query = run(sql, params, true);
+    // Rows of a forward-only result may still be on their way.
+    const StatementDeadline deadline(serverSocket(), deadlineSeconds());
     reader(query);
+    if (deadline.passed()) {
+        const ActiveDeadline active(m_deadline, deadline);
+        fail(query.lastError());
+    }
     query.finish();
     if (!params.isEmpty())
         m_cache->put(sql, query);
@@ -438,6 +543,8 @@ void Connection::execScript(const QString &script)
     for (const QString &statement : splitSqlScript(script)) {
         const QString expanded = m_dialect.expandSchemaPlaceholders(statement);
         QSqlQuery query(m_db);
+        const StatementDeadline deadline(serverSocket(), deadlineSeconds());
+        const ActiveDeadline active(m_deadline, deadline);
         ++m_statementsRun;
         if (!query.exec(expanded))
             fail(query.lastError(), expanded);
@@ -482,7 +589,9 @@ void Connection::rollback()
         return;
     m_transactionDepth = 0;
     QSqlQuery query(m_db);
-    query.exec(QStringLiteral("ROLLBACK"));
+    const StatementDeadline deadline(serverSocket(), deadlineSeconds());
+    if (!query.exec(QStringLiteral("ROLLBACK")) && deadline.passed())
+        m_lost = true;
     transactionEnded(false);
 }
 

@@ -12,9 +12,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
+
+class StatementDeadline;
 
 // Where the databases are. ServerName "(local)" is the embedded default:
 // SQLite files in dataDir; any other name is a PostgreSQL host ("host" or
@@ -28,6 +31,9 @@ struct ServerSettings
     // Name of the master database on a server (tests give each run its own).
     QString masterName = QStringLiteral("master");
     ConnectionLimits limits;
+    // "program@computer", what the server and the other programs know this
+    // program's connections by; empty: this program on this computer.
+    QString clientName;
 
     bool isEmbedded() const;
     Backend backend() const { return isEmbedded() ? Backend::Sqlite : Backend::Postgres; }
@@ -36,7 +42,12 @@ struct ServerSettings
     QString masterFile() const;
     // The SQLite file of an account set kept in folder (dataDir when empty).
     QString accountSetFile(const QString &name, const QString &folder = {}) const;
+    QString effectiveClientName() const;
 };
+
+// The computer of a client name, followed by its program in full-width
+// brackets when that is not this program ("PC2", "PC9（acctkeeper）").
+QString describeClient(const QString &clientName);
 
 using Row = QSqlRecord;
 using Rows = std::vector<QSqlRecord>;
@@ -93,6 +104,11 @@ public:
 
     void close();
 
+    // PostgreSQL: holds the advisory lock key shared for as long as the
+    // session lives, and takes it again whenever the connection is opened
+    // again. False, holding nothing, while another session holds it alone.
+    bool holdSharedSessionLock(qint64 key);
+
     // Statements sent so far, and how many of them had to be prepared
     // afresh: what the benches and tests count.
     quint64 statementsRun() const { return m_statementsRun; }
@@ -119,6 +135,14 @@ private:
     quint64 m_statementsRun = 0;
     quint64 m_statementsPrepared = 0;
     bool m_lost = false; // a statement met a broken connection
+    std::optional<qint64> m_sharedLockKey;
+
+    // The statement running now, when its wait is bounded (see
+    // StatementDeadline): a failure after its time passed is a lost
+    // connection.
+    const StatementDeadline *m_deadline = nullptr;
+    int deadlineSeconds() const;
+    int serverSocket();
 
     QSqlQuery run(const QString &sql, const QVariantList &params, bool keepCached, bool forwardOnly = true);
     [[noreturn]] void fail(const QSqlError &error, const QString &sql = {});

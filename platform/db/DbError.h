@@ -13,8 +13,8 @@ class DbError : public AppError
 public:
     // Conflict: a deadlock or serialization failure, which the same work
     // run again may well pass; Damaged: an embedded file that is no sound
-    // database.
-    enum class Kind { Other, DuplicateKey, ConnectionLost, NotConnected, Conflict, Damaged };
+    // database; Missing: an embedded file that is not there.
+    enum class Kind { Other, DuplicateKey, ConnectionLost, NotConnected, Conflict, Damaged, Missing };
 
     DbError(Kind kind, const QString &message, const QString &nativeCode = {});
     static DbError fromSqlError(const QSqlError &error, bool postgres);

@@ -7,6 +7,7 @@
 #include "core/KvPanel.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QSet>
 #include <QThread>
 
@@ -161,10 +162,13 @@ TEST_P(RebuildTest, ARefusedDeleteLeavesEveryTableAsItWas)
 
 TEST_P(RebuildTest, RefusedWhileAnotherWorkstationIsConnected)
 {
-    auto other = AccountSetConnection::open(testDb().settings(), master(), testDb().accountSetName());
+    auto settings = testDb().settings();
+    settings.clientName = QCoreApplication::applicationName() + QStringLiteral("@KASSE2");
+    auto other = AccountSetConnection::open(settings, master(), testDb().accountSetName());
     const RebuildResult result = RebuildAccountSet(*DM->DbSource(), { true, true, true }, CurrentUserCode);
     EXPECT_EQ(result.outcome, RebuildOutcome::InUse);
-    EXPECT_EQ(result.message, QStringLiteral("其他工作站正在使用本帐套，不能进行系统重建！"));
+    EXPECT_EQ(
+        result.message, QStringLiteral("其他工作站正在使用本帐套，不能进行系统重建！\n正在使用本帐套的计算机：KASSE2"));
     EXPECT_EQ(count("WareFile"), 1);
     other.reset();
     if (dm().isPostgres()) {
@@ -183,6 +187,40 @@ TEST_P(RebuildTest, RefusedWhileAnotherWorkstationIsConnected)
     if (!dm().isPostgres())
         EXPECT_FALSE(AccountSetLock::tryAcquire(dm().sqliteFile(), AccountSetLock::Mode::Exclusive))
             << "back to the shared lock after the rebuild";
+}
+
+// While the rebuild holds the set, a workstation that connects is kept
+// out; once it is done, the workstation connects again.
+TEST_P(RebuildTest, AWorkstationConnectingWhileTheSetIsHeldAloneIsKeptOut)
+{
+    AccountSetConnection &own = *DM->DbSource();
+    ASSERT_TRUE(own.tryHoldAlone());
+    try {
+        AccountSetConnection::open(testDb().settings(), master(), testDb().accountSetName());
+        ADD_FAILURE() << "connected under a rebuild";
+    } catch (const platform::db::DbError &error) {
+        EXPECT_EQ(error.kind(), platform::db::DbError::Kind::NotConnected);
+        EXPECT_EQ(error.message(), QStringLiteral("帐套【%1】正在维护，暂时不能连接！").arg(testDb().accountSetName()));
+    }
+    own.releaseAlone();
+    auto other = AccountSetConnection::open(testDb().settings(), master(), testDb().accountSetName());
+    EXPECT_EQ(other->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM WareFile")).toInt(), 1);
+    EXPECT_FALSE(own.tryHoldAlone()) << "the workstation holds it now";
+}
+
+// The service program's connection to the set, kept after it made it, is
+// named as such.
+TEST_P(RebuildTest, RefusalNamesTheServiceProgramHoldingTheSet)
+{
+    if (!dm().isPostgres())
+        GTEST_SKIP() << "the service program keeps no connection to an embedded file";
+    auto settings = testDb().settings();
+    settings.clientName = QStringLiteral("acctkeeper@PC9");
+    auto service = platform::db::Connection::openDatabase(settings, testDb().accountSetName());
+    const RebuildResult result = RebuildAccountSet(*DM->DbSource(), { true, true, true }, CurrentUserCode);
+    EXPECT_EQ(result.outcome, RebuildOutcome::InUse);
+    EXPECT_TRUE(result.message.endsWith(QStringLiteral("：PC9（acctkeeper）"))) << result.message.toStdString();
+    EXPECT_EQ(count("WareFile"), 1);
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(RebuildTest);

@@ -7,6 +7,10 @@
 #include "platform/app/AppError.h"
 #include "tests/fixtures/TcpProxy.h"
 
+#include <QElapsedTimer>
+
+#include <csignal>
+
 using namespace billwindows;
 
 namespace {
@@ -16,6 +20,18 @@ constexpr int PurchaseCounter = 5;
 class BillWorkstationsTest : public BillWindowTest
 {
 protected:
+    // The data module connected again through settings of the test's own.
+    void reconnectDataModule(const platform::db::ServerSettings &settings)
+    {
+        BillLineDatasets().setConnection(nullptr);
+        delete DM;
+        DM = new TDM;
+        DM->DBAccinfo = Connection::openMaster(settings);
+        DM->bindMaster();
+        DM->connectAccountSet(testDb().accountSetName());
+        BillLineDatasets().setConnection(&DM->accountSet());
+    }
+
     // Another workstation stores purchase number 1 on its own connection.
     void storePurchaseElsewhere()
     {
@@ -100,13 +116,7 @@ TEST_P(BillWorkstationsTest, SaveAfterTheServerCameBackStoresTheTypedBill)
     auto settings = testDb().settings();
     testing_support::TcpProxy proxy(settings.host(), settings.port());
     settings.serverName = QStringLiteral("127.0.0.1:%1").arg(proxy.port());
-    BillLineDatasets().setConnection(nullptr);
-    delete DM;
-    DM = new TDM;
-    DM->DBAccinfo = Connection::openMaster(settings);
-    DM->bindMaster();
-    DM->connectAccountSet(testDb().accountSetName());
-    BillLineDatasets().setConnection(&DM->accountSet());
+    reconnectDataModule(settings);
 
     auto window = openWindow(QStringLiteral("JHD"));
     fillHead(*window);
@@ -125,6 +135,63 @@ TEST_P(BillWorkstationsTest, SaveAfterTheServerCameBackStoresTheTypedBill)
         EXPECT_EQ(lineCount(*window), 2);
     }
     proxy.start();
+    window->Pane80->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(billRows("JHD", 1), 2);
+    EXPECT_EQ(ledgerQuantity("A01"), 3);
+    EXPECT_EQ(docSetMaxNo(PurchaseCounter), 1);
+}
+
+// The server process of this workstation's own connection freezes while a
+// bill is typed (the server's host still answers, so no keepalive notices):
+// 保存 ends within the statement timeout and five seconds with the network
+// message and keeps the lines; once the process runs again the same 保存
+// stores the bill.
+TEST_P(BillWorkstationsTest, SaveOnAFrozenServerEndsWithinItsDeadlineAndKeepsTheLines)
+{
+    if (GetParam() != testing_support::Backend::Postgres)
+        GTEST_SKIP() << "an embedded file has no server process";
+    constexpr int StatementTimeout = 1;
+    auto settings = testDb().settings();
+    settings.limits.statementTimeout = StatementTimeout;
+    reconnectDataModule(settings);
+
+    auto window = openWindow(QStringLiteral("JHD"));
+    fillHead(*window);
+    typeLine(*window, "A01", 3, "10");
+    typeLine(*window, "A02", 2, "5.5");
+    const pid_t server = pid_t(DM->accountSet().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong());
+    ASSERT_GT(server, 0);
+    struct Thaw
+    {
+        pid_t pid;
+        bool frozen = false;
+        void freeze() { frozen = ::kill(pid, SIGSTOP) == 0; }
+        void thaw()
+        {
+            if (frozen)
+                ::kill(pid, SIGCONT);
+            frozen = false;
+        }
+        ~Thaw() { thaw(); }
+    } process { server };
+    process.freeze();
+    ASSERT_TRUE(process.frozen);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    try {
+        window->Pane80->click();
+        FAIL() << "saved on a frozen server";
+    } catch (const platform::db::DbError &error) {
+        EXPECT_EQ(ChooseErrorReport(error).text, QStringLiteral("网络中断，请检查连接是否正常！"))
+            << error.message().toStdString();
+    }
+    EXPECT_LT(elapsed.elapsed(), (StatementTimeout + 5) * 1000 + 1500);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(lineCount(*window), 2);
+    process.thaw();
+
     window->Pane80->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(billRows("JHD", 1), 2);

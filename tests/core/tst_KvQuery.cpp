@@ -82,7 +82,7 @@ TEST(KvQueryCondition, BuildsPlaceholdersAndValuesInRowOrder)
                                            QStringLiteral("并且")},
                                           {QStringLiteral("数量"), QStringLiteral("大于"), QStringLiteral("10"), {}}});
     EXPECT_EQ(example.error, QString());
-    EXPECT_EQ(example.condition, QStringLiteral("LOWER(WareName) like LOWER(?) and Numb>? "));
+    EXPECT_EQ(example.condition, QStringLiteral("LOWER(WareName) like LOWER(?) ESCAPE '\\' and Numb>? "));
     EXPECT_EQ(example.values, (QVariantList{QStringLiteral("%阿莫%"), 10LL}));
 
     struct Case { const char *op; const char *condition; };
@@ -95,7 +95,8 @@ TEST(KvQueryCondition, BuildsPlaceholdersAndValuesInRowOrder)
     }
     const TKvQueryResult notLike = build({{QStringLiteral("货品名称"), QStringLiteral("不相似"), QStringLiteral("x"),
                                            QStringLiteral("或者")}});
-    EXPECT_EQ(notLike.condition, QStringLiteral("LOWER(WareName) not like LOWER(?) ")) << "connector of the last row ignored";
+    EXPECT_EQ(notLike.condition, QStringLiteral("LOWER(WareName) not like LOWER(?) ESCAPE '\\' "))
+        << "connector of the last row ignored";
     const TKvQueryResult date = build({{QStringLiteral("日期"), QStringLiteral("大于等于"), QStringLiteral("2005-1-5"), {}}});
     EXPECT_EQ(date.values, (QVariantList{QStringLiteral("2005-01-05")}));
     EXPECT_TRUE(build({}).condition.isEmpty());
@@ -145,7 +146,7 @@ TEST_F(KvQueryDialogTest, DialogBuildsTheConditionFromItsGrid)
 
     dialog.BtnOkClick();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.Condition(), QStringLiteral("LOWER(WareName) like LOWER(?) and Numb>? "));
+    EXPECT_EQ(dialog.Condition(), QStringLiteral("LOWER(WareName) like LOWER(?) ESCAPE '\\' and Numb>? "));
     EXPECT_EQ(dialog.Values(), (QVariantList{QStringLiteral("%abc%"), 10LL}));
 }
 
@@ -218,18 +219,27 @@ class KvQuerySqlTest : public DatabaseTest
 
 TEST_P(KvQuerySqlTest, ConditionRunsOnTheDatabase)
 {
-    for (const auto &[name, numb, date] : {std::tuple{"Amoxil", 12, "2005-01-05"}, std::tuple{"amoxicillin", 3, "2005-02-01"},
-                                           std::tuple{"Banlangen", 30, "2005-03-01"}})
+    for (const auto &[name, numb, date] :
+        { std::tuple { "Amoxil", 12, "2005-01-05" }, std::tuple { "amoxicillin", 3, "2005-02-01" },
+            std::tuple { "Banlangen", 30, "2005-03-01" }, std::tuple { "C:\\Amox", 1, "2005-04-01" },
+            std::tuple { "100% pure", 1, "2005-04-01" }, std::tuple { "1000 pure", 1, "2005-04-01" } })
         db().exec(QStringLiteral("INSERT INTO Indent (ListType, ListNo, WareCode, Address, Numb, HappenDate) "
                                  "VALUES ('CGDD', 1, 'w', ?, ?, ?)"),
                   {QString::fromLatin1(name), numb, QString::fromLatin1(date)});
     struct Case { QList<TKvQueryRow> rows; int count; };
     const Case cases[] = {
-        {{{QStringLiteral("名称"), QStringLiteral("相似"), QStringLiteral("AMOX"), {}}}, 2},
-        {{{QStringLiteral("名称"), QStringLiteral("相似"), QStringLiteral("amox"), QStringLiteral("并且")},
-          {QStringLiteral("数量"), QStringLiteral("大于"), QStringLiteral("10"), {}}}, 1},
-        {{{QStringLiteral("名称"), QStringLiteral("不相似"), QStringLiteral("amox"), QStringLiteral("或者")},
-          {QStringLiteral("日期"), QStringLiteral("小于"), QStringLiteral("2005-1-31"), {}}}, 2},
+        { { { QStringLiteral("名称"), QStringLiteral("相似"), QStringLiteral("AMOX"), {} } }, 3 },
+        // A backslash, "%" and "_" are what was typed, on either backend.
+        { { { QStringLiteral("名称"), QStringLiteral("相似"), QStringLiteral("\\A"), {} } }, 1 },
+        { { { QStringLiteral("名称"), QStringLiteral("相似"), QStringLiteral("0%"), {} } }, 1 },
+        { { { QStringLiteral("名称"), QStringLiteral("相似"), QStringLiteral("0_p"), {} } }, 0 },
+        { { { QStringLiteral("名称"), QStringLiteral("不相似"), QStringLiteral("\\"), {} } }, 5 },
+        { { { QStringLiteral("名称"), QStringLiteral("相似"), QStringLiteral("amox"), QStringLiteral("并且") },
+              { QStringLiteral("数量"), QStringLiteral("大于"), QStringLiteral("10"), {} } },
+            1 },
+        { { { QStringLiteral("名称"), QStringLiteral("不相似"), QStringLiteral("amox"), QStringLiteral("或者") },
+              { QStringLiteral("日期"), QStringLiteral("小于"), QStringLiteral("2005-1-31"), {} } },
+            4 },
     };
     const auto fields = KvQueryFields(QStringLiteral("名称,数量,日期"), QStringLiteral("Address,Numb,HappenDate"), Types);
     for (const Case &c : cases) {

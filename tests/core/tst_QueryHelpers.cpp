@@ -276,7 +276,7 @@ TEST(TempTableName, KeepsTheShapeAndTellsHostsApart)
 {
     const QDateTime moment(QDate(2024, 6, 3), QTime(9, 5, 7));
     EXPECT_EQ(TempTableName(QStringLiteral("SellFade"), QStringLiteral("PC07"), moment, 42),
-              QStringLiteral("_temppc07sellfade2024060309050742"));
+        QStringLiteral("_temppc07sellfade2024060309050716"));
     EXPECT_EQ(TempTableName(QStringLiteral("SellFade"), QString(), moment, 0),
               QStringLiteral("_tempsellfade202406030905070"));
 

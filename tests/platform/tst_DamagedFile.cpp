@@ -49,7 +49,7 @@ TEST(DamagedFile, GarbageOrEmptyFileIsDamagedNotMissing)
     writeFile(settings.masterFile(), QByteArray(8192, 'x'));
     EXPECT_EQ(openingFails(settings), DbError::Kind::Damaged);
     QFile::remove(settings.masterFile());
-    EXPECT_EQ(openingFails(settings), DbError::Kind::NotConnected);
+    EXPECT_EQ(openingFails(settings), DbError::Kind::Missing);
 }
 
 TEST(DamagedFile, NewFilesAreNeverEmpty)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
+
 using namespace testing_support;
 using platform::db::DbError;
 
@@ -183,4 +185,44 @@ TEST(ServerLimits, StatementTimeoutEndsAStatementThatNeverFinishes)
     }
     EXPECT_LT(elapsed.elapsed(), 10000);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT ?"), {1}).toInt(), 1);
+}
+
+// The server process of the connection freezes (its host still answers, so
+// neither keepalives nor the server's own timeout end the wait): the
+// statement ends on the client within the statement timeout and five
+// seconds as a lost connection, a transaction meeting it fails as a whole,
+// and the next statement after it runs on a connection opened again.
+TEST(ServerLimits, StatementOnAFrozenServerProcessEndsWithinItsDeadline)
+{
+    if (qEnvironmentVariableIsEmpty("RUVA_TEST_PGHOST"))
+        GTEST_SKIP() << "no PostgreSQL server";
+    QTemporaryDir folder;
+    ServerSettings settings = testServerSettings(Backend::Postgres, folder.path());
+    settings.limits.statementTimeout = 1;
+    auto db = platform::db::Connection::openServer(settings);
+    const auto frozenStatement = [&](const std::function<void()> &statement) {
+        const pid_t server = pid_t(db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong());
+        ASSERT_EQ(::kill(server, SIGSTOP), 0);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        try {
+            statement();
+            ADD_FAILURE() << "a frozen server answered";
+        } catch (const DbError &error) {
+            EXPECT_EQ(error.kind(), DbError::Kind::ConnectionLost) << error.message().toStdString();
+        }
+        ::kill(server, SIGCONT);
+        EXPECT_GE(elapsed.elapsed(), 5000) << "the server's own timeout has its chance first";
+        EXPECT_LT(elapsed.elapsed(), 7500);
+    };
+    frozenStatement([&] { db->scalar(QStringLiteral("SELECT ?"), { 1 }); });
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ?"), { 2 }).toInt(), 2);
+
+    {
+        platform::db::Transaction transaction(*db);
+        frozenStatement([&] { db->exec(QStringLiteral("SELECT 1")); });
+        EXPECT_THROW(db->scalar(QStringLiteral("SELECT ?"), { 3 }), DbError) << "the transaction is gone";
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ?"), { 4 }).toInt(), 4);
 }

@@ -219,6 +219,12 @@ TEST(StockQue, RefusesIncompleteOrReversedRanges)
                 in.numberTo = QStringLiteral("10");
             },
             "您输入的起始单据编号不正确！请重新输入！" },
+        { "a number no bill can have", 0,
+            [](auto &in) {
+                in.numberFrom = QStringLiteral("1");
+                in.numberTo = QStringLiteral("9999999999");
+            },
+            "【单据编号】的数值超出范围，请重新输入！" },
         { "numbers 10 to 10", 0,
             [](auto &in) {
                 in.numberFrom = QStringLiteral("10");

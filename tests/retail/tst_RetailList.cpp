@@ -69,6 +69,10 @@ TEST(RetailFilter, ToWithoutFromIsRefused)
     EXPECT_EQ(retail::CheckRetailFilter(in)->text, QStringLiteral("您输入的起始单据编号不正确！请重新输入！"));
     in.numberFrom = QStringLiteral("5");
     EXPECT_FALSE(retail::CheckRetailFilter(in).has_value());
+    // A number no order can have never reaches the server.
+    in.numberTo = QStringLiteral("9999999999");
+    EXPECT_EQ(retail::CheckRetailFilter(in)->text, QStringLiteral("【单据编号】的数值超出范围，请重新输入！"));
+    in.numberTo.clear();
     EXPECT_TRUE(retail::IsRetailListSortField(QStringLiteral("subtotal")));
     EXPECT_FALSE(retail::IsRetailListSortField(QStringLiteral("1; DROP TABLE PosOrder")));
 }

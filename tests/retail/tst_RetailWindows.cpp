@@ -25,7 +25,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace retailtests {
 namespace {
@@ -272,6 +274,36 @@ TEST_P(RetailWindows, TheListShowsTheCollectedBills)
     EXPECT_DOUBLE_EQ(DM->QryRetailFind.value(QStringLiteral("Subtotal")).toDouble(), 15);
     list->TitleClick(amount);
     EXPECT_EQ(list->ListModel()->headerData(amount, Qt::Horizontal).toString(), QStringLiteral("金额▲"));
+}
+
+// Another counter collects the open orders after this list found them and
+// before its own collection runs: 销货单汇总 then says nothing was left and
+// makes no bill.
+TEST_P(RetailWindows, ACollectionFindingNothingLeftSaysSo)
+{
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    storeOrder(db(), OrderStyle::Sale, { { "W2", 5, 3 } }, "li");
+    FormKind = QStringLiteral("RetailCollect");
+    auto list = std::make_unique<TFrmRetailList>();
+    list->show();
+    std::atomic<bool> marked = false;
+    std::thread elsewhere([&] {
+        auto other = testDb().openAnotherConnection();
+        platform::db::Transaction transaction(*other);
+        other->exec(QStringLiteral("UPDATE PosOrder SET IsCollect = 1 WHERE IsCollect = 0"));
+        marked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        transaction.commit();
+    });
+    while (!marked)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    PromptSeam::queueAnswer(1);
+    QTest::mouseClick(list->PanelShow, Qt::LeftButton);
+    elsewhere.join();
+    EXPECT_EQ(PromptSeam::shownTexts(), QStringList { QStringLiteral("没有零售单可以汇总！") });
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SellFade")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT MaxNo FROM DocSet WHERE Id = 6")), 0);
+    EXPECT_EQ(DM->QryRetailFind.recordCount(), 0) << "the list shows what is open now";
 }
 
 TEST_P(RetailWindows, TheCleanUpDeletesTheSelectedCollectedOrders)
