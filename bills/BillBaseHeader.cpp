@@ -79,7 +79,8 @@ void TFrmBillBase::connectHandlers()
     InstallEditKeyFilter(Edit_MoneySum, 1);
     InstallEditKeyFilter(Edit_Poundage, 1);
     InstallDateEdit(Edit_Date);
-    for (QWidget *watched : std::initializer_list<QWidget *> { PnlSType, Edit_Rate, Edit_SourceNo, Edit_MoneySum, Edit_Poundage, Edit_Date, Edit_Docket })
+    for (QWidget *watched : std::initializer_list<QWidget *> {
+             PnlSType, Edit_Rate, Edit_SourceNo, Edit_MoneySum, Edit_Poundage, Edit_Date, Edit_Docket })
         watched->installEventFilter(this);
 }
 
@@ -181,7 +182,8 @@ void TFrmBillBase::editDate()
 
 void TFrmBillBase::Edit_UnitExit()
 {
-    setCode(UnitPair, ResolveHeaderCode(Db(), PartnerRule(), Edit_Unit->text(), !IsViewMode()));
+    setCode(UnitPair,
+        ResolveHeaderCode(Db(), PartnerRule(), Edit_Unit->text(), !IsViewMode() || ChecksPartnerWhenViewing()));
 }
 
 void TFrmBillBase::Edit_ClerkExit()

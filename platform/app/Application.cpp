@@ -2,6 +2,9 @@
 
 #include "platform/app/AppError.h"
 #include "platform/app/QtTranslation.h"
+#include "platform/app/WindowPlacement.h"
+
+#include <QWidget>
 
 namespace platform {
 
@@ -23,6 +26,9 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     bool handled = false;
     runGuarded([&] { handled = QApplication::notify(receiver, event); });
+    // After the window's own show handler, which may have placed it.
+    if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow())
+        FitWindowIntoScreen(static_cast<QWidget *>(receiver));
     return handled;
 }
 

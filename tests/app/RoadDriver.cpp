@@ -172,7 +172,8 @@ void RoadDriver::handle(QWidget *window)
 {
     const QString className = classOf(window);
     if (qEnvironmentVariableIsSet("ROAD_DEBUG"))
-        qWarning("road: %s \"%s\" %s", qPrintable(className), qPrintable(window->windowTitle()), qPrintable(messageText(window).left(40)));
+        qWarning("road: %s \"%s\" %s", qPrintable(className), qPrintable(window->windowTitle()),
+            qPrintable(messageText(window).left(40)));
     QPointer<QWidget> guarded(window);
     auto &actions = m_actions[className];
     if (!actions.isEmpty()) {
@@ -193,10 +194,11 @@ void RoadDriver::handle(QWidget *window)
             return;
         }
         faults << QStringLiteral("message: %1").arg(text);
-    }
-    else if (const QString reason = halfBuiltReason(window); !reason.isEmpty())
+    } else if (const QString reason = halfBuiltReason(window); !reason.isEmpty())
         faults << QStringLiteral("%1 \"%2\" %3").arg(className, window->windowTitle(), reason);
     closedWindows << className;
+    if (beforeClosing && !isMessageWindow(window))
+        beforeClosing(window);
     const QString shots = qEnvironmentVariable("RUVA_SCREENSHOT_DIR");
     if (!shots.isEmpty())
         window->grab().save(QStringLiteral("%1/road-%2.png").arg(shots, className));

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
-#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <functional>
@@ -39,6 +39,9 @@ public:
     bool gaveUp() const { return m_gaveUp; }
     // Windows that the driver neither acts on nor closes (the main window).
     void leaveOpen(QWidget *window) { m_leftOpen.insert(window); }
+    // Runs on every window the driver is about to close (not on message
+    // windows), while it is still on screen.
+    Action beforeClosing;
 
     // What went wrong: message windows, half-built windows, windows that
     // would not close.

@@ -6,6 +6,7 @@
 #include "app/RegisterSubsystems.h"
 #include "core/MainMenuItems.h"
 #include "core/UntChooseAccount.h"
+#include "core/UntHelp.h"
 #include "core/UntLogin.h"
 #include "core/UntMain.h"
 #include "core/UntStartup.h"
@@ -15,12 +16,16 @@
 
 #include "tests/fixtures/TestDatabase.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QListWidget>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -119,20 +124,19 @@ protected:
 
 TEST_P(RoadTest, TheAdministratorAndAnOperatorOpenEveryCommandTheySee)
 {
-    const QStringList byAdministrator
-        = runAndWalk({ QStringLiteral("guanliyuan"), road::RoadProgram::AdminPassword });
-    for (const char *caption : { "进货单", "销售单", "借出转销售", "收款单", "预付单", "一般费用单", "资金减少", "库存货品",
-             "单位档案", "仓库档案", "健康状况汇总表", "药品质量验收记录", "养护设备使用记录", "药品质量档案",
-             "商品停售通知单", "强制检定工作计量器具历史记录卡", "商品养护档案表", "增工资表", "录入工资",
-             "个人所得税税率", "人员调动", "固资目录", "固资增加", "固资减少", "固资列表", "变动方式", "客户价格跟踪",
-             "货品拆分", "货品组装" })
+    const QStringList byAdministrator = runAndWalk({ QStringLiteral("guanliyuan"), road::RoadProgram::AdminPassword });
+    for (const char *caption :
+        { "进货单", "销售单", "借出转销售", "收款单", "预付单", "一般费用单", "资金减少", "库存货品", "单位档案",
+            "仓库档案", "健康状况汇总表", "药品质量验收记录", "养护设备使用记录", "药品质量档案", "商品停售通知单",
+            "强制检定工作计量器具历史记录卡", "商品养护档案表", "增工资表", "录入工资", "个人所得税税率", "人员调动",
+            "固资目录", "固资增加", "固资减少", "固资列表", "变动方式", "客户价格跟踪", "货品拆分", "货品组装" })
         EXPECT_TRUE(byAdministrator.contains(QString::fromUtf8(caption))) << caption;
     for (const char *caption : { "同价调拨", "报损单", "借入单", "缺货登记单", "缺货处理", "分店配货" })
         EXPECT_TRUE(byAdministrator.contains(QString::fromUtf8(caption))) << caption;
 
     // 进货 (the menu) and 进货单 in it, and nothing else.
-    road::AddOperator(program->accountSet(), QStringLiteral("zhang"), QStringLiteral("张三"),
-                      QStringLiteral("Zhang1"), { 0, 4 });
+    road::AddOperator(
+        program->accountSet(), QStringLiteral("zhang"), QStringLiteral("张三"), QStringLiteral("Zhang1"), { 0, 4 });
     const QStringList byOperator = runAndWalk({ QStringLiteral("zhang"), QStringLiteral("Zhang1") });
     EXPECT_TRUE(byOperator.contains(QStringLiteral("进货单")));
     EXPECT_FALSE(byOperator.contains(QStringLiteral("库存货品")));
@@ -180,14 +184,15 @@ TEST_P(RoadTest, TheAdministratorAddsAnOperatorWhoThenReachesOnlyHisFunctions)
         EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(driver.closedWindows.isEmpty()) << driver.closedWindows.join(QLatin1Char(' ')).toStdString();
     }
-    EXPECT_EQ(program->accountSet()
-                  .scalar(QStringLiteral("SELECT UseFlag FROM UserRange WHERE UserCode = 'zhang' AND ItemCode = '0104'"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        program->accountSet()
+            .scalar(QStringLiteral("SELECT UseFlag FROM UserRange WHERE UserCode = 'zhang' AND ItemCode = '0104'"))
+            .toInt(),
+        0);
     EXPECT_NE(program->accountSet()
                   .scalar(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = 'zhang'"))
                   .toString(),
-              QStringLiteral("Zhang1"));
+        QStringLiteral("Zhang1"));
     const QStringList byOperator = runAndWalk({ QStringLiteral("zhang"), QStringLiteral("Zhang1") });
     EXPECT_FALSE(byOperator.contains(QStringLiteral("进货单")));
     EXPECT_TRUE(byOperator.contains(QStringLiteral("进货退货单")));
