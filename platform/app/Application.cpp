@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include "platform/app/AppError.h"
+#include "platform/app/FileDialogText.h"
 #include "platform/app/QtTranslation.h"
 #include "platform/app/WindowPlacement.h"
 
@@ -27,8 +28,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
     bool handled = false;
     runGuarded([&] { handled = QApplication::notify(receiver, event); });
     // After the window's own show handler, which may have placed it.
-    if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow())
+    if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow()) {
+        LocalizeFileDialog(static_cast<QWidget *>(receiver));
         FitWindowIntoScreen(static_cast<QWidget *>(receiver));
+    }
     return handled;
 }
 

@@ -74,6 +74,11 @@ private:
     QSet<QWidget *> m_handled;
 };
 
+// What a window shows, as one line of JSON: its class, title, the help page
+// it asked for, and the texts of its labels, buttons, boxes, tabs and grid
+// titles, in the order of the window's children.
+QString WindowTexts(QWidget *window, const QString &helpPage);
+
 // Processes events until done() holds or the time runs out; false on time out.
 bool waitUntil(const std::function<bool()> &done, int milliseconds = 20000);
 

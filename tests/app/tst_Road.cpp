@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -197,6 +198,65 @@ TEST_P(RoadTest, TheAdministratorAddsAnOperatorWhoThenReachesOnlyHisFunctions)
     EXPECT_FALSE(byOperator.contains(QStringLiteral("进货单")));
     EXPECT_TRUE(byOperator.contains(QStringLiteral("进货退货单")));
     EXPECT_TRUE(byOperator.contains(QStringLiteral("系统基本设置")));
+}
+
+// Every window of the road, asked for help by F1 and by each of its help
+// buttons, opens a page of its own (not the first page, which is what a
+// topic without a page falls back to).
+TEST_P(RoadTest, EveryHelpRequestOfTheRoadFindsItsPage)
+{
+    struct Request
+    {
+        QString window;
+        QString page;
+    };
+    QList<Request> requests;
+    QString asking;
+    SetHelpUrlOpener([&](const QUrl &url) {
+        requests.append(
+            { asking, url.toLocalFile() + (url.hasFragment() ? QLatin1Char('#') + url.fragment() : QString()) });
+        return true;
+    });
+    // RUVA_HELP_DUMP names a file that gets, per request, what the window
+    // shows: the material its help page is written from.
+    QFile dump(qEnvironmentVariable("RUVA_HELP_DUMP"));
+    if (!dump.fileName().isEmpty())
+        (void)dump.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const auto askForHelp = [&](QWidget *window) {
+        asking = QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') + window->windowTitle();
+        const int before = requests.size();
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_F1);
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (button->window() == window && button->isVisibleTo(window) && button->isEnabled()
+                && button->text().remove(QLatin1Char(' ')).contains(QStringLiteral("帮助")))
+                button->click();
+        }
+        if (dump.isOpen() && requests.size() > before)
+            dump.write(road::WindowTexts(window, requests.mid(before).first().page).toUtf8() + '\n');
+    };
+    RoadDriver driver;
+    driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
+    driver.beforeClosing = askForHelp;
+    logInAsAdministrator(driver);
+    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+        auto *main = static_cast<TFrmMain *>(window);
+        askForHelp(main);
+        walkTheMenu(driver, main);
+        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
+        main->close();
+    });
+    EXPECT_EQ(runProgram(), 0);
+    SetHelpUrlOpener([](const QUrl &) { return false; });
+    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(requests.size(), 100);
+    QStringList missing;
+    for (const Request &request : requests) {
+        const QFileInfo page(request.page.section(QLatin1Char('#'), 0, 0));
+        if (!page.exists() || page.fileName() == QLatin1String("index.html") || page.size() < 200)
+            missing << request.window;
+    }
+    missing.removeDuplicates();
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(RoadTest);
