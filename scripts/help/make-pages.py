@@ -94,8 +94,13 @@ def section(title, items):
 def window_part(row, purpose, msgs):
     title = row['title'].strip()
     parts = ['<h1>%s</h1>\n' % html.escape(title), '<p>%s</p>\n' % html.escape(purpose.replace('{title}', title))]
-    fields = [html.escape(plain(t).rstrip('：:')) for t in row['labels']
-              if len(plain(t)) <= 30 and plain(t).strip() != title]
+    fields = []
+    for text in row['labels']:
+        # A caption followed by the value it shows names the caption only.
+        caption = plain(text).split('：', 1)[0].strip().rstrip(':')
+        if caption and len(caption) <= 30 and caption != title and caption not in fields:
+            fields.append(caption)
+    fields = [html.escape(f) for f in fields]
     parts.append(section('窗口中的项目', fields))
     for box in row['boxes']:
         parts.append('<p>“%s”一栏中的项目按上面的顺序填写。</p>\n' % html.escape(plain(box)))

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -222,8 +223,16 @@ TEST_P(RoadTest, EveryHelpRequestOfTheRoadFindsItsPage)
     QFile dump(qEnvironmentVariable("RUVA_HELP_DUMP"));
     if (!dump.fileName().isEmpty())
         (void)dump.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // Every window also opens inside the screen's free area: whole when it
+    // can be that small, its top left corner at least.
+    QStringList misplaced;
     const auto askForHelp = [&](QWidget *window) {
         asking = QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') + window->windowTitle();
+        const QRect area = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        const bool fits = frame.width() <= area.width() && frame.height() <= area.height();
+        if (fits ? !area.contains(frame) : !area.contains(frame.topLeft()))
+            misplaced << asking;
         const int before = requests.size();
         QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_F1);
         for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
@@ -255,6 +264,7 @@ TEST_P(RoadTest, EveryHelpRequestOfTheRoadFindsItsPage)
         if (!page.exists() || page.fileName() == QLatin1String("index.html") || page.size() < 200)
             missing << request.window;
     }
+    EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QLatin1Char('\n')).toStdString();
     missing.removeDuplicates();
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
