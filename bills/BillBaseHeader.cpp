@@ -4,6 +4,7 @@
 #include "bills/CodeNamePair.h"
 #include "core/AccountSettings.h"
 #include "core/FormHelpers.h"
+#include "core/GridEditing.h"
 #include "core/Keys.h"
 #include "core/KeysDate.h"
 #include "core/KvLookUp.h"
@@ -101,6 +102,7 @@ void TFrmBillBase::connectGrid(int grid)
         [this, grid](const QPoint &position) { showGridMenu(grid, position); });
     connect(slot.view, &QTableView::doubleClicked, this, inGrid(&TFrmBillBase::DBGrid1EditButtonClick));
     slot.view->installEventFilter(this);
+    InstallNewLineKeys(slot.view, inGrid(&TFrmBillBase::F41Click));
 }
 
 TFrmBillBase::LineGridWidgets TFrmBillBase::AddLineGrid(const QString &viewName, const QString &menuName,

@@ -37,6 +37,7 @@ protected:
     bool ChecksPartnerWhenViewing() const override { return true; }
     bool NeedsStoreRoom() const override;
     void CompleteWareLine() override;
+    bool LinesLeaveStock() const override { return goodsLeave(); }
     TKvLookUp *AccountLookup() const override;
     bool SourceNeedsStoreRoom() const override;
     TKvLookUp *SourceLookup() const override;
