@@ -5,6 +5,7 @@
 #include "platform/app/QtTranslation.h"
 #include "platform/app/WindowPlacement.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace platform {
@@ -29,8 +30,11 @@ bool Application::notify(QObject *receiver, QEvent *event)
     runGuarded([&] { handled = QApplication::notify(receiver, event); });
     // After the window's own show handler, which may have placed it.
     if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow()) {
-        LocalizeFileDialog(static_cast<QWidget *>(receiver));
-        FitWindowIntoScreen(static_cast<QWidget *>(receiver));
+        QWidget *window = static_cast<QWidget *>(receiver);
+        LocalizeFileDialog(window);
+        FitWindowIntoScreen(window);
+        // Once more after what the showing posted, which may size it anew.
+        QTimer::singleShot(0, window, [window] { FitWindowIntoScreen(window); });
     }
     return handled;
 }
