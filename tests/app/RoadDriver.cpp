@@ -189,6 +189,16 @@ void RoadDriver::handle(QWidget *window)
         });
         return;
     }
+    const bool question
+        = isMessageWindow(window) && window->inherits("TFrmMessage") && m_questions.contains(messageText(window));
+    if (m_otherAction && !question) {
+        closedWindows << className;
+        QTimer::singleShot(0, this, [this, guarded] {
+            if (guarded)
+                m_otherAction(guarded);
+        });
+        return;
+    }
     if (isMessageWindow(window)) {
         const QString text = messageText(window);
         if (window->inherits("TFrmMessage") && m_questions.contains(text)) {
