@@ -12,6 +12,7 @@
 #include "acctkeeper/UntSetLog.h"
 #include "core/FormHelpers.h"
 #include "platform/app/Application.h"
+#include "platform/app/ColumnWidths.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -69,9 +70,9 @@ TFrmMain::TFrmMain(QWidget *parent)
     : QMainWindow(parent)
 {
     instance() = this;
-    m_actions = {{QStringLiteral("帐套列表"), 1},     {QStringLiteral("新建帐套"), 2}, {QStringLiteral("删除帐套"), 3},
-                 {QStringLiteral("备份帐套"), 4},     {QStringLiteral("恢复帐套"), 5},
-                 {QStringLiteral("客户连接情况"), 6}, {QStringLiteral("退出系统"), 7}};
+    m_actions = { { QStringLiteral("帐套列表"), 1 }, { QStringLiteral("新建帐套"), 2 },
+        { QStringLiteral("删除帐套"), 3 }, { QStringLiteral("备份帐套"), 4 }, { QStringLiteral("恢复帐套"), 5 },
+        { QStringLiteral("客户连接情况"), 6 }, { QStringLiteral("退出系统"), 7 } };
     buildUi();
 }
 
@@ -85,7 +86,7 @@ void TFrmMain::buildUi()
 {
     setWindowTitle(QStringLiteral("Veltaro - 系统服务"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(820, 520);
     auto *central = new QWidget(this);
     auto *layout = new QHBoxLayout(central);
@@ -130,7 +131,7 @@ QWidget *TFrmMain::buildListPage()
     PanBackup = makeButton(QStringLiteral("备份(&B)"), page);
     PanRestore = makeButton(QStringLiteral("恢复(&R)"), page);
     buttons->addStretch();
-    for (TKvPanel *button : {PanNew, PanDelete, PanBackup, PanRestore})
+    for (TKvPanel *button : { PanNew, PanDelete, PanBackup, PanRestore })
         buttons->addWidget(button);
     layout->addLayout(buttons);
     connect(PanNew, &QPushButton::clicked, this, [this] { RunAccountAction(2); });
@@ -168,7 +169,7 @@ QWidget *TFrmMain::buildLogPage()
     PanPrior = makeButton(QStringLiteral("上一条(&P)"), page);
     PanNext = makeButton(QStringLiteral("下一条(&N)"), page);
     PanHelp = makeButton(QStringLiteral("帮助(&H)"), page);
-    for (TKvPanel *button : {PanOption, PanRefresh, PanPrior, PanNext, PanHelp})
+    for (TKvPanel *button : { PanOption, PanRefresh, PanPrior, PanNext, PanHelp })
         buttons->addWidget(button);
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -205,13 +206,13 @@ void TFrmMain::showEvent(QShowEvent *event)
 void TFrmMain::FormShow()
 {
     TreeViewConfig->clear();
-    auto *root = new QTreeWidgetItem(TreeViewConfig, {QStringLiteral("系统服务")});
-    auto *sets = new QTreeWidgetItem(root, {QStringLiteral("帐套管理")});
-    for (const char *caption : {"帐套列表", "新建帐套", "删除帐套", "备份帐套", "恢复帐套"})
-        new QTreeWidgetItem(sets, {QString::fromUtf8(caption)});
-    auto *log = new QTreeWidgetItem(root, {QStringLiteral("日志浏览")});
-    new QTreeWidgetItem(log, {QStringLiteral("客户连接情况")});
-    new QTreeWidgetItem(TreeViewConfig, {QStringLiteral("退出系统")});
+    auto *root = new QTreeWidgetItem(TreeViewConfig, { QStringLiteral("系统服务") });
+    auto *sets = new QTreeWidgetItem(root, { QStringLiteral("帐套管理") });
+    for (const char *caption : { "帐套列表", "新建帐套", "删除帐套", "备份帐套", "恢复帐套" })
+        new QTreeWidgetItem(sets, { QString::fromUtf8(caption) });
+    auto *log = new QTreeWidgetItem(root, { QStringLiteral("日志浏览") });
+    new QTreeWidgetItem(log, { QStringLiteral("客户连接情况") });
+    new QTreeWidgetItem(TreeViewConfig, { QStringLiteral("退出系统") });
     TreeViewConfig->expandAll();
     TreeViewConfig->setFocus();
     NotebookConfig->setCurrentIndex(1);
@@ -316,7 +317,7 @@ void TFrmMain::runSetAccount(AccountAction mode, const QString &caption)
                 progress->close();
             form->NotebookConfig->setCurrentIndex(1);
         }
-    } backToList{this};
+    } backToList { this };
 
     TFrmSetAccount dialog(this);
     dialog.Mode = mode;
@@ -364,7 +365,7 @@ void TFrmMain::backupAccount(const QString &name, const QString &folder)
     const QString file = backupFilePath(folder, name, QDate::currentDate());
     if (QFileInfo::exists(file)
         && ShowMsgBox(QStringLiteral("提示"), QStringLiteral("Q"), QStringLiteral("备份文件已存在是否覆盖？"),
-                      QStringLiteral("退出"), QStringLiteral("确定"))
+               QStringLiteral("退出"), QStringLiteral("确定"))
             != 1)
         return;
     bool done = false;
@@ -390,6 +391,7 @@ void TFrmMain::restoreAccount(const QString &name, const QString &file)
 void TFrmMain::openLog(const std::optional<LogFilter> &filter)
 {
     m_logModel->setRows(readLog(DM()->master(), filter));
+    platform::FitColumnsToContents(DBGridLog);
     if (m_logModel->rowCount() > 0)
         DBGridLog->selectRow(0);
 }
@@ -455,7 +457,7 @@ void TFrmMain::OpenLogFilter(int mode)
 void TFrmMain::closeEvent(QCloseEvent *event)
 {
     const int answer = ShowMsgBox(QStringLiteral("提示"), QStringLiteral("Q"), QStringLiteral("你真的要退出系统吗?"),
-                                  QStringLiteral("取消"), QStringLiteral("确定"));
+        QStringLiteral("取消"), QStringLiteral("确定"));
     if (answer == 1)
         event->accept();
     else

@@ -75,7 +75,7 @@ void TFrmBillBase::showGridColumns()
     }
     std::vector<BillGridColumn> columns = FixedGridColumns();
     if (columns.empty()) {
-        columns = BillGridColumns(Db(), GridMark(), BillSign);
+        columns = BillGridColumns(Db(), GridMark(), GridLayoutSign());
         AdjustGridColumns(columns);
     } else if (FormTypeFlags.mid(1, 1) != QLatin1String("D")) {
         // The remark switch of the workstation's layout is off.
@@ -278,7 +278,7 @@ void TFrmBillBase::DBGrid1EditButtonClick()
         return;
     }
     const bool moneyLine = !HasGridFormat() && field.compare(QLatin1String("PaymentAndTax"), Qt::CaseInsensitive) == 0;
-    if (moneyLine || isCalculatorField(field, BillSign))
+    if (moneyLine || isCalculatorField(field, GridLayoutSign()))
         lines.setValue(field, ShowCalculator(lines.fieldByName(field).asFloat()));
 }
 

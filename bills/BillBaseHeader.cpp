@@ -184,7 +184,8 @@ void TFrmBillBase::editDate()
 
 void TFrmBillBase::Edit_UnitExit()
 {
-    setCode(UnitPair, ResolveHeaderCode(Db(), PartnerRule(), Edit_Unit->text(), !IsViewMode()));
+    setCode(UnitPair,
+        ResolveHeaderCode(Db(), PartnerRule(), Edit_Unit->text(), !IsViewMode() || ChecksPartnerWhenViewing()));
 }
 
 void TFrmBillBase::Edit_ClerkExit()

@@ -239,6 +239,11 @@ protected:
     bool HasGridFormat() const { return FixedGridColumns().empty(); }
     // The member's own rules over the columns of its grid format.
     virtual void AdjustGridColumns(std::vector<BillGridColumn> &) const { }
+    // The grid format that lays out the columns: the shown bill's own.
+    virtual QString GridLayoutSign() const { return BillSign; }
+    // Whether leaving the partner edit checks the code while a stored bill
+    // is only viewed.
+    virtual bool ChecksPartnerWhenViewing() const { return false; }
     // The line field that says what a line is about: the ware, or the
     // account or item of a money bill. Leaving it completes the line.
     virtual QString LineKeyField() const { return QStringLiteral("WareCode"); }

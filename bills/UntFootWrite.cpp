@@ -172,7 +172,7 @@ void TFrmFootWrite::FormShow()
         Panel3->show();
         const auto limitText = [](const QString &limit) {
             QString formatted;
-            FormatDecimalText(limit == NoLimit ? QStringLiteral("0") : limit, 2, formatted);
+            FormatDecimalText(limit == NoLimit ? QStringLiteral("0") : limit, MoneyLen, formatted);
             return formatted;
         };
         Edit2->setText(limitText(FootWriteText1));
@@ -206,7 +206,7 @@ void TFrmFootWrite::FormShow()
 void TFrmFootWrite::reformatLimit(QLineEdit *edit)
 {
     QString formatted;
-    FormatDecimalText(edit->text().trimmed(), 2, formatted);
+    FormatDecimalText(edit->text().trimmed(), MoneyLen, formatted);
     edit->setText(formatted);
 }
 

@@ -3,6 +3,7 @@
 #include "bills/BillHeadRules.h"
 #include "bills/CodeNamePair.h"
 #include "bills/LineCost.h"
+#include "core/GlobalSettings.h"
 #include "core/KvLookUp.h"
 #include "core/LoginState.h"
 #include "platform/dataset/DataSet.h"
@@ -45,8 +46,8 @@ TFrmTrust::TFrmTrust(QWidget *parent)
     FrmTrust = this;
     KvLookUp8 = NewSourceLookup("KvLookUp8", "委托代销单列表", "委托单号,受托单位,业务员");
     KvLookUp9 = NewSourceLookup("KvLookUp9", "受托代销单列表", "受托单号,委托单位,业务员");
-    KvLookUp11 = NewLookup("KvLookUp11", "收款方式编码表", "InOutCode", "InOutCode,InOutName",
-        "收款方式编码,收款方式名称", "InOutMode");
+    KvLookUp11 = NewLookup(
+        "KvLookUp11", "收款方式编码表", "InOutCode", "InOutCode,InOutName", "收款方式编码,收款方式名称", "InOutMode");
 }
 
 TFrmTrust::~TFrmTrust()
@@ -89,6 +90,11 @@ void TFrmTrust::ApplyKindLayout()
 bool TFrmTrust::goodsLeave() const
 {
     return BillListType == ConsignOut || BillListType == ConsignInReturn;
+}
+
+QString TFrmTrust::GridLayoutSign() const
+{
+    return BillDefaultSign.isEmpty() ? BillSign : BillDefaultSign;
 }
 
 TKvLookUp *TFrmTrust::AccountLookup() const

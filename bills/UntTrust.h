@@ -31,6 +31,10 @@ protected:
     void DocketSubmit() override;
     HeaderAssignments HeaderColumns(bool saveAndNew) const override;
     HeaderCodeRule PartnerRule() const override { return AnyPartnerCodeRule(); }
+    // Its grid keeps the workstation's format whatever bill it shows, and a
+    // partner stopped since the bill was stored shows empty.
+    QString GridLayoutSign() const override;
+    bool ChecksPartnerWhenViewing() const override { return true; }
     bool NeedsStoreRoom() const override;
     void CompleteWareLine() override;
     bool LinesLeaveStock() const override { return goodsLeave(); }

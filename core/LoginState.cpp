@@ -25,8 +25,7 @@ int PeriodCount = 0;
 
 namespace {
 
-const QString OperatorCondition =
-    QStringLiteral("UserFlag = 1 AND StopFlag <> 1 AND EnterpriseID = ?");
+const QString OperatorCondition = QStringLiteral("UserFlag = 1 AND StopFlag <> 1 AND EnterpriseID = ?");
 
 } // namespace
 
@@ -44,16 +43,17 @@ void ReadHeadStoreAndStartDate(Connection &db)
         ShopBank = shop.value(5).toString();
         ShopAccountNumber = shop.value(6).toString();
     }
-    SystemStartDate = db.scalar(QStringLiteral("SELECT FirstDate FROM SysData ORDER BY Id LIMIT 1")).toString().left(10);
+    SystemStartDate
+        = db.scalar(QStringLiteral("SELECT FirstDate FROM SysData ORDER BY Id LIMIT 1")).toString().left(10);
 }
 
 QList<OperatorEntry> ReadOperators(Connection &db, int unitSign)
 {
     QList<OperatorEntry> operators;
     for (const auto &row : db.select(QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE ")
-                                         + OperatorCondition + QStringLiteral(" ORDER BY PersonnelCode"),
-                                     {unitSign}))
-        operators.append({row.value(0).toString(), row.value(1).toString()});
+                 + OperatorCondition + QStringLiteral(" ORDER BY PersonnelCode"),
+             { unitSign }))
+        operators.append({ row.value(0).toString(), row.value(1).toString() });
     return operators;
 }
 
@@ -62,9 +62,9 @@ OperatorCheck CheckOperatorPassword(Connection &db, const QString &operatorCode,
     const QString code = operatorCode.trimmed();
     if (code.isEmpty())
         return OperatorCheck::EmptyCode;
-    const auto rows = db.select(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = ? AND ")
-                                    + OperatorCondition,
-                                {code, unitSign});
+    const auto rows = db.select(
+        QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = ? AND ") + OperatorCondition,
+        { code, unitSign });
     if (rows.empty())
         return OperatorCheck::UnknownOperator;
     if (!platform::security::verifyPassword(password, rows.front().value(0).toString()))
@@ -135,6 +135,18 @@ QString BusinessDateRefusal(Connection &db, const QString &date, const QString &
     if (!FindPeriod(db, date))
         return QStringLiteral("没有设置此会计期！");
     return {};
+}
+
+QString OperatorName(platform::db::Connection &db, const QString &stored)
+{
+    const QString code = stored.trimmed();
+    if (code.isEmpty())
+        return {};
+    const QString name
+        = db.scalar(QStringLiteral("SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = ?"), { code })
+              .toString()
+              .trimmed();
+    return name.isEmpty() ? code : name;
 }
 
 QString OperatorNameOf(const QList<OperatorEntry> &entries, const QString &code)

@@ -39,6 +39,10 @@ void ReadHeadStoreAndStartDate(platform::db::Connection &db);
 QList<OperatorEntry> ReadOperators(platform::db::Connection &db, int unitSign);
 // The name of code among entries; empty when it is not there.
 QString OperatorNameOf(const QList<OperatorEntry> &entries, const QString &code);
+// The name a lister or operator column shows for what it stores: the staff
+// member's name for a staff code, else the stored text as it is (a name
+// stored by an earlier save).
+QString OperatorName(platform::db::Connection &db, const QString &stored);
 
 struct LoginInput
 {
@@ -50,7 +54,7 @@ struct LoginInput
 struct LoginCheckResult
 {
     bool passed = false;
-    QString message;        // the refusal, or empty
+    QString message; // the refusal, or empty
     bool periodMissing = false; // passed, but the year has no periods: warn
 };
 
@@ -58,13 +62,13 @@ struct LoginCheckResult
 // stored hash the password matches; the login and the change of operator
 // share it and each shows its own texts.
 enum class OperatorCheck { Passed, EmptyCode, UnknownOperator, WrongPassword };
-OperatorCheck CheckOperatorPassword(platform::db::Connection &db, const QString &code, const QString &password,
-                                    int unitSign);
+OperatorCheck CheckOperatorPassword(
+    platform::db::Connection &db, const QString &code, const QString &password, int unitSign);
 
 // The login checks in their order; the first that fails gives its message.
 // Reads nothing but the account set and changes no global.
-LoginCheckResult CheckLoginValues(platform::db::Connection &db, const LoginInput &input, const QString &startDate,
-                                  int unitSign);
+LoginCheckResult CheckLoginValues(
+    platform::db::Connection &db, const LoginInput &input, const QString &startDate, int unitSign);
 
 // Sets the login state after the checks passed: LoginDate, the operator,
 // PeriodYear, PeriodNumber (kept when no period holds the date), PeriodCount.

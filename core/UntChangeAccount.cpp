@@ -53,6 +53,7 @@ void TFrmChangeAccount::buildUi()
     connect(PanOk, &QAbstractButton::clicked, this, &TFrmChangeAccount::PanOkClick);
     connect(PanCancel, &QAbstractButton::clicked, this, &TFrmChangeAccount::PanCancelClick);
     connect(ListBox1, &QListWidget::itemDoubleClicked, PanOk, &QAbstractButton::click);
+    ConfirmAccountSetOnEnter(ListBox1, PanOk);
     InstallFormKeyDown(this, [this](QKeyEvent *event) { return FormKeyDown(event); });
 }
 
@@ -69,7 +70,7 @@ void TFrmChangeAccount::showEvent(QShowEvent *event)
 
 bool TFrmChangeAccount::FormKeyDown(QKeyEvent *event)
 {
-    return AccountSetListKeyDown(event, this, ListBox1, PanOk, PanCancel);
+    return AccountSetListKeyDown(event, PanOk, PanCancel);
 }
 
 QString TFrmChangeAccount::SelectedName() const

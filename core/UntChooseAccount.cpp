@@ -41,6 +41,44 @@ QString ChosenAccountSet(const QListWidget *list)
     return name;
 }
 
+namespace {
+
+// Sits on the list itself: the window's shared keys have already moved the
+// focus on by the time the list gets its Enter.
+class EnterConfirms : public QObject
+{
+public:
+    EnterConfirms(QListWidget *list, TKvPanel *okButton)
+        : QObject(list)
+        , m_okButton(okButton)
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        m_okButton->click();
+        return true;
+    }
+
+private:
+    TKvPanel *m_okButton;
+};
+
+} // namespace
+
+void ConfirmAccountSetOnEnter(QListWidget *list, TKvPanel *okButton)
+{
+    new EnterConfirms(list, okButton);
+}
+
 void FocusLastAccountSet(QListWidget *list)
 {
     list->setFocus();
@@ -48,13 +86,8 @@ void FocusLastAccountSet(QListWidget *list)
         list->setCurrentRow(list->count() - 1);
 }
 
-bool AccountSetListKeyDown(const QKeyEvent *event, const QWidget *window, const QListWidget *list,
-                           TKvPanel *okButton, TKvPanel *quitButton)
+bool AccountSetListKeyDown(const QKeyEvent *event, TKvPanel *okButton, TKvPanel *quitButton)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && window->focusWidget() == list) {
-        okButton->click();
-        return true;
-    }
     if (event->modifiers() == Qt::AltModifier && event->key() == Qt::Key_O) {
         okButton->click();
         return true;
@@ -99,6 +132,7 @@ void TFrmChooseAccount::buildUi()
     connect(PanOk, &QAbstractButton::clicked, this, &TFrmChooseAccount::PanOkClick);
     connect(PanExit, &QAbstractButton::clicked, this, &TFrmChooseAccount::PanExitClick);
     connect(ListBox1, &QListWidget::itemDoubleClicked, PanOk, &QAbstractButton::click);
+    ConfirmAccountSetOnEnter(ListBox1, PanOk);
     InstallFormKeyDown(this, [this](QKeyEvent *event) { return FormKeyDown(event); });
 }
 
@@ -119,7 +153,7 @@ void TFrmChooseAccount::showEvent(QShowEvent *event)
 
 bool TFrmChooseAccount::FormKeyDown(QKeyEvent *event)
 {
-    return AccountSetListKeyDown(event, this, ListBox1, PanOk, PanExit);
+    return AccountSetListKeyDown(event, PanOk, PanExit);
 }
 
 QString TFrmChooseAccount::SelectedName() const

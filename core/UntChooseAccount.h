@@ -46,7 +46,7 @@ QString SelectedAccountSet(const QListWidget *list);
 QString ChosenAccountSet(const QListWidget *list);
 // Gives the list the focus with its last set current.
 void FocusLastAccountSet(QListWidget *list);
-// Enter in the list and Alt+O click okButton, Alt+Q clicks quitButton; true
-// when the key was used.
-bool AccountSetListKeyDown(const QKeyEvent *event, const QWidget *window, const QListWidget *list,
-                           TKvPanel *okButton, TKvPanel *quitButton);
+// Alt+O clicks okButton, Alt+Q clicks quitButton; true when the key was used.
+bool AccountSetListKeyDown(const QKeyEvent *event, TKvPanel *okButton, TKvPanel *quitButton);
+// Enter in the list clicks okButton.
+void ConfirmAccountSetOnEnter(QListWidget *list, TKvPanel *okButton);

@@ -196,7 +196,8 @@ void TZebraDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelI
         const QColor text = rowTextColor(index.row());
         if (text.isValid()) {
             option->palette.setColor(QPalette::Text, text);
-            option->palette.setColor(QPalette::HighlightedText, text);
+            if (!plainWhenSelected)
+                option->palette.setColor(QPalette::HighlightedText, text);
         }
     }
     if (cellPicture) {

@@ -62,6 +62,8 @@ public:
     // A row's own text colour, selected or not (such as the red of a
     // reversed bill); an invalid colour keeps the normal text.
     std::function<QColor(int row)> rowTextColor;
+    // The selected cell keeps the normal text instead of the row's colour.
+    bool plainWhenSelected = false;
     // A cell's picture, drawn centred in place of its text; a null icon
     // leaves the cell as it is.
     std::function<QIcon(const QModelIndex &index)> cellPicture;

@@ -32,8 +32,13 @@ QUrl HelpPageUrl(int command, const QString &data)
         bool ok = false;
         const int context = data.toInt(&ok);
         const QString page = HelpFile + QStringLiteral("%1.html").arg(context);
-        // A topic that was never written opens the first page.
-        return QUrl::fromLocalFile(ok && QFileInfo::exists(page) ? page : indexPage());
+        if (ok && QFileInfo::exists(page))
+            return QUrl::fromLocalFile(page);
+        // A topic that was never written opens the first page at its entry.
+        QUrl first = QUrl::fromLocalFile(indexPage());
+        if (ok)
+            first.setFragment(QString::number(context));
+        return first;
     }
     case HelpKey: {
         QUrl url = QUrl::fromLocalFile(indexPage());

@@ -9,7 +9,7 @@ GspCodeNames read(platform::db::Connection &db, const QString &sql, const QVaria
     GspCodeNames list;
     for (const auto &row : db.select(sql, params)) {
         const QString code = row.value(0).toString();
-        if (dropCounters && code.indexOf(QLatin1String("Shop"), 1, Qt::CaseSensitive) >= 1)
+        if (dropCounters && IsCounterRoom(code))
             continue;
         list.append({ code, row.value(1).toString() });
     }
@@ -18,6 +18,11 @@ GspCodeNames read(platform::db::Connection &db, const QString &sql, const QVaria
 
 } // namespace
 
+bool IsCounterRoom(const QString &code)
+{
+    return code.indexOf(QLatin1String("Shop"), 1, Qt::CaseSensitive) >= 1;
+}
+
 GspCodeNames GspShopStoreRooms(platform::db::Connection &db, int shop)
 {
     if (shop != 0)
@@ -25,7 +30,7 @@ GspCodeNames GspShopStoreRooms(platform::db::Connection &db, int shop)
             QStringLiteral("SELECT StoreRoomCode, StoreRoomName FROM StoreRoomFile WHERE DetailFlag = 1 AND "
                            "COALESCE(StopFlag, 0) <> 1 AND StoreRoomCode IN (SELECT StoreRoomCode FROM "
                            "EnterpriseStoreRoom WHERE EnterpriseID = ?) ORDER BY StoreRoomCode"),
-            { shop }, true);
+            { shop }, false);
     return read(db,
         QStringLiteral("SELECT StoreRoomCode, StoreRoomName FROM StoreRoomFile WHERE DetailFlag = 1 AND "
                        "COALESCE(StopFlag, 0) <> 1 "

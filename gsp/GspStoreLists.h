@@ -13,9 +13,11 @@ class Connection;
 
 using GspCodeNames = QList<QPair<QString, QString>>; // code, name
 
-// Store rooms in use of shop: a branch's listed rooms; for the head store
-// the rooms no shop lists. Counter rooms ("Shop" after the first character,
-// matched case-sensitively) are left out of both.
+// A shop's counter room: "Shop" after the first character of its code,
+// matched case-sensitively.
+bool IsCounterRoom(const QString &code);
+// Store rooms in use of shop: a branch's listed rooms, its counters
+// included; for the head store the rooms no shop lists, without counters.
 GspCodeNames GspShopStoreRooms(platform::db::Connection &db, int shop);
 // Staff in use of shop, without the built-in administrator.
 GspCodeNames GspShopStaff(platform::db::Connection &db, int shop);

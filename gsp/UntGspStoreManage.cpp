@@ -6,6 +6,7 @@
 #include "core/UntDate.h"
 #include "core/UntDm.h"
 #include "gsp/GspLookups.h"
+#include "gsp/GspStoreLists.h"
 #include "platform/dataset/DataSet.h"
 
 #include <QHBoxLayout>
@@ -75,20 +76,19 @@ void TFrmGspStoreManage::FormShow()
     QStringList codes;
     lookup.baseSql = QStringLiteral("SELECT StoreRoomCode, StoreRoomName FROM StoreRoomFile WHERE StoreRoomCode IN (");
     for (const auto &room : m_storeRooms) {
+        // A room is picked for its equipment, never a counter.
+        if (IsCounterRoom(room.first))
+            continue;
         codes << QStringLiteral("?");
         lookup.baseParams << room.first;
     }
     lookup.baseSql += (codes.isEmpty() ? QStringLiteral("''") : codes.join(u',')) + QStringLiteral(") ");
     StoreField->setLookup(lookup);
     m_head->setVisible(isEquipment());
-    platform::DataSet &uses = DM->QryMaintainRec;
-    if (!uses.findField(QStringLiteral("CheckerName"))) {
-        uses.addCalculatedField(QStringLiteral("CheckerName"));
-    }
-    uses.onCalcFields = [this](platform::DataSet &data) {
-        data.fieldByName(QStringLiteral("CheckerName"))
-            .setValue(GspNameOf(m_staff, data.fieldByName(QStringLiteral("Checker")).asString()));
-    };
+    // The operator's cell shows the name and is edited as the code; an
+    // operator of another shop shows empty.
+    DM->QryMaintainRec.fieldByName(QStringLiteral("Checker")).getText
+        = [this](const QVariant &code) { return GspNameOf(m_staff, code.toString().trimmed()); };
     TGspGridWindow::FormShow();
 }
 
@@ -96,7 +96,7 @@ void TFrmGspStoreManage::FormClose()
 {
     TGspGridWindow::FormClose();
     // The operator names come from this window's staff list.
-    DM->QryMaintainRec.onCalcFields = nullptr;
+    DM->QryMaintainRec.fieldByName(QStringLiteral("Checker")).getText = nullptr;
 }
 
 GspGridRules TFrmGspStoreManage::rules() const
@@ -130,7 +130,7 @@ GspGridKind TFrmGspStoreManage::kindOf() const
         kind.helpContext = 60302;
         kind.columns = { col("StartDate", "起始日期", 90, true, A::Date), col("EndDate", "终止日期", 90, true, A::Date),
             col("WorkCond", "运转情况", 200), col("Checker", "操作人", 70, false, A::Operator),
-            col("CheckerName", "操作人姓名", 90, true), col("Remark", "备注", 200) };
+            col("Remark", "备注", 200) };
         kind.print = { listType, QStringLiteral("Select Distinct sMaintainEquip.* From sMaintainEquip where 1=1"), {},
             QStringLiteral("GSPStoreManage_MTR.frf"), GspTitle, kind.code, {}, {} };
     }

@@ -1,11 +1,12 @@
 #include "masterdata/FormParts.h"
 
-#include "masterdata/CodedFiles.h"
 #include "core/KvPanel.h"
 #include "core/UntGlobal.h"
+#include "masterdata/CodedFiles.h"
 #include "platform/db/Connection.h"
 #include "platform/text/GbkText.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -52,6 +54,17 @@ protected:
     }
 };
 
+// The list of a mirrored combo drops down as wide as its row or its longest
+// entry, whichever is wider: the combo itself is only a pixel wide.
+void showMirrorList(QComboBox *combo)
+{
+    const int row = combo->parentWidget() ? combo->parentWidget()->width() : combo->width();
+    const int entries = combo->view()->sizeHintForColumn(0) + 2 * combo->view()->frameWidth()
+        + combo->view()->verticalScrollBar()->sizeHint().width();
+    combo->view()->setMinimumWidth(qMax(row, entries));
+    combo->showPopup();
+}
+
 class MirrorOpener : public QObject
 {
 public:
@@ -66,13 +79,13 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::MouseButtonDblClick) {
-            m_combo->showPopup();
+            showMirrorList(m_combo);
             return true;
         }
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                m_combo->showPopup();
+                showMirrorList(m_combo);
                 return true;
             }
         }
@@ -120,7 +133,8 @@ void OnLeaveKeys(QWidget *control, std::function<void()> leave)
 {
     InterceptKeys(control, [leave = std::move(leave)](QKeyEvent *event) {
         const int key = event->key();
-        if ((key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab) || event->modifiers() & ~Qt::KeypadModifier)
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab)
+            || event->modifiers() & ~Qt::KeypadModifier)
             return false;
         leave();
         return true;
@@ -157,7 +171,7 @@ TKvPanel *AddButton(QWidget *owner, QBoxLayout *row, const QString &caption, con
 }
 
 QHBoxLayout *MakePageButtons(QWidget *owner, TKvPanel *&first, TKvPanel *&second, const QString &firstCaption,
-                             const QString &secondCaption, std::function<void(int)> show)
+    const QString &secondCaption, std::function<void(int)> show)
 {
     auto *row = new QHBoxLayout;
     first = AddButton(owner, row, firstCaption, QStringLiteral("PanPage1"));
@@ -185,14 +199,16 @@ void SetUpPlainKeys(QLineEdit *edit)
 void SetUpCodeEdit(QLineEdit *edit, CodedFile file)
 {
     SetUpPlainKeys(edit);
-    edit->setValidator(new TextRuleValidator(0, [file](QChar c) { return isCodeSegmentChar(c, file); }, edit));
+    edit->setValidator(new TextRuleValidator(
+        0, [file](QChar c) { return isCodeSegmentChar(c, file); }, edit));
     InstallIllegalCharFilter(edit);
 }
 
 void SetTextLimit(QLineEdit *edit, int maxBytes, const QString &refused)
 {
     delete edit->validator();
-    edit->setValidator(new TextRuleValidator(maxBytes, [refused](QChar c) { return !refused.contains(c); }, edit));
+    edit->setValidator(new TextRuleValidator(
+        maxBytes, [refused](QChar c) { return !refused.contains(c); }, edit));
 }
 
 void SetUpTextEdit(QLineEdit *edit, int maxBytes, const QString &refused)
@@ -252,31 +268,31 @@ MirrorCombo MakeMirrorCombo(QWidget *parent, const QString &role)
     const MirrorCombo copy = parts;
     QObject::connect(parts.button, &QToolButton::clicked, parts.combo, [copy] {
         copy.mirror->setFocus();
-        copy.combo->showPopup();
+        showMirrorList(copy.combo);
     });
     QObject::connect(parts.combo, &QComboBox::currentTextChanged, parts.mirror,
-                     [copy](const QString &text) { copy.mirror->setText(text); });
+        [copy](const QString &text) { copy.mirror->setText(text); });
     new MirrorOpener(parts.mirror, parts.combo);
     return parts;
 }
 
-void FillCategoryList(QComboBox *combo, platform::db::Connection &db, CodedFile file, const CodeLevels &levels,
-                      const QString &noneText)
+void FillCategoryList(
+    QComboBox *combo, platform::db::Connection &db, CodedFile file, const CodeLevels &levels, const QString &noneText)
 {
     const CodedFileInfo &info = codedFileInfo(file);
     const QSignalBlocker blocker(combo);
     combo->clear();
     combo->addItem(QStringLiteral(" ") + levels.IndentByLevel(CodeLevels::AllCategory) + CodeLevels::AllCategory
-                   + QStringLiteral(" : ") + noneText);
+        + QStringLiteral(" : ") + noneText);
     QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE DetailFlag = ? AND StopFlag = ?")
                       .arg(info.codeColumn, info.nameColumn, info.table);
     if (file == CodedFile::StoreRoom)
         sql += QStringLiteral(" AND %1 NOT LIKE '%Shop%'").arg(info.codeColumn);
     sql += QStringLiteral(" ORDER BY %1").arg(info.codeColumn);
-    for (const auto &row : db.select(sql, {0, 0})) {
+    for (const auto &row : db.select(sql, { 0, 0 })) {
         const QString code = row.value(0).toString().trimmed();
         combo->addItem(QStringLiteral(" ") + levels.IndentByLevel(code) + code + QStringLiteral(" : ")
-                       + row.value(1).toString().trimmed());
+            + row.value(1).toString().trimmed());
     }
 }
 

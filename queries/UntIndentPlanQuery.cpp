@@ -6,6 +6,7 @@
 #include "core/SqlCondition.h"
 #include "core/TempTable.h"
 #include "core/TextHelpers.h"
+#include "core/UntColor.h"
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
 #include "platform/dataset/DataSet.h"
@@ -176,9 +177,9 @@ TFrmQueryDetail::TFrmQueryDetail(const QString &kind, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmQueryDetail"));
     ShowCaption(QString::fromUtf16(infoOf(kind).detailCaption));
-    SetColumnLayout({ QStringLiteral("店别"), QStringLiteral("日期"), QStringLiteral("单据名称"), QStringLiteral("单据编号"),
-                        QStringLiteral("客户名称"), QStringLiteral("说明"), QStringLiteral("经手人"),
-                        QStringLiteral("制单人") },
+    SetColumnLayout(
+        { QStringLiteral("店别"), QStringLiteral("日期"), QStringLiteral("单据名称"), QStringLiteral("单据编号"),
+            QStringLiteral("客户名称"), QStringLiteral("说明"), QStringLiteral("经手人"), QStringLiteral("制单人") },
         { 100, 65, 80, 70, 140, 130, 75, 70 });
     SetInitialOrder(QStringLiteral("HappenDate"));
     SetSortKeys({ QStringLiteral("EnterpriseID"), QStringLiteral("ListType"), QStringLiteral("ListNo") });
@@ -194,6 +195,10 @@ TFrmQueryDetail::TFrmQueryDetail(const QString &kind, QWidget *parent)
     print->setEnabled(PrintAvailable());
     AddButton(QStringLiteral("退出(&Q)"), [this] { reject(); });
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] { PanelShowClick(); });
+    if (auto *zebra = dynamic_cast<TZebraDelegate *>(DBGrid->itemDelegate())) {
+        zebra->rowTextColor = [this](int row) { return m_reversedRows.contains(row) ? ColorPalette[33] : QColor(); };
+        zebra->plainWhenSelected = true;
+    }
 }
 
 void TFrmQueryDetail::FormShow()
@@ -204,8 +209,8 @@ void TFrmQueryDetail::FormShow()
 QString TFrmQueryDetail::GridSql() const
 {
     QVariantList values;
-    return QStringLiteral("SELECT * FROM (") + ExecutionDetailSql(m_kind, values, DetailShop, DetailListNo, DetailWareCode)
-        + QStringLiteral(") D");
+    return QStringLiteral("SELECT * FROM (")
+        + ExecutionDetailSql(m_kind, values, DetailShop, DetailListNo, DetailWareCode) + QStringLiteral(") D");
 }
 
 QVariantList TFrmQueryDetail::GridParams() const
@@ -213,6 +218,20 @@ QVariantList TFrmQueryDetail::GridParams() const
     QVariantList values;
     ExecutionDetailSql(m_kind, values, DetailShop, DetailListNo, DetailWareCode);
     return values;
+}
+
+void TFrmQueryDetail::GridOpened()
+{
+    m_reversedRows.clear();
+    platform::DataSet *rows = GridDataSet();
+    const int current = rows->recNo();
+    int row = 0;
+    for (rows->first(); !rows->eof(); rows->next(), ++row) {
+        if (rows->value(QStringLiteral("RedNo")).toInt() != 0)
+            m_reversedRows.insert(row);
+    }
+    if (rows->recordCount() > 0)
+        rows->moveTo(current < 0 ? 0 : current);
 }
 
 void TFrmQueryDetail::PanelShowClick()

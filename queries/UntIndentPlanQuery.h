@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+
 #include "queries/UntQueryBase.h"
 
 class QComboBox;
@@ -55,7 +57,9 @@ public:
 protected:
     QString GridSql() const override;
     QVariantList GridParams() const override;
+    void GridOpened() override;
 
 private:
     QString m_kind;
+    QSet<int> m_reversedRows; // grid rows of bills that take part in a reversal
 };

@@ -9,6 +9,7 @@
 #include "core/UntPrintProgress.h"
 #include "core/WindowRegistry.h"
 #include "platform/app/Application.h"
+#include "platform/app/ColumnWidths.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
 #include "queries/SearchItem.h"
@@ -98,17 +99,18 @@ void TFrmQueryBase::BuildColumns()
     QList<platform::DataSetModel::Column> columns;
     const QStringList titles = ColumnTitles();
     for (int i = 0; i < titles.size() && i < m_dataSet->fieldCount(); ++i)
-        columns.append({m_dataSet->field(i).name(), titles.at(i), m_widths.value(i), true, m_boldTitles.contains(i)});
+        columns.append({ m_dataSet->field(i).name(), titles.at(i), m_widths.value(i), true, m_boldTitles.contains(i) });
     m_model->setColumns(columns);
     m_model->bindView(DBGrid);
     for (int i = 0; i < columns.size(); ++i)
         DBGrid->setColumnWidth(i, columns.at(i).width);
+    platform::FitColumnsToContents(DBGrid);
 }
 
 void TFrmQueryBase::ShowStatusRow()
 {
     auto *row = new QHBoxLayout;
-    for (QLabel **panel : {&PanelL, &PanelM, &PanelR}) {
+    for (QLabel **panel : { &PanelL, &PanelM, &PanelR }) {
         *panel = new QLabel(this);
         row->addWidget(*panel, panel == &PanelR ? 0 : 1);
     }

@@ -35,17 +35,18 @@ TFrmWareLedger::TFrmWareLedger(AnalysisSide side, QWidget *parent)
     LblDate->hide();
     LblSum->hide();
     SetInitialOrder(QStringLiteral("HappenDate"));
-    SetSortKeys({QStringLiteral("ListNo")});
-    SetColumnLayout({QStringLiteral("店别"), QStringLiteral("日期"), QStringLiteral("单据名称"), QStringLiteral("单据编号"),
-                     QStringLiteral("货品名称"), QStringLiteral("仓库"),
-                     isSales() ? QStringLiteral("销售出库量") : QStringLiteral("进货入库量"),
-                     isSales() ? QStringLiteral("退货入库量") : QStringLiteral("退货出库量"),
-                     isSales() ? QStringLiteral("销售单价") : QStringLiteral("进货单价"),
-                     isSales() ? QStringLiteral("客户名称") : QStringLiteral("供应商名称"), QStringLiteral("说明"),
-                     QStringLiteral("经手人"), QStringLiteral("制单人")},
-                    {100, 70, 80, 80, 150, 100, 80, 80, 80, 150, 150, 80, 80});
+    SetSortKeys({ QStringLiteral("ListNo") });
+    SetColumnLayout({ QStringLiteral("店别"), QStringLiteral("日期"), QStringLiteral("单据名称"),
+                        QStringLiteral("单据编号"), QStringLiteral("货品名称"), QStringLiteral("仓库"),
+                        isSales() ? QStringLiteral("销售出库量") : QStringLiteral("进货入库量"),
+                        isSales() ? QStringLiteral("退货入库量") : QStringLiteral("退货出库量"),
+                        isSales() ? QStringLiteral("销售单价") : QStringLiteral("进货单价"),
+                        isSales() ? QStringLiteral("客户名称") : QStringLiteral("供应商名称"), QStringLiteral("说明"),
+                        QStringLiteral("经手人"), QStringLiteral("制单人") },
+        { 100, 70, 80, 80, 150, 100, 80, 80, 80, 150, 150, 80, 80 });
     if (DM)
         SetGridDataSet(isSales() ? &DM->QrySellDetail : &DM->QryStockDetail);
+    PanelShow = AddButton(QStringLiteral("查看单据(&S)"), [this] { PanelShowClick(); });
     PanelPrint = AddButton(QStringLiteral("打印预览(&P)"), [this] { PanelPrintClick(); });
     PanelExit = AddButton(QStringLiteral("退出(&Q)"), [this] { reject(); });
     PanelPrint->setEnabled(PrintAvailable());
@@ -69,7 +70,7 @@ QString TFrmWareLedger::GridSql() const
 
 QVariantList TFrmWareLedger::GridParams() const
 {
-    return QVariantList{LedgerUnitSign.toInt(), LedgerWareCode} + LedgerCondition().values;
+    return QVariantList { LedgerUnitSign.toInt(), LedgerWareCode } + LedgerCondition().values;
 }
 
 void TFrmWareLedger::GridOpened()
@@ -87,11 +88,11 @@ void TFrmWareLedger::PanelPrintClick()
     OpenListPrint(isSales() ? QStringLiteral("SellDetail") : QStringLiteral("StockDetail"));
 }
 
-void TFrmWareLedger::DBGridDblClick()
+void TFrmWareLedger::PanelShowClick()
 {
     platform::DataSet *rows = GridDataSet();
     if (!rows || !rows->isActive() || rows->isEmpty())
         return;
     OpenBillView(rows->value(QStringLiteral("ListType")).toString(), rows->value(QStringLiteral("ListNo")).toInt(),
-                 rows->value(QStringLiteral("EnterpriseID")).toInt());
+        rows->value(QStringLiteral("EnterpriseID")).toInt());
 }

@@ -15,13 +15,16 @@ public:
     QString LedgerWareCode;
     QString LedgerUnitSign;
 
+    TKvPanel *PanelShow = nullptr;
     TKvPanel *PanelPrint = nullptr;
     TKvPanel *PanelExit = nullptr;
 
     // Reads the lines; the opener calls it once the fields are set.
     void FormShow();
     void PanelPrintClick();
-    void DBGridDblClick();
+    // "查看单据(&S)" and a double click: the bill of the current line.
+    void PanelShowClick();
+    void DBGridDblClick() { PanelShowClick(); }
 
 protected:
     explicit TFrmWareLedger(AnalysisSide side, QWidget *parent = nullptr);
@@ -38,12 +41,18 @@ class TFrmSellDetail : public TFrmWareLedger
 {
     Q_OBJECT
 public:
-    explicit TFrmSellDetail(QWidget *parent = nullptr) : TFrmWareLedger(AnalysisSide::Sales, parent) { }
+    explicit TFrmSellDetail(QWidget *parent = nullptr)
+        : TFrmWareLedger(AnalysisSide::Sales, parent)
+    {
+    }
 };
 
 class TFrmStockDetail : public TFrmWareLedger
 {
     Q_OBJECT
 public:
-    explicit TFrmStockDetail(QWidget *parent = nullptr) : TFrmWareLedger(AnalysisSide::Purchases, parent) { }
+    explicit TFrmStockDetail(QWidget *parent = nullptr)
+        : TFrmWareLedger(AnalysisSide::Purchases, parent)
+    {
+    }
 };

@@ -1,6 +1,7 @@
 #include "queries/UntStorageList.h"
 
 #include "core/BillEngine.h"
+#include "core/BillKinds.h"
 #include "core/KvPanel.h"
 #include "core/LoginState.h"
 #include "core/PrintRequest.h"
@@ -124,11 +125,11 @@ TFrmStorageList::TFrmStorageList(QWidget *parent)
     MainLayout->insertLayout(2, info);
     LblDate->hide();
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    SetColumnLayout({ QStringLiteral("日期"), QStringLiteral("单据类型"), QStringLiteral("单据号"), QStringLiteral("仓库"),
-                        QStringLiteral("摘要"), QStringLiteral("入库数量"), QStringLiteral("入库单价"),
-                        QStringLiteral("入库金额"), QStringLiteral("出库数量"), QStringLiteral("出库单价"),
-                        QStringLiteral("出库金额"), QStringLiteral("结存数量"), QStringLiteral("结存单价"),
-                        QStringLiteral("结存金额") },
+    SetColumnLayout(
+        { QStringLiteral("日期"), QStringLiteral("单据类型"), QStringLiteral("单据号"), QStringLiteral("仓库"),
+            QStringLiteral("摘要"), QStringLiteral("入库数量"), QStringLiteral("入库单价"), QStringLiteral("入库金额"),
+            QStringLiteral("出库数量"), QStringLiteral("出库单价"), QStringLiteral("出库金额"),
+            QStringLiteral("结存数量"), QStringLiteral("结存单价"), QStringLiteral("结存金额") },
         { 75, 80, 80, 67, 110, 60, 60, 70, 60, 60, 70, 60, 60, 70 });
     if (DM)
         SetGridDataSet(&DM->QryStorageList);
@@ -141,7 +142,8 @@ TFrmStorageList::TFrmStorageList(QWidget *parent)
     resize(1000, 520);
 }
 
-void TFrmStorageList::ShowLedger(const QString &wareCode, const QString &roomPrefix, const QString &from, const QString &to)
+void TFrmStorageList::ShowLedger(
+    const QString &wareCode, const QString &roomPrefix, const QString &from, const QString &to)
 {
     setWindowTitle(QStringLiteral("库存货品明细帐(从") + from + QStringLiteral("到") + to + QStringLiteral(")"));
     const auto ware = DM->accountSet().select(
@@ -150,10 +152,10 @@ void TFrmStorageList::ShowLedger(const QString &wareCode, const QString &roomPre
     if (!ware.empty()) {
         const auto &w = ware.front();
         const QString method = w.value(5).toString();
-        Label2->setText(method == QLatin1String("1")       ? QStringLiteral("（先进先出法）")
-                : method == QLatin1String("2")             ? QStringLiteral("（后进先出法）")
-                : method == QLatin1String("3")             ? QStringLiteral("（个别计价法）")
-                                                           : QStringLiteral("（移动加权平均法）"));
+        Label2->setText(method == QLatin1String("1") ? QStringLiteral("（先进先出法）")
+                : method == QLatin1String("2")       ? QStringLiteral("（后进先出法）")
+                : method == QLatin1String("3")       ? QStringLiteral("（个别计价法）")
+                                                     : QStringLiteral("（移动加权平均法）"));
         Label3->setText(QStringLiteral("货品：") + w.value(0).toString() + w.value(1).toString()
             + QStringLiteral("    规格：") + w.value(2).toString() + QStringLiteral("   型号：") + w.value(3).toString()
             + QStringLiteral("    单位：") + w.value(4).toString());
@@ -185,6 +187,11 @@ QString TFrmStorageList::GridSql() const
 void TFrmStorageList::GridOpened()
 {
     platform::DataSet *rows = GridDataSet();
+    // A line names its bill by the kind's name and the padded number.
+    rows->fieldByName(QStringLiteral("ListType")).getText
+        = [](const QVariant &kind) { return QryStorageListListTypeGetText(kind.toString(), true); };
+    rows->fieldByName(QStringLiteral("ListNo")).getText
+        = [](const QVariant &number) { return QryStorageListListNoGetText(number, true); };
     for (const char *name : { "aComeNumb", "aOutNumb", "aLeaveNumb" })
         rows->fieldByName(QString::fromLatin1(name)).displayFormat = QtyFormat;
     for (const char *name : { "aComePrice", "aComeSum", "aOutPrice", "aOutSum", "aLeavePrice", "aLeaveSum" })

@@ -1,6 +1,7 @@
 #include "retail/RetailCollection.h"
 
 #include "core/BillEngine.h"
+#include "core/LoginState.h"
 #include "core/SampleTables.h"
 #include "core/StockLimit.h"
 #include "core/StockPostingLedger.h"
@@ -286,6 +287,8 @@ CollectionResult CollectRetailOrders(Connection &db, OrderStyle style, const Col
             const int number = TakeBillNumber(db, CollectionDocSetId(style));
             result.billNumbers << number;
             const QString docket = docketOf(db, group, style, c.loginDate);
+            // Like every bill, the collected one names its lister.
+            const QString lister = OperatorName(db, group.lister);
             const QVariant dept = db.scalar(
                 QStringLiteral("SELECT DeptCode FROM PersonnelFile WHERE PersonnelCode = ?"), { group.lister });
             const QVariant inOutCode = db.scalar(QStringLiteral("SELECT InOutCode FROM InOutFile WHERE InOutType = "
@@ -324,7 +327,7 @@ CollectionResult CollectRetailOrders(Connection &db, OrderStyle style, const Col
                         platform::roundDecimal(1 - line.factor, 6), (payment - agioMoney).toVariant(),
                         Currency::fromDouble(line.price * line.factor).toVariant(), agioMoney.toVariant(),
                         (payment - tax).toVariant(), ware.taxRate, tax.toVariant(), payment.toVariant(), QString(),
-                        group.lister, QString(), c.billSign, QStringLiteral("L"),
+                        lister, QString(), c.billSign, QStringLiteral("L"),
                         inOutCode.isNull() ? QVariant(QString()) : inOutCode, paid.toVariant(), 0, 0,
                         costPrice.toVariant(), cost.toVariant(), 0, 0, QStringLiteral("0"), 1, c.docPre, c.unitSign,
                         ware.usefulLife, QString(), zeroMoney });

@@ -6,10 +6,12 @@
 #include "core/KvPanel.h"
 #include "core/LoginState.h"
 #include "core/OperationLog.h"
+#include "core/UntColor.h"
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
 #include "core/UntMsgBox.h"
 #include "core/UntPrintProgress.h"
+#include "platform/app/ColumnWidths.h"
 #include "platform/dataset/DataSetModel.h"
 #include "vouchers/SourceBill.h"
 #include "vouchers/VoucherBuilder.h"
@@ -193,6 +195,7 @@ void TFrmCreateVoucher::buildUi()
 
 void TFrmCreateVoucher::showEvent(QShowEvent *event)
 {
+    ApplyWindowColors(this, WindowFamily::Large);
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
@@ -248,6 +251,7 @@ void TFrmCreateVoucher::ReloadPickList()
             { QStringLiteral("Lister"), QStringLiteral("制单人"), 60, true } });
         m_pickModel->bindView(DBGridVoucher);
     }
+    platform::FitColumnsToContents(DBGridVoucher);
     if (row >= 0 && row < list.recordCount())
         list.moveTo(row);
 }

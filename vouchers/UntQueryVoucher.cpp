@@ -6,6 +6,7 @@
 #include "core/OperationLog.h"
 #include "core/PrintRequest.h"
 #include "core/TextHelpers.h"
+#include "core/UntColor.h"
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
 #include "core/UntMsgBox.h"
@@ -236,6 +237,7 @@ bool TFrmQueryVoucher::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmQueryVoucher::showEvent(QShowEvent *event)
 {
+    ApplyWindowColors(this, WindowFamily::Large);
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;

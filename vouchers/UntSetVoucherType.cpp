@@ -2,6 +2,7 @@
 
 #include "core/Keys.h"
 #include "core/KvPanel.h"
+#include "core/UntColor.h"
 #include "core/UntDate.h"
 #include "core/UntHelp.h"
 #include "core/UntMsgBox.h"
@@ -121,4 +122,10 @@ void TFrmSetVoucherType::PanClearClick()
 {
     for (QLineEdit *edit : { EdtStartDate, EdtEndDate, EdtStartNo, EdtEndNo, EdtSummary, EdtLister })
         edit->clear();
+}
+
+void TFrmSetVoucherType::showEvent(QShowEvent *event)
+{
+    ApplyWindowColors(this, WindowFamily::Large);
+    QDialog::showEvent(event);
 }

@@ -34,6 +34,9 @@ public:
     void PanOkClick();
     void PanClearClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void PickDate(QLineEdit *edit);
 };

@@ -3,6 +3,7 @@
 #include "core/Keys.h"
 #include "core/KvPanel.h"
 #include "core/TempTable.h"
+#include "core/UntColor.h"
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
 #include "core/UntMsgBox.h"
@@ -198,4 +199,10 @@ bool TFrmUpdateVoucher::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TFrmUpdateVoucher::showEvent(QShowEvent *event)
+{
+    ApplyWindowColors(this, WindowFamily::Large);
+    QDialog::showEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "vouchers/VoucherBrowsing.h"
 
+#include "core/LoginState.h"
 #include "platform/db/Connection.h"
 
 #include <QSqlRecord>
@@ -26,7 +27,7 @@ VoucherHeader ReadVoucherHeader(Connection &db, int voucherNo)
         header.date = text("ADate");
         header.additionNum = text("AdditionNum");
         header.moneySum = Currency::fromVariant(row.value(QStringLiteral("MoneySum")));
-        header.lister = text("Lister");
+        header.lister = OperatorName(db, text("Lister"));
         header.checker = text("Checker");
         header.moneyName = text("MoneyName");
         header.exchRate = text("ExchRate");

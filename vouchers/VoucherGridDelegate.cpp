@@ -4,7 +4,7 @@
 
 TVoucherGridDelegate::TVoucherGridDelegate(
     int tickColumn, int paddedColumn, QSet<int> blankZeroColumns, QObject *parent)
-    : QStyledItemDelegate(parent)
+    : TZebraDelegate(parent)
     , m_tickColumn(tickColumn)
     , m_paddedColumn(paddedColumn)
     , m_blankZeroColumns(std::move(blankZeroColumns))
@@ -13,7 +13,7 @@ TVoucherGridDelegate::TVoucherGridDelegate(
 
 void TVoucherGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
+    TZebraDelegate::initStyleOption(option, index);
     const QVariant value = index.data(Qt::EditRole);
     if (index.column() == m_tickColumn) {
         option->text = value.toInt() == 1 ? QStringLiteral("√") : QString();

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QSet>
-#include <QStyledItemDelegate>
+#include "core/UntColor.h"
 
-// How the voucher windows draw their grids: a tick in the tick column for a
-// set State, numbers padded to ten digits, and amounts of 0 left empty.
-class TVoucherGridDelegate : public QStyledItemDelegate
+#include <QSet>
+
+// How the voucher windows draw their grids: zebra rows, a tick in the tick
+// column for a set State, numbers padded to ten digits, and amounts of 0 left
+// empty.
+class TVoucherGridDelegate : public TZebraDelegate
 {
 public:
     TVoucherGridDelegate(int tickColumn, int paddedColumn, QSet<int> blankZeroColumns, QObject *parent);

@@ -19,9 +19,11 @@ PickListQuery PickListOf(const VoucherKind &kind)
 {
     PickListQuery query;
     const QString offered = OfferedCondition(kind, query.values);
-    query.sql = QStringLiteral("SELECT DISTINCT ListNo, State, HappenDate, Docket, (SELECT PersonnelName FROM "
-                               "PersonnelFile p WHERE p.PersonnelCode = b.Clerk) AS Clerk, Lister, CreateFlag "
-                               "FROM %1 b WHERE %2 ORDER BY ListNo")
+    query.sql = QStringLiteral(
+        "SELECT DISTINCT ListNo, State, HappenDate, Docket, (SELECT PersonnelName FROM "
+        "PersonnelFile p WHERE p.PersonnelCode = b.Clerk) AS Clerk, COALESCE((SELECT PersonnelName FROM "
+        "PersonnelFile p WHERE p.PersonnelCode = b.Lister), Lister) AS Lister, CreateFlag "
+        "FROM %1 b WHERE %2 ORDER BY ListNo")
                     .arg(kind.table, offered);
     return query;
 }

@@ -1,7 +1,12 @@
 #include "platform/app/Application.h"
 
 #include "platform/app/AppError.h"
+#include "platform/app/FileDialogText.h"
 #include "platform/app/QtTranslation.h"
+#include "platform/app/WindowPlacement.h"
+
+#include <QTimer>
+#include <QWidget>
 
 namespace platform {
 
@@ -23,6 +28,14 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     bool handled = false;
     runGuarded([&] { handled = QApplication::notify(receiver, event); });
+    // After the window's own show handler, which may have placed it.
+    if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow()) {
+        QWidget *window = static_cast<QWidget *>(receiver);
+        LocalizeFileDialog(window);
+        FitWindowIntoScreen(window);
+        // Once more after what the showing posted, which may size it anew.
+        QTimer::singleShot(0, window, [window] { FitWindowIntoScreen(window); });
+    }
     return handled;
 }
 

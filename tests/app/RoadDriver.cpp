@@ -8,8 +8,13 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QEvent>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QWidget>
 
 namespace road {
@@ -207,6 +212,8 @@ void RoadDriver::handle(QWidget *window)
     } else if (const QString reason = halfBuiltReason(window); !reason.isEmpty())
         faults << QStringLiteral("%1 \"%2\" %3").arg(className, window->windowTitle(), reason);
     closedWindows << className;
+    if (beforeClosing && !isMessageWindow(window))
+        beforeClosing(window);
     const QString shots = qEnvironmentVariable("RUVA_SCREENSHOT_DIR");
     if (!shots.isEmpty())
         window->grab().save(QStringLiteral("%1/road-%2.png").arg(shots, className));
@@ -214,6 +221,43 @@ void RoadDriver::handle(QWidget *window)
         if (guarded)
             guarded->close();
     });
+}
+
+QString WindowTexts(QWidget *window, const QString &helpPage)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("class"), classOf(window));
+    object.insert(QStringLiteral("title"), window->windowTitle());
+    object.insert(QStringLiteral("page"), helpPage);
+    QJsonArray labels, buttons, boxes, tabs, columns;
+    const auto add = [](QJsonArray &list, const QString &text) {
+        const QString clean = text.trimmed();
+        if (!clean.isEmpty() && !list.contains(clean))
+            list.append(clean);
+    };
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (child->window() != window || !child->isVisibleTo(window))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(child))
+            add(labels, label->text());
+        else if (auto *button = qobject_cast<QAbstractButton *>(child))
+            add(buttons, button->text());
+        else if (auto *group = qobject_cast<QGroupBox *>(child))
+            add(boxes, group->title());
+        else if (auto *tabBar = qobject_cast<QTabBar *>(child)) {
+            for (int i = 0; i < tabBar->count(); ++i)
+                add(tabs, tabBar->tabText(i));
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(child); view && view->model()) {
+            for (int i = 0; i < view->model()->columnCount(); ++i)
+                add(columns, view->model()->headerData(i, Qt::Horizontal).toString());
+        }
+    }
+    object.insert(QStringLiteral("labels"), labels);
+    object.insert(QStringLiteral("buttons"), buttons);
+    object.insert(QStringLiteral("boxes"), boxes);
+    object.insert(QStringLiteral("tabs"), tabs);
+    object.insert(QStringLiteral("columns"), columns);
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 bool waitUntil(const std::function<bool()> &done, int milliseconds)

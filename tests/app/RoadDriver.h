@@ -42,6 +42,9 @@ public:
     bool gaveUp() const { return m_gaveUp; }
     // Windows that the driver neither acts on nor closes (the main window).
     void leaveOpen(QWidget *window) { m_leftOpen.insert(window); }
+    // Runs on every window the driver is about to close (not on message
+    // windows), while it is still on screen.
+    Action beforeClosing;
 
     // What went wrong: message windows, half-built windows, windows that
     // would not close.
@@ -74,6 +77,11 @@ private:
     QHash<QWidget *, int> m_seenTicks;
     QSet<QWidget *> m_handled;
 };
+
+// What a window shows, as one line of JSON: its class, title, the help page
+// it asked for, and the texts of its labels, buttons, boxes, tabs and grid
+// titles, in the order of the window's children.
+QString WindowTexts(QWidget *window, const QString &helpPage);
 
 // Processes events until done() holds or the time runs out; false on time out.
 bool waitUntil(const std::function<bool()> &done, int milliseconds = 20000);

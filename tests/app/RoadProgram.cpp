@@ -50,7 +50,7 @@ void writeIni(const QString &path, const platform::db::ServerSettings &settings)
 RoadProgram::RoadProgram(platform::db::Backend backend)
     : m_settings(testing_support::testServerSettings(backend, QString()))
 {
-    for (const char *part : { "Images", "Sound", "Report", "Backup" })
+    for (const char *part : { "Images", "Sound", "Report", "Backup", "Help" })
         copyFolder(QStringLiteral(PROGRAM_DIR "/") + QLatin1String(part), folder() + QLatin1String(part));
     m_settings.dataDir = folder() + QStringLiteral("Data");
     QDir().mkpath(m_settings.dataDir);
@@ -99,7 +99,8 @@ platform::db::Connection &RoadProgram::accountSet()
     if (!m_accountSetConnection) {
         const auto master = platform::db::Connection::openMaster(m_settings);
         const QString path
-            = master->scalar(QStringLiteral("SELECT Path FROM Accinfo WHERE AccountName = ?"), { m_accountSet }).toString();
+            = master->scalar(QStringLiteral("SELECT Path FROM Accinfo WHERE AccountName = ?"), { m_accountSet })
+                  .toString();
         platform::db::ServerSettings where = m_settings;
         if (!path.isEmpty())
             where.dataDir = path;
@@ -123,17 +124,18 @@ QString RoadProgram::errorLogTail(qint64 from) const
 }
 
 void AddOperator(platform::db::Connection &accountSet, const QString &code, const QString &name,
-                 const QString &password, const QList<int> &menuNumbers)
+    const QString &password, const QList<int> &menuNumbers)
 {
     accountSet.exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, UserFlag, StopFlag, "
                                    "EnterpriseID, APassWord) VALUES (?, ?, 1, 0, 0, ?)"),
-                    { code, name, platform::security::hashPassword(password) });
-    accountSet.exec(QStringLiteral("INSERT INTO UserRange (UserCode, ItemCode, ItemName, UseFlag, MenuNo, ListFlag) "
-                                   "SELECT ?, ItemCode, ItemName, 0, MenuNo, 0 FROM ReGroup WHERE Flag2 = 0 OR Flag2 = 1"),
-                    { code });
+        { code, name, platform::security::hashPassword(password) });
+    accountSet.exec(
+        QStringLiteral("INSERT INTO UserRange (UserCode, ItemCode, ItemName, UseFlag, MenuNo, ListFlag) "
+                       "SELECT ?, ItemCode, ItemName, 0, MenuNo, 0 FROM ReGroup WHERE Flag2 = 0 OR Flag2 = 1"),
+        { code });
     for (int number : menuNumbers)
-        accountSet.exec(QStringLiteral("UPDATE UserRange SET UseFlag = 1 WHERE UserCode = ? AND MenuNo = ?"),
-                        { code, number });
+        accountSet.exec(
+            QStringLiteral("UPDATE UserRange SET UseFlag = 1 WHERE UserCode = ? AND MenuNo = ?"), { code, number });
 }
 
 } // namespace road

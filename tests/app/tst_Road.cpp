@@ -6,6 +6,7 @@
 #include "app/RegisterSubsystems.h"
 #include "core/MainMenuItems.h"
 #include "core/UntChooseAccount.h"
+#include "core/UntHelp.h"
 #include "core/UntLogin.h"
 #include "core/UntMain.h"
 #include "core/UntStartup.h"
@@ -15,12 +16,18 @@
 
 #include "tests/fixtures/TestDatabase.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QListWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -119,20 +126,19 @@ protected:
 
 TEST_P(RoadTest, TheAdministratorAndAnOperatorOpenEveryCommandTheySee)
 {
-    const QStringList byAdministrator
-        = runAndWalk({ QStringLiteral("guanliyuan"), road::RoadProgram::AdminPassword });
-    for (const char *caption : { "进货单", "销售单", "借出转销售", "收款单", "预付单", "一般费用单", "资金减少", "库存货品",
-             "单位档案", "仓库档案", "健康状况汇总表", "药品质量验收记录", "养护设备使用记录", "药品质量档案",
-             "商品停售通知单", "强制检定工作计量器具历史记录卡", "商品养护档案表", "增工资表", "录入工资",
-             "个人所得税税率", "人员调动", "固资目录", "固资增加", "固资减少", "固资列表", "变动方式", "客户价格跟踪",
-             "货品拆分", "货品组装" })
+    const QStringList byAdministrator = runAndWalk({ QStringLiteral("guanliyuan"), road::RoadProgram::AdminPassword });
+    for (const char *caption :
+        { "进货单", "销售单", "借出转销售", "收款单", "预付单", "一般费用单", "资金减少", "库存货品", "单位档案",
+            "仓库档案", "健康状况汇总表", "药品质量验收记录", "养护设备使用记录", "药品质量档案", "商品停售通知单",
+            "强制检定工作计量器具历史记录卡", "商品养护档案表", "增工资表", "录入工资", "个人所得税税率", "人员调动",
+            "固资目录", "固资增加", "固资减少", "固资列表", "变动方式", "客户价格跟踪", "货品拆分", "货品组装" })
         EXPECT_TRUE(byAdministrator.contains(QString::fromUtf8(caption))) << caption;
     for (const char *caption : { "同价调拨", "报损单", "借入单", "缺货登记单", "缺货处理", "分店配货" })
         EXPECT_TRUE(byAdministrator.contains(QString::fromUtf8(caption))) << caption;
 
     // 进货 (the menu) and 进货单 in it, and nothing else.
-    road::AddOperator(program->accountSet(), QStringLiteral("zhang"), QStringLiteral("张三"),
-                      QStringLiteral("Zhang1"), { 0, 4 });
+    road::AddOperator(
+        program->accountSet(), QStringLiteral("zhang"), QStringLiteral("张三"), QStringLiteral("Zhang1"), { 0, 4 });
     const QStringList byOperator = runAndWalk({ QStringLiteral("zhang"), QStringLiteral("Zhang1") });
     EXPECT_TRUE(byOperator.contains(QStringLiteral("进货单")));
     EXPECT_FALSE(byOperator.contains(QStringLiteral("库存货品")));
@@ -180,18 +186,87 @@ TEST_P(RoadTest, TheAdministratorAddsAnOperatorWhoThenReachesOnlyHisFunctions)
         EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(driver.closedWindows.isEmpty()) << driver.closedWindows.join(QLatin1Char(' ')).toStdString();
     }
-    EXPECT_EQ(program->accountSet()
-                  .scalar(QStringLiteral("SELECT UseFlag FROM UserRange WHERE UserCode = 'zhang' AND ItemCode = '0104'"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        program->accountSet()
+            .scalar(QStringLiteral("SELECT UseFlag FROM UserRange WHERE UserCode = 'zhang' AND ItemCode = '0104'"))
+            .toInt(),
+        0);
     EXPECT_NE(program->accountSet()
                   .scalar(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = 'zhang'"))
                   .toString(),
-              QStringLiteral("Zhang1"));
+        QStringLiteral("Zhang1"));
     const QStringList byOperator = runAndWalk({ QStringLiteral("zhang"), QStringLiteral("Zhang1") });
     EXPECT_FALSE(byOperator.contains(QStringLiteral("进货单")));
     EXPECT_TRUE(byOperator.contains(QStringLiteral("进货退货单")));
     EXPECT_TRUE(byOperator.contains(QStringLiteral("系统基本设置")));
+}
+
+// Every window of the road, asked for help by F1 and by each of its help
+// buttons, opens a page of its own (not the first page, which is what a
+// topic without a page falls back to).
+TEST_P(RoadTest, EveryHelpRequestOfTheRoadFindsItsPage)
+{
+    struct Request
+    {
+        QString window;
+        QString page;
+    };
+    QList<Request> requests;
+    QString asking;
+    SetHelpUrlOpener([&](const QUrl &url) {
+        requests.append(
+            { asking, url.toLocalFile() + (url.hasFragment() ? QLatin1Char('#') + url.fragment() : QString()) });
+        return true;
+    });
+    // RUVA_HELP_DUMP names a file that gets, per request, what the window
+    // shows: the material its help page is written from.
+    QFile dump(qEnvironmentVariable("RUVA_HELP_DUMP"));
+    if (!dump.fileName().isEmpty())
+        (void)dump.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // Every window also opens inside the screen's free area: whole when it
+    // can be that small, its top left corner at least.
+    QStringList misplaced;
+    const auto askForHelp = [&](QWidget *window) {
+        asking = QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') + window->windowTitle();
+        const QRect area = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        const bool fits = frame.width() <= area.width() && frame.height() <= area.height();
+        if (fits ? !area.contains(frame) : !area.contains(frame.topLeft()))
+            misplaced << asking;
+        const int before = requests.size();
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_F1);
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (button->window() == window && button->isVisibleTo(window) && button->isEnabled()
+                && button->text().remove(QLatin1Char(' ')).contains(QStringLiteral("帮助")))
+                button->click();
+        }
+        if (dump.isOpen() && requests.size() > before)
+            dump.write(road::WindowTexts(window, requests.mid(before).first().page).toUtf8() + '\n');
+    };
+    RoadDriver driver;
+    driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
+    driver.beforeClosing = askForHelp;
+    logInAsAdministrator(driver);
+    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+        auto *main = static_cast<TFrmMain *>(window);
+        askForHelp(main);
+        walkTheMenu(driver, main);
+        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
+        main->close();
+    });
+    EXPECT_EQ(runProgram(), 0);
+    SetHelpUrlOpener([](const QUrl &) { return false; });
+    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(requests.size(), 100);
+    QStringList missing;
+    for (const Request &request : requests) {
+        const QFileInfo page(request.page.section(QLatin1Char('#'), 0, 0));
+        if (!page.exists() || page.fileName() == QLatin1String("index.html") || page.size() < 200)
+            missing << request.window;
+    }
+    EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QLatin1Char('\n')).toStdString();
+    missing.removeDuplicates();
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(RoadTest);

@@ -4,7 +4,9 @@
 #include "core/KvPanel.h"
 #include "core/MainMenuParameters.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 using namespace billwindows;
 
@@ -79,11 +81,28 @@ TEST_P(FootWriteTest, LimitsShowNoLimitAsZeroAndStoreAnEmptyLimitAsZero)
     EXPECT_EQ(
         platform::Currency::fromVariant(rows[1].value(0)), platform::Currency::fromString(QStringLiteral("800.5")));
     EXPECT_EQ(platform::Currency::fromVariant(rows[1].value(1)), platform::Currency());
-    EXPECT_EQ(platform::Currency::fromVariant(rows[0].value(0)), platform::Currency::fromString(QStringLiteral("800.5")))
+    EXPECT_EQ(
+        platform::Currency::fromVariant(rows[0].value(0)), platform::Currency::fromString(QStringLiteral("800.5")))
         << "another workstation's rows show the partner's limit too";
     EXPECT_EQ(platform::Currency::fromVariant(
                   db().scalar(QStringLiteral("SELECT RecUpLim FROM ComeGoLimit WHERE UnitCode = 'C01'"))),
         platform::Currency::fromString(QStringLiteral("800.5")));
+}
+
+TEST_P(FootWriteTest, LimitsFollowTheMoneyDecimalsAsShownAndAsTyped)
+{
+    MoneyLen = 3;
+    auto dialog = open(0, QStringLiteral("1500"), QStringLiteral("不限制"), {}, QStringLiteral("C01"));
+    EXPECT_EQ(dialog->Edit2->text(), QStringLiteral("1500.000"));
+    EXPECT_EQ(dialog->Edit3->text(), QStringLiteral("0.000"));
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    dialog->Edit2->setFocus();
+    dialog->Edit2->selectAll();
+    QTest::keyClicks(dialog->Edit2, QStringLiteral("12.5"));
+    QTest::keyClick(dialog->Edit2, Qt::Key_Tab);
+    EXPECT_EQ(dialog->Edit2->text(), QStringLiteral("12.500"));
+    MoneyLen = 2;
 }
 
 TEST_P(FootWriteTest, SettlementNumbersOfOneLineAndOfTheTickedLines)

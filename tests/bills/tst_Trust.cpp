@@ -92,7 +92,8 @@ TEST_P(TrustTest, AConsignmentIsReturnedAndSettledAgainstOneBalance)
         fillHead(*window, QStringLiteral("C01"));
         EXPECT_EQ(window->Edit_UnitName->text(), QStringLiteral("仁和大药房")) << "any partner may take goods";
         typeLine(*window, "A01", 10, "15");
-        EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("CostPrice")).asCurrency(), platform::Currency::fromInt(10));
+        EXPECT_EQ(
+            window->Lines().fieldByName(QStringLiteral("CostPrice")).asCurrency(), platform::Currency::fromInt(10));
         window->CheckBox_Sign->setChecked(true);
         save(*window);
     }
@@ -110,7 +111,8 @@ TEST_P(TrustTest, AConsignmentIsReturnedAndSettledAgainstOneBalance)
         EXPECT_EQ(window->LblSNo->text(), QStringLiteral("委托单号："));
         EXPECT_EQ(window->Edit_Unit->text(), QStringLiteral("C01")) << "the head comes from the consignment";
         ASSERT_EQ(window->Lines().recordCount(), 1);
-        EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("CostPrice")).asCurrency(), platform::Currency::fromInt(10));
+        EXPECT_EQ(
+            window->Lines().fieldByName(QStringLiteral("CostPrice")).asCurrency(), platform::Currency::fromInt(10));
         setQuantity(*window, 0, 3);
         save(*window);
     }
@@ -239,3 +241,30 @@ TEST_P(TrustTest, GoodsConsignedOutLeaveFromABatchTheRoomHolds)
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(TrustTest);
+
+TEST_P(TrustTest, AStoredBillShowsInTheWorkstationsFormatAndAStoppedPartnerShowsEmpty)
+{
+    trustRow("WTDXD", 3, 0, "A01", 4, "2");
+    const auto headTitles = [](TFrmBillBase &window) {
+        QStringList titles;
+        for (int column = 0; column < window.GridModel()->columnCount(); ++column)
+            titles << window.GridModel()->headerData(column, Qt::Horizontal).toString();
+        return titles;
+    };
+    {
+        auto window = openTrust("WTDXD", BillModeView, 3);
+        EXPECT_EQ(window->Edit_UnitName->text(), QStringLiteral("仁和大药房"));
+        const QStringList titles = headTitles(*window);
+        EXPECT_FALSE(titles.contains(QStringLiteral("折扣率"))) << titles.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(titles.contains(QStringLiteral("单价")));
+    }
+    BillDefaultSign = QStringLiteral("3");
+    db().exec(QStringLiteral("UPDATE CorpFile SET StopFlag = 1 WHERE CorpCode = 'C01'"));
+    {
+        auto window = openTrust("WTDXD", BillModeView, 3);
+        EXPECT_TRUE(headTitles(*window).contains(QStringLiteral("税率")));
+        EXPECT_TRUE(window->Edit_Unit->text().isEmpty()) << "a partner stopped since the bill was stored";
+        EXPECT_TRUE(window->Edit_UnitName->text().isEmpty());
+    }
+    BillDefaultSign = QStringLiteral("1");
+}

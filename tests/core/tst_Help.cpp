@@ -65,7 +65,7 @@ TEST_F(HelpTest, Requests_OpenTheirPage)
     const Case cases[] = {
         { HelpContextCommand, "709", "709.html", "" },
         { HelpContextPopup, "709", "709.html", "" },
-        { HelpContextCommand, "12", "index.html", "" },
+        { HelpContextCommand, "12", "index.html", "12" },
         { HelpKey, "进货单", "index.html", "进货单" },
         { 99, "", "index.html", "" },
     };

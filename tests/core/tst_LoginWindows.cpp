@@ -103,11 +103,11 @@ TEST_P(LoginWindowTest, LoginRefusalsKeepTheWindowOpenAndTheStateUntouched)
         QString password;
         const char *message;
     } cases[] = {
-        {"2023-12-31", "zhang", ZhangPassword, "登陆日期不能小于启用日期！"},
-        {"2024-05-06", "", ZhangPassword, "操作员不能为空！"},
+        { "2023-12-31", "zhang", ZhangPassword, "登陆日期不能小于启用日期！" },
+        { "2024-05-06", "", ZhangPassword, "操作员不能为空！" },
         // An unknown code empties the field.
-        {"2024-05-06", "wangwu", ZhangPassword, "操作员不能为空！"},
-        {"2024-05-06", "guanliyuan", ZhangPassword, "操作员口令错误，请重新输入！"},
+        { "2024-05-06", "wangwu", ZhangPassword, "操作员不能为空！" },
+        { "2024-05-06", "guanliyuan", ZhangPassword, "操作员口令错误，请重新输入！" },
     };
     for (const Case &c : cases) {
         TFrmLogin login;
@@ -147,18 +147,20 @@ TEST_P(LoginWindowTest, StartDateItselfIsAcceptedAndAYearWithoutPeriodsOnlyWarns
 
 TEST_P(LoginWindowTest, OperatorFieldShowsTheNameAndForgetsAnUnknownCode)
 {
-    db().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, UserFlag, StopFlag, EnterpriseID) "
-                             "VALUES ('stopped', '李四', 1, 1, 0), ('clerk', '王五', 0, 0, 0)"));
+    db().exec(
+        QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, UserFlag, StopFlag, EnterpriseID) "
+                       "VALUES ('stopped', '李四', 1, 1, 0), ('clerk', '王五', 0, 0, 0)"));
     connectTestSet();
     TFrmLogin login;
     showActive(&login);
-    EXPECT_EQ(login.OperatorList, (QStringList{QStringLiteral("guanliyuan=管理员"), QStringLiteral("zhang=张三")}));
+    EXPECT_EQ(login.OperatorList, (QStringList { QStringLiteral("guanliyuan=管理员"), QStringLiteral("zhang=张三") }));
     struct Case
     {
         const char *typed;
         const char *shown;
         const char *code;
-    } cases[] = {{"zhang", "张三", "zhang"}, {"stopped", "", ""}, {"clerk", "", ""}, {"guanliyuan", "管理员", "guanliyuan"}};
+    } cases[] = { { "zhang", "张三", "zhang" }, { "stopped", "", "" }, { "clerk", "", "" },
+        { "guanliyuan", "管理员", "guanliyuan" } };
     for (const Case &c : cases) {
         login.EdtUserEnter();
         login.EdtUser->setText(QLatin1String(c.typed));
@@ -197,6 +199,22 @@ TEST_P(LoginWindowTest, CancelledLoginReturnsToTheChoiceStillConnected)
     EXPECT_EQ(DM->DbSource()->name(), testDb().accountSetName());
 }
 
+TEST_P(LoginWindowTest, EnterInTheListOpensTheLoginOfTheSelectedSet)
+{
+    TFrmChooseAccount choice;
+    showActive(&choice);
+    int logins = 0;
+    SetLoginRunner([&](TFrmLogin &) {
+        ++logins;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    ASSERT_EQ(choice.focusWidget(), choice.ListBox1);
+    QTest::keyClick(choice.ListBox1, Qt::Key_Return);
+    EXPECT_EQ(logins, 1);
+    ASSERT_TRUE(DM->DbSource());
+    EXPECT_EQ(DM->DbSource()->name(), testDb().accountSetName());
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(LoginWindowTest);
 
 TEST_P(LoginWindowTest, AltLettersPressTheButtonsOnce)
@@ -211,7 +229,7 @@ TEST_P(LoginWindowTest, AltLettersPressTheButtonsOnce)
     login.EdtPass->setFocus();
     PromptSeam::queueAnswer(1);
     QTest::keyClick(login.EdtPass, Qt::Key_O, Qt::AltModifier);
-    EXPECT_EQ(PromptSeam::shownTexts(), QStringList{QStringLiteral("操作员口令错误，请重新输入！")});
+    EXPECT_EQ(PromptSeam::shownTexts(), QStringList { QStringLiteral("操作员口令错误，请重新输入！") });
     EXPECT_TRUE(login.isVisible());
     QTest::keyClick(login.EdtPass, Qt::Key_Q, Qt::AltModifier);
     EXPECT_FALSE(login.isVisible());

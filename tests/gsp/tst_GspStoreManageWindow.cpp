@@ -4,8 +4,10 @@
 #include "core/CodeField.h"
 #include "platform/dataset/DataSet.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,50 @@ TEST_P(GspStoreManageWindow, TheHeadStoreOffersItsOwnRoomsWithoutCounters)
     EXPECT_EQ(GspShopStoreRooms(db(), 1).size(), 1);
 }
 
+TEST_P(GspStoreManageWindow, ABranchKeepsItsCounterRoomsInItsList)
+{
+    db().exec(QStringLiteral("INSERT INTO EnterpriseStoreRoom (EnterpriseID, StoreRoomCode) VALUES (1, '0Shop1')"));
+    QStringList codes;
+    for (const auto &room : GspShopStoreRooms(db(), 1))
+        codes << room.first;
+    EXPECT_EQ(codes, (QStringList { QStringLiteral("02"), QStringLiteral("0Shop1") }));
+
+    CurrentUnitSign = 1;
+    auto window = open(1);
+    QApplication::setActiveWindow(window.get());
+    window->EdtStore->setFocus();
+    QTest::keyClicks(window->EdtStore, QStringLiteral("0Shop1"));
+    QTest::keyClick(window->EdtStore, Qt::Key_Tab);
+    EXPECT_EQ(window->EdtStore->text(), QStringLiteral("东街门店柜台"));
+    EXPECT_EQ(window->StoreField->chosenCode(), QStringLiteral("0Shop1"));
+    window->close();
+}
+
+TEST_P(GspStoreManageWindow, TheOperatorCellShowsTheNameOfTheTypedCode)
+{
+    auto window = open(1);
+    QApplication::setActiveWindow(window.get());
+    QTableView *grid = window->DBGrid1;
+    QStringList titles;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        titles << grid->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(titles,
+        (QStringList { QStringLiteral("起始日期"), QStringLiteral("终止日期"), QStringLiteral("运转情况"),
+            QStringLiteral("操作人"), QStringLiteral("备注") }));
+    window->AppendLine();
+    const QModelIndex cell = grid->model()->index(window->Lines().recNo(), 3);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    QTest::keyClicks(editor, QStringLiteral("P02"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(grid->model()->index(cell.row(), 3).data().toString(), QStringLiteral("李强"));
+    EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("Checker")).asString(), QStringLiteral("P02"));
+    window->Lines().cancel();
+    window->close();
+}
+
 TEST_P(GspStoreManageWindow, AnEquipmentRecordKeepsItsHeadAndAnEditIsSavedIntoIt)
 {
     auto window = open(1);
@@ -78,7 +124,9 @@ TEST_P(GspStoreManageWindow, AnEquipmentRecordKeepsItsHeadAndAnEditIsSavedIntoIt
         { QStringLiteral("MTR0000000001"), 0, QStringLiteral("2024-03-01"), QStringLiteral("guanliyuan") });
     EXPECT_EQ(window->StoreField->chosenCode(), QStringLiteral("01"));
     EXPECT_EQ(window->EdtStandard->text(), QStringLiteral("CH-150"));
-    EXPECT_EQ(window->Lines().fieldByName(QStringLiteral("CheckerName")).asString(), QStringLiteral("张敏"));
+    const QModelIndex operatorCell = window->DBGrid1->model()->index(0, 3);
+    EXPECT_EQ(operatorCell.data().toString(), QStringLiteral("张敏")) << "the cell names the operator";
+    EXPECT_EQ(operatorCell.data(Qt::EditRole).toString(), QStringLiteral("P01"));
 
     // An edit left open is saved into the loaded record when closing says 确定.
     window->ClickEdit();

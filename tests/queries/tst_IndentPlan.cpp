@@ -1,15 +1,22 @@
 #include "core/LoginState.h"
 #include "core/MainMenuParameters.h"
+#include "core/UntColor.h"
 #include "core/UntDm.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/money/Currency.h"
 #include "queries/UntIndentPlanQuery.h"
 #include "tests/fixtures/TestDataModule.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
+#include <QImage>
+#include <QTableView>
+#include <QTest>
+
 #include "queries/IndentPlan.h"
 #include "tests/fixtures/TestDatabase.h"
+#include <QLineEdit>
+#include <cmath>
 
 using platform::Currency;
 
@@ -50,7 +57,7 @@ TEST_P(IndentPlanTest, AnOrderLineIsExecutedByItsSalesLessTheirReturns)
     bill("SellFade", "XSD", 2, 7, "W1", 3, "300");
     bill("SellFade", "XSTHD", 1, 2, "W1", 1, "100"); // a return of sale 2
     bill("SellFade", "XSTHD", 2, 5, "W1", 2, "200"); // a return of another sale
-    bill("SellFade", "XSD", 3, 7, "W3", 9, "900");   // another ware
+    bill("SellFade", "XSD", 3, 7, "W3", 9, "900"); // another ware
     SellIndentExec(db(), Pc);
     const auto rows = db().select(QStringLiteral("SELECT WareCode, Numb, FactNumber, NumberPercent, FactMoney, "
                                                  "MoneyPercent FROM IndentPlanQuery WHERE ComputerName = ? "
@@ -146,6 +153,58 @@ TEST_P(IndentPlanTest, TheWindowListsTheKindsLinesAndFiltersByPartner)
         detail.reject();
         window.reject();
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM IndentPlanQuery")).toInt(), 0);
+    }
+    delete DM;
+    DM = nullptr;
+}
+
+// Pixels of a grid row painted in a colour close to colour.
+int PixelsLike(QTableView &grid, int row, const QColor &colour)
+{
+    const QImage shot = grid.viewport()->grab().toImage();
+    const QRect line(0, grid.rowViewportPosition(row), grid.viewport()->width(), grid.rowHeight(row));
+    int count = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y) {
+        for (int x = line.left(); x <= line.right(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 50 && std::abs(pixel.green() - colour.green()) < 50
+                && std::abs(pixel.blue() - colour.blue()) < 50)
+                ++count;
+        }
+    }
+    return count;
+}
+
+TEST_P(IndentPlanTest, TheDetailDrawsAReversedBillInTheRedLetterColourUnlessSelected)
+{
+    db().exec(QStringLiteral("INSERT INTO CorpFile (CorpCode, CorpName, DetailFlag) VALUES ('C01', '仁和大药房', 1)"));
+    bill("Indent", "XSDD", 7, 0, "W1", 10, "1000");
+    bill("SellFade", "XSD", 1, 7, "W1", 6, "600");
+    bill("SellFade", "XSD", 2, 7, "W1", 3, "300", 4); // reversed
+    DM = testing_support::OpenTestDataModule(testDb()).release();
+    AccountSetName = testDb().accountSetName();
+    ApplyColorScheme(0, 0);
+    FormKind = QStringLiteral("SellIndentQuery");
+    {
+        TFrmQueryDetail detail(FormKind);
+        detail.DetailListNo = 7;
+        detail.DetailWareCode = QStringLiteral("W1");
+        detail.show();
+        detail.FormShow();
+        QApplication::setActiveWindow(&detail);
+        QTableView &grid = *detail.DBGrid;
+        ASSERT_EQ(grid.model()->rowCount(), 2);
+        const int reversed = DM->QryQueryDetail.locate(QStringLiteral("ListNo"), 2) ? DM->QryQueryDetail.recNo() : -1;
+        ASSERT_GE(reversed, 0);
+        const int plain = 1 - reversed;
+        const QColor red = ColorPalette[33];
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(plain, 1)).center());
+        EXPECT_GT(PixelsLike(grid, reversed, red), 0) << "the reversed bill is red";
+        EXPECT_EQ(PixelsLike(grid, plain, red), 0);
+        QTest::mouseClick(
+            grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(reversed, 1)).center());
+        EXPECT_EQ(PixelsLike(grid, reversed, red), 0) << "a selected row keeps the normal text";
+        detail.reject();
     }
     delete DM;
     DM = nullptr;

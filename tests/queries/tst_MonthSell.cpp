@@ -2,7 +2,9 @@
 
 #include "core/GridTitleSort.h"
 #include "core/KvPanel.h"
+#include "core/MainMenuParameters.h"
 #include "core/TempTable.h"
+#include "core/WindowRegistry.h"
 #include "platform/dataset/DataSet.h"
 #include "queries/MonthSell.h"
 #include "queries/SearchItem.h"
@@ -10,6 +12,7 @@
 #include "queries/UntSearchItem.h"
 #include "queries/UntSellDetail.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,8 +48,8 @@ Totals Sum(Connection &db, const QString &type, const QString &ware, const QStri
     const auto rows = db.select(QStringLiteral("SELECT SUM(Numb), SUM(%1), COUNT(*) FROM MonthSell "
                                                "WHERE ComputerName = ? AND Type = ? AND WareCode = ?")
                                     .arg(amountColumn),
-                                {Key, type, ware});
-    return {rows.front().value(0).toDouble(), rows.front().value(1).toDouble(), rows.front().value(2).toInt()};
+        { Key, type, ware });
+    return { rows.front().value(0).toDouble(), rows.front().value(1).toDouble(), rows.front().value(2).toInt() };
 }
 
 } // namespace
@@ -56,17 +59,18 @@ TEST(GridTitleSort, ClicksToggleOneMark)
     GridTitleSort sort(QStringLiteral("WareCode"));
     EXPECT_EQ(sort.markedColumn(), -1);
     EXPECT_EQ(sort.title(1, QStringLiteral("货品编码")), QStringLiteral("货品编码"));
-    const struct {
+    const struct
+    {
         int column;
         const char *field;
         const char *order;
         const char *mark;
     } clicks[] = {
-        {5, "PaymentAndTax", "PaymentAndTax", "▲"},
-        {5, "PaymentAndTax", "PaymentAndTax DESC", "▼"},
-        {5, "PaymentAndTax", "PaymentAndTax", "▲"},
-        {1, "WareCode", "WareCode", "▲"},
-        {5, "paymentandtax", "paymentandtax", "▲"},
+        { 5, "PaymentAndTax", "PaymentAndTax", "▲" },
+        { 5, "PaymentAndTax", "PaymentAndTax DESC", "▼" },
+        { 5, "PaymentAndTax", "PaymentAndTax", "▲" },
+        { 1, "WareCode", "WareCode", "▲" },
+        { 5, "paymentandtax", "paymentandtax", "▲" },
     };
     for (const auto &click : clicks) {
         sort.click(click.column, QString::fromLatin1(click.field));
@@ -89,14 +93,14 @@ TEST_P(MonthSellTest, NoMonthRowEqualsItsPeriodsAndReturnsSubtract)
     EXPECT_EQ(whole.rows, 1);
     EXPECT_EQ(months.rows, 2);
     EXPECT_DOUBLE_EQ(whole.numb, 14); // 10 + 5 - 2 returned + 1 consignment settled
-    EXPECT_NEAR(whole.amount, 204.6 - 44.0 , 1e-6);
+    EXPECT_NEAR(whole.amount, 204.6 - 44.0, 1e-6);
     EXPECT_DOUBLE_EQ(months.numb, whole.numb);
     EXPECT_NEAR(months.amount, whole.amount, 1e-6);
     EXPECT_NEAR(db().scalar(QStringLiteral("SELECT AverPrice FROM MonthSell WHERE ComputerName = ? AND "
                                            "Type = 'NoMonth' AND WareCode = 'A01'"),
-                            {Key})
+                        { Key })
                     .toDouble(),
-                160.6 / 14, 1e-4);
+        160.6 / 14, 1e-4);
     // The reversed bill and its red copy add nothing.
     EXPECT_DOUBLE_EQ(Sum(db(), QStringLiteral("NoMonth"), QStringLiteral("B%1")).numb, 7);
 
@@ -107,10 +111,11 @@ TEST_P(MonthSellTest, NoMonthRowEqualsItsPeriodsAndReturnsSubtract)
 
 TEST_P(MonthSellTest, BillStateChoosesFormalDraftsOrAll)
 {
-    const struct {
+    const struct
+    {
         const char *kind;
         double numb;
-    } cases[] = {{"Z", 14}, {"C", 100}, {"Q", 114}};
+    } cases[] = { { "Z", 14 }, { "C", 100 }, { "Q", 114 } };
     for (const auto &c : cases) {
         GetSearchItemExec(db(), Key, Range(QString::fromLatin1(c.kind)));
         MonthSellExec(db(), Key);
@@ -120,15 +125,24 @@ TEST_P(MonthSellTest, BillStateChoosesFormalDraftsOrAll)
 
 TEST_P(MonthSellTest, TypedCriteriaMatchLiterallyWithoutCase)
 {
-    const struct {
+    const struct
+    {
         const char *ware;
         const char *docket;
         const char *corp;
         int rows;
     } cases[] = {
-        {"a01", "", "", 1},     {"阿莫", "", "", 1},  {"%", "", "", 1}, {"_", "", "", 1}, {"B%", "", "", 1},
-        {"", "100%'_", "", 1}, {"", "0%'", "", 1},   {"", "1_0", "", 0}, {"", "", "仁和", 2}, {"", "", "c0", 2},
-        {"x", "", "", 0},
+        { "a01", "", "", 1 },
+        { "阿莫", "", "", 1 },
+        { "%", "", "", 1 },
+        { "_", "", "", 1 },
+        { "B%", "", "", 1 },
+        { "", "100%'_", "", 1 },
+        { "", "0%'", "", 1 },
+        { "", "1_0", "", 0 },
+        { "", "", "仁和", 2 },
+        { "", "", "c0", 2 },
+        { "x", "", "", 0 },
     };
     for (const auto &c : cases) {
         SearchItemRow row = Range();
@@ -137,10 +151,11 @@ TEST_P(MonthSellTest, TypedCriteriaMatchLiterallyWithoutCase)
         row.corp = QString::fromUtf8(c.corp);
         GetSearchItemExec(db(), Key, row);
         MonthSellExec(db(), Key);
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM MonthSell WHERE ComputerName = ? AND Type = 'NoMonth'"),
-                              {Key})
-                      .toInt(),
-                  c.rows)
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM MonthSell WHERE ComputerName = ? AND Type = 'NoMonth'"),
+                    { Key })
+                .toInt(),
+            c.rows)
             << c.ware << " / " << c.docket << " / " << c.corp;
     }
 }
@@ -156,9 +171,9 @@ TEST_P(MonthSellTest, PurchasesAveragePriceWithoutTax)
     EXPECT_NEAR(whole.amount, 96, 1e-6);
     EXPECT_NEAR(db().scalar(QStringLiteral("SELECT AverPrice FROM MonthSell WHERE ComputerName = ? AND "
                                            "Type = 'NoMonth'"),
-                            {Key})
+                        { Key })
                     .toDouble(),
-                6, 1e-6);
+        6, 1e-6);
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(MonthSellTest);
@@ -228,13 +243,14 @@ TEST_P(MonthSellWindowTest, FillsSortsAndRemovesItsRowsOnEsc)
     ASSERT_EQ(rows->recordCount(), 2);
     rows->first();
     rows->next(); // B%1 is current
-    const QStringList expected{QStringLiteral("销售金额▲"), QStringLiteral("销售金额▼"), QStringLiteral("销售金额▲")};
+    const QStringList expected { QStringLiteral("销售金额▲"), QStringLiteral("销售金额▼"),
+        QStringLiteral("销售金额▲") };
     for (const QString &title : expected) {
         window.DBGridTitleClick(5);
         EXPECT_EQ(window.ColumnTitles().value(5), title);
         EXPECT_EQ(window.ColumnTitles().join(QString()).count(QStringLiteral("▲"))
-                      + window.ColumnTitles().join(QString()).count(QStringLiteral("▼")),
-                  1);
+                + window.ColumnTitles().join(QString()).count(QStringLiteral("▼")),
+            1);
         EXPECT_EQ(rows->value(QStringLiteral("WareCode")).toString(), QStringLiteral("B%1")) << title.toStdString();
         EXPECT_TRUE(window.isEnabled());
     }
@@ -270,7 +286,8 @@ TEST_P(MonthSellWindowTest, ReversedRangeIsRefusedAndEmptyResultTotalsZero)
     TFrmMonthSell window;
     ASSERT_TRUE(window.OpenWithCriteria());
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(platform::PromptSeam::shownTexts().join(QString()).contains(QStringLiteral("起始日期不能晚于终止日期")));
+    EXPECT_TRUE(
+        platform::PromptSeam::shownTexts().join(QString()).contains(QStringLiteral("起始日期不能晚于终止日期")));
     EXPECT_EQ(window.LblSum->text(), QStringLiteral("总计：数量总计 0.00  金额总计 0.00"));
     window.show();
     window.DBGridTitleClick(1); // an empty grid re-sorts
@@ -305,10 +322,54 @@ TEST_P(MonthSellWindowTest, LedgerListsTheRowsLinesInTheRange)
     EXPECT_DOUBLE_EQ(sold, 6);
     EXPECT_DOUBLE_EQ(back, 2);
     kinds.sort();
-    EXPECT_EQ(kinds, (QStringList{"委托结算单", "销售单", "销售退货单"}));
+    EXPECT_EQ(kinds, (QStringList { "委托结算单", "销售单", "销售退货单" }));
     ledger->reject();
     EXPECT_EQ(count(QStringLiteral("MonthSell")), 2 + 2); // the parent keeps its rows
     window.reject();
+}
+
+TEST_P(MonthSellWindowTest, LedgerOpensTheBillOfTheLineByItsButtonAndAltS)
+{
+    TFrmSearchItem::Runner = [](TFrmSearchItem &dialog) {
+        dialog.EditFirst->setText(QStringLiteral("2005-04-01"));
+        dialog.PanelOk->click();
+        return dialog.result();
+    };
+    QStringList opened;
+    WindowRegistry::registerWindow(QStringLiteral("TFrmSellFade"),
+        [&] { opened << MenuHandOver.BillListType + QString::number(MenuHandOver.BillListNo); });
+    WindowRegistry::registerWindow(QStringLiteral("TFrmTrust"),
+        [&] { opened << MenuHandOver.BillListType + QString::number(MenuHandOver.BillListNo); });
+    TFrmMonthSell window;
+    ASSERT_TRUE(window.OpenWithCriteria());
+    ASSERT_TRUE(window.GridDataSet()->locate(QStringLiteral("WareCode"), QStringLiteral("A01")));
+    const auto ledger = window.PrepareLedger();
+    ASSERT_TRUE(ledger);
+    ledger->show();
+    QApplication::setActiveWindow(ledger.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ledger.get()));
+    EXPECT_EQ(ledger->PanelShow->text(), QStringLiteral("查看单据(&S)"));
+    platform::DataSet *lines = ledger->GridDataSet();
+    QStringList expected;
+    for (lines->first(); !lines->eof(); lines->next())
+        expected << lines->value(QStringLiteral("ListType")).toString()
+                + lines->value(QStringLiteral("ListNo")).toString();
+    QTableView *grid = ledger->DBGrid;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        QTest::mouseClick(
+            grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+        if (row % 2 == 0)
+            QTest::keyClick(grid, Qt::Key_S, Qt::AltModifier);
+        else
+            QTest::mouseClick(ledger->PanelShow, Qt::LeftButton);
+        // A mnemonic clicks its button a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opened.size() > row; }, 2000)) << row;
+    }
+    EXPECT_EQ(opened, expected) << "one bill per press, the line's own";
+    ledger->reject();
+    window.reject();
+    WindowRegistry::unregisterWindow(QStringLiteral("TFrmSellFade"));
+    WindowRegistry::unregisterWindow(QStringLiteral("TFrmTrust"));
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(MonthSellWindowTest);

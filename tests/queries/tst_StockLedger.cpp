@@ -3,12 +3,13 @@
 #include "core/LoginState.h"
 #include "core/UntDm.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/PictureFit.h"
+#include "masterdata/PicturePane.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/money/Currency.h"
 #include "platform/prompt/PromptSeam.h"
 #include "queries/StockLedger.h"
-#include "masterdata/PictureFit.h"
-#include "masterdata/PicturePane.h"
+#include "queries/UntStorageList.h"
 #include "queries/UntStoragestatus.h"
 #include "tests/fixtures/TestDataModule.h"
 #include "tests/fixtures/TestDatabase.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -99,10 +101,11 @@ protected:
         const char *ware = "0101")
     {
         const bool in = QLatin1String(kind) == QLatin1String("JHD");
-        db().exec(QStringLiteral("INSERT INTO %1 (Id, ListType, ListNo, HappenDate, WareCode, StorageCode, Numb, "
-                                 "PaymentAndTax, AgioSum, Cost, Sign, Lsbz, UnitSign) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, "
-                                 "'1', 1, 0)")
-                      .arg(in ? QStringLiteral("StockFade") : QStringLiteral("SellFade")),
+        db().exec(
+            QStringLiteral("INSERT INTO %1 (Id, ListType, ListNo, HappenDate, WareCode, StorageCode, Numb, "
+                           "PaymentAndTax, AgioSum, Cost, Sign, Lsbz, UnitSign) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, "
+                           "'1', 1, 0)")
+                .arg(in ? QStringLiteral("StockFade") : QStringLiteral("SellFade")),
             { id, QString::fromLatin1(kind), id, QString::fromLatin1(date), QString::fromLatin1(ware),
                 QString::fromLatin1(room), numb, in ? QVariant(QString::fromLatin1(amount)) : QVariant(0),
                 in ? QVariant(0) : QVariant(QString::fromLatin1(amount)) });
@@ -119,9 +122,8 @@ TEST_P(StockLedgerTest, TheLedgerRunsByLineIdFromTheBalanceBroughtForward)
     line(6, "XSD", "2024-04-02", 1, "1"); // after the range
     line(7, "JHD", "2024-03-03", 9, "9", "B");
     const LineRounding rounding { 2, 2 };
-    const QList<StockLedgerRow> rows
-        = StockLedgerRows(db(), QStringLiteral("0101"), QStringLiteral("A"), QStringLiteral("2024-03-01"),
-            QStringLiteral("2024-03-31"), rounding);
+    const QList<StockLedgerRow> rows = StockLedgerRows(db(), QStringLiteral("0101"), QStringLiteral("A"),
+        QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"), rounding);
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows[0].happenDate, QStringLiteral("2024-02-29"));
     EXPECT_EQ(rows[0].leaveNumb, 10);
@@ -137,6 +139,43 @@ TEST_P(StockLedgerTest, TheLedgerRunsByLineIdFromTheBalanceBroughtForward)
     EXPECT_EQ(rows[5].pxh, 3);
     EXPECT_EQ(rows[5].outNumb, 11);
     EXPECT_EQ(rows[5].outSum, Currency::fromInt(11));
+}
+
+TEST_P(StockLedgerTest, TheLedgerWindowNamesItsBillsAndShowsWholeDates)
+{
+    line(1, "JHD", "2024-02-10", 10, "10");
+    line(2, "XSD", "2024-03-05", 4, "4");
+    logIn();
+    {
+        TFrmStorageList ledger;
+        ledger.ShowLedger(
+            QStringLiteral("0101"), QStringLiteral("A"), QStringLiteral("2024-02-01"), QStringLiteral("2024-03-31"));
+        ledger.show();
+        QTableView *grid = ledger.DBGrid;
+        QStringList kinds;
+        QStringList numbers;
+        int billRow = -1;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QString kind = grid->model()->index(row, 1).data().toString();
+            if (kind.isEmpty())
+                continue; // the balance brought forward and the totals
+            billRow = billRow < 0 ? row : billRow;
+            kinds << kind;
+            numbers << grid->model()->index(row, 2).data().toString();
+        }
+        EXPECT_EQ(kinds, (QStringList { QStringLiteral("进货单"), QStringLiteral("销售单") }));
+        EXPECT_EQ(numbers, (QStringList { QStringLiteral("0000000001"), QStringLiteral("0000000002") }));
+        ASSERT_GE(billRow, 0);
+        const QFontMetrics metrics(grid->font());
+        for (int column = 0; column < 3; ++column) {
+            const QString widest = grid->model()->index(billRow, column).data().toString();
+            EXPECT_GT(grid->columnWidth(column), metrics.horizontalAdvance(widest))
+                << column << " cuts " << widest.toStdString();
+        }
+        ledger.reject();
+    }
+    delete DM;
+    DM = nullptr;
 }
 
 TEST_P(StockLedgerTest, TheStatusWindowListsTheCategoryAndRebuildsOnCtrl0)
@@ -232,9 +271,10 @@ TEST_P(StockLedgerTest, WithPicturesOnTheCurrentWareShowsItsPictureOrWhyNot)
 // Also written as a picture when RUVA_SCREENSHOT_DIR names a folder.
 TEST_P(StockLedgerTest, TheStatusWindowShowsItsCategoryTree)
 {
-    db().exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, PriceMethod) VALUES "
-                             "('02', '维生素类', 0, '0'), ('0201', '维生素C片', 1, '0'), ('0202', '复合维生素B片', 1, '3'), "
-                             "('03', '中成药', 0, '0'), ('0301', '板蓝根颗粒', 1, '1')"));
+    db().exec(
+        QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, PriceMethod) VALUES "
+                       "('02', '维生素类', 0, '0'), ('0201', '维生素C片', 1, '0'), ('0202', '复合维生素B片', 1, '3'), "
+                       "('03', '中成药', 0, '0'), ('0301', '板蓝根颗粒', 1, '1')"));
     db().exec(QStringLiteral("UPDATE WareFile SET WareName = '阿莫西林胶囊 0.25g' WHERE WareCode = '0101'"));
     db().exec(QStringLiteral("UPDATE WareFile SET WareName = '头孢氨苄片 0.125g' WHERE WareCode = '0102'"));
     const struct
@@ -247,10 +287,14 @@ TEST_P(StockLedgerTest, TheStatusWindowShowsItsCategoryTree)
         const char *room;
         const char *ware;
     } lines[] = {
-        { 1, "JHD", "2024-03-01", 120, "1560.00", "A", "0101" }, { 2, "XSD", "2024-03-04", 35, "455.00", "A", "0101" },
-        { 3, "JHD", "2024-03-02", 80, "736.00", "B", "0102" },   { 4, "JHD", "2024-03-02", 200, "380.00", "A", "0201" },
-        { 5, "XSD", "2024-03-06", 48, "91.20", "A", "0201" },    { 6, "JHD", "2024-03-03", 60, "1014.00", "B", "0202" },
-        { 7, "JHD", "2024-03-05", 150, "1725.00", "A", "0301" }, { 8, "XSD", "2024-03-08", 150, "1725.00", "A", "0301" },
+        { 1, "JHD", "2024-03-01", 120, "1560.00", "A", "0101" },
+        { 2, "XSD", "2024-03-04", 35, "455.00", "A", "0101" },
+        { 3, "JHD", "2024-03-02", 80, "736.00", "B", "0102" },
+        { 4, "JHD", "2024-03-02", 200, "380.00", "A", "0201" },
+        { 5, "XSD", "2024-03-06", 48, "91.20", "A", "0201" },
+        { 6, "JHD", "2024-03-03", 60, "1014.00", "B", "0202" },
+        { 7, "JHD", "2024-03-05", 150, "1725.00", "A", "0301" },
+        { 8, "XSD", "2024-03-08", 150, "1725.00", "A", "0301" },
     };
     for (const auto &l : lines)
         line(l.id, l.kind, l.date, l.numb, l.amount, l.room, l.ware);

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -352,3 +353,54 @@ TEST_P(VoucherWindows, FilterRefusesBackwardRangesAndSelectsByNumberAndLister)
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(VoucherWindows);
+
+namespace {
+
+// The colour a grid row is painted with, read one pixel inside its first cell.
+QColor RowBackground(QTableView &grid, int row)
+{
+    const QImage shot = grid.viewport()->grab().toImage();
+    const QRect cell = grid.visualRect(grid.model()->index(row, 0));
+    return shot.pixelColor(cell.left() + 1, cell.top() + 1);
+}
+
+} // namespace
+
+TEST_P(VoucherWindows, TheVoucherWindowsTakeTheSchemeZebraRowsAndNameTheLister)
+{
+    ApplyColorScheme(0, 2);
+    for (int listNo : { 1, 2, 3 })
+        addSale(listNo);
+    db().exec(QStringLiteral("UPDATE SellFade SET Lister = 'zhang' WHERE ListNo = 3"));
+    {
+        TFrmCreateVoucher wizard;
+        wizard.show();
+        EXPECT_EQ(wizard.palette().color(QPalette::Window), ColorPalette[1]);
+        wizard.PanNextClick();
+        QTableView &grid = *wizard.DBGridVoucher;
+        ASSERT_EQ(grid.model()->rowCount(), 3);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 3)).center());
+        EXPECT_EQ(RowBackground(grid, 1), ZebraCellColor(2, false));
+        EXPECT_EQ(RowBackground(grid, 2), ZebraCellColor(3, false));
+        EXPECT_NE(ZebraCellColor(2, false), ZebraCellColor(3, false));
+        EXPECT_EQ(grid.model()->index(2, 5).data().toString(), QStringLiteral("张三")) << "the lister by name";
+        const QString number = QStringLiteral("0000000003");
+        EXPECT_GT(grid.columnWidth(1), grid.fontMetrics().horizontalAdvance(number)) << "the number shows whole";
+        save(wizard, "voucher-wizard-scheme");
+    }
+    addVoucherRow(1, "2024-03-05", "zhang", 100, 0);
+    addVoucherRow(1, "2024-03-05", "zhang", 0, 100);
+    {
+        TFrmQueryVoucher browser;
+        browser.show();
+        EXPECT_EQ(browser.palette().color(QPalette::Window), ColorPalette[1]);
+        EXPECT_EQ(browser.LabLister->text(), QStringLiteral("制单：张三"));
+        EXPECT_EQ(RowBackground(*browser.DBGridVoucher, 1), ZebraCellColor(2, false));
+    }
+    {
+        TFrmUpdateVoucher classification;
+        classification.show();
+        EXPECT_EQ(classification.palette().color(QPalette::Window), ColorPalette[1]);
+    }
+    ApplyColorScheme(0, 0);
+}
