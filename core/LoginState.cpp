@@ -25,8 +25,7 @@ int PeriodCount = 0;
 
 namespace {
 
-const QString OperatorCondition =
-    QStringLiteral("UserFlag = 1 AND StopFlag <> 1 AND EnterpriseID = ?");
+const QString OperatorCondition = QStringLiteral("UserFlag = 1 AND StopFlag <> 1 AND EnterpriseID = ?");
 
 } // namespace
 
@@ -44,16 +43,17 @@ void ReadHeadStoreAndStartDate(Connection &db)
         ShopBank = shop.value(5).toString();
         ShopAccountNumber = shop.value(6).toString();
     }
-    SystemStartDate = db.scalar(QStringLiteral("SELECT FirstDate FROM SysData ORDER BY Id LIMIT 1")).toString().left(10);
+    SystemStartDate
+        = db.scalar(QStringLiteral("SELECT FirstDate FROM SysData ORDER BY Id LIMIT 1")).toString().left(10);
 }
 
 QList<OperatorEntry> ReadOperators(Connection &db, int unitSign)
 {
     QList<OperatorEntry> operators;
     for (const auto &row : db.select(QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE ")
-                                         + OperatorCondition + QStringLiteral(" ORDER BY PersonnelCode"),
-                                     {unitSign}))
-        operators.append({row.value(0).toString(), row.value(1).toString()});
+                 + OperatorCondition + QStringLiteral(" ORDER BY PersonnelCode"),
+             { unitSign }))
+        operators.append({ row.value(0).toString(), row.value(1).toString() });
     return operators;
 }
 
@@ -62,9 +62,9 @@ OperatorCheck CheckOperatorPassword(Connection &db, const QString &operatorCode,
     const QString code = operatorCode.trimmed();
     if (code.isEmpty())
         return OperatorCheck::EmptyCode;
-    const auto rows = db.select(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = ? AND ")
-                                    + OperatorCondition,
-                                {code, unitSign});
+    const auto rows = db.select(
+        QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = ? AND ") + OperatorCondition,
+        { code, unitSign });
     if (rows.empty())
         return OperatorCheck::UnknownOperator;
     if (!platform::security::verifyPassword(password, rows.front().value(0).toString()))
@@ -101,28 +101,36 @@ LoginCheckResult CheckLoginValues(Connection &db, const LoginInput &input, const
     case OperatorCheck::Passed:
         break;
     }
+    // A session outside every period would post its bills into none.
+    if (!FindPeriod(db, input.date)) {
+        result.periodMissing = true;
+        result.message = QStringLiteral("没有设置此会计期！");
+        return result;
+    }
     result.passed = true;
-    result.periodMissing = CountYearPeriods(db, input.date.left(4).toInt()) == 0;
     return result;
 }
 
-void ApplyLogin(Connection &db, const LoginInput &input, const QString &operatorName)
+bool ApplyLogin(Connection &db, const LoginInput &input, const QString &operatorName)
 {
-    ApplyLoginDate(db, input.date);
+    if (!ApplyLoginDate(db, input.date))
+        return false;
     CurrentUserCode = input.operatorCode.trimmed();
     CurrentUserName = operatorName;
     LoginOk = 1;
+    return true;
 }
 
-void ApplyLoginDate(Connection &db, const QString &date)
+bool ApplyLoginDate(Connection &db, const QString &date)
 {
     const auto period = FindPeriod(db, date);
-    const int year = period ? period->year : date.left(4).toInt();
+    if (!period)
+        return false;
     LoginDate = date;
-    PeriodYear = year;
-    if (period)
-        PeriodNumber = period->number;
-    PeriodCount = CountYearPeriods(db, year);
+    PeriodYear = period->year;
+    PeriodNumber = period->number;
+    PeriodCount = CountYearPeriods(db, period->year);
+    return true;
 }
 
 QString BusinessDateRefusal(Connection &db, const QString &date, const QString &startDate)

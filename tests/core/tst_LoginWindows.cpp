@@ -103,11 +103,11 @@ TEST_P(LoginWindowTest, LoginRefusalsKeepTheWindowOpenAndTheStateUntouched)
         QString password;
         const char *message;
     } cases[] = {
-        {"2023-12-31", "zhang", ZhangPassword, "登陆日期不能小于启用日期！"},
-        {"2024-05-06", "", ZhangPassword, "操作员不能为空！"},
+        { "2023-12-31", "zhang", ZhangPassword, "登陆日期不能小于启用日期！" },
+        { "2024-05-06", "", ZhangPassword, "操作员不能为空！" },
         // An unknown code empties the field.
-        {"2024-05-06", "wangwu", ZhangPassword, "操作员不能为空！"},
-        {"2024-05-06", "guanliyuan", ZhangPassword, "操作员口令错误，请重新输入！"},
+        { "2024-05-06", "wangwu", ZhangPassword, "操作员不能为空！" },
+        { "2024-05-06", "guanliyuan", ZhangPassword, "操作员口令错误，请重新输入！" },
     };
     for (const Case &c : cases) {
         TFrmLogin login;
@@ -122,7 +122,7 @@ TEST_P(LoginWindowTest, LoginRefusalsKeepTheWindowOpenAndTheStateUntouched)
     }
 }
 
-TEST_P(LoginWindowTest, StartDateItselfIsAcceptedAndAYearWithoutPeriodsOnlyWarns)
+TEST_P(LoginWindowTest, StartDateItselfIsAcceptedAndADateOutsideEveryPeriodIsRefused)
 {
     connectTestSet();
     {
@@ -133,32 +133,36 @@ TEST_P(LoginWindowTest, StartDateItselfIsAcceptedAndAYearWithoutPeriodsOnlyWarns
         EXPECT_EQ(login.result(), QDialog::Accepted);
         EXPECT_EQ(PeriodNumber, 1);
     }
+    // No settings window to offer here: the refusal alone.
     PeriodNumber = 4;
+    LoginOk = 0;
     TFrmLogin login;
     showActive(&login);
     PromptSeam::queueAnswer(1);
     typeAndConfirm(login, QStringLiteral("2025-01-15"), QStringLiteral("guanliyuan"), AdminPassword);
     EXPECT_EQ(PromptSeam::shownTexts().last(), QStringLiteral("没有设置此会计期！"));
-    EXPECT_EQ(login.result(), QDialog::Accepted);
-    EXPECT_EQ(PeriodNumber, 4) << "no period holds the date: the number stays";
-    EXPECT_EQ(PeriodCount, 0);
-    EXPECT_EQ(PeriodYear, 2025);
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_EQ(LoginOk, 0);
+    EXPECT_EQ(PeriodNumber, 4) << "the session keeps its period";
+    EXPECT_EQ(PeriodYear, 2024);
 }
 
 TEST_P(LoginWindowTest, OperatorFieldShowsTheNameAndForgetsAnUnknownCode)
 {
-    db().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, UserFlag, StopFlag, EnterpriseID) "
-                             "VALUES ('stopped', '李四', 1, 1, 0), ('clerk', '王五', 0, 0, 0)"));
+    db().exec(
+        QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, UserFlag, StopFlag, EnterpriseID) "
+                       "VALUES ('stopped', '李四', 1, 1, 0), ('clerk', '王五', 0, 0, 0)"));
     connectTestSet();
     TFrmLogin login;
     showActive(&login);
-    EXPECT_EQ(login.OperatorList, (QStringList{QStringLiteral("guanliyuan=管理员"), QStringLiteral("zhang=张三")}));
+    EXPECT_EQ(login.OperatorList, (QStringList { QStringLiteral("guanliyuan=管理员"), QStringLiteral("zhang=张三") }));
     struct Case
     {
         const char *typed;
         const char *shown;
         const char *code;
-    } cases[] = {{"zhang", "张三", "zhang"}, {"stopped", "", ""}, {"clerk", "", ""}, {"guanliyuan", "管理员", "guanliyuan"}};
+    } cases[] = { { "zhang", "张三", "zhang" }, { "stopped", "", "" }, { "clerk", "", "" },
+        { "guanliyuan", "管理员", "guanliyuan" } };
     for (const Case &c : cases) {
         login.EdtUserEnter();
         login.EdtUser->setText(QLatin1String(c.typed));
@@ -211,7 +215,7 @@ TEST_P(LoginWindowTest, AltLettersPressTheButtonsOnce)
     login.EdtPass->setFocus();
     PromptSeam::queueAnswer(1);
     QTest::keyClick(login.EdtPass, Qt::Key_O, Qt::AltModifier);
-    EXPECT_EQ(PromptSeam::shownTexts(), QStringList{QStringLiteral("操作员口令错误，请重新输入！")});
+    EXPECT_EQ(PromptSeam::shownTexts(), QStringList { QStringLiteral("操作员口令错误，请重新输入！") });
     EXPECT_TRUE(login.isVisible());
     QTest::keyClick(login.EdtPass, Qt::Key_Q, Qt::AltModifier);
     EXPECT_FALSE(login.isVisible());
