@@ -53,11 +53,14 @@ void WriteTickedSettlement(
     transaction.commit();
 }
 
-void WriteLineSettlement(platform::db::Connection &db, const QString &computerName, int unitSign,
-    const QString &listType, int listNo, const QString &number)
+void WriteLineSettlement(platform::db::Connection &db, const QString &computerName, int unitSign, bool receivable,
+    const QString &unitCode, const QString &listType, int listNo, const QString &number)
 {
-    const QString line = QStringLiteral("UnitSign = ? AND ListType = ? AND ListNo = ? AND ComputerName = ?");
-    const QVariantList key { unitSign, listType, listNo, computerName };
+    // The opening lines of every partner share kind '' and number 0.
+    const QString line = QStringLiteral("UnitSign = ? AND WlSign = ? AND TRIM(UnitCode) = ? AND ListType = ? "
+                                        "AND ListNo = ? AND ComputerName = ?");
+    const QVariantList key { unitSign, receivable ? QStringLiteral("1") : QStringLiteral("2"),
+        NotNullText(unitCode.trimmed()), NotNullText(listType), listNo, computerName };
     platform::db::Transaction transaction(db);
     db.exec(QStringLiteral("UPDATE ComeGoList SET FootNo = ? WHERE ") + line, QVariantList { number } + key);
     keepSettlementNumbers(db, line, key);

@@ -22,9 +22,10 @@ bool SettlementNumberUsed(
 // The settlement number of the ticked lines of the shop.
 void WriteTickedSettlement(
     platform::db::Connection &db, const QString &computerName, int unitSign, const QString &number);
-// The settlement number of one line of the shop.
-void WriteLineSettlement(platform::db::Connection &db, const QString &computerName, int unitSign,
-    const QString &listType, int listNo, const QString &number);
+// The settlement number of one line of the shop: its side, partner, kind and
+// number.
+void WriteLineSettlement(platform::db::Connection &db, const QString &computerName, int unitSign, bool receivable,
+    const QString &unitCode, const QString &listType, int listNo, const QString &number);
 
 // The summary a red-letter reversal proposes: "红字反冲" + date + "的" + the
 // number in ten digits + "号" + the kind's name.

@@ -239,8 +239,8 @@ void TFrmFootWrite::PanOkClick()
         if (FootWriteMode == 2)
             WriteTickedSettlement(DM->accountSet(), ComputerName, CurrentUnitSign, number);
         else
-            WriteLineSettlement(
-                DM->accountSet(), ComputerName, CurrentUnitSign, FootWriteText2, FootWriteListNo, number);
+            WriteLineSettlement(DM->accountSet(), ComputerName, CurrentUnitSign, receivable, FootWriteText4,
+                FootWriteText2, FootWriteListNo, number);
         accept();
         return;
     }

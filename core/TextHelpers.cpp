@@ -375,3 +375,8 @@ void SplitString(const QString &text, QChar delimiter, QStringList &list)
 {
     list = text.split(delimiter, Qt::KeepEmptyParts);
 }
+
+QString NotNullText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}

@@ -57,3 +57,7 @@ void SplitString(const QString &text, QChar delimiter, QStringList &list);
 // A number in the program's general format: up to 15 significant digits,
 // plain decimal notation, no trailing zeros ("12.5", "0.3", "-7").
 QString GeneralNumberText(double value);
+
+// The text itself, or the empty text for a null one: a null text binds as
+// NULL, which matches no stored '' (the partner ledger's opening lines).
+QString NotNullText(const QString &text);

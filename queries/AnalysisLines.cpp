@@ -7,7 +7,8 @@ namespace {
 const QString LineColumns = QStringLiteral(
     "UnitSign, ListType, ListNo, HappenDate, Sign, Unit, Dept, Clerk, Lister, StorageCode, MoneyType, InOutCode, "
     "Docket, AddSay, WareCode, Numb, ExTaxPrice, PaymentForGoods, Tax, PaymentAndTax, CostPrice, Cost, PLSign, "
-    "AgioSum, RedNo, ANo");
+    "AgioSum, RedNo, ANo, COALESCE(PaymentForGoods, 0) - COALESCE(AgioSum, 0) AS NetGoods, "
+    "COALESCE(PaymentAndTax, 0) - COALESCE(AgioSum, 0) AS NetAmount");
 
 // Stored lines only: unsaved rows of an open bill window carry Lsbz 0.
 QString Part(const QString &table, const QString &kinds, const QString &returnKind)

@@ -3,7 +3,9 @@
 #include <QString>
 
 // The bill lines an analysis counts, as one subquery with the line columns
-// and Factor: +1 for a sale or purchase, -1 for its return. A reversed bill
+// and Factor: +1 for a sale or purchase, -1 for its return; NetGoods and
+// NetAmount are PaymentForGoods and PaymentAndTax less the line's discount,
+// which is what the partner owes. A reversed bill
 // and its red copy carry opposite amounts, so they cancel in every sum.
 enum class AnalysisSide { Sales, Purchases };
 

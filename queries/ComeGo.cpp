@@ -1,6 +1,7 @@
 #include "queries/ComeGo.h"
 
 #include "core/BillKinds.h"
+#include "core/TextHelpers.h"
 #include "platform/money/Currency.h"
 
 #include <QDate>
@@ -189,10 +190,13 @@ std::optional<QString> ManualAdjustmentRefusal(Connection &db, const QString &co
 }
 
 std::optional<QString> ToggleSelection(Connection &db, const QString &computer, int workingShop, int lineShop,
-    const QString &listType, int listNo, const QString &side)
+    const QString &side, const QString &unitCode, const QString &listType, int listNo)
 {
-    const QString line = QStringLiteral(" WHERE ") + SideOfLine + QStringLiteral(" AND ListType = ? AND ListNo = ?");
-    const QVariantList key { computer, lineShop, side, listType, listNo };
+    // Every partner's opening line has kind '' and number 0: the partner
+    // tells them apart.
+    const QString line = QStringLiteral(" WHERE ") + SideOfLine
+        + QStringLiteral(" AND TRIM(UnitCode) = ? AND ListType = ? AND ListNo = ?");
+    const QVariantList key { computer, lineShop, side, NotNullText(unitCode.trimmed()), NotNullText(listType), listNo };
     const auto rows = db.select(QStringLiteral("SELECT SelectedSign, CrossSign FROM ComeGoList") + line, key);
     if (rows.empty() || rows.front().value(1).toInt() != 0)
         return std::nullopt; // a crossed-off line ignores the click

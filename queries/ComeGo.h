@@ -38,10 +38,11 @@ void PrepareComeGo(platform::db::Connection &db, const QString &computer, int un
 std::optional<QString> ManualAdjustmentRefusal(
     platform::db::Connection &db, const QString &computer, int unitSign, const QString &side);
 
-// A click on the selection mark of a line (identified by its shop, kind and
-// number): inverts it on a line of the working shop that is not crossed off;
-// a line of another shop gives the refusal to show and changes nothing.
+// A click on the selection mark of a line (identified by its shop, side,
+// partner, kind and number): inverts it on a line of the working shop that is
+// not crossed off; a line of another shop gives the refusal to show and
+// changes nothing.
 std::optional<QString> ToggleSelection(platform::db::Connection &db, const QString &computer, int workingShop,
-    int lineShop, const QString &listType, int listNo, const QString &side);
+    int lineShop, const QString &side, const QString &unitCode, const QString &listType, int listNo);
 // The refusal of a settlement-number edit on a line of another shop.
 std::optional<QString> SettlementEditRefusal(int workingShop, int lineShop);

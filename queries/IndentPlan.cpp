@@ -43,13 +43,24 @@ QString checkedKind(const QString &kind)
     throw platform::db::DbError(platform::db::DbError::Kind::Other, QStringLiteral("unknown execution kind ") + kind);
 }
 
+// The PLSign values of the bills made from the kind's source: a sales or
+// purchase bill names its order by an empty sign too (its window shows an
+// order then), an order names its plan.
+QString sourceSigns(const QString &kind)
+{
+    if (isPlan(kind))
+        return QStringLiteral("'") + sourceKind(kind) + QStringLiteral("'");
+    return QStringLiteral("'', '") + sourceKind(kind) + QStringLiteral("'");
+}
+
 } // namespace
 
 QString ExecutionCondition(const QString &kind, const QString &view, const QString &e, const QString &n,
     const QString &w)
 {
-    const QString direct = QStringLiteral("%1.EnterpriseID = %2 AND %1.SourceNo = %3 AND %1.WareCode = %4")
-                               .arg(view, e, n, w);
+    const QString direct
+        = QStringLiteral("%1.EnterpriseID = %2 AND %1.SourceNo = %3 AND %1.WareCode = %4 AND %1.PLSign IN (%5)")
+              .arg(view, e, n, w, sourceSigns(checkedKind(kind)));
     if (isIndentPlan(kind))
         return QStringLiteral("(") + direct + QStringLiteral(")");
     const QString sales = isSell(kind) ? QStringLiteral("'XSD', 'ZYXSD', 'JCZXSD'") : QStringLiteral("'JHD', 'ZYJHD', 'JRZJHD'");
@@ -57,8 +68,9 @@ QString ExecutionCondition(const QString &kind, const QString &view, const QStri
     // The returns of the bills made from the line, for the same ware and shop.
     return QStringLiteral("((%1.ListType IN (%2) AND %3) OR (%1.ListType = '%4' AND %1.EnterpriseID = %5 "
                           "AND %1.WareCode = %6 AND %1.SourceNo IN (SELECT R.ListNo FROM %7 R WHERE R.ListType = '%8' "
-                          "AND R.EnterpriseID = %5 AND R.SourceNo = %9 AND R.WareCode = %6)))")
-        .arg(view, sales, direct, returnKind(kind), e, w, checkedKind(kind) + QStringLiteral("Detail"), first, n);
+                          "AND R.EnterpriseID = %5 AND R.SourceNo = %9 AND R.WareCode = %6 AND R.PLSign IN (%10))))")
+        .arg(view, sales, direct, returnKind(kind), e, w, checkedKind(kind) + QStringLiteral("Detail"), first, n)
+        .arg(sourceSigns(kind));
 }
 
 QString ExecutionDetailSql(const QString &kind, QVariantList &values, int shop, int listNo, const QString &wareCode)

@@ -11,14 +11,13 @@ void FillMonthSell(Connection &db, const QString &key, AnalysisSide side)
 {
     const SearchItemRow criteria = ReadSearchItem(db, key).value_or(SearchItemRow{});
     const SqlCondition condition = SearchCriteria(criteria, QStringLiteral("L"));
-    const QString priceBase = side == AnalysisSide::Sales ? QStringLiteral("PaymentAndTax")
-                                                          : QStringLiteral("PaymentForGoods");
-    const QString sums = QStringLiteral(
-        "SUM(L.Factor * COALESCE(L.Numb, 0)), SUM(L.Factor * COALESCE(L.PaymentForGoods, 0)), "
-        "SUM(L.Factor * COALESCE(L.Tax, 0)), SUM(L.Factor * COALESCE(L.PaymentAndTax, 0)), "
-        "CASE WHEN SUM(L.Factor * COALESCE(L.Numb, 0)) = 0 THEN 0 "
-        "ELSE SUM(L.Factor * COALESCE(L.%1, 0)) / SUM(L.Factor * COALESCE(L.Numb, 0)) END")
-                             .arg(priceBase);
+    const QString priceBase = side == AnalysisSide::Sales ? QStringLiteral("NetAmount") : QStringLiteral("NetGoods");
+    const QString sums
+        = QStringLiteral("SUM(L.Factor * COALESCE(L.Numb, 0)), SUM(L.Factor * L.NetGoods), "
+                         "SUM(L.Factor * COALESCE(L.Tax, 0)), SUM(L.Factor * L.NetAmount), "
+                         "CASE WHEN SUM(L.Factor * COALESCE(L.Numb, 0)) = 0 THEN 0 "
+                         "ELSE SUM(L.Factor * COALESCE(L.%1, 0)) / SUM(L.Factor * COALESCE(L.Numb, 0)) END")
+              .arg(priceBase);
     const QString names = QStringLiteral(
         "(SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = L.UnitSign), "
         "(SELECT MIN(w.WareName) FROM WareFile w WHERE w.WareCode = L.WareCode)");

@@ -70,15 +70,15 @@ void SellSortExec(Connection &db, const QString &key, const QString &stem)
                            "(SELECT MIN(m.%3) FROM %1 m WHERE m.%2 = G.ACode), G.Numb, G.PaymentForGoods, G.Tax, "
                            "G.PaymentAndTax, G.Gain FROM (SELECT %4 AS ACode, "
                            "SUM(L.Factor * COALESCE(L.Numb, 0)) AS Numb, "
-                           "SUM(L.Factor * COALESCE(L.PaymentForGoods, 0)) AS PaymentForGoods, "
+                           "SUM(L.Factor * L.NetGoods) AS PaymentForGoods, "
                            "SUM(L.Factor * COALESCE(L.Tax, 0)) AS Tax, "
-                           "SUM(L.Factor * COALESCE(L.PaymentAndTax, 0)) AS PaymentAndTax, "
-                           "SUM(L.Factor * (COALESCE(L.PaymentForGoods, 0) - COALESCE(L.Cost, 0))) AS Gain FROM ")
-                    .arg(QLatin1String(ranked.table), QLatin1String(ranked.codeColumn), QLatin1String(ranked.nameColumn),
-                         code)
-                + CountedLines(AnalysisSide::Sales) + QStringLiteral(" L WHERE 1 = 1") + condition.text
-                + QStringLiteral(" GROUP BY ") + code + QStringLiteral(") G"),
-            QVariantList{key} + condition.values);
+                           "SUM(L.Factor * L.NetAmount) AS PaymentAndTax, "
+                           "SUM(L.Factor * (L.NetGoods - COALESCE(L.Cost, 0))) AS Gain FROM ")
+                .arg(QLatin1String(ranked.table), QLatin1String(ranked.codeColumn), QLatin1String(ranked.nameColumn),
+                    code)
+            + CountedLines(AnalysisSide::Sales) + QStringLiteral(" L WHERE 1 = 1") + condition.text
+            + QStringLiteral(" GROUP BY ") + code + QStringLiteral(") G"),
+        QVariantList { key } + condition.values);
     const auto totals = db.select(
         QStringLiteral("SELECT SUM(PaymentAndTax), SUM(Gain) FROM SellSort WHERE ComputerName = ?"), {key});
     const double amount = totals.front().value(0).toDouble();

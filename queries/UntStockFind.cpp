@@ -656,6 +656,7 @@ void TFrmStockFind::DBGrid1DblClick(int column)
     const QString listType = CurrentValue(QStringLiteral("ListType")).toString().trimmed();
     const int listNo = CurrentValue(QStringLiteral("ListNo")).toInt();
     const int shop = CurrentValue(QStringLiteral("unitSignCode")).toInt();
+    const QString partner = CurrentValue(QStringLiteral("PartnerCode")).toString().trimmed();
     const bool recon = m_mode == 3 || m_mode == 4;
     const int footNoColumn = 6;
     const int selectedColumn = 9;
@@ -668,7 +669,7 @@ void TFrmStockFind::DBGrid1DblClick(int column)
         return;
     if (column == selectedColumn) {
         const auto refusal
-            = ToggleSelection(DM->accountSet(), ResultKey(), CurrentUnitSign, shop, listType, listNo, Side());
+            = ToggleSelection(DM->accountSet(), ResultKey(), CurrentUnitSign, shop, Side(), partner, listType, listNo);
         if (refusal) {
             ShowMsgBox(QStringLiteral("提示"), QStringLiteral("Q"), *refusal, QStringLiteral("确 定"));
             return;
@@ -680,7 +681,7 @@ void TFrmStockFind::DBGrid1DblClick(int column)
         ShowMsgBox(QStringLiteral("提示"), QStringLiteral("Q"), *refusal, QStringLiteral("确 定"));
         return;
     }
-    OpenFootWrite(1, CurrentValue(QStringLiteral("FootNo")).toString().trimmed(), listType, {}, listNo);
+    OpenFootWrite(1, CurrentValue(QStringLiteral("FootNo")).toString().trimmed(), listType, partner, listNo);
 }
 
 void TFrmStockFind::OpenFootWrite(

@@ -506,8 +506,8 @@ void TFrmRetail::DBGridItemColExit()
     postLines();
     const int cleared = Db().execAffected(
         QStringLiteral("UPDATE %1 SET Cargoid = '', Quantity = 0, Price = NULL, Amount = 0, Discount = NULL, "
-                       "Disprice = NULL WHERE Cargoid <> '' AND Cargoid NOT IN (SELECT WareCode FROM WareFile "
-                       "WHERE DetailFlag = 1 AND StopFlag = 0)")
+                       "Disprice = NULL WHERE Cargoid <> '' AND NOT EXISTS (SELECT 1 FROM WareFile w "
+                       "WHERE w.WareCode = Cargoid AND w.DetailFlag = 1 AND w.StopFlag = 0)")
             .arg(m_work.items));
     if (cleared > 0) {
         OpenOrderItems();

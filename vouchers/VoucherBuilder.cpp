@@ -36,7 +36,7 @@ struct BillRow
     QString listType, happenDate, docket, dept, clerk, unit, moneyType, inOutCode, ware, storage, come, out, sign, item,
         inOutMode;
     QVariant rate, numb, price;
-    Currency paymentForGoods, cost, paymentAndTax, moneySum, poundage, change;
+    Currency paymentForGoods, cost, paymentAndTax, agioSum, moneySum, poundage, change, zeroMoney;
 };
 
 // The select list that reads a bill table into BillRow's columns.
@@ -64,7 +64,8 @@ QString BillColumns(const QString &table)
     return common
         + QStringLiteral("InOutCode, MoneySum, Poundage, WareCode, StorageCode, NULL AS ComeStorageCode, "
                          "NULL AS OutStorageCode, ExTaxPrice AS LinePrice, Numb, PaymentForGoods, Cost, "
-                         "NULL AS CostPrice, NULL AS Subject, NULL AS InOutMode");
+                         "NULL AS CostPrice, NULL AS Subject, NULL AS InOutMode, AgioSum, ")
+        + (table == QLatin1String("SellFade") ? QStringLiteral("ZeroMoney") : QStringLiteral("NULL AS ZeroMoney"));
 }
 
 QString Text(const QSqlRecord &row, const char *name)
@@ -164,6 +165,9 @@ void BillConverter::readRows()
         line.paymentAndTax = Money(row, "PaymentAndTax", m_sign);
         line.moneySum = Money(row, "MoneySum", m_sign);
         line.poundage = Money(row, "Poundage", m_sign);
+        line.agioSum = Money(row, "AgioSum", m_sign);
+        // A red copy keeps the round-off of the bill it reverses as it was.
+        line.zeroMoney = Money(row, "ZeroMoney", 1);
         const Currency price = Currency::fromVariant(row.value(QStringLiteral("LinePrice")));
         const Currency costPrice = Currency::fromVariant(row.value(QStringLiteral("CostPrice")));
         line.change = (price - costPrice).multipliedBy(line.numb.toDouble() * m_sign);
@@ -204,12 +208,18 @@ void BillConverter::readValues()
     }
     const Currency paid = head.moneySum;
     const Currency fee = head.poundage;
+    // The counter's round-off is given to the customer (or taken from him)
+    // like a discount.
+    agio += head.zeroMoney;
     Currency due = total;
     switch (m_rule.due) {
     case DueAmount::Total:
         break;
     case DueAmount::TotalLessAgio:
         due = total - agio;
+        break;
+    case DueAmount::TotalLessAgioPlusFee:
+        due = total - agio + fee;
         break;
     case DueAmount::TotalLessFee:
         due = total - fee;
@@ -225,11 +235,11 @@ void BillConverter::readValues()
     const Currency unpaid = due - paid;
     // Tax the lines leave out of their amounts gets a row of its own.
     m_values = { { QStringLiteral("Total"), total }, { QStringLiteral("Tax"), lineNet != total ? tax : Currency() },
-        { QStringLiteral("Agio"), agio }, { QStringLiteral("Fee"), fee }, { QStringLiteral("Cost"), cost },
-        { QStringLiteral("Paid"), paid }, { QStringLiteral("PaidOrDue"), paidThrough ? paid : due },
-        { QStringLiteral("Unpaid"), unpaid }, { QStringLiteral("Over"), -unpaid }, { QStringLiteral("S"), sum },
-        { QStringLiteral("D"), change }, { QStringLiteral("Bal"), groupA - groupB },
-        { QStringLiteral("NegBal"), groupB - groupA } };
+        { QStringLiteral("Agio"), agio }, { QStringLiteral("AgioBack"), -agio }, { QStringLiteral("Fee"), fee },
+        { QStringLiteral("Cost"), cost }, { QStringLiteral("Paid"), paid },
+        { QStringLiteral("PaidOrDue"), paidThrough ? paid : due }, { QStringLiteral("Unpaid"), unpaid },
+        { QStringLiteral("Over"), -unpaid }, { QStringLiteral("S"), sum }, { QStringLiteral("D"), change },
+        { QStringLiteral("Bal"), groupA - groupB }, { QStringLiteral("NegBal"), groupB - groupA } };
 }
 
 QString BillConverter::itemSubject(const QString &type, const QString &code)
@@ -266,6 +276,8 @@ Currency LineAmount(const BillRow &row, const QString &name)
 {
     if (name == QLatin1String("PaymentForGoods"))
         return row.paymentForGoods;
+    if (name == QLatin1String("NetGoods"))
+        return row.paymentForGoods - row.agioSum;
     if (name == QLatin1String("Cost"))
         return row.cost;
     if (name == QLatin1String("Change"))

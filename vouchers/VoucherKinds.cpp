@@ -46,6 +46,8 @@ const PostingRule &SalesRule()
             Bill(S::Debit, Sub::PaymentOrSlot, 1, "PaidOrDue"),
             Bill(S::Debit, Sub::Slot, 1, "Unpaid", W::PaidPositive),
             Bill(S::Debit, Sub::Slot, 7, "Agio", W::Positive),
+            // A round-up beyond the discount is given back on the same subject.
+            Bill(S::Credit, Sub::Slot, 7, "AgioBack", W::Positive),
             Bill(S::Credit, Sub::Slot, 4, "Tax", W::Taxed),
             Line(S::Credit, Sub::Slot, 3, "PaymentForGoods"),
             Bill(S::Credit, Sub::Slot, 2, "Over", W::PaidPositive),
@@ -62,14 +64,19 @@ const PostingRule &SalesReturnRule()
     static const PostingRule rule = [] {
         PostingRule r;
         r.totals = TotalsSource::SellSumValue;
+        r.due = DueAmount::TotalLessAgio;
         r.inOutType = QStringLiteral("InOutMode");
         r.usesPayment = true;
+        // The discount kept off the refund is taken back from the discount
+        // subject, not left owed to the customer.
         r.entries = {
             Bill(S::Debit, Sub::Slot, 3, "Tax", W::Taxed),
             Line(S::Debit, Sub::Slot, 1, "PaymentForGoods"),
             Bill(S::Debit, Sub::Slot, 6, "Over", W::PaidPositive),
+            Bill(S::Debit, Sub::Slot, 7, "AgioBack", W::Positive),
             Bill(S::Credit, Sub::PaymentOrSlot, 2, "PaidOrDue"),
             Bill(S::Credit, Sub::Slot, 2, "Unpaid", W::PaidPositive),
+            Bill(S::Credit, Sub::Slot, 7, "Agio", W::Positive),
             CostCarryOver(Line(S::Debit, Sub::Slot, 4, "Cost", St::Storage, 1)),
             CostCarryOver(Line(S::Credit, Sub::Slot, 5, "Cost", St::Storage, 1)),
         };
@@ -268,18 +275,20 @@ const PostingRule &PurchaseRule()
     static const PostingRule rule = [] {
         PostingRule r;
         r.totals = TotalsSource::StockSumValue;
-        r.due = DueAmount::TotalPlusFee;
+        // The goods enter the ledger net of their discount, and only the net
+        // amount is owed.
+        r.due = DueAmount::TotalLessAgioPlusFee;
         r.inOutType = QStringLiteral("InOutMode");
         r.usesPayment = true;
         r.entries = {
-            Line(S::Debit, Sub::Slot, 1, "PaymentForGoods"),
+            Line(S::Debit, Sub::Slot, 1, "NetGoods"),
             Bill(S::Debit, Sub::Slot, 2, "Tax", W::Taxed),
             Bill(S::Debit, Sub::Slot, 3, "Fee"),
             Bill(S::Debit, Sub::Slot, 4, "Over", W::PaidPositive),
             Bill(S::Credit, Sub::PaymentOrSlot, 5, "PaidOrDue"),
             Bill(S::Credit, Sub::Slot, 5, "Unpaid", W::PaidPositive),
-            Line(S::Debit, Sub::Slot, 6, "PaymentForGoods", St::Storage, 1),
-            Line(S::Credit, Sub::Slot, 1, "PaymentForGoods", St::Storage, 1),
+            Line(S::Debit, Sub::Slot, 6, "NetGoods", St::Storage, 1),
+            Line(S::Credit, Sub::Slot, 1, "NetGoods", St::Storage, 1),
         };
         return r;
     }();
@@ -291,12 +300,13 @@ const PostingRule &PurchaseReturnRule()
     static const PostingRule rule = [] {
         PostingRule r;
         r.totals = TotalsSource::StockSumValue;
+        r.due = DueAmount::TotalLessAgio;
         r.inOutType = QStringLiteral("InOutMode");
         r.usesPayment = true;
         r.entries = {
             Bill(S::Debit, Sub::PaymentOrSlot, 1, "PaidOrDue"),
             Bill(S::Debit, Sub::Slot, 1, "Unpaid", W::PaidPositive),
-            Line(S::Credit, Sub::Slot, 2, "PaymentForGoods"),
+            Line(S::Credit, Sub::Slot, 2, "NetGoods"),
             Bill(S::Credit, Sub::Slot, 3, "Tax", W::Taxed),
             Bill(S::Credit, Sub::Slot, 4, "Over", W::PaidPositive),
         };

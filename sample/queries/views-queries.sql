@@ -63,7 +63,8 @@ SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COAL
        L.HappenDate, L.ListType, L.ListNo,
        (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
        L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
-       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax
+       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax,
+       COALESCE(L.PLSign, '') AS PLSign
 FROM SellFade L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('XSD', 'ZYXSD', 'JCZXSD', 'XSTHD');
 
 CREATE VIEW SellPlanQueryDetail AS
@@ -71,7 +72,8 @@ SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COAL
        L.HappenDate, L.ListType, L.ListNo,
        (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
        L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
-       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax
+       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax,
+       COALESCE(L.PLSign, '') AS PLSign
 FROM SellFade L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('XSD', 'ZYXSD', 'JCZXSD', 'XSTHD');
 
 CREATE VIEW StockIndentQueryDetail AS
@@ -79,7 +81,8 @@ SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COAL
        L.HappenDate, L.ListType, L.ListNo,
        (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
        L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
-       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax
+       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax,
+       COALESCE(L.PLSign, '') AS PLSign
 FROM StockFade L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('JHD', 'ZYJHD', 'JRZJHD', 'JHTHD');
 
 CREATE VIEW StockPlanQueryDetail AS
@@ -87,7 +90,8 @@ SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COAL
        L.HappenDate, L.ListType, L.ListNo,
        (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
        L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
-       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax
+       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax,
+       COALESCE(L.PLSign, '') AS PLSign
 FROM StockFade L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('JHD', 'ZYJHD', 'JRZJHD', 'JHTHD');
 
 CREATE VIEW SellIndentPlanQueryDetail AS
@@ -95,7 +99,8 @@ SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COAL
        L.HappenDate, L.ListType, L.ListNo,
        (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
        L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
-       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax
+       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax,
+       COALESCE(L.PLSign, '') AS PLSign
 FROM Indent L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('XSDD');
 
 CREATE VIEW StockIndentPlanQueryDetail AS
@@ -103,7 +108,8 @@ SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COAL
        L.HappenDate, L.ListType, L.ListNo,
        (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
        L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
-       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax
+       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax,
+       COALESCE(L.PLSign, '') AS PLSign
 FROM Indent L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('CGDD');
 
 -- Borrowed-in and lent-out wares per partner: the formal JRD and JCD lines

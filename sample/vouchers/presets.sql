@@ -13,6 +13,7 @@ INSERT INTO VoucherSubject (ListType, FlagCode, ItemName, SubjectCode) VALUES
     ('XSTHD', 4, '库存商品', '1243'),
     ('XSTHD', 5, '销售成本', '5401'),
     ('XSTHD', 6, '多退款项', '1131'),
+    ('XSTHD', 7, '销售折扣', '5501'),
     ('JCZXSD', 1, '应收帐款', '1131'),
     ('JCZXSD', 2, '预收帐款', '2131'),
     ('JCZXSD', 3, '销售收入', '5101'),

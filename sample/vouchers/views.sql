@@ -21,6 +21,7 @@ CREATE VIEW StockSumValue AS
 SELECT ListType, ListNo,
     SUM(COALESCE(PaymentAndTax, 0)) AS APayMentAndTax,
     SUM(COALESCE(Tax, 0)) AS ATax,
+    SUM(COALESCE(AgioSum, 0)) AS AAgioSum,
     SUM(COALESCE(PaymentForGoods, 0)) AS APaymentForGoods
 FROM StockFade WHERE Lsbz = 1 GROUP BY ListType, ListNo;
 

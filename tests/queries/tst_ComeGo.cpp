@@ -237,17 +237,50 @@ TEST_P(ComeGoTest, AnotherShopsLineIsNeitherSelectedNorNumbered)
 {
     line("C01", "1", 1, "10", "0", "", 1);
     line("C01", "1", 2, "10", "0", "", 0);
-    EXPECT_EQ(ToggleSelection(db(), Pc, 0, 1, QStringLiteral("XSD"), 1, ReceivableSide),
+    EXPECT_EQ(ToggleSelection(db(), Pc, 0, 1, ReceivableSide, QStringLiteral("C01"), QStringLiteral("XSD"), 1),
         std::optional<QString>(QStringLiteral("您无权对分店进行勾对！")));
     db().exec(QStringLiteral("UPDATE ComeGoList SET SelectedSign = 1 WHERE ListNo = 1"));
-    EXPECT_EQ(ToggleSelection(db(), Pc, 0, 1, QStringLiteral("XSD"), 1, ReceivableSide),
+    EXPECT_EQ(ToggleSelection(db(), Pc, 0, 1, ReceivableSide, QStringLiteral("C01"), QStringLiteral("XSD"), 1),
         std::optional<QString>(QStringLiteral("您无权撤销分店的勾对标志！")));
     EXPECT_EQ(SettlementEditRefusal(0, 1), std::optional<QString>(QStringLiteral("您无权对分店进行勾对！")));
-    EXPECT_FALSE(ToggleSelection(db(), Pc, 0, 0, QStringLiteral("XSD"), 2, ReceivableSide));
+    EXPECT_FALSE(ToggleSelection(db(), Pc, 0, 0, ReceivableSide, QStringLiteral("C01"), QStringLiteral("XSD"), 2));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT SelectedSign FROM ComeGoList WHERE ListNo = 2")).toInt(), 1);
     db().exec(QStringLiteral("UPDATE ComeGoList SET CrossSign = 1 WHERE ListNo = 2"));
-    EXPECT_FALSE(ToggleSelection(db(), Pc, 0, 0, QStringLiteral("XSD"), 2, ReceivableSide));
+    EXPECT_FALSE(ToggleSelection(db(), Pc, 0, 0, ReceivableSide, QStringLiteral("C01"), QStringLiteral("XSD"), 2));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT SelectedSign FROM ComeGoList WHERE ListNo = 2")).toInt(), 1);
+}
+
+// Every partner's opening line carries kind '' and number 0; a click or a
+// settlement number on one of them stays on that partner's line of that side.
+TEST_P(ComeGoTest, OneOpeningLineIsSelectedAndNumberedAlone)
+{
+    const auto opening = [this](const char *unit, const char *side) {
+        db().exec(QStringLiteral("INSERT INTO ComeGoList (ComputerName, UnitSign, UnitCode, WlSign, ListType, ListNo, "
+                                 "DebitMoney) VALUES (?, 0, ?, ?, '', 0, 10)"),
+            { Pc, QString::fromLatin1(unit), QString::fromLatin1(side) });
+    };
+    opening("C01", "1");
+    opening("C02", "1");
+    opening("C01", "2");
+    const auto marks = [this](const char *column) {
+        QStringList out;
+        for (const auto &row : db().select(QStringLiteral("SELECT UnitCode, WlSign, %1 FROM ComeGoList "
+                                                          "WHERE ComputerName = ? ORDER BY UnitCode, WlSign")
+                                               .arg(QLatin1String(column)),
+                 { Pc }))
+            out << row.value(0).toString() + row.value(1).toString() + u':' + row.value(2).toString();
+        return out;
+    };
+    EXPECT_FALSE(ToggleSelection(db(), Pc, 0, 0, ReceivableSide, QStringLiteral("C02"), QString(), 0));
+    EXPECT_EQ(marks("SelectedSign"), (QStringList { "C011:0", "C012:0", "C021:1" }));
+    EXPECT_EQ(ManualAdjustmentRefusal(db(), Pc, 0, ReceivableSide),
+        std::optional<QString>(QStringLiteral("结果不符合勾对条件！请重新选择！")));
+
+    WriteLineSettlement(db(), Pc, 0, true, QStringLiteral("C01"), QString(), 0, QStringLiteral("Q1"));
+    EXPECT_EQ(marks("FootNo"), (QStringList { "C011:Q1", "C012:", "C021:" }));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ComeGoFootNo")).toInt(), 1);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT UnitCode || WlSign FROM ComeGoFootNo")).toString(), QStringLiteral("C011"));
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(ComeGoTest);

@@ -21,14 +21,23 @@ class IndentPlanTest : public testing_support::DatabaseTest
 {
 protected:
     void bill(const char *table, const char *kind, int number, int source, const char *ware, double numb,
-        const char *amount, int redNo = 0)
+        const char *amount, int redNo = 0, const char *sourceKind = "")
     {
         db().exec(QStringLiteral("INSERT INTO %1 (ListType, ListNo, SourceNo, HappenDate, Unit, WareCode, Numb, "
-                                 "PaymentAndTax, Sign, RedNo, Lsbz, UnitSign) "
-                                 "VALUES (?, ?, ?, '2024-03-05', 'C01', ?, ?, ?, '1', ?, 1, 0)")
+                                 "PaymentAndTax, Sign, RedNo, Lsbz, UnitSign, PLSign) "
+                                 "VALUES (?, ?, ?, '2024-03-05', 'C01', ?, ?, ?, '1', ?, 1, 0, ?)")
                       .arg(QLatin1String(table)),
             { QString::fromLatin1(kind), number, source, QString::fromLatin1(ware), numb, QString::fromLatin1(amount),
-                redNo });
+                redNo, QString::fromLatin1(sourceKind) });
+    }
+    double executed(const char *kind, void (*exec)(platform::db::Connection &, const QString &), int listNo)
+    {
+        exec(db(), Pc);
+        return db()
+            .scalar(QStringLiteral("SELECT %1 FROM IndentPlanQuery WHERE ComputerName = ? AND ListNo = ?")
+                        .arg(QLatin1String(kind)),
+                { Pc, listNo })
+            .toDouble();
     }
 };
 
@@ -67,8 +76,8 @@ TEST_P(IndentPlanTest, APlanIsExecutedByTheOrdersMadeFromIt)
     db().exec(QStringLiteral("INSERT INTO PlanList (ListType, ListNo, HappenDate, WareCode, FactNumber, PaymentAndTax, "
                              "Sign, Lsbz, UnitSign) VALUES ('CGJHD', 3, '2024-03-01', 'W1', 20, 2000, '1', 1, 0), "
                              "('CGJHD', 4, '2024-03-01', 'W1', 0, 0, '1', 1, 0)"));
-    bill("Indent", "CGDD", 1, 3, "W1", 5, "500");
-    bill("Indent", "CGDD", 2, 4, "W1", 5, "500");
+    bill("Indent", "CGDD", 1, 3, "W1", 5, "500", 0, "CGJHD");
+    bill("Indent", "CGDD", 2, 4, "W1", 5, "500", 0, "CGJHD");
     StockIndentPlanExec(db(), Pc);
     const auto rows = db().select(QStringLiteral("SELECT ListNo, FactNumber, FactNum, NumberPercent, MoneyPercent "
                                                  "FROM IndentPlanQuery WHERE ComputerName = ? ORDER BY ListNo"),
@@ -78,6 +87,27 @@ TEST_P(IndentPlanTest, APlanIsExecutedByTheOrdersMadeFromIt)
     EXPECT_DOUBLE_EQ(rows[0].value(3).toDouble(), 25);
     EXPECT_DOUBLE_EQ(rows[0].value(4).toDouble(), 25);
     EXPECT_EQ(rows[1].value(3).toDouble(), 0) << "a zero base gives 0";
+}
+
+// Order 1, plan 1 and quotation 1 share a number; each counts only the bills
+// made from its own kind of source.
+TEST_P(IndentPlanTest, ExecutionCountsOnlyBillsMadeFromThatKindOfSource)
+{
+    db().exec(QStringLiteral("INSERT INTO PlanList (ListType, ListNo, HappenDate, WareCode, FactNumber, PaymentAndTax, "
+                             "Sign, Lsbz, UnitSign) VALUES ('XSJHD', 1, '2024-03-01', 'W1', 20, 2000, '1', 1, 0)"));
+    bill("Indent", "XSDD", 1, 0, "W1", 10, "1000");
+    bill("Indent", "XSDD", 2, 1, "W1", 4, "400", 0, "XSJHD"); // made from plan 1
+    bill("Indent", "XSDD", 3, 1, "W1", 7, "700", 0, "BJD"); // made from quotation 1
+    bill("SellFade", "XSD", 1, 1, "W1", 6, "600", 0, "XSDD"); // made from order 1
+    bill("SellFade", "XSD", 2, 1, "W1", 2, "200", 0, "BJD"); // made from quotation 1
+    bill("SellFade", "XSTHD", 1, 2, "W1", 1, "100", 0, "XSDD"); // a return of the quotation's sale
+    EXPECT_EQ(executed("FactNumber", SellIndentExec, 1), 6);
+    EXPECT_EQ(executed("FactNum", SellPlanExec, 1), 0);
+    EXPECT_EQ(executed("FactNum", SellIndentPlanExec, 1), 4);
+
+    QVariantList values;
+    const QString sql = ExecutionDetailSql(QStringLiteral("SellPlanQuery"), values, 0, 1, QStringLiteral("W1"));
+    EXPECT_TRUE(db().select(sql, values).empty());
 }
 
 TEST_P(IndentPlanTest, TheWindowListsTheKindsLinesAndFiltersByPartner)

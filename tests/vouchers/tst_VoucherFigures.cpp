@@ -148,6 +148,72 @@ TEST_P(VoucherFigures, DiscountedSaleWithoutPaymentWayBalances)
             { 1, 'D', "5401", M("60") }, { 1, 'C', "1243", M("60") } }));
 }
 
+// No discount or round-off is left owed by or to the partner: purchases and
+// their returns book the goods net of the discount, sales and their returns
+// keep it on the discount subject, on the side the money went.
+TEST_P(VoucherFigures, DiscountsAndRoundOffsNeverStayOwed)
+{
+    struct Case
+    {
+        const char *name;
+        const char *kind;
+        Columns line;
+        std::vector<Entry> expected;
+    };
+    const Columns paidCash { { "InOutCode", "01" }, { "Sign", "2" } };
+    const auto with = [&](Columns extra) {
+        Columns line = paidCash;
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            line.insert(it.key(), it.value());
+        return line;
+    };
+    const Case cases[] = {
+        { "purchase 100 less 10 paid 90", "JHD",
+            with({ { "PaymentForGoods", 100 }, { "PaymentAndTax", 100 }, { "AgioSum", 10 }, { "MoneySum", 90 },
+                { "Poundage", 0 } }),
+            { { 0, 'D', "1201", M("90") }, { 0, 'D', "5501", M("0") }, { 0, 'C', "1001", M("90") },
+                { 1, 'D', "1243", M("90") }, { 1, 'C', "1201", M("90") } } },
+        { "purchase 100 less 10 unpaid", "JHD",
+            with({ { "PaymentForGoods", 100 }, { "PaymentAndTax", 100 }, { "AgioSum", 10 }, { "MoneySum", 0 },
+                { "Poundage", 0 }, { "InOutCode", QVariant() } }),
+            { { 0, 'D', "1201", M("90") }, { 0, 'D', "5501", M("0") }, { 0, 'C', "2121", M("90") },
+                { 1, 'D', "1243", M("90") }, { 1, 'C', "1201", M("90") } } },
+        { "purchase return 100 less 10 refunded 90", "JHTHD",
+            with({ { "PaymentForGoods", 100 }, { "PaymentAndTax", 100 }, { "AgioSum", 10 }, { "MoneySum", 90 } }),
+            { { 0, 'D', "1001", M("90") }, { 0, 'C', "1243", M("90") } } },
+        { "counter sale 12.30 rounded down to 12", "XSD",
+            with({ { "PaymentForGoods", 12.3 }, { "PaymentAndTax", 12.3 }, { "AgioSum", 0 }, { "MoneySum", 12 },
+                { "ZeroMoney", 0.3 }, { "Cost", 6 } }),
+            { { 0, 'D', "1001", M("12") }, { 0, 'D', "5501", M("0.3") }, { 0, 'C', "5101", M("12.3") },
+                { 1, 'D', "5401", M("6") }, { 1, 'C', "1243", M("6") } } },
+        { "counter sale 12.30 rounded up to 12.50", "XSD",
+            with({ { "PaymentForGoods", 12.3 }, { "PaymentAndTax", 12.3 }, { "AgioSum", 0 }, { "MoneySum", 12.5 },
+                { "ZeroMoney", -0.2 }, { "Cost", 6 } }),
+            { { 0, 'D', "1001", M("12.5") }, { 0, 'C', "5501", M("0.2") }, { 0, 'C', "5101", M("12.3") },
+                { 1, 'D', "5401", M("6") }, { 1, 'C', "1243", M("6") } } },
+        { "counter sale 10 less 1 rounded down by 0.10", "XSD",
+            with({ { "PaymentForGoods", 10 }, { "PaymentAndTax", 10 }, { "AgioSum", 1 }, { "MoneySum", 8.9 },
+                { "ZeroMoney", 0.1 }, { "Cost", 5 } }),
+            { { 0, 'D', "1001", M("8.9") }, { 0, 'D', "5501", M("1.1") }, { 0, 'C', "5101", M("10") },
+                { 1, 'D', "5401", M("5") }, { 1, 'C', "1243", M("5") } } },
+        { "sales return 20 less 2 refunded 18", "XSTHD",
+            with({ { "PaymentForGoods", 20 }, { "PaymentAndTax", 20 }, { "AgioSum", 2 }, { "MoneySum", 18 },
+                { "Cost", 12 } }),
+            { { 0, 'D', "5101", M("20") }, { 0, 'C', "1001", M("18") }, { 0, 'C', "5501", M("2") },
+                { 1, 'D', "1243", M("12") }, { 1, 'C', "5401", M("12") } } },
+    };
+    int listNo = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Columns line = c.line;
+        line.insert(QStringLiteral("WareCode"), QStringLiteral("A01"));
+        addRow(c.kind, ++listNo, line);
+        const VoucherRunOutcome outcome = convert(c.kind);
+        ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+        EXPECT_EQ(entries(c.kind, listNo), c.expected);
+    }
+}
+
 TEST_P(VoucherFigures, RedCopyCancelsItsBillSubjectBySubject)
 {
     addSale(1, { { "Tax", 17 }, { "PaymentAndTax", 117 }, { "MoneySum", 50 }, { "Sign", "3" }, { "RedNo", 2 } });
