@@ -252,3 +252,32 @@ TEST_P(FixedTypingTest, CardCostGoesToItsInputFieldAndReadOnlyFieldsLookSo)
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(FixedTypingTest);
+
+// A fresh account set's chart of accounts holds the fixed-asset subjects
+// that the catalogue asks for.
+class FreshChartTest : public WagesWindowTest
+{
+};
+
+TEST_P(FreshChartTest, TheCatalogueFindsThePresetFixedAssetSubjectsByTheirCodes)
+{
+    const auto subject = db().select(QStringLiteral("SELECT SubjectName, DetailFlag, DirectionFlag FROM SubjectFile "
+                                                    "WHERE SubjectCode IN ('1501', '1502') ORDER BY SubjectCode"));
+    ASSERT_EQ(subject.size(), 2u);
+    EXPECT_EQ(subject[0].value(0).toString(), QStringLiteral("固定资产"));
+    EXPECT_EQ(subject[1].value(0).toString(), QStringLiteral("累计折旧"));
+    EXPECT_EQ(subject[1].value(2).toInt(), -1) << "a credit balance";
+
+    TFrmFixedList catalogue;
+    catalogue.show();
+    QApplication::setActiveWindow(&catalogue);
+    (void)QTest::qWaitForWindowActive(&catalogue, 1000);
+    catalogue.PanNewClick();
+    QTest::mouseClick(catalogue.EdtFixedAccount, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1501"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(catalogue.EdtFixedAccount->text(), QStringLiteral("固定资产"));
+    EXPECT_EQ(catalogue.fixedAccountField()->chosenCode(), QStringLiteral("1501"));
+}
+
+INSTANTIATE_ON_BOTH_BACKENDS(FreshChartTest);
