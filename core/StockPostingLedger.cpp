@@ -44,9 +44,9 @@ Currency amountOf(const LedgerLine &line, StockAmount basis, const LineRounding 
     return {};
 }
 
-// Rows per multi-row statement: beyond a few dozen, binding the values of a
-// long statement costs more than the statements it saves.
-constexpr int RowsPerStatement = 20;
+// Rows per multi-row statement: a few hundred bound values at most, since
+// Qt's SQLite driver finds each value's place by a walk over all of them.
+constexpr int RowsPerStatement = 100;
 
 QString rowMarks(int count, const QString &row)
 {

@@ -314,7 +314,7 @@ void DataSet::loadRows()
             d->store.push_back(std::unique_ptr<Field>(
                 new Field(this, name, FieldKind::Data, typeOf(i))));
             field = d->store.back().get();
-            d->byName.insert(name.toLower(), field);
+            d->addName(name, field);
         }
         bound << field;
     }
@@ -638,7 +638,7 @@ Field &DataSet::addDataField(const QString &name)
     d->store.push_back(std::unique_ptr<Field>(new Field(this, name, FieldKind::Data, QMetaType::UnknownType)));
     Field &field = *d->store.back();
     field.m_declared = true;
-    d->byName.insert(name.toLower(), &field);
+    d->addName(name, &field);
     d->rebuildActive(true);
     return field;
 }
@@ -657,7 +657,7 @@ Field &DataSet::addLookupField(const QString &name, const QString &keyField, Dat
     field.m_lookupKeyField = lookupKeyField;
     field.m_lookupResultField = lookupResultField;
     field.readOnly = true;
-    d->byName.insert(name.toLower(), &field);
+    d->addName(name, &field);
     d->rebuildActive(!isActive());
     // The lookup source's rows change the shown values of this data set.
     connect(lookupDataSet, &DataSet::rowsChanged, this, [this] { notifyRowsChanged(); });
@@ -675,7 +675,7 @@ Field &DataSet::addCalculatedField(const QString &name, QMetaType::Type type)
     Field &field = *d->store.back();
     field.m_column = d->calcCount++;
     field.readOnly = true;
-    d->byName.insert(name.toLower(), &field);
+    d->addName(name, &field);
     d->rebuildActive(!isActive());
     for (const RowPtr &row : d->rows)
         row->calc << QVariant();
@@ -703,7 +703,7 @@ void DataSet::defineFields(const QStringList &names, const QList<QMetaType::Type
         if (!field) {
             d->store.push_back(std::unique_ptr<Field>(new Field(this, names[i], FieldKind::Data, type)));
             field = d->store.back().get();
-            d->byName.insert(names[i].toLower(), field);
+            d->addName(names[i], field);
         }
         field->m_type = type;
         field->m_column = i;

@@ -96,30 +96,93 @@ void DataSet::Private::checkTextLengths(DataSet &owner, const RowData &row)
     }
 }
 
-void DataSet::Private::writeInsert(DataSet &owner, RowData &row)
+DataSet::Private::InsertShape DataSet::Private::insertShape(DataSet &owner, const RowData &row,
+                                                            const QSet<QString> &autos)
 {
-    checkTextLengths(owner, row);
     const tablewriter::TableInfo &info = tableInfo(owner);
-    const QSet<QString> autos = autoColumns(owner);
-    QList<ColumnValue> values;
-    QStringList returning;
-    QList<const Field *> returnedFields;
+    InsertShape shape;
     for (const Field *field : active) {
         if (field->m_kind != FieldKind::Data || field->m_column < 0)
             continue;
         const QString column = info.column(field->m_name);
         if (column.isEmpty())
             continue;
-        returning << column;
-        returnedFields << field;
+        shape.returning << column;
+        shape.returnedFields << field;
         const QVariant &value = row.values[field->m_column];
         if (autos.contains(column.toLower()) || isNullValue(value))
             continue;
-        values << ColumnValue {column, value};
+        shape.columns << ColumnValue {column, value};
     }
-    const QVariantList stored = tablewriter::insertRow(*owner.m_connection, info.name, values, returning);
-    for (int i = 0; i < stored.size() && i < returnedFields.size(); ++i)
-        row.values[returnedFields[i]->m_column] = stored[i];
+    return shape;
+}
+
+void DataSet::Private::takeStored(const InsertShape &shape, const QVariantList &stored, RowData &row)
+{
+    for (int i = 0; i < stored.size() && i < shape.returnedFields.size(); ++i)
+        row.values[shape.returnedFields[i]->m_column] = stored[i];
+}
+
+void DataSet::Private::writeInsert(DataSet &owner, RowData &row)
+{
+    checkTextLengths(owner, row);
+    const InsertShape shape = insertShape(owner, row, autoColumns(owner));
+    takeStored(shape, tablewriter::insertRow(*owner.m_connection, tableInfo(owner).name, shape.columns, shape.returning),
+               row);
+}
+
+void DataSet::Private::writeInserts(DataSet &owner, const std::vector<RowData *> &rows)
+{
+    const tablewriter::TableInfo &info = tableInfo(owner);
+    // Rows are told apart after a shared statement by the one number the
+    // database gives each of them; without it every row goes alone.
+    const QString identity = info.identity.size() == 1 ? info.column(info.identity.front()) : QString();
+    const QSet<QString> autos = autoColumns(owner);
+    if (rows.size() < 2 || identity.isEmpty() || !autos.contains(identity.toLower())) {
+        for (RowData *row : rows)
+            writeInsert(owner, *row);
+        return;
+    }
+    size_t first = 0;
+    while (first < rows.size()) {
+        checkTextLengths(owner, *rows[first]);
+        const InsertShape shape = insertShape(owner, *rows[first], autos);
+        QStringList columns;
+        for (const ColumnValue &value : shape.columns)
+            columns << value.column;
+        std::vector<InsertShape> shapes{shape};
+        // A run of rows that name the same columns (a null is left to the
+        // column's default, so a row with other nulls starts a run of its own).
+        size_t last = first + 1;
+        for (; last < rows.size(); ++last) {
+            checkTextLengths(owner, *rows[last]);
+            InsertShape next = insertShape(owner, *rows[last], autos);
+            QStringList nextColumns;
+            for (const ColumnValue &value : next.columns)
+                nextColumns << value.column;
+            if (nextColumns != columns)
+                break;
+            shapes.push_back(std::move(next));
+        }
+        if (columns.isEmpty() || !shape.returning.contains(identity)) {
+            for (size_t r = first; r < last; ++r)
+                writeInsert(owner, *rows[r]);
+        } else {
+            std::vector<QVariantList> values;
+            values.reserve(shapes.size());
+            for (const InsertShape &rowShape : shapes) {
+                QVariantList rowValues;
+                for (const ColumnValue &value : rowShape.columns)
+                    rowValues << value.value;
+                values.push_back(rowValues);
+            }
+            const std::vector<QVariantList> stored
+                = tablewriter::insertRows(*owner.m_connection, info.name, columns, values, shape.returning, identity);
+            for (size_t r = first; r < last; ++r)
+                takeStored(shapes[r - first], stored[r - first], *rows[r]);
+        }
+        first = last;
+    }
 }
 
 void DataSet::Private::writeUpdate(DataSet &owner, const RowData &row)
@@ -415,17 +478,31 @@ void DataSet::updateBatch()
     }
     if (d->writesToTable(*this)) {
         db::Transaction transaction(*m_connection);
+        // Consecutive new rows go out together, in the order they were made.
+        std::vector<RowData> written;
+        const auto flushInserts = [&] {
+            std::vector<RowData *> rows;
+            for (RowData &row : written)
+                rows.push_back(&row);
+            d->writeInserts(*this, rows);
+            const size_t first = inserted.size() - written.size();
+            for (size_t i = 0; i < written.size(); ++i)
+                inserted[first + i].second = written[i].values;
+            written.clear();
+        };
         for (const RowPtr &row : pending) {
-            if (row->deleted) {
-                d->writeDelete(*this, *row);
-            } else if (row->status == RowStatus::Inserted) {
-                RowData written = *row;
-                d->writeInsert(*this, written);
-                inserted.emplace_back(row, written.values);
-            } else {
-                d->writeUpdate(*this, *row);
+            if (!row->deleted && row->status == RowStatus::Inserted) {
+                written.push_back(*row);
+                inserted.emplace_back(row, QVariantList());
+                continue;
             }
+            flushInserts();
+            if (row->deleted)
+                d->writeDelete(*this, *row);
+            else
+                d->writeUpdate(*this, *row);
         }
+        flushInserts();
         transaction.commit();
     }
     for (auto &[row, values] : inserted)

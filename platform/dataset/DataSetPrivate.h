@@ -38,6 +38,7 @@ struct DataSet::Private
     // Every field this data set ever had, so references outlive close().
     std::vector<std::unique_ptr<Field>> store;
     QHash<QString, Field *> byName; // lower-case name
+    mutable QHash<QString, Field *> bySpelling;
     QList<Field *> active;          // fields of the open data set, in order
     int dataCount = 0;
     int calcCount = 0;
@@ -73,7 +74,22 @@ struct DataSet::Private
     RowPtr rowBeforeInsert;     // current row when the insert began, for a cancel
     bool signalsHeld = false; // a change happened while controls were disabled
 
-    Field *find(const QString &name) const { return byName.value(name.toLower()); }
+    // Callers name a field the same way every time, so each spelling is
+    // lowered once; the events of a bill line look up fields by the thousand.
+    Field *find(const QString &name) const
+    {
+        if (const auto spelled = bySpelling.constFind(name); spelled != bySpelling.constEnd())
+            return *spelled;
+        Field *field = byName.value(name.toLower());
+        if (field)
+            bySpelling.insert(name, field);
+        return field;
+    }
+    void addName(const QString &name, Field *field)
+    {
+        byName.insert(name.toLower(), field);
+        bySpelling.clear();
+    }
     bool isActiveField(const Field *field) const { return field && active.contains(const_cast<Field *>(field)); }
 
     // The row fields read at this moment.
@@ -96,7 +112,18 @@ struct DataSet::Private
     bool writesToTable(const DataSet &owner) const;
     const tablewriter::TableInfo &tableInfo(DataSet &owner);
     void checkTextLengths(DataSet &owner, const RowData &row);
+    // The columns a new row names (nulls and identities left to the
+    // database) and the fields its stored values come back to.
+    struct InsertShape
+    {
+        QList<tablewriter::ColumnValue> columns;
+        QStringList returning;
+        QList<const Field *> returnedFields;
+    };
+    InsertShape insertShape(DataSet &owner, const RowData &row, const QSet<QString> &autos);
+    static void takeStored(const InsertShape &shape, const QVariantList &stored, RowData &row);
     void writeInsert(DataSet &owner, RowData &row);
+    void writeInserts(DataSet &owner, const std::vector<RowData *> &rows);
     void writeUpdate(DataSet &owner, const RowData &row);
     void writeDelete(DataSet &owner, const RowData &row);
     QList<tablewriter::ColumnValue> keyTerms(DataSet &owner, const RowData &row);

@@ -5,6 +5,9 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace platform::tablewriter {
 
@@ -92,8 +95,13 @@ void readTextLengths(db::Connection &connection, TableInfo &info)
 
 QString TableInfo::column(const QString &name) const
 {
-    if (!byLowerName.isEmpty())
-        return byLowerName.value(name.toLower());
+    if (!byLowerName.isEmpty()) {
+        if (const auto spelled = bySpelling.constFind(name); spelled != bySpelling.constEnd())
+            return *spelled;
+        const QString column = byLowerName.value(name.toLower());
+        bySpelling.insert(name, column);
+        return column;
+    }
     for (const QString &candidate : columns) {
         if (candidate.compare(name, Qt::CaseInsensitive) == 0)
             return candidate;
@@ -212,6 +220,63 @@ QVariantList insertRow(db::Connection &connection, const QString &table, const Q
                 stored << query.value(i);
         }
     });
+    return stored;
+}
+
+std::vector<QVariantList> insertRows(db::Connection &connection, const QString &table, const QStringList &columns,
+                                     const std::vector<QVariantList> &rows, const QStringList &returnColumns,
+                                     const QString &identityColumn)
+{
+    const int identityAt = returnColumns.indexOf(identityColumn);
+    if (identityAt < 0 || columns.isEmpty())
+        throw DatabaseError(QStringLiteral("%1: rows written together need their identity column").arg(table));
+    // Far inside both backends' limits on bound values: Qt's SQLite driver
+    // looks each value's place up by a walk over all of them, so a statement of
+    // thousands costs more than it saves. A fixed row count keeps the statement
+    // texts few, so each is prepared once.
+    const bool postgres = connection.isPostgres();
+    const int maxValues = postgres ? 8000 : 1000;
+    constexpr int MaxRows = 100;
+    const int perStatement = std::max(1, std::min<int>(MaxRows, maxValues / int(columns.size())));
+    QStringList names;
+    for (const QString &column : columns)
+        names << checkedIdentifier(column);
+    QStringList returning;
+    for (const QString &column : returnColumns)
+        returning << checkedIdentifier(column);
+    const QString rowMarks = QStringLiteral("(%1)").arg(QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    std::vector<QVariantList> stored;
+    stored.reserve(rows.size());
+    for (size_t first = 0; first < rows.size(); first += size_t(perStatement)) {
+        const size_t count = std::min(rows.size() - first, size_t(perStatement));
+        QVariantList params;
+        for (size_t r = first; r < first + count; ++r) {
+            if (rows[r].size() != columns.size())
+                throw DatabaseError(QStringLiteral("%1: a row has %2 values for %3 columns")
+                                        .arg(table).arg(rows[r].size()).arg(columns.size()));
+            for (const QVariant &value : rows[r])
+                params << bindable(value, postgres);
+        }
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING %4")
+                                .arg(checkedIdentifier(table), names.join(QStringLiteral(", ")),
+                                     QStringList(int(count), rowMarks).join(QStringLiteral(", ")),
+                                     returning.join(QStringLiteral(", ")));
+        std::vector<QVariantList> chunk;
+        connection.read(sql, params, [&](QSqlQuery &query) {
+            while (query.next()) {
+                QVariantList values;
+                for (int i = 0; i < returning.size(); ++i)
+                    values << query.value(i);
+                chunk.push_back(values);
+            }
+        });
+        if (chunk.size() != count)
+            throw DatabaseError(QStringLiteral("%1: %2 of %3 rows came back").arg(table).arg(chunk.size()).arg(count));
+        std::sort(chunk.begin(), chunk.end(), [identityAt](const QVariantList &a, const QVariantList &b) {
+            return a.at(identityAt).toLongLong() < b.at(identityAt).toLongLong();
+        });
+        stored.insert(stored.end(), chunk.begin(), chunk.end());
+    }
     return stored;
 }
 

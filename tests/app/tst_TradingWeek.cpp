@@ -6,6 +6,7 @@
 #include "tests/app/RoadFixture.h"
 
 #include "bills/CodeNamePair.h"
+#include "bills/UntFootWrite.h"
 #include "bills/UntSellFade.h"
 #include "bills/UntStockFade.h"
 #include "core/KvPanel.h"
@@ -16,6 +17,7 @@
 #include "platform/prompt/PromptSeam.h"
 #include "queries/UntQueryBase.h"
 #include "queries/UntSearchItem.h"
+#include "queries/UntStockFind.h"
 #include "vouchers/UntCreateVoucher.h"
 
 #include "tests/fixtures/TestDatabase.h"
@@ -29,6 +31,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +150,16 @@ double cellNumber(const QAbstractItemModel *model, int row, int column)
     return text.toDouble();
 }
 
+// The column under the title the user reads.
+int columnTitled(const QAbstractItemModel *model, const QString &title)
+{
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (model->headerData(column, Qt::Horizontal).toString().startsWith(title))
+            return column;
+    ADD_FAILURE() << "no column " << title.toStdString();
+    return -1;
+}
+
 // The sum of a column of a query window's grid, as the user reads it.
 double columnTotal(TFrmQueryBase *window, const char *field)
 {
@@ -187,8 +200,8 @@ protected:
             "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife) VALUES "
             "('M01', '阿莫西林胶囊', 1, '0.25g*24粒', '胶囊剂', '盒', '华北制药', 10, 20, '0', 0, 0, 24), "
             "('F01', '维生素C片', 1, '0.1g*100片', '片剂', '瓶', '华北制药', 8, 15, '1', 0, 0, 24)"));
-        for (const auto &[partner, receivable, payable] :
-            { std::tuple { "C01", "300", "0" }, std::tuple { "S01", "0", "500" } })
+        for (const auto &[partner, receivable, payable] : { std::tuple { "C01", "300", "0" },
+                 std::tuple { "C02", "200", "0" }, std::tuple { "S01", "0", "500" }, std::tuple { "S02", "0", "100" } })
             db.exec(QStringLiteral("INSERT INTO Initializtion (Type, Code, Qian, MoneyOut) "
                                    "VALUES ('OughtInOut', ?, ?, ?)"),
                 { QString::fromLatin1(partner), M(receivable).toVariant(), M(payable).toVariant() });
@@ -200,14 +213,30 @@ protected:
     Currency cash, revenue, discounts, costOfSales, stockValue;
     QStringList lineCostsWrong;
 
-    void receive(const QString &room, const TypedLine &line, const QString &method)
+    void receive(const QString &room, const TypedLine &line)
     {
         Holding &h = stock[line.ware + u'/' + room];
         h.quantity += line.quantity;
         h.value += line.net();
         stockValue += line.net();
         h.lots.push_back({ line.quantity, Currency::fromDouble(line.net().toDouble() / line.quantity) });
-        Q_UNUSED(method);
+    }
+
+    // A sales return of a moving-average ware comes back at the room's unit
+    // cost.
+    Currency takeBack(const QString &room, const TypedLine &line)
+    {
+        Holding &h = stock[line.ware + u'/' + room];
+        const Currency cost = unitCost(h).multipliedBy(line.quantity).rounded(2);
+        h.quantity += line.quantity;
+        h.value += cost;
+        stockValue += cost;
+        return cost;
+    }
+
+    static Currency unitCost(const Holding &h)
+    {
+        return Currency::fromDouble(h.value.toDouble() / h.quantity).rounded(2);
     }
 
     Currency issue(const QString &room, const TypedLine &line, bool firstInFirstOut)
@@ -281,14 +310,18 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     const TypedLine f5 { QStringLiteral("F01"), 5, M("9") };
     const TypedLine sellM { QStringLiteral("M01"), 3, M("20"), 0.1 }; // 60 listed, 6 off
     const TypedLine sellM2 { QStringLiteral("M01"), 4, M("20") };
+    const TypedLine backFromC01 { QStringLiteral("M01"), 1, M("20"), 0.1 }; // 20 listed, 2 off
     const std::vector<Bill> bills {
         { "JHD", QStringLiteral("S01"), QStringLiteral("01"), { m10, f10 }, QStringLiteral("01") },
         { "JHD", QStringLiteral("S02"), QStringLiteral("01"), { m10off, f5 }, QString() },
         { "XSD", QStringLiteral("C01"), QStringLiteral("01"), { sellM }, QStringLiteral("01") },
         { "XSD", QStringLiteral("C02"), QStringLiteral("01"), { sellM2 }, QString() },
+        { "XSTHD", QStringLiteral("C01"), QStringLiteral("01"), { backFromC01 }, QStringLiteral("01") },
     };
-    owed[QStringLiteral("C01")] = M("300");
-    owed[QStringLiteral("S01")] = -M("500");
+    const std::map<QString, Currency> opening { { QStringLiteral("C01"), M("300") },
+        { QStringLiteral("C02"), M("200") }, { QStringLiteral("S01"), -M("500") },
+        { QStringLiteral("S02"), -M("100") } };
+    owed = opening;
 
     const Bill *typing = nullptr;
     QStringList savedNumbers;
@@ -309,10 +342,10 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
         if (bill->isVisible())
             bill->close();
     };
-    driver.onWindow(QStringLiteral("TFrmStockFade"), typeBill);
-    driver.onWindow(QStringLiteral("TFrmStockFade"), typeBill);
-    driver.onWindow(QStringLiteral("TFrmSellFade"), typeBill);
-    driver.onWindow(QStringLiteral("TFrmSellFade"), typeBill);
+    for (const Bill &bill : bills)
+        driver.onWindow(QLatin1String(bill.kind).startsWith(QLatin1String("JH")) ? QStringLiteral("TFrmStockFade")
+                                                                                 : QStringLiteral("TFrmSellFade"),
+            typeBill);
 
     // The wizard: every kind that offers bills gets them all ticked and
     // converted.
@@ -364,6 +397,50 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
         window->close();
     });
 
+    // The partner accounts: one row per partner with what it owes and is owed.
+    std::map<QString, Currency> balances;
+    driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
+        auto *accounts = static_cast<TFrmQueryBase *>(window);
+        const QAbstractItemModel *model = accounts->DBGrid->model();
+        road::waitUntil([&] { return model->rowCount() >= 4; }, 5000);
+        const int name = columnTitled(model, QStringLiteral("单位名称"));
+        const int receivable = columnTitled(model, QStringLiteral("应收款"));
+        const int payable = columnTitled(model, QStringLiteral("应付款"));
+        for (int row = 0; row < model->rowCount(); ++row)
+            balances[model->data(model->index(row, name)).toString().trimmed()]
+                = Currency::fromDouble(cellNumber(model, row, receivable) - cellNumber(model, row, payable));
+        window->close();
+    });
+    // The reconciliation of receivables: a settlement number typed on the
+    // opening line of one customer.
+    driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
+        auto *reconciliation = static_cast<TFrmStockFind *>(window);
+        QTableView *grid = reconciliation->DBGrid;
+        const QAbstractItemModel *model = grid->model();
+        road::waitUntil([&] { return model->rowCount() > 0; }, 5000);
+        const int name = columnTitled(model, QStringLiteral("单位名称"));
+        const int number = columnTitled(model, QStringLiteral("单据编号"));
+        const int settlement = columnTitled(model, QStringLiteral("结算号"));
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->data(model->index(row, name)).toString().trimmed() != QStringLiteral("仁和大药房")
+                || cellNumber(model, row, number) != 0)
+                continue;
+            const QModelIndex cell = model->index(row, settlement);
+            grid->scrollTo(cell);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            break;
+        }
+        window->close();
+    });
+    bool numbered = false;
+    driver.onWindow(QStringLiteral("TFrmFootWrite"), [&](QWidget *window) {
+        auto *dialog = static_cast<TFrmFootWrite *>(window);
+        typeIntoEdit(dialog->Edit1, QStringLiteral("QC01"));
+        QTest::mouseClick(dialog->PanOk, Qt::LeftButton);
+        numbered = true;
+    });
+
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
         driver.leaveOpen(main);
@@ -374,43 +451,61 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
         };
         for (const Bill &bill : bills) {
             typing = &bill;
-            const bool purchase = QLatin1String(bill.kind) == QLatin1String("JHD");
-            open(purchase ? QStringLiteral("TFrmStockFade") : QStringLiteral("TFrmSellFade"),
-                QStringLiteral("BillListType=") + QString::fromLatin1(bill.kind));
+            const QString kind = QString::fromLatin1(bill.kind);
+            const bool purchaseSide = kind.startsWith(QLatin1String("JH"));
+            const bool isReturn = kind.endsWith(QLatin1String("THD"));
+            open(purchaseSide ? QStringLiteral("TFrmStockFade") : QStringLiteral("TFrmSellFade"),
+                QStringLiteral("BillListType=") + kind);
             // The books move as the bill says, and nothing waits for a repair.
             Currency net;
             for (const TypedLine &line : bill.lines) {
                 net += line.net();
-                if (purchase) {
-                    receive(bill.room, line, {});
-                } else {
-                    const Currency cost = issue(bill.room, line, line.ware == QLatin1String("F01"));
-                    costOfSales += cost;
-                    revenue += line.gross();
-                    discounts += line.agio();
-                    const Currency stored = Currency::fromVariant(
-                        db.scalar(QStringLiteral("SELECT Cost FROM SellFade WHERE ListType = 'XSD' AND WareCode = ? "
-                                                 "AND Unit = ?"),
-                            { line.ware, bill.partner }));
-                    if (stored != cost)
-                        lineCostsWrong << line.ware + QStringLiteral(": ") + stored.toString() + QStringLiteral(" for ")
-                                + cost.toString();
+                if (kind == QLatin1String("JHD")) {
+                    receive(bill.room, line);
+                    continue;
                 }
+                const bool fifo = line.ware == QLatin1String("F01");
+                Currency cost;
+                if (kind == QLatin1String("XSTHD")) {
+                    cost = takeBack(bill.room, line);
+                    costOfSales -= cost;
+                    revenue -= line.gross();
+                    discounts -= line.agio();
+                } else {
+                    cost = issue(bill.room, line, fifo);
+                    if (kind == QLatin1String("XSD")) {
+                        costOfSales += cost;
+                        revenue += line.gross();
+                        discounts += line.agio();
+                    }
+                }
+                const Currency stored = Currency::fromVariant(
+                    db.scalar(QStringLiteral("SELECT Cost FROM %1 WHERE ListType = ? AND WareCode = ? AND Unit = ?")
+                                  .arg(purchaseSide ? QStringLiteral("StockFade") : QStringLiteral("SellFade")),
+                        { kind, line.ware, bill.partner }));
+                if (stored != cost)
+                    lineCostsWrong << kind + u' ' + line.ware + QStringLiteral(": ") + stored.toString()
+                            + QStringLiteral(" for ") + cost.toString();
             }
-            const QString partner = bill.partner;
             const Currency paid = bill.payWay.isEmpty() ? Currency() : net;
-            if (purchase) {
-                owed[partner] -= net - paid;
-                cash -= paid;
-            } else {
-                owed[partner] += net - paid;
-                cash += paid;
-            }
+            // Money goes out for purchases and sales returns, comes in for
+            // sales and purchase returns.
+            const bool moneyOut = purchaseSide != isReturn;
+            // What customers owe grows with sales, what is owed to suppliers
+            // with purchases; returns shrink them.
+            const bool owesMore = !purchaseSide != isReturn;
+            owed[bill.partner] += owesMore ? net - paid : paid - net;
+            cash += moneyOut ? -paid : paid;
             expectStock(bill.kind);
         }
+        // The stock status finds nothing to repair.
+        open(QStringLiteral("TFrmStoragestatus"));
+        expectStock("after the stock status");
         open(QStringLiteral("TFrmCreateVoucher"));
         open(QStringLiteral("TFrmSellSort"));
         open(QStringLiteral("TFrmSellCost"));
+        open(QStringLiteral("TFrmStockFind"), QStringLiteral("FormMode=5"));
+        open(QStringLiteral("TFrmStockFind"), QStringLiteral("FormMode=3"));
         PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
         main->close();
     });
@@ -420,8 +515,9 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     EXPECT_FALSE(driver.gaveUp());
     EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
-    EXPECT_EQ(savedNumbers, (QStringList { "JHD0000000001", "JHD0000000002", "XSD0000000001", "XSD0000000002" }));
-    EXPECT_EQ(converted, (QStringList { "XSD", "JHD" }));
+    EXPECT_EQ(savedNumbers,
+        (QStringList { "JHD0000000001", "JHD0000000002", "XSD0000000001", "XSD0000000002", "XSTHD0000000001" }));
+    EXPECT_EQ(converted, (QStringList { "XSD", "XSTHD", "JHD" }));
 
     // Every voucher balances.
     for (const auto &row : db.select(QStringLiteral("SELECT VoucherNo, SUM(COALESCE(DebitMoney, 0)), "
@@ -438,10 +534,11 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     };
     Currency receivable, payable;
     for (const auto &[partner, amount] : owed) {
+        const Currency week = amount - opening.at(partner);
         if (partner.startsWith(u'C'))
-            receivable += amount - (partner == QLatin1String("C01") ? M("300") : Currency());
+            receivable += week;
         else
-            payable -= amount + (partner == QLatin1String("S01") ? M("500") : Currency());
+            payable -= week;
     }
     EXPECT_EQ(subject("1001"), cash.toString()) << "cash = received - paid";
     EXPECT_EQ(subject("1131"), receivable.toString()) << "receivable = what the week's customers still owe";
@@ -459,6 +556,21 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     EXPECT_NEAR(analysis["ranking profit"], net - costOfSales.toDouble(), 0.005);
     EXPECT_NEAR(analysis["cost table profit"], net - costOfSales.toDouble(), 0.005);
     EXPECT_TRUE(lineCostsWrong.isEmpty()) << lineCostsWrong.join(QLatin1Char('\n')).toStdString();
+
+    // Partner balances = opening + bills - payments, per partner.
+    const std::map<QString, QString> names { { QStringLiteral("C01"), QStringLiteral("仁和大药房") },
+        { QStringLiteral("C02"), QStringLiteral("百姓大药房") },
+        { QStringLiteral("S01"), QStringLiteral("华东医药供应站") },
+        { QStringLiteral("S02"), QStringLiteral("康泰医药公司") } };
+    for (const auto &[partner, amount] : owed)
+        EXPECT_EQ(balances[names.at(partner)].toString(), amount.toString()) << partner.toStdString();
+    // The settlement number stays on the one opening line it was typed on.
+    EXPECT_TRUE(numbered);
+    const auto kept = db.select(QStringLiteral("SELECT UnitCode, WlSign, ListType, ListNo, FootNo FROM ComeGoFootNo"));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front().value(0).toString() + kept.front().value(1).toString() + kept.front().value(2).toString()
+            + kept.front().value(3).toString() + kept.front().value(4).toString(),
+        QStringLiteral("C0110QC01"));
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(TradingWeek);

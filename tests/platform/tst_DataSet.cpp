@@ -473,6 +473,54 @@ TEST_P(DataSetTest, UpdateBatchWritesInOrderAndCancelBatchRestores)
     EXPECT_EQ(ds->fieldByName("Id").asInteger(), db().scalar("SELECT Id FROM ProbeLine WHERE WareCode = 'W05'").toInt());
 }
 
+TEST_P(DataSetTest, NewRowsOfABatchGoOutTogetherEachWithItsOwnStoredValues)
+{
+    auto ds = lines(true);
+    ds->open();
+    // What one row costs: the table's description, its transaction, its insert.
+    ds->append();
+    ds->setValue("WareCode", "W00");
+    ds->updateBatch();
+    const quint64 beforeOne = db().statementsRun();
+    ds->append();
+    ds->setValue("WareCode", "W00");
+    ds->updateBatch();
+    const quint64 oneRow = db().statementsRun() - beforeOne;
+    constexpr int Rows = 250;
+    for (int i = 0; i < Rows; ++i) {
+        ds->append();
+        ds->setValue("WareCode", QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')));
+        ds->setValue("Numb", i);
+        // The second half leaves its price to the table, so it names other columns.
+        if (i < Rows / 2)
+            ds->setValue("Price", i + 0.25);
+        ds->post();
+    }
+    const quint64 before = db().statementsRun();
+    ds->updateBatch();
+    // A statement per hundred rows of a run that names the same columns,
+    // instead of one per row: two runs of 125 rows.
+    EXPECT_EQ(db().statementsRun() - before, oneRow - 1 + 4);
+    EXPECT_EQ(count("ProbeLine"), Rows + 4);
+
+    // The rows got their numbers in the order they were made, and each row of
+    // the data set holds what the table holds for it.
+    int previousId = 0;
+    ds->moveTo(4);
+    for (int i = 0; i < Rows; ++i, ds->next()) {
+        ASSERT_FALSE(ds->eof());
+        const int id = ds->fieldByName("Id").asInteger();
+        EXPECT_GT(id, previousId) << i;
+        previousId = id;
+        const auto stored = db().select(QStringLiteral("SELECT WareCode, Numb, Lsbz FROM ProbeLine WHERE Id = ?"), {id});
+        ASSERT_EQ(stored.size(), 1u) << i;
+        EXPECT_EQ(stored.front().value(0).toString(), ds->fieldByName("WareCode").asString()) << i;
+        EXPECT_EQ(stored.front().value(1).toDouble(), double(i)) << i;
+        EXPECT_EQ(ds->fieldByName("Price").isNull(), i >= Rows / 2) << i;
+        EXPECT_EQ(ds->fieldByName("Lsbz").asInteger(), 0) << i; // the column default came back
+    }
+}
+
 TEST_P(DataSetTest, FailedBatchKeepsEveryPendingChange)
 {
     auto wares = makeDataSet("SELECT * FROM ProbeWare ORDER BY WareCode", true);
