@@ -9,6 +9,7 @@
 #include "core/LoginState.h"
 #include "core/PriceFill.h"
 #include "core/Sound.h"
+#include "core/StockPostingLedger.h"
 #include "core/UntMsgBox.h"
 #include "platform/app/AppError.h"
 #include "platform/dataset/DataSet.h"
@@ -49,9 +50,14 @@ void setMoneyIfChanged(DataSet &lines, const char *field, Currency value)
 }
 
 // Moving-average and parcel-costed wares carry their cost from the quantity.
+// The method is the line's own ware's: the window only remembers the ware
+// filled last, which need not be this line's.
 void costFromQuantity(BillLines which, DataSet &lines)
 {
-    if (!CostFollowsQuantity(windowPriceMethod(which)))
+    const QString ware = lines.fieldByName(QStringLiteral("WareCode")).asString().trimmed();
+    const QString method
+        = ware.isEmpty() || !lines.connection() ? windowPriceMethod(which) : WarePriceMethod(*lines.connection(), ware);
+    if (!CostFollowsQuantity(method))
         return;
     lines.setValue(QStringLiteral("Cost"),
                    LineAmount(lines.fieldByName(QStringLiteral("CostPrice")).asCurrency(),

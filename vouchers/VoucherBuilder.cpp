@@ -178,8 +178,9 @@ void BillConverter::readRows()
 void BillConverter::readValues()
 {
     const BillRow &head = m_rows.front();
-    Currency total, tax, agio, cost, lineNet, sum, change, groupA, groupB;
+    Currency total, tax, agio, cost, lineNet, sum, change, groupA, groupB, netOverCost;
     for (const BillRow &row : m_rows) {
+        netOverCost += row.paymentForGoods - row.agioSum - row.cost;
         const Currency column
             = m_rule.sumColumn == QLatin1String("PaymentForGoods") ? row.paymentForGoods : row.paymentAndTax;
         sum += column;
@@ -239,6 +240,7 @@ void BillConverter::readValues()
         { QStringLiteral("Cost"), cost }, { QStringLiteral("Paid"), paid },
         { QStringLiteral("PaidOrDue"), paidThrough ? paid : due }, { QStringLiteral("Unpaid"), unpaid },
         { QStringLiteral("Over"), -unpaid }, { QStringLiteral("S"), sum }, { QStringLiteral("D"), change },
+        { QStringLiteral("NetOverCost"), netOverCost }, { QStringLiteral("CostOverNet"), -netOverCost },
         { QStringLiteral("Bal"), groupA - groupB }, { QStringLiteral("NegBal"), groupB - groupA } };
 }
 

@@ -303,12 +303,16 @@ const PostingRule &PurchaseReturnRule()
         r.due = DueAmount::TotalLessAgio;
         r.inOutType = QStringLiteral("InOutMode");
         r.usesPayment = true;
+        // The goods leave the ledger at their cost; what the supplier refunds
+        // beyond (or short of) it is the return's difference.
         r.entries = {
             Bill(S::Debit, Sub::PaymentOrSlot, 1, "PaidOrDue"),
             Bill(S::Debit, Sub::Slot, 1, "Unpaid", W::PaidPositive),
-            Line(S::Credit, Sub::Slot, 2, "NetGoods"),
+            Bill(S::Debit, Sub::Slot, 5, "CostOverNet", W::Positive),
+            Line(S::Credit, Sub::Slot, 2, "Cost"),
             Bill(S::Credit, Sub::Slot, 3, "Tax", W::Taxed),
             Bill(S::Credit, Sub::Slot, 4, "Over", W::PaidPositive),
+            Bill(S::Credit, Sub::Slot, 5, "NetOverCost", W::Positive),
         };
         return r;
     }();

@@ -81,6 +81,7 @@ INSERT INTO VoucherSubject (ListType, FlagCode, ItemName, SubjectCode) VALUES
     ('JHTHD', 2, '库存商品', '1243'),
     ('JHTHD', 3, '进项税额', '217101'),
     ('JHTHD', 4, '多退款项', '2121'),
+    ('JHTHD', 5, '退货差价', '5401'),
     ('JRZJHD', 1, '商品采购', '1201'),
     ('JRZJHD', 2, '进项税额', '217101'),
     ('JRZJHD', 3, '进货费用', '5501'),

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using platform::Currency;
@@ -112,6 +113,12 @@ void typeIntoCell(QTableView *grid, int row, const QString &field, const QString
     const QModelIndex cell = model->index(row, model->columnOf(field));
     ASSERT_TRUE(cell.isValid()) << field.toStdString();
     grid->scrollTo(cell);
+    // Back in the bill after a question was answered, as the user's click on
+    // its window brings it back.
+    if (!grid->window()->isActiveWindow()) {
+        grid->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(grid->window()));
+    }
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     typeKeys(text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -132,6 +139,27 @@ void typeLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines)
         typeIntoCell(bill.DBGrid1, row, QStringLiteral("ExTaxPrice"), line.price.toString(2));
         if (line.agioRate != 0)
             typeIntoCell(bill.DBGrid1, row, QStringLiteral("AgioRate"), QString::number(line.agioRate));
+    }
+}
+
+// The copied lines of a source bill cut down to the typed ones: a line of
+// another ware is deleted (F3), a typed ware gets its typed quantity.
+void keepTypedLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines)
+{
+    QTableView *grid = bill.DBGrid1;
+    auto *model = static_cast<platform::DataSetModel *>(grid->model());
+    const int wareColumn = model->columnOf(QStringLiteral("WareCode"));
+    for (int row = model->rowCount() - 1; row >= 0; --row) {
+        const QString ware = model->data(model->index(row, wareColumn)).toString().trimmed();
+        const auto typed
+            = std::find_if(lines.begin(), lines.end(), [&](const TypedLine &line) { return line.ware == ware; });
+        if (typed == lines.end()) {
+            const QModelIndex cell = model->index(row, wareColumn);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+            continue;
+        }
+        typeIntoCell(grid, row, QStringLiteral("Numb"), QString::number(typed->quantity));
     }
 }
 
@@ -210,7 +238,7 @@ protected:
     // The books as the test keeps them.
     std::map<QString, Holding> stock; // ware + room
     std::map<QString, Currency> owed; // partner: what customers owe (+) and suppliers are owed (-)
-    Currency cash, revenue, discounts, costOfSales, stockValue;
+    Currency cash, revenue, discounts, costOfSales, stockValue, returnDifference;
     QStringList lineCostsWrong;
 
     void receive(const QString &room, const TypedLine &line)
@@ -292,6 +320,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     driver.answerQuestion(QStringLiteral("在生成凭证前，请到查询中查看库存状况！"));
     driver.answerQuestion(QStringLiteral("查询销售排行榜前，请先查看库存状况！"));
     driver.answerQuestion(QStringLiteral("凭证已生成完毕！"));
+    driver.answerQuestion(QStringLiteral("真的删除吗？"));
     logInAsAdministrator(driver);
     platform::db::Connection &db = program->accountSet();
 
@@ -303,6 +332,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
         QString room;
         std::vector<TypedLine> lines;
         QString payWay; // empty: nothing paid with the bill
+        int sourceNo = 0; // the order the lines are copied from
     };
     const TypedLine m10 { QStringLiteral("M01"), 10, M("10") };
     const TypedLine f10 { QStringLiteral("F01"), 10, M("8") };
@@ -310,13 +340,19 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     const TypedLine f5 { QStringLiteral("F01"), 5, M("9") };
     const TypedLine sellM { QStringLiteral("M01"), 3, M("20"), 0.1 }; // 60 listed, 6 off
     const TypedLine sellM2 { QStringLiteral("M01"), 4, M("20") };
+    const TypedLine ordered { QStringLiteral("M01"), 5, M("20") };
+    // Two of the discounted purchase go back to their supplier.
+    const TypedLine backToS02 { QStringLiteral("M01"), 2, M("12"), 0.1 };
     const TypedLine backFromC01 { QStringLiteral("M01"), 1, M("20"), 0.1 }; // 20 listed, 2 off
     const std::vector<Bill> bills {
         { "JHD", QStringLiteral("S01"), QStringLiteral("01"), { m10, f10 }, QStringLiteral("01") },
         { "JHD", QStringLiteral("S02"), QStringLiteral("01"), { m10off, f5 }, QString() },
         { "XSD", QStringLiteral("C01"), QStringLiteral("01"), { sellM }, QStringLiteral("01") },
         { "XSD", QStringLiteral("C02"), QStringLiteral("01"), { sellM2 }, QString() },
+        { "JHTHD", QStringLiteral("S02"), QStringLiteral("01"), { backToS02 }, QStringLiteral("01"), 2 },
         { "XSTHD", QStringLiteral("C01"), QStringLiteral("01"), { backFromC01 }, QStringLiteral("01") },
+        { "XSDD", QStringLiteral("C02"), QString(), { ordered }, QString() },
+        { "XSD", QStringLiteral("C02"), QStringLiteral("01"), { ordered }, QString(), 1 },
     };
     const std::map<QString, Currency> opening { { QStringLiteral("C01"), M("300") },
         { QStringLiteral("C02"), M("200") }, { QStringLiteral("S01"), -M("500") },
@@ -328,24 +364,35 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     const auto typeBill = [&](QWidget *window) {
         auto *bill = static_cast<TFrmBillBase *>(window);
         typeHeadCode(bill->UnitPair, typing->partner);
-        typeHeadCode(bill->StoragePair, typing->room);
+        if (!typing->room.isEmpty())
+            typeHeadCode(bill->StoragePair, typing->room);
         typeHeadCode(bill->ClerkPair, QStringLiteral("zhang"));
-        typeLines(*bill, typing->lines);
+        if (typing->sourceNo != 0) {
+            typeIntoEdit(bill->Edit_SourceNo, QString::number(typing->sourceNo)); // its lines are copied
+            keepTypedLines(*bill, typing->lines);
+        } else {
+            typeLines(*bill, typing->lines);
+        }
         Currency net;
         for (const TypedLine &line : typing->lines)
             net += line.net();
         if (!typing->payWay.isEmpty())
             typeHeadCode(bill->InoutPair, typing->payWay);
-        typeIntoEdit(bill->Edit_MoneySum, typing->payWay.isEmpty() ? QStringLiteral("0") : net.toString(2));
+        if (bill->Edit_MoneySum->isVisible())
+            typeIntoEdit(bill->Edit_MoneySum, typing->payWay.isEmpty() ? QStringLiteral("0") : net.toString(2));
         savedNumbers << bill->Edit_ListNo->text();
         QTest::mouseClick(bill->Pane80, Qt::LeftButton); // 保 存
         if (bill->isVisible())
             bill->close();
     };
+    const auto windowOf = [](const char *kind) {
+        const QLatin1String code(kind);
+        if (code.startsWith(QLatin1String("JH")))
+            return QStringLiteral("TFrmStockFade");
+        return code == QLatin1String("XSDD") ? QStringLiteral("TFrmIndent") : QStringLiteral("TFrmSellFade");
+    };
     for (const Bill &bill : bills)
-        driver.onWindow(QLatin1String(bill.kind).startsWith(QLatin1String("JH")) ? QStringLiteral("TFrmStockFade")
-                                                                                 : QStringLiteral("TFrmSellFade"),
-            typeBill);
+        driver.onWindow(windowOf(bill.kind), typeBill);
 
     // The wizard: every kind that offers bills gets them all ticked and
     // converted.
@@ -433,6 +480,16 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
         }
         window->close();
     });
+    // The execution of the sales order: the sale made from it.
+    double executed = -1;
+    driver.onWindow(QStringLiteral("TFrmIndentPlanQuery"), [&](QWidget *window) {
+        const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
+        road::waitUntil([&] { return model->rowCount() > 0; }, 5000);
+        EXPECT_EQ(model->rowCount(), 1);
+        if (model->rowCount() > 0)
+            executed = cellNumber(model, 0, columnTitled(model, QStringLiteral("销售数量")));
+        window->close();
+    });
     bool numbered = false;
     driver.onWindow(QStringLiteral("TFrmFootWrite"), [&](QWidget *window) {
         auto *dialog = static_cast<TFrmFootWrite *>(window);
@@ -454,8 +511,10 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
             const QString kind = QString::fromLatin1(bill.kind);
             const bool purchaseSide = kind.startsWith(QLatin1String("JH"));
             const bool isReturn = kind.endsWith(QLatin1String("THD"));
-            open(purchaseSide ? QStringLiteral("TFrmStockFade") : QStringLiteral("TFrmSellFade"),
-                QStringLiteral("BillListType=") + kind);
+            open(windowOf(bill.kind), QStringLiteral("BillListType=") + kind);
+            if (kind == QLatin1String("XSDD"))
+                continue; // an order moves neither goods nor money
+            const int listNo = savedNumbers.last().right(10).toInt();
             // The books move as the bill says, and nothing waits for a repair.
             Currency net;
             for (const TypedLine &line : bill.lines) {
@@ -477,12 +536,15 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
                         costOfSales += cost;
                         revenue += line.gross();
                         discounts += line.agio();
+                    } else {
+                        // Refunded beyond what the goods cost the room.
+                        returnDifference += line.net() - cost;
                     }
                 }
                 const Currency stored = Currency::fromVariant(
-                    db.scalar(QStringLiteral("SELECT Cost FROM %1 WHERE ListType = ? AND WareCode = ? AND Unit = ?")
+                    db.scalar(QStringLiteral("SELECT Cost FROM %1 WHERE ListType = ? AND ListNo = ? AND WareCode = ?")
                                   .arg(purchaseSide ? QStringLiteral("StockFade") : QStringLiteral("SellFade")),
-                        { kind, line.ware, bill.partner }));
+                        { kind, listNo, line.ware }));
                 if (stored != cost)
                     lineCostsWrong << kind + u' ' + line.ware + QStringLiteral(": ") + stored.toString()
                             + QStringLiteral(" for ") + cost.toString();
@@ -506,6 +568,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
         open(QStringLiteral("TFrmSellCost"));
         open(QStringLiteral("TFrmStockFind"), QStringLiteral("FormMode=5"));
         open(QStringLiteral("TFrmStockFind"), QStringLiteral("FormMode=3"));
+        open(QStringLiteral("TFrmIndentPlanQuery"), QStringLiteral("FormKind=SellIndentQuery"));
         PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
         main->close();
     });
@@ -516,8 +579,10 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
     EXPECT_EQ(savedNumbers,
-        (QStringList { "JHD0000000001", "JHD0000000002", "XSD0000000001", "XSD0000000002", "XSTHD0000000001" }));
-    EXPECT_EQ(converted, (QStringList { "XSD", "XSTHD", "JHD" }));
+        (QStringList { "JHD0000000001", "JHD0000000002", "XSD0000000001", "XSD0000000002", "JHTHD0000000001",
+            "XSTHD0000000001", "XSDD0000000001", "XSD0000000003" }));
+    EXPECT_EQ(executed, ordered.quantity) << "the sale made from the order";
+    EXPECT_EQ(converted, (QStringList { "XSD", "XSTHD", "JHD", "JHTHD" }));
 
     // Every voucher balances.
     for (const auto &row : db.select(QStringLiteral("SELECT VoucherNo, SUM(COALESCE(DebitMoney, 0)), "
@@ -547,7 +612,8 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     EXPECT_EQ(subject("1201"), Currency().toString()) << "goods bought are all moved into stock";
     EXPECT_EQ(subject("5101"), (-revenue).toString());
     EXPECT_EQ(subject("5501"), discounts.toString()) << "the sales discounts";
-    EXPECT_EQ(subject("5401"), costOfSales.toString()) << "cost of sales = the cost of the sold lines";
+    EXPECT_EQ(subject("5401"), (costOfSales - returnDifference).toString())
+        << "cost of sales = the cost of the sold lines, less what a purchase return refunded beyond its cost";
 
     // The analyses count what the customers owe after their discounts.
     const double net = (revenue - discounts).toDouble();

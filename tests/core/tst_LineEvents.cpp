@@ -167,6 +167,26 @@ TEST_P(LineEventsTest, UnknownFormatLeavesMoneyButMovingAverageCostFollowsQuanti
     EXPECT_EQ(moneyOf(sale, "Cost"), money("9"));
 }
 
+// A first-in-first-out ware typed after a moving-average one: the first
+// line's cost still follows its quantity.
+TEST_P(LineEventsTest, ALinesCostFollowsItsOwnWaresMethod)
+{
+    insertWare(db(), { QStringLiteral("F"), QStringLiteral("1") });
+    DataSet &sale = typed(BillLines::SellFade, "XSD");
+    sale.setValue(QStringLiteral("CostPrice"), money("4.5"));
+    sale.setValue(QStringLiteral("Numb"), 2.0);
+    sale.post();
+    sale.append();
+    sale.setValue(QStringLiteral("WareCode"), QStringLiteral("F"));
+    sale.setValue(QStringLiteral("Numb"), 1.0);
+    sale.post();
+    EXPECT_EQ(window.BillLinePriceMethod, QLatin1String("1"));
+    sale.first();
+    sale.edit();
+    sale.setValue(QStringLiteral("Numb"), 3.0);
+    EXPECT_EQ(moneyOf(sale, "Cost"), money("13.5"));
+}
+
 TEST_P(LineEventsTest, MovementAndPlanLinesPriceTheirQuantity)
 {
     DataSet &movement = typed(BillLines::BorrowLoan, "BSD");
