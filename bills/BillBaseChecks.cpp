@@ -1,6 +1,7 @@
 #include "bills/UntBillBase.h"
 
 #include "bills/LineStockChecks.h"
+#include "bills/LineWholeness.h"
 #include "core/AccountSettings.h"
 #include "core/BillEngine.h"
 #include "core/LineArithmetic.h"
@@ -8,6 +9,9 @@
 #include "core/StockPostingLedger.h"
 #include "core/TextHelpers.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetModel.h"
+
+#include <QTableView>
 
 using platform::DataSet;
 
@@ -74,4 +78,93 @@ void TFrmBillBase::CheckStockBalance(const CheckedLine &line, const QString &roo
     const double available = qty(stock - others);
     if (available < line.quantity)
         refuseLine(message + GeneralNumberText(available), QStringLiteral("返回"));
+}
+
+bool TFrmBillBase::LineKeyKnown(const QString &code) const
+{
+    return WareAllowedOnLine(Db(), code, Source(), CurrentUnitSign, SourceNumber());
+}
+
+QString TFrmBillBase::GridTitleOf(const QString &field, const QString &fallback) const
+{
+    const platform::DataSetModel *model = activeSlot().model;
+    if (model) {
+        for (const auto &column : model->columns()) {
+            if (column.fieldName.compare(field, Qt::CaseInsensitive) == 0 && !column.title.trimmed().isEmpty())
+                return column.title.trimmed();
+        }
+    }
+    return fallback;
+}
+
+LineWholeRule TFrmBillBase::LineRule() const
+{
+    LineWholeRule rule;
+    rule.keyTitle = GridTitleOf(LineKeyField(), QStringLiteral("货品编码"));
+    rule.keyKnown = [this](const QString &code) { return LineKeyKnown(code); };
+    // A plan line may stand without its quantity; other goods lines may not.
+    if (QuantityField().compare(QLatin1String("Numb"), Qt::CaseInsensitive) == 0)
+        rule.quantityTitle = GridTitleOf(QuantityField(), QStringLiteral("数量"));
+    if (QuantityField().isEmpty())
+        rule.amountTitle = GridTitleOf(QStringLiteral("PaymentAndTax"), QStringLiteral("金额"));
+    rule.leavesStock = LinesLeaveStock();
+    return rule;
+}
+
+bool TFrmBillBase::CheckLinesWhole()
+{
+    for (int grid = 0; grid < GridCount(); ++grid) {
+        const ActiveGridScope scope(*this, grid);
+        if (!checkGridLinesWhole())
+            return false;
+    }
+    return true;
+}
+
+bool TFrmBillBase::checkGridLinesWhole()
+{
+    DataSet &lines = Lines();
+    if (!lines.isActive())
+        return true;
+    const LineWholeRule rule = LineRule();
+    // Read as the grid shows them, the line being typed included, without
+    // moving: nothing is posted while the lines are looked at.
+    platform::DataSetModel reader(&lines);
+    reader.setColumns({ { LineKeyField(), {} }, { QStringLiteral("Numb"), {} }, { QStringLiteral("PaymentAndTax"), {} },
+        { QStringLiteral("CostPrice"), {} }, { QStringLiteral("BatchNo"), {} } });
+    const auto valuesAt = [&reader](int row) {
+        const auto cell = [&](int column) { return reader.data(reader.index(row, column), Qt::EditRole).toString(); };
+        return LineValues { cell(0), cell(1).toDouble(), cell(2).toDouble(), !cell(3).isEmpty(), cell(4).toInt() };
+    };
+    const auto methodOf = [this](const QString &ware) { return WarePriceMethod(Db(), ware); };
+    const auto untouchedNew = [&lines](int row) {
+        return row == lines.recNo() && lines.state() == platform::DataSetState::Insert && !lines.modified();
+    };
+    std::vector<int> uncosted;
+    for (int row = 0; row < reader.rowCount(); ++row) {
+        if (untouchedNew(row))
+            continue;
+        const LineValues line = valuesAt(row);
+        const LineGap gap = FindLineGap(rule, line, methodOf);
+        if (gap == LineGap::Cost || gap == LineGap::Parcel) {
+            uncosted.push_back(row);
+            continue;
+        }
+        if (gap != LineGap::None)
+            return RefuseSave(LineGapMessage(gap, row + 1, rule, line.key));
+    }
+    // A line whose ware cell was never left takes its cost now, as leaving
+    // that cell gives it (a parcel is picked by the user).
+    for (const int row : uncosted) {
+        if (lines.recNo() != row)
+            lines.moveTo(row);
+        if (!lines.isEditing())
+            lines.edit();
+        leaveGridCell(LineKeyField());
+        const LineValues line = valuesAt(row);
+        const LineGap gap = FindLineGap(rule, line, methodOf);
+        if (gap != LineGap::None)
+            return RefuseSave(LineGapMessage(gap, row + 1, rule, line.key));
+    }
+    return true;
 }

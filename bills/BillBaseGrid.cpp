@@ -129,15 +129,35 @@ void TFrmBillBase::SelectFirstGridColumn()
 void TFrmBillBase::gridCurrentChanged(int grid, int previousRow, int previousColumn, int row, int column)
 {
     const GridSlot &slot = m_grids.at(std::size_t(grid));
-    if (previousRow < 0 || previousColumn < 0 || previousRow != row || previousColumn == column || !slot.model)
+    if (previousRow < 0 || previousColumn < 0 || (previousRow == row && previousColumn == column) || !slot.model)
         return;
     const auto columns = slot.model->columns();
     if (previousColumn >= columns.size())
         return;
     const ActiveGridScope scope(*this, grid);
-    m_exitingField = columns.at(previousColumn).fieldName;
-    RunGuarded([this, &slot] { DBGrid1ColExit(slot.view); });
+    if (previousRow != row) {
+        // The line left is still the lines' current one unless the lines
+        // moved themselves (a new or deleted line: their key ran the exit).
+        // An untouched new line has nothing to complete.
+        const DataSet &lines = Lines();
+        if (lines.recNo() != previousRow || (lines.state() == platform::DataSetState::Insert && !lines.modified()))
+            return;
+    }
+    leaveGridCell(columns.at(previousColumn).fieldName);
+}
+
+bool TFrmBillBase::leaveGridCell(const QString &field)
+{
+    m_exitingField = field;
+    const bool passed = RunGuarded([this] { DBGrid1ColExit(activeSlot().view); });
     m_exitingField.clear();
+    return passed;
+}
+
+bool TFrmBillBase::leaveCurrentCell()
+{
+    CommitCellEditor(activeSlot().view);
+    return leaveGridCell(SelectedGridField());
 }
 
 void TFrmBillBase::DBGrid1ColExit(QObject *)
@@ -213,6 +233,9 @@ void TFrmBillBase::F41Click()
 {
     if (IsViewMode() || !activeSlot().append->isEnabled() || !Lines().isActive())
         return;
+    // The line left is completed as any cell left is.
+    if (!leaveCurrentCell())
+        platform::abortSilently();
     Lines().append();
 }
 

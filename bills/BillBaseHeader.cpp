@@ -4,6 +4,7 @@
 #include "bills/CodeNamePair.h"
 #include "core/AccountSettings.h"
 #include "core/FormHelpers.h"
+#include "core/GridEditing.h"
 #include "core/Keys.h"
 #include "core/KeysDate.h"
 #include "core/KvLookUp.h"
@@ -79,7 +80,8 @@ void TFrmBillBase::connectHandlers()
     InstallEditKeyFilter(Edit_MoneySum, 1);
     InstallEditKeyFilter(Edit_Poundage, 1);
     InstallDateEdit(Edit_Date);
-    for (QWidget *watched : std::initializer_list<QWidget *> { PnlSType, Edit_Rate, Edit_SourceNo, Edit_MoneySum, Edit_Poundage, Edit_Date, Edit_Docket })
+    for (QWidget *watched : std::initializer_list<QWidget *> {
+             PnlSType, Edit_Rate, Edit_SourceNo, Edit_MoneySum, Edit_Poundage, Edit_Date, Edit_Docket })
         watched->installEventFilter(this);
 }
 
@@ -100,6 +102,7 @@ void TFrmBillBase::connectGrid(int grid)
         [this, grid](const QPoint &position) { showGridMenu(grid, position); });
     connect(slot.view, &QTableView::doubleClicked, this, inGrid(&TFrmBillBase::DBGrid1EditButtonClick));
     slot.view->installEventFilter(this);
+    InstallNewLineKeys(slot.view, inGrid(&TFrmBillBase::F41Click));
 }
 
 TFrmBillBase::LineGridWidgets TFrmBillBase::AddLineGrid(const QString &viewName, const QString &menuName,

@@ -125,10 +125,19 @@ TFrmBillBase::SaveOutcome TFrmBillBase::saveBill(bool saveAndNew)
         }
     }
     PrepareLinesForSave();
+    if (!CheckLinesWhole())
+        return SaveOutcome::Refused;
     const bool stored = SaveBill(BillDocSetId, lines, BillLinesTable(LineKind()), CheckBox_Sign, BillPostDraft,
         BillOpenMode, BillListNo, BillHeaderOf(columns), GridCount() > 1 ? &gridLines(1) : nullptr);
     if (SaveAbortA == 1)
         return SaveOutcome::Refused;
+    if (!stored && lines.isActive() && lines.isEmpty() && ShownStoredBill()) {
+        // A stored bill whose lines were all deleted keeps them: storing
+        // nothing is no save of it.
+        RefuseSave(BillPostDraft == 1 ? QStringLiteral("单据没有明细，不能过帐！")
+                                      : QStringLiteral("单据没有明细，不能保存！"));
+        return SaveOutcome::Refused;
+    }
     if (!stored)
         return lines.isActive() && lines.isEmpty() ? SaveOutcome::NoLines : SaveOutcome::Refused;
     // The preview gives way to the number the bill was stored under.
@@ -140,9 +149,13 @@ TFrmBillBase::SaveOutcome TFrmBillBase::saveBill(bool saveAndNew)
 void TFrmBillBase::Pane80Click()
 {
     Pane80->setFocus();
-    BillSaveResult = 1;
-    if (saveBill(false) == SaveOutcome::Refused)
+    // The opener learns of a save only when a bill was stored.
+    BillSaveResult = 0;
+    const SaveOutcome outcome = saveBill(false);
+    if (outcome == SaveOutcome::Refused)
         return;
+    if (outcome == SaveOutcome::Stored)
+        BillSaveResult = 1;
     m_savedClose = true;
     reopenLookupTable();
     close();

@@ -1,6 +1,7 @@
 #include "bills/UntBillBase.h"
 
 #include "bills/CodeNamePair.h"
+#include "core/GridEditing.h"
 #include "core/KvLookUp.h"
 #include "core/KvPanel.h"
 
@@ -90,13 +91,14 @@ void TFrmBillBase::buildUi()
     outer->addLayout(column, 1);
     buildHead(column);
 
-    const LineGridWidgets first
-        = newLineGrid(QStringLiteral("DBGrid1"), QStringLiteral("PopupMenu1"), QStringLiteral("F41"), QStringLiteral("F31"));
+    const LineGridWidgets first = newLineGrid(
+        QStringLiteral("DBGrid1"), QStringLiteral("PopupMenu1"), QStringLiteral("F41"), QStringLiteral("F31"));
     DBGrid1 = first.view;
     PopupMenu1 = first.menu;
     F41 = first.append;
     F31 = first.remove;
     column->addWidget(DBGrid1, 1);
+    column->addWidget(NewGridKeysLine(this));
     m_grids.push_back({ DBGrid1, PopupMenu1, F41, F31 });
 
     buildFooter(column);
@@ -372,10 +374,9 @@ TKvLookUp *TFrmBillBase::NewSourceLookup(const char *name, const char *caption, 
 
 void TFrmBillBase::buildLookups()
 {
-    const auto make = [this](const char *name, const char *caption, const char *assign, const char *fields,
-                          const char *captions, const char *formName) {
-        return NewLookup(name, caption, assign, fields, captions, formName);
-    };
+    const auto make
+        = [this](const char *name, const char *caption, const char *assign, const char *fields, const char *captions,
+              const char *formName) { return NewLookup(name, caption, assign, fields, captions, formName); };
     KvLookUp1 = make("KvLookUp1", "部门编码表", "DeptCode", "DeptCode,DeptName", "部门编码,部门名称", "Dept");
     KvLookUp2 = make("KvLookUp2", "单位编码表", "CorpCode", "CorpCode,CorpName", "单位编码,单位名称", "Corp");
     KvLookUp2->FlagFieldName = QStringLiteral("DetailFlag");

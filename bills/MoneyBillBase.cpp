@@ -55,6 +55,14 @@ void TFrmMoneyBillBase::OpenWareLookup()
     lines.setValue(field, picked);
 }
 
+bool TFrmMoneyBillBase::LineKeyKnown(const QString &code) const
+{
+    const HeaderCodeRule rule = InOutCodeRule(ItemType());
+    QString found;
+    LookupCode(Db(), rule.table, rule.codeColumn, code, rule.condition, found, rule.params);
+    return !found.isEmpty();
+}
+
 void TFrmMoneyBillBase::CompleteWareLine()
 {
     // Codes added in the meantime are named too.

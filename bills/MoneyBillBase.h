@@ -28,5 +28,6 @@ protected:
     void ReopenNameLists() override;
     void OpenWareLookup() override;
     void CompleteWareLine() override;
+    bool LineKeyKnown(const QString &code) const override;
     void DocketSubmit() override;
 };

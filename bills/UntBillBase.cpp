@@ -22,9 +22,9 @@
 #include "core/UntHelp.h"
 #include "core/UntMsgBox.h"
 #include "core/WindowRegistry.h"
+#include "platform/app/AppError.h"
 #include "platform/app/Application.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/app/AppError.h"
 #include "platform/dataset/DataSetModel.h"
 
 #include <QApplication>
@@ -176,7 +176,10 @@ void TFrmBillBase::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     try {
-        RunGuarded([this] { FormShow(); });
+        // A refusal has said why already: the window it left half built
+        // closes as a failure does.
+        if (!RunGuarded([this] { FormShow(); }))
+            abandonHalfBuilt(nullptr);
     } catch (const std::exception &) {
         abandonHalfBuilt(std::current_exception());
     }
@@ -194,6 +197,8 @@ void TFrmBillBase::abandonHalfBuilt(std::exception_ptr error)
         this,
         [this, error] {
             QDialog::done(QDialog::Rejected);
+            if (!error)
+                return;
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception &e) {

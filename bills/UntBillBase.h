@@ -13,6 +13,7 @@
 #include "bills/BillHeaderStore.h"
 #include "bills/BillSources.h"
 #include "bills/HeaderCodes.h"
+#include "bills/LineWholeness.h"
 #include "core/BillKinds.h"
 #include "core/BillWindow.h"
 
@@ -437,6 +438,18 @@ protected:
     // The quantity of ware on the grid's lines other than the current one;
     // of one parcel when parcel is not 0.
     double otherLinesQuantity(const QString &wareCode, int parcel) const;
+    // The lines' goods leave the store room: they take their cost when the
+    // ware is chosen (the active grid's lines, of a bill of two halves).
+    virtual bool LinesLeaveStock() const { return false; }
+    // The line's key code may stand on a line of this bill.
+    virtual bool LineKeyKnown(const QString &code) const;
+    // What every line of the active grid must hold before the save.
+    LineWholeRule LineRule() const;
+    // The title the grid shows for field, else fallback.
+    QString GridTitleOf(const QString &field, const QString &fallback) const;
+    // Every line of every grid is whole, or the save is refused naming the
+    // first line that is not and what it lacks.
+    bool CheckLinesWhole();
     // Refuses the current line: sound, message, quantity 0, silent abort.
     [[noreturn]] void refuseLine(const QString &message, const QString &button);
     // The current line when its quantity is checked now (its quantity column
@@ -482,13 +495,19 @@ private:
     void buildFooter(QVBoxLayout *column);
     void buildButtons();
     void buildLookups();
-    LineGridWidgets newLineGrid(const QString &viewName, const QString &menuName, const QString &appendName,
-        const QString &removeName);
+    LineGridWidgets newLineGrid(
+        const QString &viewName, const QString &menuName, const QString &appendName, const QString &removeName);
     void connectHandlers();
     void applyColors();
     bool FormKeyDown(QKeyEvent *event);
     bool DBGrid1KeyDown(QKeyEvent *event);
     void gridCurrentChanged(int grid, int previousRow, int previousColumn, int row, int column);
+    // The column exit of a cell of the current line that is left; false when
+    // it refused (its message shown).
+    bool leaveGridCell(const QString &field);
+    // The same for the cell the grid stands on, what its editor holds first.
+    bool leaveCurrentCell();
+    bool checkGridLinesWhole();
     void focusChanged(QWidget *old, QWidget *now);
     void showGridMenu(int grid, const QPoint &position);
     void connectGrid(int grid);
@@ -515,7 +534,8 @@ private:
     void lookupAccount();
     void openCalculator(QLineEdit *edit);
     void editDate();
-    // Closes a window whose show handler failed and reports the error.
+    // Closes a window whose show handler failed and reports the error (none
+    // for a refusal that has shown its message).
     void abandonHalfBuilt(std::exception_ptr error);
     bool batchColumnLeft() const;
     bool batchButtonClicked(const QString &field);

@@ -455,6 +455,11 @@ bool TFrmBorrowLoan::GridEditButton(const QString &field)
     return true;
 }
 
+bool TFrmBorrowLoan::LinesLeaveStock() const
+{
+    return StockMoveGoodsLeave(BillListType);
+}
+
 void TFrmBorrowLoan::CompleteWareLine()
 {
     const QString code = AcceptLineWare();
@@ -463,7 +468,7 @@ void TFrmBorrowLoan::CompleteWareLine()
     DataSet &lines = Lines();
     const QString method = WarePriceMethod(Db(), code);
     const bool costed = method == QLatin1String("0") || method == QLatin1String("3");
-    if (StockMoveGoodsLeave(BillListType)) {
+    if (LinesLeaveStock()) {
         CompleteOutgoingCost(lines, Db(), code, Edit_Storage->text().trimmed(), Edit_StorageName->text());
     } else if (BillListType == ComeBack && costed) {
         // Lent goods come back at the cost they left with.

@@ -58,6 +58,7 @@ protected:
     bool KeepsOnlyStockedBatches() const override;
     QString RoomMissingMessage() const override { return QStringLiteral("请您输入调出仓库编码！"); }
     void CompleteWareLine() override;
+    bool LinesLeaveStock() const override;
     TKvLookUp *SourceLookup() const override;
     WareLookupOptions WareLookupScope() const override;
     void CopyRegistrationLines() override;

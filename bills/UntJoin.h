@@ -53,6 +53,7 @@ protected:
     HeaderAssignments HeaderColumns(bool saveAndNew) const override;
     QString HeaderReadColumns() const override;
     void CompleteWareLine() override;
+    bool LinesLeaveStock() const override { return IsOutgoingGrid(ActiveGrid()); }
     bool GridEditButton(const QString &field) override;
     void showEvent(QShowEvent *event) override;
 

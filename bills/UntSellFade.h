@@ -42,6 +42,7 @@ protected:
     HeaderCodeRule PartnerRule() const override { return CustomerCodeRule(); }
     bool NeedsStoreRoom() const override;
     void CompleteWareLine() override;
+    bool LinesLeaveStock() const override { return hasBatches(); }
     TKvLookUp *AccountLookup() const override;
     std::optional<SourceToggle> SourceKindToggle() const override;
     bool ShowsSourceKind() const override;

@@ -1,8 +1,8 @@
 #include "bills/UntStockFade.h"
 
 #include "bills/BillHandlers.h"
-#include "bills/CodeNamePair.h"
 #include "bills/BillHeadRules.h"
+#include "bills/CodeNamePair.h"
 #include "bills/LineCost.h"
 #include "core/AccountSettings.h"
 #include "core/BillEngine.h"
@@ -178,10 +178,15 @@ void TFrmStockFade::Piling(HeaderAssignments &columns) const
     columns.emplace_back(QStringLiteral("PLSign"), SourceKindSign());
 }
 
+bool TFrmStockFade::LinesLeaveStock() const
+{
+    return BillListType == PurchaseReturn;
+}
+
 void TFrmStockFade::CompleteWareLine()
 {
     const QString code = AcceptLineWare();
-    if (!code.isEmpty() && BillListType == PurchaseReturn)
+    if (!code.isEmpty() && LinesLeaveStock())
         CompleteOutgoingCost(Lines(), Db(), code, Edit_Storage->text().trimmed(), Edit_StorageName->text());
 }
 

@@ -35,6 +35,7 @@ protected:
     void ClearStoredHeader() override;
     bool NeedsStoreRoom() const override;
     void CompleteWareLine() override;
+    bool LinesLeaveStock() const override;
     TKvLookUp *AccountLookup() const override;
     std::optional<SourceToggle> SourceKindToggle() const override;
     bool ShowsSourceKind() const override;

@@ -33,6 +33,7 @@ protected:
     HeaderCodeRule PartnerRule() const override { return AnyPartnerCodeRule(); }
     bool NeedsStoreRoom() const override;
     void CompleteWareLine() override;
+    bool LinesLeaveStock() const override { return goodsLeave(); }
     TKvLookUp *AccountLookup() const override;
     bool SourceNeedsStoreRoom() const override;
     TKvLookUp *SourceLookup() const override;

@@ -27,7 +27,7 @@ extern int SaveAbortB;     // a line dataset's before-post check refused a line
 extern bool Reposting;     // set while RepostBillStock runs
 extern platform::Currency BillMoneyTotal; // the money total of SumBillColumns
 extern QString BillSign;   // grid format of the shown bill, "1" to "4"
-extern int BillSaveResult; // 1 saved with the save button, 2 closed unsaved
+extern int BillSaveResult; // 1 a bill stored by the save button, 2 closed unsaved
 
 // The quantity and money decimals of the account set.
 LineRounding LoginRounding();

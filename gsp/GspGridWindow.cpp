@@ -1,5 +1,6 @@
 #include "gsp/GspGridWindow.h"
 
+#include "core/GridEditing.h"
 #include "core/KvPanel.h"
 #include "core/LoginState.h"
 #include "core/MiniCalc.h"
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -41,6 +43,8 @@ TGspGridWindow::TGspGridWindow(QWidget *parent)
     DBGrid1->installEventFilter(this);
     FilterIllegalCharsInCells(DBGrid1);
     body()->addWidget(DBGrid1, 1);
+    body()->addWidget(NewGridKeysLine(this));
+    InstallNewLineKeys(DBGrid1, [this] { AppendLine(); });
     PmuAddandDel = new QMenu(this);
     QAction *append = PmuAddandDel->addAction(QStringLiteral("新增(F4)"));
     QAction *remove = PmuAddandDel->addAction(QStringLiteral("删除(F3)"));

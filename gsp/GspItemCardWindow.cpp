@@ -1,5 +1,6 @@
 #include "gsp/GspItemCardWindow.h"
 
+#include "core/GridEditing.h"
 #include "core/Sound.h"
 #include "core/TempTable.h"
 #include "core/UntColor.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -27,6 +29,11 @@ TGspItemCardWindow::TGspItemCardWindow(QWidget *parent)
     DBGrid1->installEventFilter(this);
     FilterIllegalCharsInCells(DBGrid1);
     body()->addWidget(DBGrid1, 1);
+    body()->addWidget(NewGridKeysLine(this));
+    InstallNewLineKeys(DBGrid1, [this] {
+        if (m_editable)
+            AppendRow();
+    });
     PmuAddandDel = new QMenu(this);
     connect(
         PmuAddandDel->addAction(QStringLiteral("新增(F4)")), &QAction::triggered, this, &TGspItemCardWindow::AppendRow);

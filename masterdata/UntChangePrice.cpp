@@ -1,5 +1,6 @@
 #include "masterdata/UntChangePrice.h"
 
+#include "core/GridEditing.h"
 #include "core/KvLookUp.h"
 #include "core/MiniCalc.h"
 #include "core/UntGlobal.h"
@@ -94,6 +95,11 @@ void TFrmChangePrice::buildUi()
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     DBGrid1->installEventFilter(this);
     layout->addWidget(DBGrid1, 1);
+    layout->addWidget(NewGridKeysLine(this));
+    InstallNewLineKeys(DBGrid1, [this] {
+        PlayActionSound(3);
+        AppendRow();
+    });
 
     auto *formula = new QGroupBox(QStringLiteral(" 按公式批量调整 "), this);
     auto *formulaLayout = new QHBoxLayout(formula);

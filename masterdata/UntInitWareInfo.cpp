@@ -7,6 +7,7 @@
 #include "masterdata/OpeningWare.h"
 #include "platform/app/AppError.h"
 #include "platform/dataset/DataSetModel.h"
+#include "core/GridEditing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,6 +116,8 @@ void TFrmInitWareInfo::buildUi()
                              | QAbstractItemView::SelectedClicked);
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     layout->addWidget(DBGrid1, 1);
+    layout->addWidget(NewGridKeysLine(this));
+    InstallNewLineKeys(DBGrid1, [this] { MenuAddClick(); });
     m_parcels = &DM->QryInitWareBatch;
     m_model = new platform::DataSetModel(m_parcels, this);
     m_model->bindView(DBGrid1);

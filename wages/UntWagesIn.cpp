@@ -6,6 +6,7 @@
 #include "wages/WagesItems.h"
 
 #include "core/GlobalSettings.h"
+#include "core/GridEditing.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuParameters.h"
 #include "core/MiniCalc.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -46,6 +48,8 @@ TFrmWagesIn::TFrmWagesIn(QWidget *parent)
     m_model = new platform::DataSetModel(&DM->QryWagesIn, this);
     m_model->bindView(DBGrid);
     layout->addWidget(DBGrid);
+    layout->addWidget(NewGridKeysLine(this));
+    InstallNewLineKeys(DBGrid, [this] { NewRowClick(); });
 
     auto *buttons = new QHBoxLayout;
     PanEdit = wages::AddButton(

@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <memory>
+
 namespace platform {
 
 using namespace fieldvalues;
@@ -240,17 +242,27 @@ void DataSetModel::bindView(QAbstractItemView *view)
     view->setModel(this);
     applyWidths(view);
     QPointer<QAbstractItemView> guard(view);
-    const auto follow = [this, guard](int row) {
+    // A reset (a lookup list read again, the rows reread) clears the view's
+    // current cell; the cell the user stood on comes back, not the first
+    // column, so what is typed next lands where the user moved.
+    auto keptColumn = std::make_shared<int>(-1);
+    const auto follow = [this, guard, keptColumn](int row) {
         if (!guard || row < 0 || row >= m_rowCount)
             return;
         const QModelIndex current = guard->currentIndex();
         if (current.isValid() && current.row() == row)
             return;
+        int column = current.isValid() ? current.column() : *keptColumn;
+        if (column < 0 || column >= m_columnCount)
+            column = 0;
         m_syncing = true;
-        guard->selectionModel()->setCurrentIndex(index(row, current.isValid() ? current.column() : 0),
-                                                 QItemSelectionModel::ClearAndSelect);
+        guard->selectionModel()->setCurrentIndex(index(row, column), QItemSelectionModel::ClearAndSelect);
         m_syncing = false;
     };
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, view, [guard, keptColumn] {
+        if (guard && guard->currentIndex().isValid())
+            *keptColumn = guard->currentIndex().column();
+    });
     connect(this, &DataSetModel::currentRowChanged, view, follow);
     connect(this, &QAbstractItemModel::modelReset, view, [this, guard] {
         if (guard)

@@ -100,8 +100,9 @@ TEST_P(GetPaymentTest, ALineNeedsItsAmountAndItsAccount)
         const char *amount;
         const char *message;
     } cases[] = {
-        { "SKD", "01", "0", "金额不能为空！" }, { "FKD", "", "30", "支付方式不能为空！" },
-        { "YSD", "", "30", "收入帐户不能为空！" }, { "FKD", "09", "30", "支付方式不能为空！" }, // no such account
+        { "SKD", "01", "0", "第1行：金额不能为空！" }, { "FKD", "", "30", "第1行：支付方式编码不能为空！" },
+        { "YSD", "", "30", "第1行：收入帐户编码不能为空！" },
+        { "FKD", "09", "30", "第1行：支付方式编码不能为空！" }, // no such account
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.account + " " + c.amount);

@@ -222,10 +222,12 @@ TEST_P(StockPickerTest, ALineWithoutAParcelIsRefused)
     window->Edit_MoneySum->setText(QStringLiteral("0"));
     window->Lines().first();
     EXPECT_TRUE(window->Lines().fieldByName(QStringLiteral("BatchNo")).isNull());
+    // The save offers the parcel once more; none is chosen again.
+    PromptSeam::queueAnswer(QVariant());
     answer(1);
     window->Pane80->click();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(shownMessages().last(), QStringLiteral("个别计价法不允许超过该批次剩余数量，该批次余量为：0"));
+    EXPECT_EQ(shownMessages().last(), QStringLiteral("第1行：没有选择出库的进货批次！"));
     EXPECT_EQ(billRows("JHTHD"), 0);
 }
 
