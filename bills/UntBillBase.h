@@ -260,7 +260,7 @@ protected:
         const QString &removeName, BillLines lines);
     // The shop of the shown bill: the bill's own when it was opened to be
     // viewed, else the working shop.
-    int ShownBillShop() const;
+    int ShownBillShop() const override;
     int GridCount() const { return int(m_grids.size()); }
     QTableView *GridView(int grid) const;
     // The grid whose lines the line operations act on (Lines()): the grid

@@ -1,5 +1,7 @@
 #include "core/BillWindow.h"
 
+#include "core/LoginState.h"
+
 IBillWindow *FrmStockFade = nullptr;
 IBillWindow *FrmSellFade = nullptr;
 IBillWindow *FrmTrust = nullptr;
@@ -9,3 +11,8 @@ IBillWindow *FrmIndent = nullptr;
 IBillWindow *FrmPlan = nullptr;
 IBillWindow *FrmGetpayment = nullptr;
 IBillWindow *FrmIncomeCost = nullptr;
+
+int IBillWindow::ShownBillShop() const
+{
+    return CurrentUnitSign;
+}

@@ -23,6 +23,10 @@ public:
     QString BillDocPre;          // number prefix of the kind
     QString BillLinePriceMethod; // cost method of the ware last chosen in the grid
 
+    // The shop whose bill the window shows: the working shop unless the
+    // window shows another shop's bill.
+    virtual int ShownBillShop() const;
+
     // Texts of the window's controls that the line events read.
     virtual QString storeRoomText() const { return {}; }       // Edit_Storage
     virtual QString cameStoreRoomText() const { return {}; }   // Edit_CameStorage

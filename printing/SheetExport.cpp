@@ -7,21 +7,25 @@
 #include "core/UntHelp.h"
 
 #include "platform/dataset/DataSetModel.h"
+#include "platform/report/ReportPrompts.h"
 #include "platform/sheet/SheetWriter.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
+#include <QApplication>
 #include <QDir>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTableView>
-#include <QTemporaryFile>
 #include <QUrl>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 using platform::sheet::Border;
@@ -32,16 +36,29 @@ namespace {
 // Where a cell of a heading or footing goes across the sheet.
 enum class At { Column1, Column2, Column3, Column4, Mid, HalfMid };
 
-// A cell of a heading or footing: the caption of label followed by the
-// text of edit (joined by joiner); empty while label is hidden.
+// A cell of a heading or footing. A field cell holds the caption shown
+// beside the edit followed by the edit's text, and stays empty while either
+// is hidden; a caption cell holds the text of one label.
 struct BlockCell
 {
     int row; // heading: the sheet row; footing: rows after the footing row
     At at;
-    const char *label;
     const char *edit = nullptr;
-    const char *joiner = "";
+    const char *label = nullptr;
 };
+
+BlockCell field(int row, At at, const char *edit)
+{
+    return { row, at, edit, nullptr };
+}
+
+BlockCell caption(int row, At at, const char *label)
+{
+    return { row, at, nullptr, label };
+}
+
+// The source panel and the kind of the source bill, joined by a colon.
+const char *const SourceCell = "PnlSource";
 
 struct SheetGroup
 {
@@ -52,103 +69,120 @@ struct SheetGroup
     int closingOffset; // the closing line's row after the footing row
 };
 
+const BlockCell Title = caption(2, At::Column1, "Label1");
+const BlockCell Source = caption(2, At::Mid, SourceCell);
+
 const std::vector<BlockCell> SalesHeading = {
-    {2, At::Column1, "Label1"}, {2, At::Mid, "PnlSource", "PnlSType", "："}, {3, At::Column1, "Panel5", "Edit_Date"},
-    {3, At::Mid, "Panel6", "Edit_ListNo"}, {5, At::Column1, "Label2", "Edit_UnitName"},
-    {6, At::Column1, "LblSNo", "Edit_SourceNo"}, {6, At::Mid, "Label14", "Edit_StorageName"},
-    {7, At::Column1, "Label4", "Edit_DeptName"}, {7, At::Mid, "Label5", "Edit_ClerkName"},
-    {8, At::Column1, "Label6", "Edit_MoneyTypeName"}, {8, At::Mid, "Label7", "Edit_Rate"},
-    {9, At::Column1, "Label8", "Edit_Docket"}, {9, At::Mid, "Label9", "Edit_AddSay"},
+    Title,
+    Source,
+    field(3, At::Column1, "Edit_Date"),
+    field(3, At::Mid, "Edit_ListNo"),
+    field(5, At::Column1, "Edit_UnitName"),
+    field(6, At::Column1, "Edit_SourceNo"),
+    field(6, At::Mid, "Edit_StorageName"),
+    field(7, At::Column1, "Edit_DeptName"),
+    field(7, At::Mid, "Edit_ClerkName"),
+    field(8, At::Column1, "Edit_MoneyTypeName"),
+    field(8, At::Mid, "Edit_Rate"),
+    field(9, At::Column1, "Edit_Docket"),
+    field(9, At::Mid, "Edit_AddSay"),
 };
 
 const std::vector<BlockCell> SalesFooting = {
-    {0, At::Column1, "Label15", "Edit_InoutName"}, {0, At::Mid, "Label12", "Edit_SumNum"},
-    {1, At::Column1, "Label16", "Edit_MoneySum"},  {1, At::Mid, "Label13", "Edit_SumMoney"},
-    {2, At::Column1, "Label11", "Edit_Checker"},   {2, At::Mid, "Label10", "Edit_Lister"},
+    field(0, At::Column1, "Edit_InoutName"),
+    field(0, At::Mid, "Edit_SumNum"),
+    field(1, At::Column1, "Edit_MoneySum"),
+    field(1, At::Mid, "Edit_SumMoney"),
+    field(2, At::Column1, "Edit_Checker"),
+    field(2, At::Mid, "Edit_Lister"),
 };
 
 std::vector<BlockCell> withPoundage(std::vector<BlockCell> cells)
 {
-    cells.push_back({1, At::HalfMid, "Label17", "Edit_Poundage"});
+    cells.push_back(field(1, At::HalfMid, "Edit_Poundage"));
     return cells;
 }
 
 const std::vector<BlockCell> CountFooting = {
-    {0, At::Column1, "Label12", "Edit_SumNum"}, {0, At::Mid, "Label13", "Edit_SumMoney"},
-    {1, At::Column1, "Label11", "Edit_Checker"}, {1, At::Mid, "Label10", "Edit_Lister"},
+    field(0, At::Column1, "Edit_SumNum"),
+    field(0, At::Mid, "Edit_SumMoney"),
+    field(1, At::Column1, "Edit_Checker"),
+    field(1, At::Mid, "Edit_Lister"),
 };
 
+// Name edits stand where the window shows a name for a code.
 const std::vector<SheetGroup> &sheetGroups()
 {
     static const std::vector<SheetGroup> groups = {
-        {PrintGroup::Vouchers, 1,
-         {{2, At::Column2, "LabTitle"}, {3, At::Column2, "LabDate", "EdtDate"},
-          {4, At::Column2, "PanType", "EdtVoucherType"}, {4, At::Column3, "PanBookNo", "EdtBookNo"},
-          {4, At::Column4, "PanVoucherNo", "EdtVoucherNo"}},
-         {{0, At::Column1, "PanMoneySum"}, {0, At::Column3, "PanDebitSum"}, {0, At::Column4, "PanCreditSum"},
-          {2, At::Column1, "LabDept"}, {2, At::Column2, "LabWare"}, {2, At::Column3, "LabInOut"},
-          {2, At::Column4, "LabListNo"}, {3, At::Column1, "LabPersonnel"}, {3, At::Column2, "LabPrice"},
-          {3, At::Column3, "LabMoney"}, {3, At::Column4, "LabStoreRoom"}, {4, At::Column1, "LabCorp"},
-          {4, At::Column2, "LabNumber"}, {4, At::Column3, "LabExchRate"}, {6, At::Column1, "LabManager"},
-          {6, At::Column2, "LabOperator"}, {6, At::Column3, "LabChecker"}, {6, At::Column4, "LabLister"}},
-         8},
-        {PrintGroup::Plans, 4,
-         {{2, At::Column1, "Label1"}, {3, At::Column1, "Panel5", "Edit_Date"}, {3, At::Mid, "Panel6", "Edit_ListNo"},
-          {5, At::Column1, "Label2", "Edit_WareTypeName"}, {6, At::Column1, "Label14", "Edit_StartDate"},
-          {6, At::Mid, "Label6", "Edit_EndDate"}, {7, At::Column1, "Label4", "Edit_DeptName"},
-          {7, At::Mid, "Label5", "Edit_ClerkName"}, {8, At::Column1, "Label8", "Edit_Docket"},
-          {8, At::Mid, "Label9", "Edit_AddSay"}},
-         CountFooting, 3},
-        {PrintGroup::Sales, 5, SalesHeading, SalesFooting, 4},
-        {PrintGroup::IncomeExpense, 4,
-         {{2, At::Column1, "Label1"}, {3, At::Column1, "Panel5", "Edit_Date"}, {3, At::Mid, "Panel6", "Edit_ListNo"},
-          {5, At::Column1, "Label2", "Edit_UnitName"}, {5, At::Mid, "Label3", "Edit_SourceNo"},
-          {6, At::Column1, "Label4", "Edit_DeptName"}, {6, At::Mid, "Label5", "Edit_ClerkName"},
-          {7, At::Column1, "Label6", "Edit_MoneyType"}, {7, At::Mid, "Label7", "Edit_Rate"},
-          {8, At::Column1, "Label8", "Edit_Docket"}, {8, At::Mid, "Label9", "Edit_AddSay"}},
-         {{0, At::Column1, "Label15", "Edit_InoutName"}, {1, At::Column1, "Label16", "Edit_MoneySum"},
-          {1, At::Mid, "Label13", "Edit_SumMoney"}, {2, At::Column1, "Label11", "Edit_Checker"},
-          {2, At::Mid, "Label10", "Edit_Lister"}},
-         4},
-        {PrintGroup::Orders, 4,
-         {{2, At::Column1, "Label1"}, {2, At::Mid, "PnlSource", "PnlSType", "："},
-          {3, At::Column1, "Panel5", "Edit_Date"}, {3, At::Mid, "Panel6", "Edit_ListNo"},
-          {5, At::Column1, "Label2", "Edit_UnitName"}, {5, At::Mid, "LblSNo", "Edit_SourceNo"},
-          {6, At::Column1, "Label4", "Edit_DeptName"}, {6, At::Mid, "Label5", "Edit_ClerkName"},
-          {7, At::Column1, "Label6", "Edit_MoneyTypeName"}, {7, At::Mid, "Label7", "Edit_Rate"},
-          {8, At::Column1, "Label8", "Edit_Docket"}, {8, At::Mid, "Label9", "Edit_AddSay"}},
-         CountFooting, 3},
-        {PrintGroup::ReceiptsPayments, 4,
-         {{2, At::Column1, "Label1"}, {3, At::Column1, "Panel5", "Edit_Date"}, {3, At::Mid, "Panel6", "Edit_ListNo"},
-          {5, At::Column1, "Label2", "Edit_UnitName"}, {6, At::Column1, "Label4", "Edit_DeptName"},
-          {6, At::Mid, "Label5", "Edit_ClerkName"}, {7, At::Column1, "Label6", "Edit_MoneyType"},
-          {7, At::Mid, "Label7", "Edit_Rate"}, {8, At::Column1, "Label8", "Edit_Docket"},
-          {8, At::Mid, "Label9", "Edit_AddSay"}},
-         {{0, At::Mid, "Label13", "Edit_SumMoney"}, {1, At::Column1, "Label11", "Edit_Checker"},
-          {1, At::Mid, "Label10", "Edit_Lister"}},
-         3},
-        {PrintGroup::Consignment, 5,
-         {{2, At::Column1, "Label1"}, {2, At::Mid, "PnlSource", "PnlSType", "："},
-          {3, At::Column1, "Panel5", "Edit_Date"}, {3, At::Mid, "Panel6", "Edit_ListNo"},
-          {5, At::Column1, "Label2", "Edit_UnitName"}, {5, At::Mid, "Label3", "Edit_SourceNo"},
-          {6, At::Column1, "Label14", "Edit_StorageName"}, {7, At::Column1, "Label4", "Edit_DeptName"},
-          {7, At::Mid, "Label5", "Edit_ClerkName"}, {8, At::Column1, "Label6", "Edit_MoneyTypeName"},
-          {8, At::Mid, "Label7", "Edit_Rate"}, {9, At::Column1, "Label8", "Edit_Docket"},
-          {9, At::Mid, "Label9", "Edit_AddSay"}},
-         withPoundage(SalesFooting), 4},
-        {PrintGroup::Purchases, 5, SalesHeading, withPoundage(SalesFooting), 4},
-        {PrintGroup::StockMovements, 4,
-         {{2, At::Column1, "Label1"}, {3, At::Column1, "Panel5", "Edit_Date"}, {3, At::Mid, "Panel6", "Edit_ListNo"},
-          {5, At::Column1, "Label2", "Edit_UnitName"}, {5, At::Mid, "Label3", "Edit_SourceNo"},
-          {6, At::Column1, "Label14", "Edit_StorageName"}, {6, At::Mid, "Label6", "Edit_CameStorage"},
-          {7, At::Column1, "Label4", "Edit_DeptName"}, {7, At::Mid, "Label5", "Edit_ClerkName"},
-          {8, At::Column1, "Label8", "Edit_Docket"}, {8, At::Mid, "Label9", "Edit_AddSay"}},
-         CountFooting, 3},
-        {PrintGroup::SplitAssembly, 2,
-         {{2, At::Column1, "Label1"}, {3, At::Column1, "Panel5", "Edit_Date"}, {3, At::Mid, "Panel6", "Edit_ListNo"},
-          {5, At::Column1, "Label4", "Edit_DeptName"}, {5, At::Mid, "Label5", "Edit_Clerk"},
-          {6, At::Column1, "Label8", "Edit_Docket"}, {6, At::Mid, "Label9", "Edit_AddSay"}},
-         CountFooting, 3},
+        { PrintGroup::Vouchers, 1,
+            { caption(2, At::Column2, "LabTitle"), field(3, At::Column2, "EdtDate"),
+                field(4, At::Column2, "EdtVoucherType"), field(4, At::Column3, "EdtBookNo"),
+                field(4, At::Column4, "EdtVoucherNo") },
+            { caption(0, At::Column1, "PanMoneySum"), caption(0, At::Column3, "PanDebitSum"),
+                caption(0, At::Column4, "PanCreditSum"), caption(2, At::Column1, "LabDept"),
+                caption(2, At::Column2, "LabWare"), caption(2, At::Column3, "LabInOut"),
+                caption(2, At::Column4, "LabListNo"), caption(3, At::Column1, "LabPersonnel"),
+                caption(3, At::Column2, "LabPrice"), caption(3, At::Column3, "LabMoney"),
+                caption(3, At::Column4, "LabStoreRoom"), caption(4, At::Column1, "LabCorp"),
+                caption(4, At::Column2, "LabNumber"), caption(4, At::Column3, "LabExchRate"),
+                caption(6, At::Column1, "LabManager"), caption(6, At::Column2, "LabOperator"),
+                caption(6, At::Column3, "LabChecker"), caption(6, At::Column4, "LabLister") },
+            8 },
+        { PrintGroup::Plans, 4,
+            { Title, field(3, At::Column1, "Edit_Date"), field(3, At::Mid, "Edit_ListNo"),
+                field(5, At::Column1, "Edit_WareTypeName"), field(6, At::Column1, "Edit_StartDate"),
+                field(6, At::Mid, "Edit_EndDate"), field(7, At::Column1, "Edit_DeptName"),
+                field(7, At::Mid, "Edit_ClerkName"), field(8, At::Column1, "Edit_Docket"),
+                field(8, At::Mid, "Edit_AddSay") },
+            CountFooting, 3 },
+        { PrintGroup::Sales, 5, SalesHeading, SalesFooting, 4 },
+        { PrintGroup::IncomeExpense, 4,
+            { Title, field(3, At::Column1, "Edit_Date"), field(3, At::Mid, "Edit_ListNo"),
+                field(5, At::Column1, "Edit_UnitName"), field(5, At::Mid, "Edit_SourceNo"),
+                field(6, At::Column1, "Edit_DeptName"), field(6, At::Mid, "Edit_ClerkName"),
+                field(7, At::Column1, "Edit_MoneyTypeName"), field(7, At::Mid, "Edit_Rate"),
+                field(8, At::Column1, "Edit_Docket"), field(8, At::Mid, "Edit_AddSay") },
+            { field(0, At::Column1, "Edit_InoutName"), field(1, At::Column1, "Edit_MoneySum"),
+                field(1, At::Mid, "Edit_SumMoney"), field(2, At::Column1, "Edit_Checker"),
+                field(2, At::Mid, "Edit_Lister") },
+            4 },
+        { PrintGroup::Orders, 4,
+            { Title, Source, field(3, At::Column1, "Edit_Date"), field(3, At::Mid, "Edit_ListNo"),
+                field(5, At::Column1, "Edit_UnitName"), field(5, At::Mid, "Edit_SourceNo"),
+                field(6, At::Column1, "Edit_DeptName"), field(6, At::Mid, "Edit_ClerkName"),
+                field(7, At::Column1, "Edit_MoneyTypeName"), field(7, At::Mid, "Edit_Rate"),
+                field(8, At::Column1, "Edit_Docket"), field(8, At::Mid, "Edit_AddSay") },
+            CountFooting, 3 },
+        { PrintGroup::ReceiptsPayments, 4,
+            { Title, field(3, At::Column1, "Edit_Date"), field(3, At::Mid, "Edit_ListNo"),
+                field(5, At::Column1, "Edit_UnitName"), field(6, At::Column1, "Edit_DeptName"),
+                field(6, At::Mid, "Edit_ClerkName"), field(7, At::Column1, "Edit_MoneyTypeName"),
+                field(7, At::Mid, "Edit_Rate"), field(8, At::Column1, "Edit_Docket"),
+                field(8, At::Mid, "Edit_AddSay") },
+            { field(0, At::Mid, "Edit_SumMoney"), field(1, At::Column1, "Edit_Checker"),
+                field(1, At::Mid, "Edit_Lister") },
+            3 },
+        { PrintGroup::Consignment, 5,
+            { Title, Source, field(3, At::Column1, "Edit_Date"), field(3, At::Mid, "Edit_ListNo"),
+                field(5, At::Column1, "Edit_UnitName"), field(5, At::Mid, "Edit_SourceNo"),
+                field(6, At::Column1, "Edit_StorageName"), field(7, At::Column1, "Edit_DeptName"),
+                field(7, At::Mid, "Edit_ClerkName"), field(8, At::Column1, "Edit_MoneyTypeName"),
+                field(8, At::Mid, "Edit_Rate"), field(9, At::Column1, "Edit_Docket"),
+                field(9, At::Mid, "Edit_AddSay") },
+            withPoundage(SalesFooting), 4 },
+        { PrintGroup::Purchases, 5, SalesHeading, withPoundage(SalesFooting), 4 },
+        { PrintGroup::StockMovements, 4,
+            { Title, field(3, At::Column1, "Edit_Date"), field(3, At::Mid, "Edit_ListNo"),
+                field(5, At::Column1, "Edit_UnitName"), field(5, At::Mid, "Edit_SourceNo"),
+                field(6, At::Column1, "Edit_StorageName"), field(6, At::Mid, "Edit_CameStorageName"),
+                field(7, At::Column1, "Edit_DeptName"), field(7, At::Mid, "Edit_ClerkName"),
+                field(8, At::Column1, "Edit_Docket"), field(8, At::Mid, "Edit_AddSay") },
+            CountFooting, 3 },
+        { PrintGroup::SplitAssembly, 2,
+            { Title, field(3, At::Column1, "Edit_Date"), field(3, At::Mid, "Edit_ListNo"),
+                field(5, At::Column1, "Edit_DeptName"), field(5, At::Mid, "Edit_ClerkName"),
+                field(6, At::Column1, "Edit_Docket"), field(6, At::Mid, "Edit_AddSay") },
+            CountFooting, 3 },
     };
     return groups;
 }
@@ -164,18 +198,72 @@ QString controlText(const QWidget *widget)
     return widget ? widget->property("text").toString() : QString();
 }
 
+// The label just before item in layout (searched through nested layouts):
+// the cell to its left in a grid, the item before it in a row.
+const QLabel *labelBefore(QLayout *layout, const QWidget *item)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *entry = layout->itemAt(i);
+        if (QLayout *inner = entry->layout()) {
+            if (const QLabel *label = labelBefore(inner, item))
+                return label;
+            continue;
+        }
+        if (entry->widget() != item)
+            continue;
+        QLayoutItem *before = nullptr;
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            before = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+        } else if (i > 0) {
+            before = layout->itemAt(i - 1);
+        }
+        return before ? qobject_cast<const QLabel *>(before->widget()) : nullptr;
+    }
+    return nullptr;
+}
+
+// The caption the user reads beside an edit: the label whose buddy it is,
+// else the label placed before it, or before the box that holds it (a code
+// and its name).
+const QLabel *captionOf(const QWidget *window, const QWidget *edit)
+{
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->buddy() == edit)
+            return label;
+    }
+    for (const QWidget *w = edit; w && w != window; w = w->parentWidget()) {
+        QWidget *parent = w->parentWidget();
+        if (!parent || !parent->layout())
+            continue;
+        if (const QLabel *label = labelBefore(parent->layout(), w))
+            return label;
+    }
+    return nullptr;
+}
+
 // The text of a heading or footing cell read from the calling window.
 QString blockText(const QWidget *window, const BlockCell &cell)
 {
-    const auto *label = window ? window->findChild<QWidget *>(QLatin1String(cell.label)) : nullptr;
-    if (!label || !label->isVisibleTo(window))
+    if (!window)
         return {};
-    QString text = controlText(label);
-    if (cell.edit) {
-        const auto *edit = window->findChild<QWidget *>(QLatin1String(cell.edit));
-        text += QLatin1String(cell.joiner) + controlText(edit);
+    if (cell.label) {
+        const auto *label = window->findChild<QWidget *>(QLatin1String(cell.label));
+        if (!label || !label->isVisibleTo(window))
+            return {};
+        if (QLatin1String(cell.label) != QLatin1String(SourceCell))
+            return controlText(label);
+        return controlText(label) + QStringLiteral("：")
+            + controlText(window->findChild<QWidget *>(QStringLiteral("PnlSType")));
     }
-    return text;
+    const auto *edit = window->findChild<QWidget *>(QLatin1String(cell.edit));
+    if (!edit || !edit->isVisibleTo(window))
+        return {};
+    const QLabel *label = captionOf(window, edit);
+    if (label && !label->isVisibleTo(window))
+        return {};
+    return (label ? label->text() : QString()) + controlText(edit);
 }
 
 int columnOf(At at, int mid)
@@ -204,7 +292,7 @@ void writeBlock(SheetWriter &sheet, const QWidget *window, const std::vector<Blo
     for (const BlockCell &cell : cells) {
         const QString text = blockText(window, cell);
         if (!text.isEmpty())
-            ordered[{firstRow + cell.row, columnOf(cell.at, mid)}] = text;
+            ordered[{ firstRow + cell.row, columnOf(cell.at, mid) }] = text;
     }
     for (const auto &[at, text] : ordered)
         sheet.writeText(at.first, at.second, text);
@@ -259,10 +347,63 @@ double widthOf(QAbstractItemView *grid, const GridColumns &columns, int section)
     return pixels > 0 ? std::max(1.0, double(pixels) / perCharacter) : 10.0;
 }
 
+bool isNumberType(int type)
+{
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct ShownNumber
+{
+    double value;
+    QString format;
+};
+
+// A cell of a number column as a number, in the decimals and the thousands
+// grouping the grid shows; none for text columns, codes and empty cells.
+std::optional<ShownNumber> numberShown(const GridColumns &columns, const QModelIndex &index, const QString &shown)
+{
+    if (shown.trimmed().isEmpty())
+        return std::nullopt;
+    const platform::Field *field = fieldOf(columns.model, index.column());
+    const QVariant value = columns.model->data(index, Qt::EditRole);
+    if (!(field ? isNumberType(field->type()) : isNumberType(value.typeId())))
+        return std::nullopt;
+    QString digits = shown.trimmed();
+    // A money sign before the figure stays in the cell's format.
+    qsizetype first = 0;
+    while (first < digits.size() && !digits.at(first).isDigit() && digits.at(first) != QLatin1Char('-'))
+        ++first;
+    const QString sign = digits.left(first);
+    digits = digits.mid(first);
+    digits.remove(QLatin1Char(','));
+    bool ok = false;
+    const double number = digits.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    const int point = digits.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(digits.size()) - point - 1;
+    QString format = shown.contains(QLatin1Char(',')) ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (decimals > 0)
+        format += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    if (!sign.isEmpty())
+        format = QLatin1Char('"') + sign + QLatin1Char('"') + format;
+    return ShownNumber { number, format };
+}
+
 // Titles at titleRow, then one row per record; returns the row after the
 // last record.
-int writeGridBlock(SheetWriter &sheet, QAbstractItemView *grid, const GridColumns &columns, int titleRow,
-                   bool booleanWords)
+int writeGridBlock(
+    SheetWriter &sheet, QAbstractItemView *grid, const GridColumns &columns, int titleRow, bool booleanWords)
 {
     for (int j = 0; j < columns.sections.size(); ++j) {
         const int section = columns.sections[j];
@@ -278,23 +419,30 @@ int writeGridBlock(SheetWriter &sheet, QAbstractItemView *grid, const GridColumn
     for (int i = 0; i < records; ++i) {
         for (int j = 0; j < columns.sections.size(); ++j) {
             const QModelIndex index = columns.model->index(i, columns.sections[j]);
-            QString text;
+            const int row = titleRow + 1 + i;
             if (booleans[size_t(j)]) {
                 const QVariant value = columns.model->data(index, Qt::EditRole);
-                text = value.toString().isEmpty() ? QString()
-                                                  : (value.toBool() ? QStringLiteral("是") : QStringLiteral("否"));
-            } else {
-                text = columns.model->data(index, Qt::DisplayRole).toString();
+                const QString text = value.toString().isEmpty()
+                    ? QString()
+                    : (value.toBool() ? QStringLiteral("是") : QStringLiteral("否"));
+                sheet.writeText(row, j + 1, text, Border::Thin);
+                continue;
             }
-            sheet.writeText(titleRow + 1 + i, j + 1, text, Border::Thin);
+            const QString shown = columns.model->data(index, Qt::DisplayRole).toString();
+            if (const std::optional<ShownNumber> number = numberShown(columns, index, shown))
+                sheet.writeNumber(row, j + 1, number->value, number->format, Border::Thin);
+            else
+                sheet.writeText(row, j + 1, shown, Border::Thin);
         }
     }
     return titleRow + records + 1;
 }
 
+// The middle column of the heading and the closing line. A grid of fewer
+// than four columns would put it on the first column, over the cells there.
 int middleOf(int columnCount)
 {
-    return std::max(1, columnCount / 2);
+    return std::max(2, columnCount / 2);
 }
 
 void writeClosingLine(SheetWriter &sheet, int row, int mid, int columnCount)
@@ -323,36 +471,49 @@ const SheetGroup *sheetGroupOf(const QString &kind)
     return nullptr;
 }
 
-QString newSheetPath(const QString &caption)
+// Where the user wants the file: Qt's file dialog, started in the
+// documents folder with the suggested name.
+QString askSheetPath(QWidget *parent, const QString &suggestedName)
 {
-    QTemporaryFile file(QDir(QDir::tempPath()).filePath(platform::sheet::SheetNameOf(caption)
-                                                        + QStringLiteral("-XXXXXX.xlsx")));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return {};
-    return file.fileName();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    QString name = platform::sheet::SheetNameOf(suggestedName);
+    name.replace(QLatin1Char(' '), QString());
+    QString path = platform::report::askSaveFileName(parent, QStringLiteral("输出至Excel"),
+        QDir(folder).filePath(name + QStringLiteral(".xlsx")), QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (!path.isEmpty() && !path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    return path;
 }
 
-QString exportAndOpen(const QString &caption, const std::function<void(const QString &)> &write)
+QString exportAndOpen(QWidget *parent, const QString &suggestedName, const std::function<void(const QString &)> &write)
 {
-    const QString path = newSheetPath(caption);
+    const QString path = askSheetPath(parent, suggestedName);
+    if (path.isEmpty())
+        return {};
     try {
-        if (path.isEmpty())
-            throw platform::sheet::SheetError(QDir::tempPath());
         write(path);
     } catch (const platform::sheet::SheetError &) {
-        TellPrint(QStringLiteral("电子表格文件无法写入：") + (path.isEmpty() ? QDir::tempPath() : path));
+        TellPrint(QStringLiteral("电子表格文件无法写入：") + QDir::toNativeSeparators(path));
         return {};
     }
-    if (!OpenUrlOnDesktop(QUrl::fromLocalFile(path)))
-        TellPrint(QStringLiteral("没有能打开电子表格的程序，文件已保存在：") + path);
+    TellPrint(QStringLiteral("电子表格已保存到：") + QDir::toNativeSeparators(path));
+    OpenUrlOnDesktop(QUrl::fromLocalFile(path));
     return path;
+}
+
+// The bill's name for its file: the kind's name and the shown number.
+QString billFileName(const QString &kind, const QWidget *window)
+{
+    const auto *number = window ? window->findChild<QLineEdit *>(QStringLiteral("Edit_ListNo")) : nullptr;
+    return BillPrintTitle(kind) + (number ? number->text().trimmed() : QString());
 }
 
 } // namespace
 
 void WriteBillSheet(const QString &path, const QString &kind, QAbstractItemView *grid, QAbstractItemView *secondGrid,
-                    const QString &sheetName)
+    const QString &sheetName)
 {
     SheetWriter sheet(path, sheetName);
     const QWidget *window = grid ? grid->window() : nullptr;
@@ -404,14 +565,16 @@ void WriteListSheet(const QString &path, QAbstractItemView *grid, const QString 
     sheet.close();
 }
 
-QString ExportBillSheet(const QString &kind, QAbstractItemView *grid, QAbstractItemView *secondGrid,
-                        const QString &sheetName)
+QString ExportBillSheet(
+    const QString &kind, QAbstractItemView *grid, QAbstractItemView *secondGrid, const QString &sheetName)
 {
-    return exportAndOpen(sheetName,
-                         [&](const QString &path) { WriteBillSheet(path, kind, grid, secondGrid, sheetName); });
+    QWidget *window = grid ? grid->window() : nullptr;
+    return exportAndOpen(QApplication::activeWindow(), billFileName(kind, window),
+        [&](const QString &path) { WriteBillSheet(path, kind, grid, secondGrid, sheetName); });
 }
 
 QString ExportListSheet(QAbstractItemView *grid, const QString &caption)
 {
-    return exportAndOpen(caption, [&](const QString &path) { WriteListSheet(path, grid, caption); });
+    return exportAndOpen(
+        QApplication::activeWindow(), caption, [&](const QString &path) { WriteListSheet(path, grid, caption); });
 }

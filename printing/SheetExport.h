@@ -14,12 +14,13 @@ class QAbstractItemView;
 // Write the sheet to path; raise platform::sheet::SheetError when it
 // cannot be written. secondGrid: the lower grid of split and assembly bills.
 void WriteBillSheet(const QString &path, const QString &kind, QAbstractItemView *grid, QAbstractItemView *secondGrid,
-                    const QString &sheetName);
+    const QString &sheetName);
 void WriteListSheet(const QString &path, QAbstractItemView *grid, const QString &caption);
 
-// What the dialogs' export buttons do: write a new file in the user's
-// temporary folder and open it in the desktop's spreadsheet program; a
-// failure is told. Return the file written, or empty.
-QString ExportBillSheet(const QString &kind, QAbstractItemView *grid, QAbstractItemView *secondGrid,
-                        const QString &sheetName);
+// What the dialogs' export buttons do: ask where to save (the bill's name,
+// or the list's caption, suggested), write the file, say where it went and
+// open it in the desktop's spreadsheet program when there is one; a failure
+// is told. Return the file written, or empty when cancelled or failed.
+QString ExportBillSheet(
+    const QString &kind, QAbstractItemView *grid, QAbstractItemView *secondGrid, const QString &sheetName);
 QString ExportListSheet(QAbstractItemView *grid, const QString &caption);

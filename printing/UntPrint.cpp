@@ -293,7 +293,10 @@ BillPrintRange TFrmPrint::currentRange() const
     range.firstDate = Edit1->text();
     range.lastDate = Edit2->text();
     range.formatDigit = FormatDigit;
-    range.unitSign = CurrentUnitSign;
+    // The number range is that of the calling window's bill, whichever shop owns it.
+    const std::optional<PrintGroup> group = PrintGroupOfKind(PrintListType);
+    const IBillWindow *window = group && !IsDocumentGroup(*group) ? *PrintGroupInfoOf(*group).window : nullptr;
+    range.unitSign = window ? window->ShownBillShop() : CurrentUnitSign;
     return range;
 }
 

@@ -1,5 +1,6 @@
 #include "retail/RegisterRetail.h"
 
+#include "core/KvQuery.h"
 #include "core/MainMenuParameters.h"
 #include "core/WindowRegistry.h"
 #include "retail/UntRetail.h"
@@ -15,13 +16,24 @@ void RegisterRetail()
         window.RetailViewMode = 0;
         MenuHandOver.ModalResult = window.exec();
     });
+    // The filter dialog lives on with its criteria while the list it opened
+    // is open.
     WindowRegistry::registerWindow(QStringLiteral("TFrmRetailFind"), [] {
-        TFrmRetailFind dialog;
-        MenuHandOver.ModalResult = dialog.exec();
+        delete FrmRetailFind;
+        FrmRetailFind = new TFrmRetailFind;
+        MenuHandOver.ModalResult = RunKvModal(*FrmRetailFind);
+        if (MenuHandOver.ModalResult != QDialog::Accepted) {
+            delete FrmRetailFind;
+            FrmRetailFind = nullptr;
+        }
     });
     WindowRegistry::registerWindow(QStringLiteral("TFrmRetailList"), [] {
-        TFrmRetailList window;
-        MenuHandOver.ModalResult = window.exec();
+        {
+            TFrmRetailList window;
+            MenuHandOver.ModalResult = window.exec();
+        }
+        delete FrmRetailFind;
+        FrmRetailFind = nullptr;
     });
     WindowRegistry::registerWindow(QStringLiteral("TFrmTaboo"), [] {
         TFrmTaboo window;

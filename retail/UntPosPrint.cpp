@@ -127,8 +127,7 @@ ReceiptOutcome PrintReceipt(const ReceiptText &receipt, const QString &portPath,
         ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("打印机没有准备好！"), QStringLiteral("确定"));
         return ReceiptOutcome::NotReady;
     }
-    const bool written = port.write(ReceiptStream(receipt), deadlineMs);
-    port.close();
+    const bool written = port.writeAndClose(ReceiptStream(receipt), deadlineMs);
     if (!written) {
         ShowMsgBox(
             QString(), QStringLiteral("I"), QStringLiteral("小票打印失败，单据已保存！"), QStringLiteral("确定"));

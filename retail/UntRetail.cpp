@@ -1,6 +1,7 @@
 #include "retail/UntRetail.h"
 
 #include "core/AccountSettings.h"
+#include "core/EllipsisDelegate.h"
 #include "core/GlobalSettings.h"
 #include "core/Keys.h"
 #include "core/KvLookUp.h"
@@ -16,11 +17,14 @@
 #include "core/UntHelp.h"
 #include "core/UntMsgBox.h"
 #include "platform/app/AppError.h"
+#include "platform/app/Application.h"
 #include "platform/dataset/DataSetModel.h"
+#include "retail/ScanCatcher.h"
 #include "retail/UntPosPrint.h"
 #include "retail/UntTabooInfo.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,7 +32,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,6 +80,16 @@ TFrmRetail::TFrmRetail(QWidget *parent)
     RetailOrderKind = FormKind == QLatin1String("DisRetail") ? FormKind : QStringLiteral("Retail");
     buildUi();
     InstallFormKeyDown(this, [this](QKeyEvent *event) { return FormKeyDown(event); });
+    // Installed last, so that it sees a scan before the window's key handling.
+    m_scans = new TScanCatcher(this, EdtBarCode);
+    m_scans->isScan = [this](const QString &text) { return RetailViewMode == 0 && !wareOfBarCode(text).isEmpty(); };
+    m_scans->onScan = [this](const QString &text) {
+        EdtBarCode->setEnabled(true);
+        EdtBarCode->setFocus();
+        EdtBarCode->setText(text);
+        EdtBarCodeEnter();
+        EdtBarCode->setFocus();
+    };
     FrmRetail = this;
 }
 
@@ -119,6 +135,9 @@ void TFrmRetail::buildUi()
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     EdtOrderDiscount = addEdit(QStringLiteral("EdtOrderDiscount"));
     InstallEditKeyFilter(EdtOrderDiscount, 1);
+    // Nothing is pasted into the discount: no menu, no Insert key.
+    EdtOrderDiscount->setContextMenuPolicy(Qt::NoContextMenu);
+    EdtOrderDiscount->installEventFilter(this);
     EdtAddSay = addEdit(QStringLiteral("EdtAddSay"));
     EdtAddSay->setMaxLength(50);
     InstallIllegalCharFilter(EdtAddSay);
@@ -161,6 +180,21 @@ void TFrmRetail::buildUi()
         { QStringLiteral("AmountText"), QStringLiteral("金额"), 60, true },
         { QStringLiteral("Discount"), QStringLiteral("折扣率"), 56, false } });
     m_model->bindView(DBGridItem);
+    // A double click opens the ware lookup, not the cell's editor.
+    DBGridItem->setEditTriggers(
+        QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    auto *cells = new TEllipsisDelegate(DBGridItem);
+    cells->setEllipsisColumns({ m_model->columnOf(QStringLiteral("Cargoid")) });
+    cells->onEllipsis = [this](const QModelIndex &) { WareLookup(); };
+    cells->onCommitted = [this](const QModelIndex &index, const QString &typed) {
+        // A code no ware has is cleared by the line events; the lookup then
+        // offers the wares instead.
+        if (index.column() == m_model->columnOf(QStringLiteral("Cargoid")) && !typed.trimmed().isEmpty()
+            && Lines().value(QStringLiteral("Cargoid")).toString().isEmpty())
+            QTimer::singleShot(0, this, [this] { WareLookup(); });
+    };
+    DBGridItem->setItemDelegate(cells);
+    DBGridItem->viewport()->installEventFilter(this);
     layout->addWidget(DBGridItem, 1);
     connect(DBGridItem->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current, const QModelIndex &previous) {
@@ -175,9 +209,11 @@ void TFrmRetail::buildUi()
     EdtSSubTotal = addEdit(QStringLiteral("EdtSSubTotal"));
     EdtSSubTotal->setMaxLength(11);
     InstallEditKeyFilter(EdtSSubTotal, 1);
+    EdtSSubTotal->installEventFilter(this);
     EdtDelSubTotal = addEdit(QStringLiteral("EdtDelSubTotal"));
     EdtDelSubTotal->setMaxLength(11);
     InstallEditKeyFilter(EdtDelSubTotal, 3);
+    EdtDelSubTotal->installEventFilter(this);
     EdtZSubTotal = addEdit(QStringLiteral("EdtZSubTotal"), true);
     EdtBarCode = addEdit(QStringLiteral("EdtBarCode"));
     EdtBarCode->setEnabled(false);
@@ -237,6 +273,15 @@ void TFrmRetail::buildUi()
         [this] { EdtSSubTotal->setText(money(numberOf(EdtSSubTotal->text()))); });
     connect(EdtAddSay, &QLineEdit::editingFinished, this, [this] { RetailAddSay = EdtAddSay->text(); });
     connect(ComboBox1, &QComboBox::currentTextChanged, this, [this](const QString &text) { RetailMoneyName = text; });
+}
+
+QString TFrmRetail::wareOfBarCode(const QString &barCode) const
+{
+    QString ware;
+    if (!barCode.trimmed().isEmpty())
+        QueryFieldValue(Db(), QStringLiteral("WareCode"), QStringLiteral("WareFile"),
+            QStringLiteral("BarCode = ? AND DetailFlag = 1 AND StopFlag = 0"), ware, { barCode.trimmed() });
+    return ware;
 }
 
 void TFrmRetail::showEvent(QShowEvent *event)
@@ -488,8 +533,15 @@ void TFrmRetail::SBtPSClick()
     lookup.BtnOften = QStringLiteral("查找常用");
     lookup.BtnConfirm = QStringLiteral("确定");
     lookup.BtnExit = QStringLiteral("退出");
+    // A cleared or mistyped code starts the lookup from the cashier shown
+    // before, which a cancel keeps.
+    QString start;
+    LookupCode(Db(), QStringLiteral("PersonnelFile"), QStringLiteral("PersonnelCode"), EdtPSCode->text().trimmed(),
+        cashierCondition, start, { CurrentUnitSign });
+    if (start.isEmpty())
+        start = RetailCashierCode;
     QString picked;
-    lookup.Execute(EdtPSCode->text(),
+    lookup.Execute(start,
         QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE 1 = 1") + cashierCondition,
         QStringLiteral(" AND PersonnelCode IN (SELECT PS FROM PosOrder)"), QStringLiteral("TFrmPersonnelInfo"), picked,
         { CurrentUnitSign });
@@ -550,9 +602,7 @@ void TFrmRetail::EdtBarCodeEnter()
         return;
     }
     postLines();
-    QString ware;
-    QueryFieldValue(Db(), QStringLiteral("WareCode"), QStringLiteral("WareFile"),
-        QStringLiteral("BarCode = ? AND DetailFlag = 1 AND StopFlag = 0"), ware, { barCode });
+    const QString ware = wareOfBarCode(barCode);
     if (ware.isEmpty()) {
         message(QStringLiteral("没有此商品的条形码！"));
         return;
@@ -574,6 +624,8 @@ void TFrmRetail::EdtBarCodeEnter()
     AppendItemRow();
     OpenOrderItems();
     EdtBarCode->setFocus();
+    // The code stays for + and -, and the next scan types over it.
+    EdtBarCode->selectAll();
 }
 
 void TFrmRetail::EdtBarCodeStep(int step)
@@ -593,6 +645,33 @@ void TFrmRetail::EdtBarCodeStep(int step)
     lines.setValue(QStringLiteral("Quantity"), quantity);
     postLines();
     OpenOrderItems();
+}
+
+void TFrmRetail::WareLookup()
+{
+    if (RetailViewMode == 1 || !Lines().isActive())
+        return;
+    TKvLookUp lookup;
+    lookup.Caption = QStringLiteral("商品编码表");
+    lookup.AssignField = QStringLiteral("WareCode");
+    lookup.FieldNames = QStringLiteral("WareCode,ShortName");
+    lookup.FieldCaptions = QStringLiteral("商品编码,商品全称");
+    lookup.FlagFieldName = QStringLiteral("DetailFlag");
+    lookup.BtnAll = QStringLiteral("查找全部");
+    lookup.BtnConfirm = QStringLiteral("确定");
+    lookup.BtnExit = QStringLiteral("退出");
+    QString picked;
+    const QString start = Lines().value(QStringLiteral("Cargoid")).toString();
+    lookup.Execute(start,
+        QStringLiteral("SELECT DetailFlag, WareCode, ShortName FROM WareFile WHERE DetailFlag = 1 AND StopFlag = 0"),
+        {}, {}, picked);
+    if (picked == start)
+        return;
+    Lines().setValue(QStringLiteral("Cargoid"), picked);
+    postLines();
+    // The quantity is what follows a picked ware.
+    DBGridItem->setCurrentIndex(m_model->index(Lines().recNo(), m_model->columnOf(QStringLiteral("Quantity"))));
+    DBGridItem->setFocus();
 }
 
 void TFrmRetail::ToggleReceipt()
@@ -650,7 +729,7 @@ bool TFrmRetail::SaveOrder(bool next)
     if (!CheckOrder())
         return false;
     retail::UpdateOrderHead(Db(), m_work, currentHead());
-    Lines().close();
+    // The lines stay on screen: a commit that fails leaves the order as typed.
     const int number = retail::CommitOrder(Db(), m_work, RetailOrderPrefix);
     RetailOrderLinkNo = RetailOrderName = number;
     EdtListNo->setText(retail::OrderNumberText(RetailOrderPrefix, number));
@@ -701,13 +780,13 @@ void TFrmRetail::PrintStoredReceipt()
 void TFrmRetail::PnlPostClick()
 {
     PnlPost->setFocus();
-    SaveOrder(false);
+    platform::Application::runGuarded([this] { SaveOrder(false); });
 }
 
 void TFrmRetail::PnlNewClick()
 {
     PnlNew->setFocus();
-    SaveOrder(true);
+    platform::Application::runGuarded([this] { SaveOrder(true); });
 }
 
 void TFrmRetail::PnlDelClick()
@@ -783,6 +862,43 @@ bool TFrmRetail::FormKeyDown(QKeyEvent *event)
 
 bool TFrmRetail::eventFilter(QObject *watched, QEvent *event)
 {
+    if (RetailViewMode == 0 && event->type() == QEvent::MouseButtonDblClick
+        && (watched == EdtPSCode || watched == EdtPSName)) {
+        SBtPSClick();
+        return true;
+    }
+    if (RetailViewMode == 0 && event->type() == QEvent::MouseButtonDblClick && watched == DBGridItem->viewport()) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (DBGridItem->indexAt(at).column() == m_model->columnOf(QStringLiteral("Cargoid"))) {
+            DBGridItem->setCurrentIndex(DBGridItem->indexAt(at));
+            WareLookup();
+            return true;
+        }
+    }
+    // A received or round-off amount of 0 is typed over, not edited.
+    if (event->type() == QEvent::FocusIn && (watched == EdtSSubTotal || watched == EdtDelSubTotal)) {
+        auto *edit = static_cast<QLineEdit *>(watched);
+        if (numberOf(edit->text()) == 0)
+            edit->clear();
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut && watched == EdtDelSubTotal) {
+        EdtDelSubTotal->setText(money(numberOf(EdtDelSubTotal->text())));
+        EdtDelSubTotalChange();
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut && watched == EdtBarCode) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // A message over the window leaves the field in scan mode.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            EdtBarCode->setEnabled(false);
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && watched == EdtOrderDiscount) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Insert || key->matches(QKeySequence::Paste))
+            return true;
+    }
     // The cashier is typed as a code; the name stands in its place otherwise.
     if (event->type() == QEvent::FocusIn && watched == EdtPSName && RetailViewMode == 0) {
         EdtPSName->hide();
@@ -837,23 +953,21 @@ bool TFrmRetail::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key->key() == Qt::Key_F5 && onCode) {
-            TKvLookUp lookup;
-            lookup.Caption = QStringLiteral("商品编码表");
-            lookup.AssignField = QStringLiteral("WareCode");
-            lookup.FieldNames = QStringLiteral("WareCode,ShortName");
-            lookup.FieldCaptions = QStringLiteral("商品编码,商品全称");
-            lookup.FlagFieldName = QStringLiteral("DetailFlag");
-            lookup.BtnAll = QStringLiteral("查找全部");
-            lookup.BtnConfirm = QStringLiteral("确定");
-            lookup.BtnExit = QStringLiteral("退出");
-            QString picked;
-            const QString start = Lines().value(QStringLiteral("Cargoid")).toString();
-            lookup.Execute(start,
-                QStringLiteral("SELECT DetailFlag, WareCode, ShortName FROM WareFile WHERE DetailFlag = 1 "
-                               "AND StopFlag = 0"),
-                {}, {}, picked);
-            if (picked != start)
-                Lines().setValue(QStringLiteral("Cargoid"), picked);
+            WareLookup();
+            return true;
+        }
+        if (key->key() == Qt::Key_Home && key->modifiers() == Qt::NoModifier) {
+            for (TKvPanel *button : { PnlNew, PnlPost, PnlQuit }) {
+                if (button->isVisible() && button->isEnabled() && button->focusPolicy() != Qt::NoFocus) {
+                    button->setFocus();
+                    break;
+                }
+            }
+            return true;
+        }
+        if (key->key() == Qt::Key_End && key->modifiers() == Qt::NoModifier) {
+            if (EdtSSubTotal->isVisible() && EdtSSubTotal->isEnabled())
+                EdtSSubTotal->setFocus();
             return true;
         }
     }

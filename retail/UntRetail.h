@@ -11,6 +11,7 @@ class QLineEdit;
 class QTableView;
 class QToolButton;
 class TKvPanel;
+class TScanCatcher;
 
 namespace platform {
 class DataSetModel;
@@ -56,6 +57,9 @@ public:
     void NewItemLine();
     void DeleteItemLine();
     void ToggleReceipt();
+    // The ware lookup on the current line (F5, the ellipsis button, a double
+    // click, or a code no ware has).
+    void WareLookup();
 
     QLabel *LblTitle = nullptr;
     QLineEdit *EdtListNo = nullptr;
@@ -109,6 +113,7 @@ private:
     void postLines();
     void message(const QString &text);
     QLineEdit *addEdit(const QString &name, bool readOnly = false);
+    QString wareOfBarCode(const QString &barCode) const;
 
     platform::DataSetModel *m_model = nullptr;
     retail::WorkTables m_work;
@@ -117,4 +122,5 @@ private:
     bool m_closed = false;
     int m_logId = 0;
     int m_gridColumn = -1;
+    TScanCatcher *m_scans = nullptr;
 };

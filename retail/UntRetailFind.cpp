@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 RetailFindResult LastRetailFind;
+TFrmRetailFind *FrmRetailFind = nullptr;
 
 TFrmRetailFind::TFrmRetailFind(QWidget *parent)
     : QDialog(parent)
@@ -61,10 +62,25 @@ TFrmRetailFind::TFrmRetailFind(QWidget *parent)
     RbtNotCol->setChecked(true);
     grid->addWidget(new QLabel(QStringLiteral("单据类别"), this), 0, 0);
     grid->addWidget(ComboBox1, 0, 1, 1, 3);
+    auto dateButton = [this](const QString &name, QLineEdit *date) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(name);
+        button->setText(QStringLiteral("…"));
+        connect(button, &QToolButton::clicked, this, [this, date] { PickDate(date); });
+        auto *row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(date);
+        row->addWidget(button);
+        return std::pair { button, row };
+    };
+    const auto [fromButton, fromRow] = dateButton(QStringLiteral("SpeedButton6"), Edit1);
+    const auto [toButton, toRow] = dateButton(QStringLiteral("SpeedButton1"), Edit2);
+    SpeedButton6 = fromButton;
+    SpeedButton1 = toButton;
     grid->addWidget(new QLabel(QStringLiteral("日期 从"), this), 1, 0);
-    grid->addWidget(Edit1, 1, 1);
+    grid->addLayout(fromRow, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("至"), this), 1, 2);
-    grid->addWidget(Edit2, 1, 3);
+    grid->addLayout(toRow, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("单据编号 从"), this), 2, 0);
     grid->addWidget(Edit3, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("至"), this), 2, 2);

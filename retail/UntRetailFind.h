@@ -35,6 +35,8 @@ public:
     QLineEdit *Edit5 = nullptr;
     QLineEdit *Edit6 = nullptr;
     QToolButton *SBtPS = nullptr;
+    QToolButton *SpeedButton6 = nullptr; // date picker of Edit1
+    QToolButton *SpeedButton1 = nullptr; // date picker of Edit2
     QRadioButton *RbtIsCol = nullptr;
     QRadioButton *RbtNotCol = nullptr;
     TKvPanel *PanOk = nullptr;
@@ -54,3 +56,7 @@ struct RetailFindResult
     QString kindText;
 };
 extern RetailFindResult LastRetailFind;
+
+// The filter dialog of the open order list: made before the list opens and
+// kept, with its criteria, until the list closes.
+extern TFrmRetailFind *FrmRetailFind;

@@ -3,6 +3,7 @@
 #include "core/AccountSettings.h"
 #include "core/GlobalSettings.h"
 #include "core/KvPanel.h"
+#include "core/KvQuery.h"
 #include "core/LoginState.h"
 #include "core/MainMenuParameters.h"
 #include "core/OperationLog.h"
@@ -113,6 +114,8 @@ TFrmRetailList::TFrmRetailList(QWidget *parent)
         setWindowTitle(QStringLiteral("单据查询"));
         m_where = LastRetailFind.where;
         m_kindText = LastRetailFind.kindText.isEmpty() ? QStringLiteral("零售单") : LastRetailFind.kindText;
+        m_firstWhere = m_where;
+        m_firstKindText = m_kindText;
         LblTitle->setText(m_kindText + QStringLiteral("查询"));
         connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmRetailList::TitleClick);
         connect(DBGrid1, &QTableView::doubleClicked, this, [this] { viewOrder(); });
@@ -153,6 +156,8 @@ TFrmRetailList::~TFrmRetailList()
         done(QDialog::Rejected);
     if (FrmRetailList == this)
         FrmRetailList = nullptr;
+    if (FrmRetailFind == m_ownFind.get())
+        FrmRetailFind = nullptr;
 }
 
 void TFrmRetailList::showEvent(QShowEvent *event)
@@ -210,11 +215,15 @@ void TFrmRetailList::PanelOrdClick()
 {
     switch (m_mode) {
     case retail::RetailListMode::Find: {
-        TFrmRetailFind dialog;
-        if (dialog.exec() != QDialog::Accepted)
+        // The dialog that opened the list, with the criteria last given.
+        if (!FrmRetailFind) {
+            m_ownFind = std::make_unique<TFrmRetailFind>();
+            FrmRetailFind = m_ownFind.get();
+        }
+        if (RunKvModal(*FrmRetailFind) != QDialog::Accepted)
             return;
-        m_where = dialog.WhereText;
-        m_kindText = dialog.KindText();
+        m_where = FrmRetailFind->WhereText;
+        m_kindText = FrmRetailFind->KindText();
         LblTitle->setText(m_kindText + QStringLiteral("查询"));
         openList();
         break;
@@ -230,6 +239,10 @@ void TFrmRetailList::PanelOrdClick()
 
 void TFrmRetailList::PanelRestoreClick()
 {
+    // Back to the filter the list was opened with, unsorted.
+    m_where = m_firstWhere;
+    m_kindText = m_firstKindText;
+    LblTitle->setText(m_kindText + QStringLiteral("查询"));
     m_sortField.clear();
     m_sortDescending = false;
     for (int c = 0; c < m_listModel->columnCount(); ++c)
@@ -362,7 +375,7 @@ void TFrmRetailList::Collect(retail::OrderStyle style)
         QStringLiteral("SELECT HappenDate, ListNo, Docket, Clerk, Lister, "
                        "(SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = w.Clerk) AS ClerkName, "
                        "(SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = w.Lister) AS ListerName "
-                       "FROM %1 w GROUP BY HappenDate, ListNo, Docket, Clerk, Lister ORDER BY ListNo")
+                       "FROM %1 w ORDER BY ListNo, ANo")
             .arg(SellFadeWorkTable));
     if (!bills.findField(QStringLiteral("BillName"))) {
         bills.addCalculatedField(QStringLiteral("BillName"));

@@ -6,7 +6,10 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QLabel;
+class TFrmRetailFind;
 class QTableView;
 class TKvPanel;
 
@@ -65,6 +68,9 @@ private:
 
     retail::RetailListMode m_mode = retail::RetailListMode::Find;
     SqlCondition m_where;
+    SqlCondition m_firstWhere;
+    QString m_firstKindText;
+    std::unique_ptr<TFrmRetailFind> m_ownFind;
     QString m_kindText;
     QString m_sortField;
     bool m_sortDescending = false;

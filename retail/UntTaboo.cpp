@@ -1,7 +1,9 @@
 #include "retail/UntTaboo.h"
 
 #include "core/GlobalSettings.h"
+#include "core/Keys.h"
 #include "core/KvPanel.h"
+#include "core/KvQuery.h"
 #include "core/MainMenuParameters.h"
 #include "core/OperationLog.h"
 #include "core/PrintRequest.h"
@@ -15,7 +17,10 @@
 #include "retail/TabooRecords.h"
 #include "retail/UntTabooInfo.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -71,6 +76,35 @@ TFrmTaboo::TFrmTaboo(QWidget *parent)
     connect(PanelQuit, &QPushButton::clicked, this, &QDialog::reject);
     connect(
         DBGrid1, &QTableView::doubleClicked, this, [this] { List().isEmpty() ? PanelNewClick() : PanelEditClick(); });
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto menuItem = [this](const QString &caption, void (TFrmTaboo::*handler)()) {
+        QAction *action = PopupMenu1->addAction(caption);
+        connect(action, &QAction::triggered, this, [this, handler] {
+            PlayActionSound(3);
+            (this->*handler)();
+        });
+        return action;
+    };
+    MiNew = menuItem(QStringLiteral("新增配伍禁忌(&N)"), &TFrmTaboo::PanelNewClick);
+    MiEdit = menuItem(QStringLiteral("修改配伍禁忌(&E)"), &TFrmTaboo::PanelEditClick);
+    MiDel = menuItem(QStringLiteral("删除配伍禁忌(&D)"), &TFrmTaboo::PanelDelClick);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    InstallFormKeyDown(this, [this](QKeyEvent *event) {
+        if (event->modifiers() != Qt::NoModifier)
+            return false;
+        if (event->key() == Qt::Key_F1) {
+            PanelHelp->click();
+            return true;
+        }
+        if (event->key() == Qt::Key_F3) {
+            PanelQuit->click();
+            return true;
+        }
+        return false;
+    });
     LogContent = QStringLiteral("<系统管理>配伍禁忌设置");
     m_logId = BeginOperationLog();
     openList();
@@ -104,6 +138,8 @@ void TFrmTaboo::enableButtons()
     const bool rows = !List().isEmpty();
     PanelEdit->setEnabled(rows);
     PanelDel->setEnabled(rows);
+    MiEdit->setEnabled(rows);
+    MiDel->setEnabled(rows);
 }
 
 void TFrmTaboo::openRecord(const QString &mode)
@@ -114,7 +150,7 @@ void TFrmTaboo::openRecord(const QString &mode)
         dialog.TabooShownItem = List().value(QStringLiteral("Item")).toString();
         dialog.TabooShownContent = List().value(QStringLiteral("Content")).toString();
     }
-    dialog.exec();
+    RunKvModal(dialog);
     openList(dialog.TabooShownItem.toInt());
 }
 

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QAction;
+class QMenu;
 class QTableView;
 class TKvPanel;
 
@@ -29,6 +31,10 @@ public:
     TKvPanel *PanelPrint = nullptr;
     TKvPanel *PanelHelp = nullptr;
     TKvPanel *PanelQuit = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *MiNew = nullptr; // "新增配伍禁忌(&N)"
+    QAction *MiEdit = nullptr; // "修改配伍禁忌(&E)"
+    QAction *MiDel = nullptr; // "删除配伍禁忌(&D)"
 
     void done(int result) override;
 

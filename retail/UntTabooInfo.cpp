@@ -1,5 +1,7 @@
 #include "retail/UntTabooInfo.h"
 
+#include "core/EllipsisDelegate.h"
+#include "core/Keys.h"
 #include "core/KvLookUp.h"
 #include "core/KvPanel.h"
 #include "core/KvQuery.h"
@@ -7,10 +9,14 @@
 #include "core/UntColor.h"
 #include "core/UntDm.h"
 #include "core/UntMsgBox.h"
+#include "core/UntPrintProgress.h"
 #include "platform/dataset/DataSetModel.h"
 #include "retail/TabooRecords.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,6 +72,7 @@ void TFrmTabooInfo::buildUi()
     MemContent = new QPlainTextEdit(this);
     MemContent->setObjectName(QStringLiteral("MemContent"));
     MemContent->setMaximumHeight(80);
+    InstallIllegalCharFilter(MemContent);
     layout->addWidget(MemContent);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -81,6 +88,26 @@ void TFrmTabooInfo::buildUi()
         { QStringLiteral("Home"), QStringLiteral("生产厂家"), 100, true },
         { QStringLiteral("ReMark"), QStringLiteral("备注"), 200, true } });
     m_model->bindView(DBGrid1);
+    auto *cells = new TEllipsisDelegate(DBGrid1);
+    cells->setEllipsisColumns({ m_model->columnOf(QStringLiteral("WareCode")) });
+    cells->onEllipsis = [this](const QModelIndex &) {
+        if (TabooMode != QLatin1String("Show"))
+            PickWares();
+    };
+    DBGrid1->setItemDelegate(cells);
+    DBGrid1->viewport()->installEventFilter(this);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    MiAppend = PopupMenu1->addAction(QStringLiteral("新增(F4)"));
+    MiDelete = PopupMenu1->addAction(QStringLiteral("删除(F3)"));
+    connect(MiAppend, &QAction::triggered, this, &TFrmTabooInfo::AddWareRow);
+    connect(MiDelete, &QAction::triggered, this, [this] {
+        PlayActionSound(3);
+        DeleteWareRow();
+    });
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
     layout->addWidget(DBGrid1, 1);
     auto *buttons = new QHBoxLayout;
     PanelNew = new TKvPanel(QStringLiteral("新增(&N)"), this);
@@ -125,7 +152,13 @@ void TFrmTabooInfo::startRecord()
     LblCode->setText(QString::number(TabooItem));
     MemContent->setPlainText(TabooShownContent.trimmed());
     MemContent->setReadOnly(show);
-    DBGrid1->setEditTriggers(show ? QAbstractItemView::NoEditTriggers : QAbstractItemView::AllEditTriggers);
+    // A double click picks wares instead of opening the cell.
+    DBGrid1->setEditTriggers(show ? QAbstractItemView::NoEditTriggers
+                                  : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                                      | QAbstractItemView::SelectedClicked);
+    MiAppend->setEnabled(!show);
+    MiDelete->setEnabled(!show);
+    PopupMenu1->menuAction()->setVisible(!show);
     PanelOk->setVisible(!show);
     PanelNew->setVisible(!show);
 }
@@ -214,11 +247,15 @@ void TFrmTabooInfo::PickWares()
                        "AND DetailFlag = 1 AND WareCode NOT IN (SELECT WareCode FROM %1)")
             .arg(TabooWorkTable),
         {}, {});
-    for (const QString &code : picked)
-        DM->accountSet().exec(
-            QStringLiteral("INSERT INTO %1 (Item, WareCode) VALUES (?, ?)").arg(TabooWorkTable), { TabooItem, code });
-    if (!picked.isEmpty())
-        openWares();
+    if (picked.isEmpty())
+        return;
+    {
+        TWaitNotice wait(this, QStringLiteral("正在插入数据，请稍等..."));
+        for (const QString &code : picked)
+            DM->accountSet().exec(QStringLiteral("INSERT INTO %1 (Item, WareCode) VALUES (?, ?)").arg(TabooWorkTable),
+                { TabooItem, code });
+    }
+    openWares();
 }
 
 void TFrmTabooInfo::DeleteWareRow()
@@ -245,6 +282,14 @@ void TFrmTabooInfo::DeleteWareRow()
 
 bool TFrmTabooInfo::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick
+        && TabooMode != QLatin1String("Show")) {
+        const QModelIndex at = DBGrid1->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (at.column() == m_model->columnOf(QStringLiteral("WareCode"))) {
+            PickWares();
+            return true;
+        }
+    }
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress && TabooMode != QLatin1String("Show")) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_F4) {

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QTableView;
 class TKvPanel;
@@ -39,6 +41,9 @@ public:
     TKvPanel *PanelOk = nullptr;
     TKvPanel *PanelNew = nullptr;
     TKvPanel *PanelCancel = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *MiAppend = nullptr; // "新增(F4)"
+    QAction *MiDelete = nullptr; // "删除(F3)"
     platform::DataSetModel *GridModel() const { return m_model; }
 
     void done(int result) override;

@@ -4,7 +4,7 @@
 set -e
 PACKAGES="g++ cmake ninja-build pkg-config
 qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev
-qt6-multimedia-dev libsimpleini-dev libxlsxwriter-dev libjpeg-dev libsodium-dev
+qt6-multimedia-dev qt6-serialport-dev libsimpleini-dev libxlsxwriter-dev libjpeg-dev libsodium-dev
 postgresql postgresql-client fonts-noto-cjk qt6-translations-l10n libgtest-dev libgmock-dev libbenchmark-dev
 libpq-dev libsqlite3-dev
 xdg-utils poppler-utils unzip"

@@ -1,7 +1,9 @@
 #include "platform/receipt/ReceiptPort.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QSerialPort>
+#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,20 +18,50 @@ namespace platform::receipt {
 
 namespace {
 
-void makeRaw9600(int fd)
+enum class DeviceKind { Missing, File, Terminal, Printer };
+
+DeviceKind deviceKindOf(const QByteArray &name)
 {
-    termios tio {};
-    if (tcgetattr(fd, &tio) != 0)
-        return;
-    cfmakeraw(&tio);
-    cfsetispeed(&tio, B9600);
-    cfsetospeed(&tio, B9600);
-    tio.c_cflag &= ~(PARENB | CSTOPB | CSIZE);
-    tio.c_cflag |= CS8 | CLOCAL;
-    tcsetattr(fd, TCSANOW, &tio);
+    struct stat info
+    {
+    };
+    if (::stat(name.constData(), &info) != 0)
+        return DeviceKind::Missing;
+    if (!S_ISCHR(info.st_mode))
+        return DeviceKind::File;
+    // A terminal answers the terminal settings call; a printer device does not.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return DeviceKind::Printer;
+    termios settings {};
+    const bool terminal = tcgetattr(fd, &settings) == 0;
+    ::close(fd);
+    return terminal ? DeviceKind::Terminal : DeviceKind::Printer;
+}
+
+bool lineSettings(QSerialPort &port)
+{
+    if (!port.setBaudRate(QSerialPort::Baud9600) || !port.setDataBits(QSerialPort::Data8)
+        || !port.setParity(QSerialPort::NoParity) || !port.setStopBits(QSerialPort::OneStop))
+        return false;
+    // A printer that raises CTS throttles on it; one that leaves it low
+    // sends XOFF when its buffer fills.
+    const QSerialPort::PinoutSignals pins = port.pinoutSignals();
+    const bool clearToSend = port.error() == QSerialPort::NoError && (pins & QSerialPort::ClearToSendSignal);
+    port.clearError();
+    return port.setFlowControl(clearToSend ? QSerialPort::HardwareControl : QSerialPort::SoftwareControl);
+}
+
+// Bytes the terminal still holds for the line; 0 when it cannot say.
+int queuedOutput(int fd)
+{
+    int queued = 0;
+    return ioctl(fd, TIOCOUTQ, &queued) == 0 ? queued : 0;
 }
 
 } // namespace
+
+ReceiptPort::ReceiptPort() = default;
 
 ReceiptPort::~ReceiptPort()
 {
@@ -42,7 +74,24 @@ bool ReceiptPort::open(const QString &path)
     if (path.isEmpty())
         return false;
     const QByteArray name = QFile::encodeName(path);
-    // No O_CREAT: a mistyped port must not become a new file.
+    switch (deviceKindOf(name)) {
+    case DeviceKind::Missing:
+        // A mistyped port must not become a new file.
+        return false;
+    case DeviceKind::Terminal: {
+        m_kind = Kind::Serial;
+        m_serial = std::make_unique<QSerialPort>();
+        m_serial->setPortName(path);
+        if (!m_serial->open(QIODevice::WriteOnly) || !lineSettings(*m_serial)) {
+            m_serial.reset();
+            return false;
+        }
+        return true;
+    }
+    case DeviceKind::File:
+    case DeviceKind::Printer:
+        break;
+    }
     m_fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0)
         return false;
@@ -50,30 +99,30 @@ bool ReceiptPort::open(const QString &path)
     {
     };
     fstat(m_fd, &info);
-    m_kind = Kind::File;
-    if (S_ISCHR(info.st_mode)) {
-        if (isatty(m_fd)) {
-            m_kind = Kind::Serial;
-            makeRaw9600(m_fd);
-        } else {
-            m_kind = Kind::Printer;
-        }
-    }
+    m_kind = S_ISCHR(info.st_mode) ? Kind::Printer : Kind::File;
     return true;
+}
+
+bool ReceiptPort::isOpen() const
+{
+    return m_fd >= 0 || (m_serial && m_serial->isOpen());
 }
 
 bool ReceiptPort::isReady() const
 {
-    if (m_fd < 0)
+    if (!isOpen())
         return false;
     switch (m_kind) {
     case Kind::File:
         return true;
     case Kind::Serial: {
-        int lines = 0;
-        if (ioctl(m_fd, TIOCMGET, &lines) != 0)
+        const QSerialPort::PinoutSignals pins = m_serial->pinoutSignals();
+        if (m_serial->error() != QSerialPort::NoError) {
+            // A line without modem signals (a pseudo-terminal, a converter).
+            m_serial->clearError();
             return true;
-        return (lines & (TIOCM_DSR | TIOCM_CTS)) != 0;
+        }
+        return (pins & (QSerialPort::DataSetReadySignal | QSerialPort::ClearToSendSignal)) != 0;
     }
     case Kind::Printer: {
         int status = 0;
@@ -86,12 +135,43 @@ bool ReceiptPort::isReady() const
     return false;
 }
 
-bool ReceiptPort::write(const QByteArray &bytes, int deadlineMs)
+bool ReceiptPort::writeAndClose(const QByteArray &bytes, int deadlineMs)
+{
+    const bool written = m_kind == Kind::Serial ? writeSerial(bytes, deadlineMs) : writeDescriptor(bytes, deadlineMs);
+    if (written)
+        closeDevice();
+    else
+        close();
+    return written;
+}
+
+bool ReceiptPort::writeSerial(const QByteArray &bytes, int deadlineMs)
+{
+    if (!m_serial || !m_serial->isOpen())
+        return false;
+    const QDeadlineTimer deadline(deadlineMs);
+    if (m_serial->write(bytes) != bytes.size())
+        return false;
+    while (m_serial->bytesToWrite() > 0) {
+        if (deadline.hasExpired() || !m_serial->waitForBytesWritten(int(deadline.remainingTime())))
+            return false;
+    }
+    // The bytes are with the driver; wait until they left the line, since
+    // closing a line that still holds output can wait for half a minute.
+    const int fd = int(m_serial->handle());
+    while (queuedOutput(fd) > 0) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+bool ReceiptPort::writeDescriptor(const QByteArray &bytes, int deadlineMs)
 {
     if (m_fd < 0)
         return false;
-    QElapsedTimer timer;
-    timer.start();
+    const QDeadlineTimer deadline(deadlineMs);
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -101,11 +181,10 @@ bool ReceiptPort::write(const QByteArray &bytes, int deadlineMs)
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return false;
-        const qint64 left = deadlineMs - timer.elapsed();
-        if (left <= 0)
+        if (deadline.hasExpired())
             return false;
         pollfd waiting { m_fd, POLLOUT, 0 };
-        if (poll(&waiting, 1, int(left)) < 0 && errno != EINTR)
+        if (poll(&waiting, 1, int(deadline.remainingTime())) < 0 && errno != EINTR)
             return false;
         if (waiting.revents & (POLLERR | POLLHUP))
             return false;
@@ -115,9 +194,23 @@ bool ReceiptPort::write(const QByteArray &bytes, int deadlineMs)
 
 void ReceiptPort::close()
 {
+    // Unsent bytes are dropped so that closing never waits on the line.
+    if (m_serial && m_serial->isOpen())
+        m_serial->clear(QSerialPort::Output);
+    closeDevice();
+}
+
+void ReceiptPort::closeDevice()
+{
+    if (m_serial) {
+        if (m_serial->isOpen())
+            m_serial->close();
+        m_serial.reset();
+    }
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_kind = Kind::File;
 }
 
 } // namespace platform::receipt

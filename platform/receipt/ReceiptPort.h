@@ -3,32 +3,45 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+class QSerialPort;
+
 namespace platform::receipt {
 
-// The port of a receipt printer: a serial, parallel or USB-printer device, or
-// an existing plain file or FIFO (tests, spooling). It is opened without
-// blocking and never created; a serial port is set to raw 9600 8N1.
+// The port of a receipt printer: a serial device, a parallel or USB-printer
+// device, or an existing plain file or FIFO (tests, spooling). It is never
+// created. A serial device is driven at 9600 baud, 8 data bits, no parity,
+// one stop bit, with the printer's handshake.
 class ReceiptPort
 {
 public:
-    ReceiptPort() = default;
+    ReceiptPort();
     ~ReceiptPort();
     ReceiptPort(const ReceiptPort &) = delete;
     ReceiptPort &operator=(const ReceiptPort &) = delete;
 
     // False when the device is missing or cannot be written now (a FIFO
-    // without a reader).
+    // without a reader, a serial port another program holds).
     bool open(const QString &path);
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const;
     // Serial: DSR or CTS raised (ready when the lines cannot be read);
     // printer device: selected and without error; a file: always.
     bool isReady() const;
-    // Writes every byte or gives up at the deadline; false when not all went.
-    bool write(const QByteArray &bytes, int deadlineMs);
+    // Writes every byte and waits until the device has sent them, or gives
+    // up at the deadline and drops what is left; false when not all went.
+    // The port is closed afterwards in either case.
+    bool writeAndClose(const QByteArray &bytes, int deadlineMs);
+    // Closes at once, dropping whatever was not sent.
     void close();
 
 private:
+    bool writeDescriptor(const QByteArray &bytes, int deadlineMs);
+    bool writeSerial(const QByteArray &bytes, int deadlineMs);
+    void closeDevice();
+
     int m_fd = -1;
+    std::unique_ptr<QSerialPort> m_serial;
     enum class Kind { File, Serial, Printer } m_kind = Kind::File;
 };
 

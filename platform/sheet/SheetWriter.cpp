@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include <QHash>
+
 namespace platform::sheet {
 
 struct SheetWriter::Private
@@ -11,6 +13,22 @@ struct SheetWriter::Private
     lxw_format *thin = nullptr;
     lxw_format *medium = nullptr;
     QByteArray sheetName;
+    // Number formats by their pattern and border, made once per workbook.
+    QHash<QPair<QString, int>, lxw_format *> numberFormats;
+
+    lxw_format *numberFormat(const QString &pattern, Border border)
+    {
+        const QPair<QString, int> key { pattern, int(border) };
+        if (lxw_format *made = numberFormats.value(key))
+            return made;
+        lxw_format *format = workbook_add_format(workbook);
+        if (!pattern.isEmpty())
+            format_set_num_format(format, pattern.toUtf8().constData());
+        if (border != Border::None)
+            format_set_border(format, border == Border::Thin ? LXW_BORDER_THIN : LXW_BORDER_MEDIUM);
+        numberFormats.insert(key, format);
+        return format;
+    }
 };
 
 namespace {
@@ -33,7 +51,9 @@ QString SheetNameOf(const QString &wanted)
     return name.isEmpty() ? QStringLiteral("Sheet1") : name;
 }
 
-SheetWriter::SheetWriter(const QString &path, const QString &sheetName) : d(std::make_unique<Private>()), m_path(path)
+SheetWriter::SheetWriter(const QString &path, const QString &sheetName)
+    : d(std::make_unique<Private>())
+    , m_path(path)
 {
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
@@ -68,12 +88,27 @@ void SheetWriter::setColumnWidth(int column, double width)
     worksheet_set_column(d->worksheet, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr);
 }
 
-void SheetWriter::writeText(int row, int column, const QString &text, Border border)
+void SheetWriter::checkCell(int row, int column) const
 {
     if (row < 1 || column < 1)
         throw SheetError(QStringLiteral("%1: cell (%2, %3) is outside the sheet").arg(m_path).arg(row).arg(column));
     if (row < m_lastRow)
         throw SheetError(QStringLiteral("%1: row %2 comes after row %3").arg(m_path).arg(row).arg(m_lastRow));
+}
+
+void SheetWriter::writeNumber(int row, int column, double value, const QString &numberFormat, Border border)
+{
+    checkCell(row, column);
+    const lxw_error error = worksheet_write_number(
+        d->worksheet, lxw_row_t(row - 1), lxw_col_t(column - 1), value, d->numberFormat(numberFormat, border));
+    if (error != LXW_NO_ERROR)
+        throw SheetError(failure(m_path, error));
+    m_lastRow = row;
+}
+
+void SheetWriter::writeText(int row, int column, const QString &text, Border border)
+{
+    checkCell(row, column);
     lxw_format *format = border == Border::Thin ? d->thin : border == Border::Medium ? d->medium : nullptr;
     const QByteArray utf8 = text.toUtf8();
     const lxw_error error = text.isEmpty() && format

@@ -12,7 +12,10 @@ namespace platform::sheet {
 class SheetError : public AppError
 {
 public:
-    explicit SheetError(const QString &message) : AppError(QStringLiteral("ESheetError"), message) {}
+    explicit SheetError(const QString &message)
+        : AppError(QStringLiteral("ESheetError"), message)
+    {
+    }
 };
 
 enum class Border { None, Thin, Medium };
@@ -34,11 +37,16 @@ public:
     void setColumnWidth(int column, double width);
     // Raises SheetError for a row above the last one written.
     void writeText(int row, int column, const QString &text, Border border = Border::None);
+    // A number the spreadsheet can count with, shown in numberFormat
+    // ("0.00", "#,##0.00"; empty: general).
+    void writeNumber(int row, int column, double value, const QString &numberFormat, Border border = Border::None);
     int lastRow() const { return m_lastRow; }
     // Finishes the file; raises SheetError when it cannot be written.
     void close();
 
 private:
+    void checkCell(int row, int column) const;
+
     struct Private;
     std::unique_ptr<Private> d;
     QString m_path;

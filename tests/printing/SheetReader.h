@@ -23,16 +23,22 @@ inline QString cellName(int row, int column)
     return columnName(column) + QString::number(row);
 }
 
-inline QMap<QString, QString> sheetCells(const QString &path)
+// Text cells as their text, number cells as the number written; numbers,
+// when given, collects the names of the number cells.
+inline QMap<QString, QString> sheetCells(const QString &path, QStringList *numbers = nullptr)
 {
     const QString xml = runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
     QMap<QString, QString> cells;
-    static const QRegularExpression cell(QStringLiteral("<c r=\"([A-Z]+\\d+)\"[^>]*?(?:/>|>(.*?)</c>)"));
+    static const QRegularExpression cell(QStringLiteral("<c r=\"([A-Z]+\\d+)\"([^>]*?)(?:/>|>(.*?)</c>)"));
     static const QRegularExpression text(QStringLiteral("<t[^>]*>(.*?)</t>"));
+    static const QRegularExpression number(QStringLiteral("<v>(.*?)</v>"));
     QRegularExpressionMatchIterator it = cell.globalMatch(xml);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        QString value = text.match(m.captured(2)).captured(1);
+        const bool isText = m.captured(2).contains(QLatin1String("t=\""));
+        QString value = isText ? text.match(m.captured(3)).captured(1) : number.match(m.captured(3)).captured(1);
+        if (!isText && numbers && !value.isEmpty())
+            *numbers << m.captured(1);
         value.replace(QLatin1String("&lt;"), QLatin1String("<"))
             .replace(QLatin1String("&gt;"), QLatin1String(">"))
             .replace(QLatin1String("&quot;"), QLatin1String("\""))

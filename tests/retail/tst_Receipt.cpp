@@ -4,12 +4,19 @@
 #include "retail/UntPosPrint.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +146,94 @@ TEST_F(ReceiptPrinting, AFullFifoGivesUpAtTheDeadline)
     EXPECT_EQ(retail::ReceiptDeadlineMs, 3000);
     ::close(filler);
     ::close(reader);
+}
+
+// A pseudo-terminal stands in for the printer's serial line: the program
+// opens its terminal side by name, the test holds the other side.
+struct PseudoTerminal
+{
+    int master = -1;
+    QString slavePath;
+
+    PseudoTerminal()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+            return;
+        slavePath = QString::fromLocal8Bit(ptsname(master));
+    }
+    ~PseudoTerminal()
+    {
+        if (master >= 0)
+            ::close(master);
+    }
+    // Writes through the terminal side until it takes no more, as a printer
+    // that stopped reading leaves it.
+    void fillUp() const
+    {
+        const int slave = ::open(QFile::encodeName(slavePath).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+        // The terminal moves written bytes on to the reading side a little
+        // later; full means nothing more goes in after a pause.
+        const QByteArray block(1024, 'x');
+        for (bool wrote = true; wrote;) {
+            wrote = false;
+            while (::write(slave, block.constData(), size_t(block.size())) > 0)
+                wrote = true;
+            QThread::msleep(100);
+        }
+        ::close(slave);
+    }
+    QByteArray readAll() const
+    {
+        QByteArray all;
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(master, buffer, sizeof buffer)) > 0)
+            all.append(buffer, n);
+        return all;
+    }
+};
+
+TEST_F(ReceiptPrinting, ASerialLineThatIsReadGetsTheStreamUnchanged)
+{
+    PseudoTerminal line;
+    ASSERT_FALSE(line.slavePath.isEmpty());
+    std::atomic<bool> done = false;
+    QByteArray received;
+    std::thread printer([&] {
+        while (!done) {
+            pollfd waiting { line.master, POLLIN, 0 };
+            poll(&waiting, 1, 20);
+            received += line.readAll();
+        }
+        received += line.readAll();
+    });
+    const retail::ReceiptOutcome outcome = retail::PrintReceipt(receipt, line.slavePath);
+    done = true;
+    printer.join();
+    EXPECT_EQ(outcome, retail::ReceiptOutcome::Printed);
+    // Raw line settings: no CR added to the line feeds, no byte changed.
+    EXPECT_EQ(received, retail::ReceiptStream(receipt));
+    EXPECT_TRUE(PromptSeam::shownTexts().isEmpty());
+}
+
+TEST_F(ReceiptPrinting, ASerialLineNobodyReadsEndsThePrintWithinTheDeadline)
+{
+    PseudoTerminal line;
+    ASSERT_FALSE(line.slavePath.isEmpty());
+    line.fillUp();
+    PromptSeam::queueAnswer(1);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(retail::PrintReceipt(receipt, line.slavePath), retail::ReceiptOutcome::Failed);
+    // Open, write, drain and close together, with a little room for a busy machine.
+    EXPECT_LT(clock.elapsed(), retail::ReceiptDeadlineMs + 1000);
+    EXPECT_EQ(PromptSeam::shownTexts(), QStringList({ QStringLiteral("小票打印失败，单据已保存！") }));
+    // What was not sent by the deadline was dropped, not left for later.
+    EXPECT_FALSE(line.readAll().contains(retail::ReceiptStream(receipt)));
+    // The line is free again for the next receipt.
+    platform::receipt::ReceiptPort again;
+    EXPECT_TRUE(again.open(line.slavePath));
 }
 
 } // namespace
