@@ -3,6 +3,7 @@
 // analyses; the books are checked against figures this test works out from
 // what it typed.
 
+#include "tests/app/GridTyping.h"
 #include "tests/app/RoadFixture.h"
 
 #include "bills/CodeNamePair.h"
@@ -18,6 +19,8 @@
 #include "queries/UntQueryBase.h"
 #include "queries/UntSearchItem.h"
 #include "queries/UntStockFind.h"
+#include "retail/UntRetail.h"
+#include "retail/UntRetailList.h"
 #include "vouchers/UntCreateVoucher.h"
 
 #include "tests/fixtures/TestDatabase.h"
@@ -36,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 using platform::Currency;
@@ -76,52 +80,46 @@ struct Holding
     std::vector<std::pair<double, Currency>> lots; // quantity and unit cost, oldest first
 };
 
-// Types text into the focused widget key by key, as a keyboard does.
-void typeKeys(const QString &text)
-{
-    for (const QChar c : text) {
-        QWidget *target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClicks(target, QString(c));
-    }
-}
-
 // A click on the head field, its code typed, Enter to leave it.
 void typeHeadCode(TCodeNamePair *pair, const QString &code)
 {
-    QWidget *shown = pair->showsName() ? static_cast<QWidget *>(pair->name()) : pair->code();
-    QTest::mouseClick(shown, Qt::LeftButton);
-    QLineEdit *edit = pair->code();
-    edit->selectAll();
-    QTest::keyClicks(edit, code);
-    QTest::keyClick(edit, Qt::Key_Return);
+    road::typeIntoField(pair->code(), code);
+    road::pressKey(Qt::Key_Return);
 }
 
 void typeIntoEdit(QLineEdit *edit, const QString &text)
 {
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
+    road::typeIntoField(edit, text);
+    road::pressKey(Qt::Key_Tab);
 }
 
 // A click on the grid cell, the text typed into the editor the key opens,
-// Enter to commit.
+// Enter to commit. A bill window that a question left inactive is clicked
+// back first.
 void typeIntoCell(QTableView *grid, int row, const QString &field, const QString &text)
 {
-    auto *model = static_cast<platform::DataSetModel *>(grid->model());
-    const QModelIndex cell = model->index(row, model->columnOf(field));
-    ASSERT_TRUE(cell.isValid()) << field.toStdString();
-    grid->scrollTo(cell);
-    // Back in the bill after a question was answered, as the user's click on
-    // its window brings it back.
-    if (!grid->window()->isActiveWindow()) {
-        grid->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(grid->window()));
+    ASSERT_TRUE(road::cellOf(grid, row, field).isValid()) << field.toStdString();
+    if (!grid->window()->isActiveWindow())
+        road::activate(grid->window());
+    road::clickCell(grid, row, field);
+    road::typeText(text);
+    road::leaveCell(grid, road::Leave::Enter);
+}
+
+// The counter tells a scan from a hand by the pauses between keys: the
+// cashier types with pauses, after a click that lets its moment pass.
+void typeAtCounter(QTableView *grid, int row, const QString &field, const QString &text)
+{
+    if (!grid->window()->isActiveWindow())
+        road::activate(grid->window());
+    road::clickCell(grid, row, field);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    for (const QChar c : text) {
+        QTest::qWait(60);
+        road::typeText(QString(c));
     }
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    typeKeys(text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(60);
+    road::leaveCell(grid, road::Leave::Enter);
 }
 
 // The lines of a goods bill: F4 starts each line, then the ware, the
@@ -131,7 +129,7 @@ void typeLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines)
     QTest::mouseClick(bill.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+            road::pressKey(Qt::Key_F4);
         const int row = bill.Lines().recNo();
         const TypedLine &line = lines[i];
         typeIntoCell(bill.DBGrid1, row, QStringLiteral("WareCode"), line.ware);
@@ -154,9 +152,8 @@ void keepTypedLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines)
         const auto typed
             = std::find_if(lines.begin(), lines.end(), [&](const TypedLine &line) { return line.ware == ware; });
         if (typed == lines.end()) {
-            const QModelIndex cell = model->index(row, wareColumn);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+            road::clickCell(grid, model->index(row, wareColumn));
+            road::pressKey(Qt::Key_F3);
             continue;
         }
         typeIntoCell(grid, row, QStringLiteral("Numb"), QString::number(typed->quantity));
@@ -223,11 +220,13 @@ protected:
                                "VALUES ('zhang', '张三', 0)"));
         db.exec(QStringLiteral("INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName, Keeper, DetailFlag) VALUES "
                                "('01', '主仓库', 'zhang', 1), ('02', '二号库', 'zhang', 1)"));
+        // The counter rounds a total's fraction from 0.5 up, to 0.4 down.
+        db.exec(QStringLiteral("UPDATE SysData SET ZeroRule = 'Y;0.5;0.4'"));
         db.exec(QStringLiteral(
             "INSERT INTO WareFile (WareCode, WareName, DetailFlag, Standard, Type, Unit, Home, "
-            "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife) VALUES "
-            "('M01', '阿莫西林胶囊', 1, '0.25g*24粒', '胶囊剂', '盒', '华北制药', 10, 20, '0', 0, 0, 24), "
-            "('F01', '维生素C片', 1, '0.1g*100片', '片剂', '瓶', '华北制药', 8, 15, '1', 0, 0, 24)"));
+            "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife, RetailPrice) VALUES "
+            "('M01', '阿莫西林胶囊', 1, '0.25g*24粒', '胶囊剂', '盒', '华北制药', 10, 20, '0', 0, 0, 24, 12.3), "
+            "('F01', '维生素C片', 1, '0.1g*100片', '片剂', '瓶', '华北制药', 8, 15, '1', 0, 0, 24, 18)"));
         for (const auto &[partner, receivable, payable] : { std::tuple { "C01", "300", "0" },
                  std::tuple { "C02", "200", "0" }, std::tuple { "S01", "0", "500" }, std::tuple { "S02", "0", "100" } })
             db.exec(QStringLiteral("INSERT INTO Initializtion (Type, Code, Qian, MoneyOut) "
@@ -238,7 +237,21 @@ protected:
     // The books as the test keeps them.
     std::map<QString, Holding> stock; // ware + room
     std::map<QString, Currency> owed; // partner: what customers owe (+) and suppliers are owed (-)
-    Currency cash, revenue, discounts, costOfSales, stockValue, returnDifference;
+    Currency cash, revenue, discounts, roundOffs, costOfSales, stockValue, returnDifference, counterCost;
+    double soldAtCounter = 0;
+
+    // The counter's rule: a fraction from 0.5 goes up to the next whole
+    // amount, one to 0.4 down.
+    static Currency counterRounded(Currency exact)
+    {
+        const Currency whole = Currency::fromDouble(std::floor(exact.toDouble()));
+        const Currency fraction = exact - whole;
+        if (fraction >= M("0.5"))
+            return whole + M("1");
+        if (fraction <= M("0.4"))
+            return whole;
+        return exact;
+    }
     QStringList lineCostsWrong;
 
     void receive(const QString &room, const TypedLine &line)
@@ -394,6 +407,47 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     for (const Bill &bill : bills)
         driver.onWindow(windowOf(bill.kind), typeBill);
 
+    // The counter: sales rounded down and up, one with an order discount, and
+    // a return; then the day's collection.
+    struct CounterOrder
+    {
+        bool sale;
+        double quantity;
+        double orderDiscount; // percent charged
+        Currency received;
+    };
+    const Currency retailPrice = M("12.3");
+    const std::vector<CounterOrder> counter {
+        { true, 1, 100, M("20") }, // 12.30 charged 12
+        { true, 2, 100, M("30") }, // 24.60 charged 25
+        { true, 1, 90, M("20") }, // 11.07 charged 11
+        { false, 10, 100, M("123") },
+    };
+    const CounterOrder *serving = nullptr;
+    const auto serve = [&](QWidget *window) {
+        auto *till = static_cast<TFrmRetail *>(window);
+        QTest::keyClick(till, Qt::Key_F12); // no receipt
+        typeAtCounter(till->DBGridItem, 0, QStringLiteral("Cargoid"), QStringLiteral("M01"));
+        typeAtCounter(till->DBGridItem, 0, QStringLiteral("Quantity"), QString::number(serving->quantity));
+        if (serving->orderDiscount != 100)
+            typeIntoEdit(till->EdtOrderDiscount, QString::number(serving->orderDiscount));
+        if (serving->sale)
+            typeIntoEdit(till->EdtSSubTotal, serving->received.toString(2));
+        QTest::mouseClick(till->PnlPost, Qt::LeftButton);
+        if (till->isVisible())
+            till->close();
+    };
+    for (size_t i = 0; i < counter.size(); ++i)
+        driver.onWindow(QStringLiteral("TFrmRetail"), serve);
+    driver.answerQuestion(QStringLiteral("零售单汇总成功！"));
+    driver.answerQuestion(QStringLiteral("退货单汇总成功！"));
+    driver.onWindow(QStringLiteral("TFrmRetailList"), [&](QWidget *window) {
+        auto *list = static_cast<TFrmRetailList *>(window);
+        QTest::mouseClick(list->PanelShow, Qt::LeftButton); // the sales
+        QTest::mouseClick(list->PanelOrd, Qt::LeftButton); // the returns
+        window->close();
+    });
+
     // The wizard: every kind that offers bills gets them all ticked and
     // converted.
     QStringList converted;
@@ -472,10 +526,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
             if (model->data(model->index(row, name)).toString().trimmed() != QStringLiteral("仁和大药房")
                 || cellNumber(model, row, number) != 0)
                 continue;
-            const QModelIndex cell = model->index(row, settlement);
-            grid->scrollTo(cell);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            road::doubleClickCell(grid, model->index(row, settlement));
             break;
         }
         window->close();
@@ -560,6 +611,41 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
             cash += moneyOut ? -paid : paid;
             expectStock(bill.kind);
         }
+        for (const CounterOrder &order : counter) {
+            serving = &order;
+            open(QStringLiteral("TFrmRetail"),
+                order.sale ? QStringLiteral("FormKind=Retail;RetailOrderKind=Retail;RetailViewMode=0")
+                           : QStringLiteral("FormKind=DisRetail;RetailOrderKind=DisRetail;RetailViewMode=0"));
+            const TypedLine line { QStringLiteral("M01"), order.quantity, retailPrice };
+            const Currency exact = line.gross().multipliedBy(order.orderDiscount / 100).rounded(2);
+            const Currency charged = counterRounded(exact);
+            if (order.sale) {
+                soldAtCounter += order.quantity;
+                revenue += line.gross();
+                discounts += line.gross() - exact;
+                roundOffs += exact - charged;
+                cash += charged;
+            } else {
+                // A counter return is refunded and collected, not put back
+                // into a room.
+                revenue -= line.gross();
+                cash -= exact;
+            }
+        }
+        open(QStringLiteral("TFrmRetailList"), QStringLiteral("FormKind=RetailCollect"));
+        // The counter sells from its own room, which holds nothing: the
+        // collection costs what it takes below zero, and the books carry
+        // the cost it stored.
+        counterCost = Currency::fromVariant(db.scalar(
+            QStringLiteral("SELECT COALESCE(SUM(Cost), 0) FROM SellFade WHERE ListType = 'XSD' AND PLSign = 'L'")));
+        {
+            Holding &room = stock[QStringLiteral("M01/0_Shop")];
+            room.quantity -= soldAtCounter;
+            room.value -= counterCost;
+            stockValue -= counterCost;
+            costOfSales += counterCost;
+        }
+        expectStock("after the counter's collection");
         // The stock status finds nothing to repair.
         open(QStringLiteral("TFrmStoragestatus"));
         expectStock("after the stock status");
@@ -611,7 +697,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     EXPECT_EQ(subject("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
     EXPECT_EQ(subject("1201"), Currency().toString()) << "goods bought are all moved into stock";
     EXPECT_EQ(subject("5101"), (-revenue).toString());
-    EXPECT_EQ(subject("5501"), discounts.toString()) << "the sales discounts";
+    EXPECT_EQ(subject("5501"), (discounts + roundOffs).toString()) << "the sales discounts and the round-offs";
     EXPECT_EQ(subject("5401"), (costOfSales - returnDifference).toString())
         << "cost of sales = the cost of the sold lines, less what a purchase return refunded beyond its cost";
 
