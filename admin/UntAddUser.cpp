@@ -1,8 +1,8 @@
 #include "admin/UntAddUser.h"
 
 #include "admin/Operators.h"
-#include "admin/UntSetRange.h"
 #include "admin/StaffLookup.h"
+#include "admin/UntSetRange.h"
 #include "core/Keys.h"
 #include "core/KvLookUp.h"
 #include "core/KvPanel.h"
@@ -93,6 +93,7 @@ void TFrmAddUser::SpeedButton1Click()
 {
     TKvLookUp lookup;
     SetUpStaffLookup(lookup);
+    lookup.FormName = QStringLiteral("Personnel");
     lookup.BtnAdd = QStringLiteral("新增");
     QString picked;
     lookup.Execute(m_chosenCode,

@@ -27,10 +27,9 @@ TFrmIncomeCost::TFrmIncomeCost(QWidget *parent)
     KvLookUp10->SearchFieldCaptions = QStringLiteral("业务员");
     KvLookUp11 = NewLookup(
         "KvLookUp11", "收款方式编码表", "InOutCode", "InOutCode,InOutName", "帐户编码,帐户名称", "InOutMode");
-    CostLookup
-        = NewLookup("KvLookUp6", "费用编码表", "InOutCode", "InOutCode,InOutName", "费用编码,费用名称", "InOutMode");
+    CostLookup = NewLookup("KvLookUp6", "费用编码表", "InOutCode", "InOutCode,InOutName", "费用编码,费用名称", "Cost");
     IncomeLookup
-        = NewLookup("KvLookUp3", "收入编码表", "InOutCode", "InOutCode,InOutName", "收入编码,收入名称", "InOutMode");
+        = NewLookup("KvLookUp3", "收入编码表", "InOutCode", "InOutCode,InOutName", "收入编码,收入名称", "Income");
     PayWayLookup = NewLookup(
         "KvLookUp8", "支付方式编码表", "InOutCode", "InOutCode,InOutName", "支付方式编码,支付方式名称", "InOutMode");
     ReceiveWayLookup = NewLookup(

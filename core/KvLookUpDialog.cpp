@@ -3,8 +3,8 @@
 #include "core/Keys.h"
 #include "core/MainMenuItems.h"
 #include "core/MainMenuParameters.h"
-#include "core/Rights.h"
 #include "core/RecordDialogMode.h"
+#include "core/Rights.h"
 #include "core/Sound.h"
 #include "core/UntColor.h"
 #include "core/UntDm.h"
@@ -13,6 +13,8 @@
 
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
+
+#include <QSqlRecord>
 
 #include <QComboBox>
 #include <QFrame>
@@ -53,7 +55,11 @@ QStringList listOf(const QString &text)
 class LookUpDelegate : public QStyledItemDelegate
 {
 public:
-    LookUpDelegate(const TFormLookUpDialog *dialog, QObject *parent) : QStyledItemDelegate(parent), m_dialog(dialog) {}
+    LookUpDelegate(const TFormLookUpDialog *dialog, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_dialog(dialog)
+    {
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -75,7 +81,11 @@ private:
 class FormKindScope
 {
 public:
-    explicit FormKindScope(const QString &kind) : m_saved(FormKind) { FormKind = kind; }
+    explicit FormKindScope(const QString &kind)
+        : m_saved(FormKind)
+    {
+        FormKind = kind;
+    }
     ~FormKindScope() { FormKind = m_saved; }
 
 private:
@@ -85,8 +95,8 @@ private:
 } // namespace
 
 TFormLookUpDialog::TFormLookUpDialog(const TKvLookUp &lookUp, const QString &baseStatement,
-                                     const QString &oftenCondition, const QString &recordDialogClass,
-                                     const QVariantList &baseParams, const QVariantList &oftenParams, QWidget *parent)
+    const QString &oftenCondition, const QString &recordDialogClass, const QVariantList &baseParams,
+    const QVariantList &oftenParams, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_lookUp(lookUp)
     , m_base(baseStatement)
@@ -207,10 +217,14 @@ void TFormLookUpDialog::FormShow()
         QString caption;
         const char *accelerator;
     } buttons[] = {
-        {PanAll, m_lookUp.BtnAll, "(&F)"},       {PanOften, m_lookUp.BtnOften, "(&S)"},
-        {PanGood, m_lookUp.BtnGood, "(&G)"},     {PanChecktAll, m_lookUp.BtnCheckAll, "(&C)"},
-        {PanAdd, m_lookUp.BtnAdd, "(&A)"},       {PanEdit, m_lookUp.BtnEdit, "(&M)"},
-        {PanConfirm, m_lookUp.BtnConfirm, "(&O)"}, {PanExit, m_lookUp.BtnExit, "(&Q)"},
+        { PanAll, m_lookUp.BtnAll, "(&F)" },
+        { PanOften, m_lookUp.BtnOften, "(&S)" },
+        { PanGood, m_lookUp.BtnGood, "(&G)" },
+        { PanChecktAll, m_lookUp.BtnCheckAll, "(&C)" },
+        { PanAdd, m_lookUp.BtnAdd, "(&A)" },
+        { PanEdit, m_lookUp.BtnEdit, "(&M)" },
+        { PanConfirm, m_lookUp.BtnConfirm, "(&O)" },
+        { PanExit, m_lookUp.BtnExit, "(&Q)" },
     };
     for (const auto &b : buttons) {
         b.button->setVisible(!b.caption.isEmpty());
@@ -258,9 +272,17 @@ void TFormLookUpDialog::FormShow()
         DBGridLookUp->setSelectionBehavior(QAbstractItemView::SelectItems);
     }
 
+    const LookUpStatement count = LookUpCountStatement(statementParts());
+    m_listHasRecords = DM->accountSet().scalar(count.sql, count.params).toLongLong() > 0;
     m_oftenMode = !m_often.trimmed().isEmpty();
-    openStatement(LookUpSearchStatement(statementParts(), m_oftenMode, false, {}, {}, DM->accountSet().dialect())
-                      .statement);
+    openStatement(
+        LookUpSearchStatement(statementParts(), m_oftenMode, false, {}, {}, DM->accountSet().dialect()).statement);
+    // Nothing used often yet: the whole list is offered at once.
+    if (m_oftenMode && QryLookUp->isEmpty() && m_listHasRecords) {
+        m_oftenMode = false;
+        openStatement(
+            LookUpSearchStatement(statementParts(), false, false, {}, {}, DM->accountSet().dialect()).statement);
+    }
 
     KvQuery->FieldCaptions = m_lookUp.FieldCaptions;
     KvQuery->FieldNames = m_lookUp.FieldNames;
@@ -269,7 +291,7 @@ void TFormLookUpDialog::FormShow()
     if (m_lookUp.ExistSize) {
         setFixedSize(670, 394);
         move(120, 107);
-        for (QWidget *w : QList<QWidget *>{LabItem, ComboBoxItem, EdtItem, PanFindBtn, LabValue, EdtValue})
+        for (QWidget *w : QList<QWidget *> { LabItem, ComboBoxItem, EdtItem, PanFindBtn, LabValue, EdtValue })
             w->hide();
         DBGridLookUp->setGeometry(8, 11, 670 - 90 - 16, 348);
         PanBtn->setGeometry(670 - 92, 0, 90, 394);
@@ -314,9 +336,14 @@ void TFormLookUpDialog::openStatement(const LookUpStatement &statement)
     QryLookUp->close();
     QryLookUp->setSql(statement.sql, statement.params);
     QryLookUp->open();
-    // An empty list says so, and how to fill it when the lookup can add.
-    LabEmpty->setText(!PanAdd->isHidden() && PanAdd->isEnabled() ? QStringLiteral("没有可选的记录，可按“新增”添加。")
-                                                                 : QStringLiteral("没有可选的记录。"));
+    // An empty list says so, and how to fill it when the lookup can add; a
+    // search that finds nothing in a list with records says that instead.
+    if (m_listHasRecords)
+        LabEmpty->setText(QStringLiteral("没有符合条件的记录。"));
+    else
+        LabEmpty->setText(!PanAdd->isHidden() && PanAdd->isEnabled()
+                ? QStringLiteral("没有可选的记录，可按“新增”添加。")
+                : QStringLiteral("没有可选的记录。"));
     LabEmpty->setVisible(QryLookUp->isEmpty());
     m_categoryRows.clear();
     if (!m_lookUp.FlagFieldName.isEmpty()) {
@@ -342,13 +369,13 @@ void TFormLookUpDialog::refuse(const QString &text)
 
 LookUpStatementParts TFormLookUpDialog::statementParts() const
 {
-    return {m_base, m_baseParams, m_often, m_oftenParams, m_lookUp.ExistWhere, m_lookUp.AssignField};
+    return { m_base, m_baseParams, m_often, m_oftenParams, m_lookUp.AssignField };
 }
 
 void TFormLookUpDialog::search()
 {
     const LookUpSearch found = LookUpSearchStatement(statementParts(), m_oftenMode, ComboBoxItem->currentIndex() > 0,
-                                                     m_searchField, EdtValue->text(), DM->accountSet().dialect());
+        m_searchField, EdtValue->text(), DM->accountSet().dialect());
     if (!found.problem.isEmpty()) {
         refuse(found.problem);
         return;
@@ -396,9 +423,13 @@ bool TFormLookUpDialog::currentRowIsCategory() const
 
 bool TFormLookUpDialog::recordDialogAllowed() const
 {
-    // The same right as the master file's browser in the menu.
+    // The same right as the master file's browser in the menu; a list that
+    // names no such command, or has no dialog of its own records, adds and
+    // changes nothing.
+    if (m_recordDialogClass.isEmpty())
+        return false;
     const int command = MasterFileCommand(m_lookUp.FormName);
-    return command < 0 || MenuCommandAllowed(command);
+    return command >= 0 && MenuCommandAllowed(command);
 }
 
 void TFormLookUpDialog::openRecordDialog(bool adding)
@@ -429,8 +460,61 @@ void TFormLookUpDialog::openRecordDialog(bool adding)
         EditMode = QStringLiteral("Edit");
         QryLookUp->close();
     }
+    const QStringList keysBefore = adding ? allKeys() : QStringList();
     WindowRegistry::openWindow(m_recordDialogClass);
+    if (!adding) {
+        search();
+        return;
+    }
+    // The record just added is shown and current, often used or not.
+    m_listHasRecords = true;
+    m_oftenMode = false;
+    ComboBoxItem->setCurrentIndex(0);
     search();
+    const QStringList keysAfter = listedKeys();
+    if (keysAfter.size() <= keysBefore.size())
+        return;
+    for (int row = 0; row < keysAfter.size(); ++row) {
+        if (!keysBefore.contains(keysAfter.at(row))) {
+            QryLookUp->moveTo(row);
+            DBGridLookUp->setCurrentIndex(DsLookUp->index(row, 0));
+            break;
+        }
+    }
+}
+
+QString TFormLookUpDialog::keyField() const
+{
+    return m_lookUp.KeyFieldName.isEmpty() ? listOf(m_lookUp.AssignField).value(0) : m_lookUp.KeyFieldName;
+}
+
+QStringList TFormLookUpDialog::allKeys() const
+{
+    QStringList keys;
+    const QString field = keyField();
+    if (field.isEmpty())
+        return keys;
+    const LookUpStatement all
+        = LookUpSearchStatement(statementParts(), false, false, {}, {}, DM->accountSet().dialect()).statement;
+    for (const QSqlRecord &row : DM->accountSet().select(all.sql, all.params))
+        keys << row.value(field).toString();
+    return keys;
+}
+
+QStringList TFormLookUpDialog::listedKeys() const
+{
+    QStringList keys;
+    const QString field = keyField();
+    if (!QryLookUp->isActive() || field.isEmpty())
+        return keys;
+    const int current = QryLookUp->recNo();
+    QryLookUp->disableControls();
+    for (QryLookUp->first(); !QryLookUp->eof(); QryLookUp->next())
+        keys << QryLookUp->fieldByName(field).asString();
+    if (!QryLookUp->isEmpty())
+        QryLookUp->moveTo(qMax(0, current));
+    QryLookUp->enableControls();
+    return keys;
 }
 
 void TFormLookUpDialog::PanAddClick()
@@ -475,7 +559,7 @@ void TFormLookUpDialog::PanConfirmClick()
     // An empty list has no row to choose.
     if (QryLookUp->isEmpty())
         return;
-    m_picked = QStringList{assignValuesOfCurrentRow()};
+    m_picked = QStringList { assignValuesOfCurrentRow() };
     accept();
 }
 

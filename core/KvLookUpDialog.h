@@ -7,9 +7,9 @@
 
 #include <QDialog>
 #include <QHash>
-#include <QVector>
 #include <QStringList>
 #include <QVariantList>
+#include <QVector>
 
 class QComboBox;
 class QFrame;
@@ -30,8 +30,8 @@ class TFormLookUpDialog : public QDialog
     Q_OBJECT
 public:
     TFormLookUpDialog(const TKvLookUp &lookUp, const QString &baseStatement, const QString &oftenCondition,
-                      const QString &recordDialogClass, const QVariantList &baseParams,
-                      const QVariantList &oftenParams, QWidget *parent = nullptr);
+        const QString &recordDialogClass, const QVariantList &baseParams, const QVariantList &oftenParams,
+        QWidget *parent = nullptr);
     ~TFormLookUpDialog() override;
 
     QFrame *PanBtn = nullptr;
@@ -59,6 +59,8 @@ public:
     // The values picked: one entry (single mode) or one per selected row.
     QStringList PickedValues() const { return m_picked; }
     bool OftenMode() const { return m_oftenMode; }
+    // The column the chosen search item searches; empty for none.
+    QString SearchField() const { return m_searchField; }
     // The text the grid shows in a cell, after the display map and the
     // administrator's mask.
     QString CellText(int row, int column) const;
@@ -87,6 +89,11 @@ private:
     void openStatement(const LookUpStatement &statement);
     void openRecordDialog(bool adding);
     bool recordDialogAllowed() const;
+    // The key of every listed row, in list order; of every record the full
+    // list holds.
+    QStringList listedKeys() const;
+    QStringList allKeys() const;
+    QString keyField() const;
     void fitButtonColumn();
     bool currentRowIsCategory() const;
     QString assignValuesOfCurrentRow() const;
@@ -99,10 +106,11 @@ private:
     QVariantList m_baseParams;
     QVariantList m_oftenParams;
     bool m_oftenMode = false;
+    bool m_listHasRecords = false; // the full list, before any search
     bool m_shown = false;
     QString m_searchField;
-    QHash<QString, QString> m_searchFields;  // caption -> field
-    QHash<QString, QString> m_displayTexts;  // stored value -> shown text
+    QHash<QString, QString> m_searchFields; // caption -> field
+    QHash<QString, QString> m_displayTexts; // stored value -> shown text
     QStringList m_picked;
     QVector<bool> m_categoryRows; // by row, when FlagFieldName is set
 };

@@ -4,14 +4,14 @@
 
 namespace {
 
-QString orderedBy(const LookUpStatementParts &parts)
+QString wrapped(const QString &inner)
 {
-    return QStringLiteral(" order by ") + parts.orderFields;
+    return QStringLiteral("SELECT * FROM (") + inner + QStringLiteral(") AS q");
 }
 
-QString joinWord(const LookUpStatementParts &parts)
+QString orderedBy(const LookUpStatementParts &parts)
 {
-    return parts.existWhere ? QStringLiteral(" and ") : QStringLiteral(" where ");
+    return parts.orderFields.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + parts.orderFields;
 }
 
 } // namespace
@@ -21,25 +21,29 @@ LookUpSearch LookUpSearchStatement(const LookUpStatementParts &parts, bool often
 {
     if (withItem && value.isEmpty())
         return { QStringLiteral("请先定义查找内容！"), {} };
-    // The typed text is matched literally (ContainsPattern escapes it).
-    const QString contains = ContainsFragment(dialect.castToText(searchField));
-    QString sql = parts.base;
+    QString inner = parts.base;
     QVariantList params = parts.baseParams;
     if (oftenMode) {
-        sql += QLatin1Char(' ') + parts.often;
+        inner += QLatin1Char(' ') + parts.often;
         params += parts.oftenParams;
-        if (withItem)
-            sql += QStringLiteral(" and ") + contains;
-    } else if (withItem) {
-        sql += joinWord(parts) + contains;
     }
-    if (withItem)
+    QString sql = wrapped(inner);
+    if (withItem) {
+        // The typed text is matched literally (ContainsPattern escapes it).
+        sql += QStringLiteral(" WHERE ") + ContainsFragment(dialect.castToText(searchField));
         params.append(ContainsPattern(value));
+    }
     return { {}, { sql + orderedBy(parts), params } };
 }
 
 LookUpStatement LookUpConditionStatement(
     const LookUpStatementParts &parts, const QString &condition, const QVariantList &values)
 {
-    return { parts.base + joinWord(parts) + condition + orderedBy(parts), parts.baseParams + values };
+    return { wrapped(parts.base) + QStringLiteral(" WHERE ") + condition + orderedBy(parts),
+        parts.baseParams + values };
+}
+
+LookUpStatement LookUpCountStatement(const LookUpStatementParts &parts)
+{
+    return { QStringLiteral("SELECT COUNT(*) FROM (") + parts.base + QStringLiteral(") AS q"), parts.baseParams };
 }

@@ -13,6 +13,7 @@ QString PickFromList(const GspPickList &list, const QString &initial)
     lookUp.SearchFieldCaptions = lookUp.FieldCaptions;
     lookUp.ExistWhere = list.hasWhere;
     lookUp.FlagFieldName = list.flagField;
+    lookUp.FormName = list.formName;
     lookUp.KeyFieldName = list.assign.section(QLatin1Char(','), 0, 0);
     lookUp.BtnAll = QStringLiteral("查找全部");
     lookUp.BtnGood = QStringLiteral("条件查询");
@@ -32,7 +33,7 @@ GspPickList StaffPickList()
                        "PersonnelCode<>'guanliyuan' "),
         {}, { QStringLiteral("PersonnelCode"), QStringLiteral("PersonnelName") },
         { QStringLiteral("人员编码"), QStringLiteral("人员名称") }, QStringLiteral("PersonnelCode"), {},
-        QStringLiteral("TFrmPersonnelInfo") };
+        QStringLiteral("TFrmPersonnelInfo"), true, QStringLiteral("Personnel") };
 }
 
 GspPickList WarePickList()
@@ -41,7 +42,8 @@ GspPickList WarePickList()
         QStringLiteral("Select DetailFlag,WareCode,WareName,Unit From WareFile Where StopFlag = 0 "), {},
         { QStringLiteral("WareCode"), QStringLiteral("WareName"), QStringLiteral("Unit") },
         { QStringLiteral("货品编码"), QStringLiteral("货品名称"), QStringLiteral("货品单位") },
-        QStringLiteral("WareCode"), QStringLiteral("DetailFlag"), QStringLiteral("TFrmWareInfo") };
+        QStringLiteral("WareCode"), QStringLiteral("DetailFlag"), QStringLiteral("TFrmWareInfo"), true,
+        QStringLiteral("Ware") };
 }
 
 GspPickList SupplierPickList()
@@ -50,7 +52,7 @@ GspPickList SupplierPickList()
         QStringLiteral("Select DetailFlag,CorpCode,CorpName From CorpFile Where StopFlag = 0 And DealerFlag=1"), {},
         { QStringLiteral("CorpCode"), QStringLiteral("CorpName") },
         { QStringLiteral("单位编码"), QStringLiteral("单位名称") }, QStringLiteral("CorpCode"),
-        QStringLiteral("DetailFlag"), QStringLiteral("TFrmCorpInfo") };
+        QStringLiteral("DetailFlag"), QStringLiteral("TFrmCorpInfo"), true, QStringLiteral("Corp") };
 }
 
 GspPickList BatchPickList(const QString &wareCode)

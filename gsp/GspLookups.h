@@ -18,6 +18,7 @@ struct GspPickList
     QString flagField; // category marker, empty for none
     QString recordDialog; // record dialog that adds a missing record
     bool hasWhere = true;
+    QString formName; // the master file of the records, whose right governs that dialog
 };
 
 // The picked row's assign values joined with ","; initial when cancelled.

@@ -1,7 +1,7 @@
 #include "masterdata/UntSRoomInfo.h"
 
-#include "core/UntGlobal.h"
 #include "core/UntDm.h"
+#include "core/UntGlobal.h"
 #include "masterdata/Lookups.h"
 
 #include <QFormLayout>
@@ -53,7 +53,7 @@ void TFrmSRoomInfo::buildUi()
     SetUpTextEdit(EditStoreRoomName, 30, QStringLiteral("@#"));
     SetUpTextEdit(EditReMark, 100);
     SetUpTextEdit(EditKeeper, 0);
-    for (QLineEdit *field : {EditStoreRoomName, EditReMark})
+    for (QLineEdit *field : { EditStoreRoomName, EditReMark })
         connect(field, &QLineEdit::editingFinished, this, [field] { TrimEdit(field); });
     EditKeeper->installEventFilter(this);
     connect(SpeedKeeper, &QToolButton::clicked, this, &TFrmSRoomInfo::OpenKeeperLookup);
@@ -75,8 +75,8 @@ bool TFrmSRoomInfo::eventFilter(QObject *watched, QEvent *event)
             return true;
         case QEvent::KeyPress: {
             const auto *key = static_cast<QKeyEvent *>(event);
-            const bool enterOnEmpty = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                                      && EditKeeper->text().isEmpty();
+            const bool enterOnEmpty
+                = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && EditKeeper->text().isEmpty();
             if (key->key() == Qt::Key_F5 || enterOnEmpty) {
                 OpenKeeperLookup();
                 return true;
@@ -109,13 +109,19 @@ void TFrmSRoomInfo::OpenKeeperLookup()
         return;
     PlayActionSound(2);
     EditKeeper->setFocus();
-    EditKeeper->setText(PickKeeper(EditKeeper->text()));
+    // The pick is the keeper itself: the field's focus comes back after the
+    // list closes and shows the chosen code, not what it held before.
+    const QString picked = PickKeeper(m_keeper);
+    if (picked != m_keeper && activeStaffName(DM->accountSet(), picked))
+        m_keeper = picked;
+    EditKeeper->setText(
+        EditKeeper->hasFocus() ? m_keeper : activeStaffName(DM->accountSet(), m_keeper).value_or(QString()));
 }
 
 void TFrmSRoomInfo::showMode()
 {
     if (m_mode == SaveMode::New) {
-        showNew(QStringLiteral("新建仓库"), {EditCode, EditStoreRoomName, EditKeeper, EditReMark});
+        showNew(QStringLiteral("新建仓库"), { EditCode, EditStoreRoomName, EditKeeper, EditReMark });
         m_keeper.clear();
         return;
     }
@@ -128,7 +134,7 @@ void TFrmSRoomInfo::showMode()
     EditReMark->setText(room->reMark);
     m_keeper = room->keeper;
     EditKeeper->setText(room->keeperName);
-    showStored({GroupCode, GroupName}, room->used, QStringLiteral("该仓库已经被单据引用，\r不能改变仓库编码！"));
+    showStored({ GroupCode, GroupName }, room->used, QStringLiteral("该仓库已经被单据引用，\r不能改变仓库编码！"));
 }
 
 StoreRoomRecord TFrmSRoomInfo::record() const

@@ -79,7 +79,7 @@ void TFrmBlurQue::buildUi()
     auto *numbers = new QHBoxLayout(GroupNumber);
     Edit3 = makeEdit(this, "Edit3", 10);
     Edit4 = makeEdit(this, "Edit4", 10);
-    for (QLineEdit *number : {Edit3, Edit4}) {
+    for (QLineEdit *number : { Edit3, Edit4 }) {
         number->setContextMenuPolicy(Qt::NoContextMenu);
         InstallEditKeyFilter(number, 2);
     }
@@ -147,17 +147,16 @@ void TFrmBlurQue::buildUi()
     head->addWidget(Label11, 3, 0);
     head->addWidget(Edit11, 3, 1, 1, 2);
 
-    for (QWidget *text : {static_cast<QWidget *>(Edit5), static_cast<QWidget *>(Edit6), static_cast<QWidget *>(Edit8),
-                          static_cast<QWidget *>(Edit10), static_cast<QWidget *>(Edit11),
-                          static_cast<QWidget *>(EdtUnit)}) {
+    for (QWidget *text : { static_cast<QWidget *>(Edit5), static_cast<QWidget *>(Edit6), static_cast<QWidget *>(Edit8),
+             static_cast<QWidget *>(Edit10), static_cast<QWidget *>(Edit11), static_cast<QWidget *>(EdtUnit) }) {
         InstallIllegalCharFilter(text);
         ApplyInputMethodChoice(text);
     }
 
     layout->addWidget(PanelCriteria);
     layout->addWidget(PanelHead);
-    const CriteriaButtons buttons
-        = AddCriteriaButtons(this, layout, false, [this] { PanOkClick(); }, [this] { PanDelClick(); });
+    const CriteriaButtons buttons = AddCriteriaButtons(
+        this, layout, false, [this] { PanOkClick(); }, [this] { PanDelClick(); });
     PanOk = buttons.ok;
     PanCancel = buttons.cancel;
     PanDel = buttons.clear;
@@ -207,10 +206,10 @@ void TFrmBlurQue::FormShow()
             TakeTextChoice();
         }
     }
-    const bool noCategory = head || warningLayout() || FormMode == 21 || FormMode == 22 || FormMode == 30
-        || FormMode == 31;
-    for (QWidget *control : {static_cast<QWidget *>(LabelCategory), static_cast<QWidget *>(EditCoBox),
-                             static_cast<QWidget *>(ComboBox1)})
+    const bool noCategory
+        = head || warningLayout() || FormMode == 21 || FormMode == 22 || FormMode == 30 || FormMode == 31;
+    for (QWidget *control :
+        { static_cast<QWidget *>(LabelCategory), static_cast<QWidget *>(EditCoBox), static_cast<QWidget *>(ComboBox1) })
         control->setVisible(!noCategory);
     if (FormMode == 30 || FormMode == 31) {
         Edit1->setText(BillCriteriaRequest.DateFrom);
@@ -285,6 +284,7 @@ void TFrmBlurQue::PickClerk()
         return;
     TKvLookUp lookup;
     lookup.Caption = QStringLiteral("人员编码表");
+    lookup.FormName = QStringLiteral("Personnel");
     lookup.AssignField = QStringLiteral("PersonnelCode");
     lookup.FieldNames = QStringLiteral("PersonnelCode,PersonnelName");
     lookup.FieldCaptions = QStringLiteral("人员编码,人员名称");
@@ -298,16 +298,16 @@ void TFrmBlurQue::PickClerk()
     lookup.ExistWhere = true;
     QString picked;
     lookup.Execute(PickedClerk,
-                   QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE StopFlag = 0 AND "
-                                  "PersonnelCode <> 'guanliyuan'"),
-                   {}, QStringLiteral("TFrmPersonnelInfo"), picked);
+        QStringLiteral("SELECT PersonnelCode, PersonnelName FROM PersonnelFile WHERE StopFlag = 0 AND "
+                       "PersonnelCode <> 'guanliyuan'"),
+        {}, QStringLiteral("TFrmPersonnelInfo"), picked);
     PickedClerk = picked;
     if (PickedClerk.isEmpty())
         return;
-    Edit9->setText(DM->accountSet()
-                       .scalar(QStringLiteral("SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = ?"),
-                               {PickedClerk})
-                       .toString());
+    Edit9->setText(
+        DM->accountSet()
+            .scalar(QStringLiteral("SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = ?"), { PickedClerk })
+            .toString());
 }
 
 void TFrmBlurQue::PanOkClick()
@@ -327,19 +327,18 @@ void TFrmBlurQue::PanOkClick()
     inputs.shop = EdtUnit->text();
     inputs.category = LabelCategory->isHidden() ? 0 : ComboBox1->currentIndex();
     if (warningLayout()) {
-        BillCriteriaRequest.Condition = FormKind == QLatin1String("ValidWarn") ? ValidWarnCondition(inputs)
-                                                                                : MaxMinWarnCondition(inputs);
+        BillCriteriaRequest.Condition
+            = FormKind == QLatin1String("ValidWarn") ? ValidWarnCondition(inputs) : MaxMinWarnCondition(inputs);
         accept();
         return;
     }
     if (headChange()) {
         BillCriteriaRequest.HeadClerk = PickedClerk;
-        BillCriteriaRequest.HeadDept =
-            PickedClerk.isEmpty() ? QString()
-                                  : DM->accountSet()
-                                        .scalar(QStringLiteral("SELECT DeptCode FROM PersonnelFile WHERE PersonnelCode = ?"),
-                                                {PickedClerk})
-                                        .toString();
+        BillCriteriaRequest.HeadDept = PickedClerk.isEmpty()
+            ? QString()
+            : DM->accountSet()
+                  .scalar(QStringLiteral("SELECT DeptCode FROM PersonnelFile WHERE PersonnelCode = ?"), { PickedClerk })
+                  .toString();
         BillCriteriaRequest.HeadDocket = Edit10->text();
         BillCriteriaRequest.HeadAddSay = Edit11->text();
         accept();
@@ -360,15 +359,16 @@ void TFrmBlurQue::PanDelClick()
     PlayActionSound(WarningSound);
     const bool head = headChange() && !warningLayout();
     const QString action = head ? QStringLiteral("还原") : QStringLiteral("清空");
-    if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"), QStringLiteral("您真的决定") + action + QStringLiteral("所有项！"),
-                   QStringLiteral("确 定"), QStringLiteral("取 消"))
+    if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"),
+            QStringLiteral("您真的决定") + action + QStringLiteral("所有项！"), QStringLiteral("确 定"),
+            QStringLiteral("取 消"))
         != 1)
         return;
     if (head) {
         resetHead();
         return;
     }
-    for (QLineEdit *edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit8, EdtUnit})
+    for (QLineEdit *edit : { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit8, EdtUnit })
         edit->clear();
 }
 

@@ -102,15 +102,18 @@ QString PriceTrackingSql(int shop, const SqlCondition &criteria, const QString &
                               "ORDER BY x.%3 DESC, x.Id DESC LIMIT 1)")
             .arg(QLatin1String(column), shopMatch, QLatin1String(key));
     };
+    // The criteria name the result rows' own columns (WareCode, Unit), so
+    // they filter those rows before the ware and partner names are joined.
+    QString rows = QStringLiteral("SELECT * FROM CostFollow WHERE ComputerName = ?");
+    if (shop >= 0)
+        rows += QStringLiteral(" AND UnitSign = ?");
+    rows += criteria.text;
     QString sql = QStringLiteral("SELECT MAX(w.WareName) AS WareName, MAX(u.CorpName) AS CorpName, "
                                  "MAX(c.MaxOutPay) AS MaxOutPay, MIN(c.MinOutPay) AS MinOutPay, %1 AS OutPay, "
                                  "MAX(c.MaxComePay) AS MaxComePay, MIN(c.MinComePay) AS MinComePay, %2 AS ComePay "
-                                 "FROM CostFollow c LEFT JOIN WareFile w ON w.WareCode = c.WareCode "
-                                 "LEFT JOIN CorpFile u ON u.CorpCode = c.Unit WHERE c.ComputerName = ?")
-                      .arg(latest("OutPay", "OutLatest"), latest("ComePay", "ComeLatest"));
-    if (shop >= 0)
-        sql += QStringLiteral(" AND c.UnitSign = ?");
-    sql += criteria.text;
+                                 "FROM (%3) AS c LEFT JOIN WareFile w ON w.WareCode = c.WareCode "
+                                 "LEFT JOIN CorpFile u ON u.CorpCode = c.Unit")
+                      .arg(latest("OutPay", "OutLatest"), latest("ComePay", "ComeLatest"), rows);
     sql += QStringLiteral(" GROUP BY c.ComputerName, c.WareCode, c.Unit");
     if (shop >= 0)
         sql += QStringLiteral(", c.UnitSign");

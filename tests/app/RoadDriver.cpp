@@ -172,7 +172,8 @@ void RoadDriver::handle(QWidget *window)
 {
     const QString className = classOf(window);
     if (qEnvironmentVariableIsSet("ROAD_DEBUG"))
-        qWarning("road: %s \"%s\" %s", qPrintable(className), qPrintable(window->windowTitle()), qPrintable(messageText(window).left(40)));
+        qWarning("road: %s \"%s\" %s", qPrintable(className), qPrintable(window->windowTitle()),
+            qPrintable(messageText(window).left(40)));
     QPointer<QWidget> guarded(window);
     auto &actions = m_actions[className];
     if (!actions.isEmpty()) {
@@ -180,6 +181,16 @@ void RoadDriver::handle(QWidget *window)
         QTimer::singleShot(0, this, [guarded, action] {
             if (guarded)
                 action(guarded);
+        });
+        return;
+    }
+    const bool question
+        = isMessageWindow(window) && window->inherits("TFrmMessage") && m_questions.contains(messageText(window));
+    if (m_otherAction && !question) {
+        closedWindows << className;
+        QTimer::singleShot(0, this, [this, guarded] {
+            if (guarded)
+                m_otherAction(guarded);
         });
         return;
     }
@@ -193,8 +204,7 @@ void RoadDriver::handle(QWidget *window)
             return;
         }
         faults << QStringLiteral("message: %1").arg(text);
-    }
-    else if (const QString reason = halfBuiltReason(window); !reason.isEmpty())
+    } else if (const QString reason = halfBuiltReason(window); !reason.isEmpty())
         faults << QStringLiteral("%1 \"%2\" %3").arg(className, window->windowTitle(), reason);
     closedWindows << className;
     const QString shots = qEnvironmentVariable("RUVA_SCREENSHOT_DIR");

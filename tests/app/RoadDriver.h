@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
-#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <functional>
@@ -32,6 +32,9 @@ public:
 
     // The action for the next window of this class that appears.
     void onWindow(const QString &className, Action action);
+    // The action for every window, message windows included, that has no
+    // action of its own; it closes the window itself.
+    void onEveryOtherWindow(Action action) { m_otherAction = std::move(action); }
     // A question the program rightly asks on the way (a bill window asks
     // before it closes): the driver answers it with the first button
     // instead of counting it as a fault.
@@ -65,6 +68,7 @@ private:
     QDeadlineTimer m_deadline;
     bool m_gaveUp = false;
     QHash<QString, QList<Action>> m_actions;
+    Action m_otherAction;
     QStringList m_questions;
     QSet<QWidget *> m_leftOpen;
     QHash<QWidget *, int> m_seenTicks;

@@ -300,8 +300,9 @@ TEST_P(BillFamilyTest, SourceLookupListsFormalPurchasesAndCopiesThePickedOne)
     auto window = openWindow(QStringLiteral("JHTHD"));
     expectLookUp([](TFormLookUpDialog &dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("进货单列表"));
-        EXPECT_EQ(dialog.QryLookUp->recordCount(), 0) << "often used: no return was made from a purchase yet";
-        dialog.PanAllClick();
+        // No return was made from a purchase yet: the whole list is offered.
+        EXPECT_FALSE(dialog.OftenMode());
+        EXPECT_EQ(dialog.QryLookUp->recordCount(), 1);
         EXPECT_EQ(listed(dialog, 0), QStringList { QStringLiteral("1") }) << "the draft is no source";
         EXPECT_EQ(dialog.CellText(0, 1), QStringLiteral("华东医药供应站"));
         EXPECT_EQ(dialog.CellText(0, 2), QStringLiteral("张三"));

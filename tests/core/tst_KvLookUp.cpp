@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
@@ -38,11 +39,19 @@ protected:
         PromptSeam::reset();
         PromptSeam::setScripted(true);
         DM = OpenTestDataModule(testDb()).release();
-        struct Ware { const char *code; const char *name; int detail; const char *spell; };
+        struct Ware
+        {
+            const char *code;
+            const char *name;
+            int detail;
+            const char *spell;
+        };
         const Ware wares[] = {
-            {"01", "中成药", 0, "ZCY"},          {"0101", "阿莫西林", 1, "AMXL"},
-            {"0102", "板蓝根颗粒", 1, "BLGKL"},  {"0103", "O'Neil 50%强效", 1, "ONQX"},
-            {"0104", "50强效", 1, "QX"},
+            { "01", "中成药", 0, "ZCY" },
+            { "0101", "阿莫西林", 1, "AMXL" },
+            { "0102", "板蓝根颗粒", 1, "BLGKL" },
+            { "0103", "O'Neil 50%强效", 1, "ONQX" },
+            { "0104", "50强效", 1, "QX" },
         };
         for (const Ware &w : wares)
             addWare(QString::fromLatin1(w.code), QString::fromUtf8(w.name), w.detail, QString::fromLatin1(w.spell));
@@ -94,7 +103,7 @@ protected:
     void addWare(const QString &code, const QString &name, int detail, const QString &spell)
     {
         db().exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, ToSpell) VALUES (?, ?, ?, ?)"),
-                  {code, name, detail, spell});
+            { code, name, detail, spell });
     }
 
     // Steps run in order, one per modal dialog the lookup opens.
@@ -108,7 +117,7 @@ protected:
     }
 
     QString run(const QString &initial = QStringLiteral("initial"), const QString &often = {},
-                const QVariantList &oftenParams = {}, const QString &recordDialog = {})
+        const QVariantList &oftenParams = {}, const QString &recordDialog = {})
     {
         QString result;
         lookUp.Execute(initial, Base, often, recordDialog, result, {}, oftenParams);
@@ -153,9 +162,9 @@ TEST_P(KvLookUpTest, SearchByCodeAndByPinyinInitialsThenPick)
         EXPECT_EQ(dialog.PanAll->text(), QStringLiteral("查找全部(&F)"));
         EXPECT_FALSE(dialog.PanChecktAll->isVisible()) << "an empty caption hides its button";
         EXPECT_FALSE(dialog.EdtValue->isEnabled());
-        EXPECT_EQ(listedCodes(dialog), (QStringList{"01", "0101", "0102", "0103", "0104"}));
+        EXPECT_EQ(listedCodes(dialog), (QStringList { "01", "0101", "0102", "0103", "0104" }));
         searchFor(dialog, QStringLiteral("拼音编码"), QStringLiteral("blg"));
-        EXPECT_EQ(listedCodes(dialog), QStringList{"0102"});
+        EXPECT_EQ(listedCodes(dialog), QStringList { "0102" });
         QTest::mouseClick(dialog.PanConfirm, Qt::LeftButton);
         return dialog.result();
     });
@@ -163,7 +172,7 @@ TEST_P(KvLookUpTest, SearchByCodeAndByPinyinInitialsThenPick)
 
     expectLookUp([](TFormLookUpDialog &dialog) {
         searchFor(dialog, QStringLiteral("货品编码"), QStringLiteral("0101"));
-        EXPECT_EQ(listedCodes(dialog), QStringList{"0101"});
+        EXPECT_EQ(listedCodes(dialog), QStringList { "0101" });
         QTest::keyClick(dialog.DBGridLookUp, Qt::Key_Return);
         return dialog.result();
     });
@@ -182,10 +191,18 @@ TEST_P(KvLookUpTest, CancelKeepsTheInitialValue)
 TEST_P(KvLookUpTest, SearchTextIsMatchedLiterallyAndNeverBecomesSql)
 {
     expectLookUp([](TFormLookUpDialog &dialog) {
-        struct Case { const char *text; QStringList codes; };
+        struct Case
+        {
+            const char *text;
+            QStringList codes;
+        };
         const Case cases[] = {
-            {"50%", {"0103"}},            {"o'neil", {"0103"}},        {"50", {"0103", "0104"}},
-            {"x' OR '1'='1", {}},         {"_", {}},                   {"\\", {}},
+            { "50%", { "0103" } },
+            { "o'neil", { "0103" } },
+            { "50", { "0103", "0104" } },
+            { "x' OR '1'='1", {} },
+            { "_", {} },
+            { "\\", {} },
         };
         for (const Case &c : cases) {
             searchFor(dialog, QStringLiteral("货品名称"), QString::fromUtf8(c.text));
@@ -206,7 +223,7 @@ TEST_P(KvLookUpTest, SearchWithoutValueAsksForOne)
         dialog.ComboBoxItem->setCurrentIndex(1);
         PromptSeam::queueAnswer(1);
         dialog.PanAllClick();
-        EXPECT_EQ(PromptSeam::shownTexts(), QStringList{QStringLiteral("请先定义查找内容！")});
+        EXPECT_EQ(PromptSeam::shownTexts(), QStringList { QStringLiteral("请先定义查找内容！") });
         EXPECT_EQ(listedCodes(dialog).size(), 5);
         dialog.ComboBoxItem->setCurrentIndex(0);
         EXPECT_FALSE(dialog.EdtValue->isEnabled());
@@ -229,8 +246,8 @@ TEST_P(KvLookUpTest, CategoriesCannotBePickedOrChanged)
         PromptSeam::queueAnswer(1);
         dialog.PanConfirmClick();
         EXPECT_EQ(PromptSeam::shownTexts(),
-                  (QStringList{QStringLiteral("此字段的值不是最明细！"), QStringLiteral("此字段的值不是最明细,不允许修改！"),
-                               QStringLiteral("此字段的值不是最明细！")}));
+            (QStringList { QStringLiteral("此字段的值不是最明细！"),
+                QStringLiteral("此字段的值不是最明细,不允许修改！"), QStringLiteral("此字段的值不是最明细！") }));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_NE(dialog.result(), int(QDialog::Accepted));
         return int(QDialog::Rejected);
@@ -253,7 +270,7 @@ TEST_P(KvLookUpTest, RecordDialogAddsAMissingWareAndFormKindComesBack)
             EXPECT_EQ(EditMode, QStringLiteral("Edit"));
             EXPECT_EQ(EditKeyValue, QStringLiteral("0101"));
             db().exec(QStringLiteral("UPDATE WareFile SET WareName = ? WHERE WareCode = ?"),
-                      {QStringLiteral("阿莫西林胶囊"), QStringLiteral("0101")});
+                { QStringLiteral("阿莫西林胶囊"), QStringLiteral("0101") });
         }
     });
     expectLookUp([](TFormLookUpDialog &dialog) {
@@ -280,8 +297,9 @@ TEST_P(KvLookUpTest, RecordDialogAddsAMissingWareAndFormKindComesBack)
 // through a bill's ware lookup either.
 TEST_P(KvLookUpTest, RecordButtonsFollowTheRightOfTheMasterFilesBrowser)
 {
-    db().exec(QStringLiteral("INSERT INTO UserRange (UserCode, ItemCode, ItemName, UseFlag, MenuNo, ListFlag) "
-                             "SELECT 'zhang', ItemCode, ItemName, 0, MenuNo, 0 FROM ReGroup WHERE Flag2 = 0 OR Flag2 = 1"));
+    db().exec(
+        QStringLiteral("INSERT INTO UserRange (UserCode, ItemCode, ItemName, UseFlag, MenuNo, ListFlag) "
+                       "SELECT 'zhang', ItemCode, ItemName, 0, MenuNo, 0 FROM ReGroup WHERE Flag2 = 0 OR Flag2 = 1"));
     db().exec(QStringLiteral("UPDATE UserRange SET UseFlag = 1 WHERE UserCode = 'zhang' AND MenuNo IN (0, 4)"));
     CurrentRights.loadSwitches(db());
     CurrentRights.loadOperator(db(), QStringLiteral("zhang"));
@@ -302,26 +320,112 @@ TEST_P(KvLookUpTest, RecordButtonsFollowTheRightOfTheMasterFilesBrowser)
     CurrentRights = MenuRights();
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(PromptSeam::shownTexts(),
-              QStringList({QStringLiteral("你没有此项操作的权限！"), QStringLiteral("你没有此项操作的权限！")}));
+        QStringList({ QStringLiteral("你没有此项操作的权限！"), QStringLiteral("你没有此项操作的权限！") }));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM WareFile")).toInt(), waresBefore);
 }
 
 TEST_P(KvLookUpTest, OftenConditionFiltersUntilAllIsAsked)
 {
-    db().exec(QStringLiteral("INSERT INTO SellFade (ListType, ListNo, WareCode, UnitSign) VALUES ('XSD', 1, '0102', 0)"));
+    db().exec(
+        QStringLiteral("INSERT INTO SellFade (ListType, ListNo, WareCode, UnitSign) VALUES ('XSD', 1, '0102', 0)"));
     expectLookUp([](TFormLookUpDialog &dialog) {
         EXPECT_TRUE(dialog.OftenMode());
-        EXPECT_EQ(listedCodes(dialog), QStringList{"0102"});
+        EXPECT_EQ(listedCodes(dialog), QStringList { "0102" });
         QTest::mouseClick(dialog.PanAll, Qt::LeftButton);
         EXPECT_FALSE(dialog.OftenMode());
         EXPECT_EQ(listedCodes(dialog).size(), 5);
         searchFor(dialog, QStringLiteral("货品编码"), QStringLiteral("010"));
         EXPECT_EQ(listedCodes(dialog).size(), 4);
         QTest::mouseClick(dialog.PanOften, Qt::LeftButton);
-        EXPECT_EQ(listedCodes(dialog), QStringList{"0102"}) << "often mode keeps the search condition too";
+        EXPECT_EQ(listedCodes(dialog), QStringList { "0102" }) << "often mode keeps the search condition too";
         return int(QDialog::Rejected);
     });
-    run(QString(), QStringLiteral("And WareCode In (Select WareCode From SellFade Where UnitSign = ?)"), {0});
+    run(QString(), QStringLiteral("And WareCode In (Select WareCode From SellFade Where UnitSign = ?)"), { 0 });
+}
+
+// Nothing used often yet: the list opens with every record instead of an
+// empty page, and "没有可选的记录" is kept for a list that has none.
+TEST_P(KvLookUpTest, AnEmptyOftenListOpensWithEveryRecordAndSaysWhyAListIsEmpty)
+{
+    const QString often = QStringLiteral("And WareCode In (Select WareCode From SellFade Where UnitSign = ?)");
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        EXPECT_FALSE(dialog.OftenMode());
+        EXPECT_EQ(listedCodes(dialog).size(), 5);
+        EXPECT_TRUE(dialog.LabEmpty->isHidden());
+        searchFor(dialog, QStringLiteral("货品编码"), QStringLiteral("zz"));
+        EXPECT_FALSE(dialog.LabEmpty->isHidden());
+        EXPECT_EQ(dialog.LabEmpty->text(), QStringLiteral("没有符合条件的记录。"));
+        QTest::mouseClick(dialog.PanOften, Qt::LeftButton);
+        EXPECT_EQ(dialog.LabEmpty->text(), QStringLiteral("没有符合条件的记录。"));
+        return int(QDialog::Rejected);
+    });
+    run(QString(), often, { 0 });
+
+    db().exec(QStringLiteral("UPDATE WareFile SET StopFlag = 1"));
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        EXPECT_TRUE(dialog.OftenMode());
+        EXPECT_FALSE(dialog.LabEmpty->isHidden());
+        EXPECT_EQ(dialog.LabEmpty->text(), QStringLiteral("没有可选的记录，可按“新增”添加。"));
+        return int(QDialog::Rejected);
+    });
+    run(QString(), often, { 0 }, QStringLiteral("TFrmWareInfo"));
+}
+
+// A record added through 新增 is listed and current at once, although it is
+// not among the often-used ones.
+TEST_P(KvLookUpTest, ARecordAddedFromAnOftenListIsShownAndCurrent)
+{
+    db().exec(
+        QStringLiteral("INSERT INTO SellFade (ListType, ListNo, WareCode, UnitSign) VALUES ('XSD', 1, '0102', 0)"));
+    WindowRegistry::registerWindow(QStringLiteral("TFrmWareInfo"),
+        [&] { addWare(QStringLiteral("0109"), QStringLiteral("新加的药"), 1, QStringLiteral("XJDY")); });
+    expectLookUp([](TFormLookUpDialog &dialog) {
+        EXPECT_TRUE(dialog.OftenMode());
+        EXPECT_EQ(listedCodes(dialog), QStringList { "0102" });
+        QTest::mouseClick(dialog.PanAdd, Qt::LeftButton);
+        EXPECT_TRUE(listedCodes(dialog).contains(QStringLiteral("0109")));
+        QTest::keyClick(dialog.DBGridLookUp, Qt::Key_Return);
+        return dialog.result();
+    });
+    EXPECT_EQ(run(QString(), QStringLiteral("And WareCode In (Select WareCode From SellFade Where UnitSign = ?)"),
+                  { 0 }, QStringLiteral("TFrmWareInfo")),
+        QStringLiteral("0109"));
+}
+
+// Adding and changing records is denied unless the list names the master
+// file whose command governs its records and has a dialog for them.
+TEST_P(KvLookUpTest, RecordButtonsAreDeniedWithoutADialogOrAGoverningCommand)
+{
+    int opened = 0;
+    WindowRegistry::registerWindow(QStringLiteral("TFrmWareInfo"), [&] { ++opened; });
+    struct Case
+    {
+        const char *formName;
+        const char *dialog;
+        bool allowed;
+    };
+    const Case cases[] = {
+        { "Ware", "TFrmWareInfo", true },
+        { "", "TFrmWareInfo", false },
+        { "NoSuchFile", "TFrmWareInfo", false },
+        { "Ware", "", false },
+    };
+    for (const Case &c : cases) {
+        lookUp.FormName = QString::fromLatin1(c.formName);
+        expectLookUp([&](TFormLookUpDialog &dialog) {
+            EXPECT_EQ(dialog.PanAdd->isEnabled(), c.allowed) << c.formName << " " << c.dialog;
+            EXPECT_EQ(dialog.PanEdit->isEnabled(), c.allowed) << c.formName << " " << c.dialog;
+            if (!c.allowed && *c.dialog) {
+                PromptSeam::queueAnswer(1);
+                dialog.PanAddClick();
+            }
+            return int(QDialog::Rejected);
+        });
+        run(QString(), {}, {}, QString::fromLatin1(c.dialog));
+    }
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(PromptSeam::shownTexts(),
+        QStringList({ QStringLiteral("你没有此项操作的权限！"), QStringLiteral("你没有此项操作的权限！") }));
 }
 
 TEST_P(KvLookUpTest, TwoAssignFieldsComeBackJoined)
@@ -340,13 +444,13 @@ TEST_P(KvLookUpTest, StatementWithoutWhereGetsOneForTheConditionDialogAndTheSear
     lookUp.ExistWhere = false;
     expectLookUp([](TFormLookUpDialog &dialog) {
         dialog.PanGoodClick();
-        EXPECT_TRUE(dialog.QryLookUp->sql().contains(QStringLiteral(" where LOWER(WareName) like LOWER(?)")))
+        EXPECT_TRUE(dialog.QryLookUp->sql().contains(QStringLiteral(") AS q WHERE LOWER(WareName) like LOWER(?)")))
             << dialog.QryLookUp->sql().toStdString();
-        EXPECT_EQ(listedCodes(dialog), QStringList{"0102"});
+        EXPECT_EQ(listedCodes(dialog), QStringList { "0102" });
         searchFor(dialog, QStringLiteral("货品编码"), QStringLiteral("0101"));
-        EXPECT_TRUE(dialog.QryLookUp->sql().contains(QStringLiteral(" where LOWER(")))
+        EXPECT_TRUE(dialog.QryLookUp->sql().contains(QStringLiteral(") AS q WHERE LOWER(")))
             << dialog.QryLookUp->sql().toStdString();
-        EXPECT_EQ(listedCodes(dialog), QStringList{"0101"});
+        EXPECT_EQ(listedCodes(dialog), QStringList { "0101" });
         return int(QDialog::Rejected);
     });
     expectQuery([](TFrmQueryDialog &query) {
@@ -362,7 +466,7 @@ TEST_P(KvLookUpTest, StatementWithoutWhereGetsOneForTheConditionDialogAndTheSear
     });
     QString result;
     lookUp.Execute(QString(), QStringLiteral("Select WareCode,WareName,ToSpell,DetailFlag From WareFile"), QString(),
-                   QString(), result);
+        QString(), result);
     EXPECT_TRUE(steps.isEmpty());
 }
 
@@ -386,9 +490,9 @@ TEST_P(KvLookUpTest, MultiPickAddsSelectedRowsInListOrder)
         dialog.PanConfirmClick();
         return dialog.result();
     });
-    QStringList picked{QStringLiteral("kept")};
+    QStringList picked { QStringLiteral("kept") };
     lookUp.ExecuteMulti(picked, Base, QString(), QString());
-    EXPECT_EQ(picked, (QStringList{"kept", "0102", "0104"}));
+    EXPECT_EQ(picked, (QStringList { "kept", "0102", "0104" }));
 
     expectLookUp([](TFormLookUpDialog &dialog) {
         QTest::mouseClick(dialog.PanChecktAll, Qt::LeftButton);
@@ -411,14 +515,14 @@ TEST_P(KvLookUpTest, DisplayMapAndAdministratorMask)
     lookUp.FactText = QStringLiteral("0,1");
     lookUp.DisplayText = QStringLiteral("否,是");
     lookUp.ExistSize = true;
-    db().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, UserFlag) VALUES ('p1', '张三', 0)"));
+    db().exec(
+        QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, UserFlag) VALUES ('p1', '张三', 0)"));
     expectLookUp([](TFormLookUpDialog &dialog) {
         // The large size, widened only as far as the button captions need.
         EXPECT_EQ(dialog.height(), 394);
         EXPECT_GE(dialog.width(), 670);
         for (TKvPanel *button : dialog.findChildren<TKvPanel *>())
-            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))),
-                      button->width())
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))), button->width())
                 << button->text().toStdString();
         EXPECT_FALSE(dialog.EdtValue->isVisible());
         EXPECT_EQ(dialog.CellText(0, 0), QStringLiteral("***********"));
@@ -428,8 +532,8 @@ TEST_P(KvLookUpTest, DisplayMapAndAdministratorMask)
         return int(QDialog::Rejected);
     });
     QString result;
-    lookUp.Execute(QString(), QStringLiteral("Select PersonnelCode,PersonnelName,UserFlag From PersonnelFile"), QString(),
-                   QString(), result);
+    lookUp.Execute(QString(), QStringLiteral("Select PersonnelCode,PersonnelName,UserFlag From PersonnelFile"),
+        QString(), QString(), result);
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(KvLookUpTest);

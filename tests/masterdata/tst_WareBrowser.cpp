@@ -1,12 +1,12 @@
 #include "MasterWindowFixture.h"
 
-#include "masterdata/UntWare.h"
-#include "masterdata/UntWareInfo.h"
-#include "masterdata/UntWareKind.h"
-#include "masterdata/PicturePane.h"
 #include "core/KvLookUp.h"
 #include "core/KvLookUpDialog.h"
 #include "core/MainMenuParameters.h"
+#include "masterdata/PicturePane.h"
+#include "masterdata/UntWare.h"
+#include "masterdata/UntWareInfo.h"
+#include "masterdata/UntWareKind.h"
 #include "platform/dataset/DataSet.h"
 
 #include <QComboBox>
@@ -76,8 +76,9 @@ protected:
             dialog->PanConfirmClick();
         });
         QString result;
-        lookUp.Execute({}, QStringLiteral("SELECT DetailFlag,WareCode,WareName,Unit FROM WareFile WHERE StopFlag = 0"),
-                       {}, {}, result);
+        lookUp.Execute({},
+            QStringLiteral("SELECT DetailFlag,WareCode,WareName,Unit,ToSpell FROM WareFile WHERE StopFlag = 0"), {}, {},
+            result);
         EXPECT_EQ(found, 1);
         return result;
     }
@@ -92,7 +93,7 @@ TEST_P(WareBrowserTest, CategoryAndWareAreKeptFoundRenamedAndProtectedOnceUsed)
 
     newCategory(browser, QStringLiteral("01"), QStringLiteral("西药"));
     newCategory(browser, QStringLiteral("01"), QStringLiteral("抗生素"));
-    EXPECT_EQ(treeTexts(browser), QStringList({"ALL:所有货品", "01:西药", "0101:抗生素"}));
+    EXPECT_EQ(treeTexts(browser), QStringList({ "ALL:所有货品", "01:西药", "0101:抗生素" }));
     EXPECT_EQ(browser.selectedCategory(), QStringLiteral("0101"));
     EXPECT_FALSE(browser.MenuNewLevel->isEnabled()); // level n-1 holds records only
 
@@ -104,9 +105,13 @@ TEST_P(WareBrowserTest, CategoryAndWareAreKeptFoundRenamedAndProtectedOnceUsed)
         EXPECT_EQ(dialog->EditShortName->text(), QStringLiteral("阿莫西林"));
         type(dialog->EditUsefulLife, QStringLiteral("24"));
         const std::pair<QLineEdit *, const char *> prices[] = {
-            {dialog->EditBuyPrice, "10.5"}, {dialog->EditRetailPrice, "15"}, {dialog->EditTradePrice, "12.25"},
-            {dialog->EditPrice1, "14"},     {dialog->EditPrice2, "13.5"},    {dialog->EditPrice3, "13"},
-            {dialog->EditPrice4, "12.5"},
+            { dialog->EditBuyPrice, "10.5" },
+            { dialog->EditRetailPrice, "15" },
+            { dialog->EditTradePrice, "12.25" },
+            { dialog->EditPrice1, "14" },
+            { dialog->EditPrice2, "13.5" },
+            { dialog->EditPrice3, "13" },
+            { dialog->EditPrice4, "12.5" },
         };
         for (const auto &[field, price] : prices)
             type(field, QString::fromLatin1(price));
@@ -118,7 +123,7 @@ TEST_P(WareBrowserTest, CategoryAndWareAreKeptFoundRenamedAndProtectedOnceUsed)
     const auto rows = db().select(QStringLiteral("SELECT BuyPrice,RetailPrice,TradePrice,Price1,Price2,Price3,Price4,"
                                                  "ShortName,DetailFlag FROM WareFile WHERE WareCode = '0101001'"));
     ASSERT_EQ(rows.size(), 1u);
-    const char *expected[] = {"10.5", "15", "12.25", "14", "13.5", "13", "12.5"};
+    const char *expected[] = { "10.5", "15", "12.25", "14", "13.5", "13", "12.5" };
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(Currency::fromVariant(rows.front().value(i)), Currency::fromString(QString::fromLatin1(expected[i])))
             << i;
@@ -130,7 +135,8 @@ TEST_P(WareBrowserTest, CategoryAndWareAreKeptFoundRenamedAndProtectedOnceUsed)
 
     // A new name reaches the list and every copy of it.
     db().exec(QStringLiteral("INSERT INTO MaxMinWarn (WareCode, WareName) VALUES ('0101001', '阿莫西林胶囊')"));
-    db().exec(QStringLiteral("INSERT INTO Taboo (Item, Content, WareList) VALUES (1, '相克', '0101001 阿莫西林胶囊,')"));
+    db().exec(
+        QStringLiteral("INSERT INTO Taboo (Item, Content, WareList) VALUES (1, '相克', '0101001 阿莫西林胶囊,')"));
     db().exec(QStringLiteral("INSERT INTO TabooList (Item, WareCode) VALUES (1, '0101001')"));
     whenModal<TFrmWareInfo>([](TFrmWareInfo *dialog) {
         EXPECT_TRUE(dialog->EditCode->isEnabled());
@@ -140,18 +146,18 @@ TEST_P(WareBrowserTest, CategoryAndWareAreKeptFoundRenamedAndProtectedOnceUsed)
     browser.MenuEditClick();
     EXPECT_EQ(browser.list().fieldByName(QStringLiteral("WareName")).asString(), QStringLiteral("阿莫西林分散片"));
     EXPECT_EQ(text(QStringLiteral("SELECT WareName FROM MaxMinWarn WHERE WareCode = '0101001'")),
-              QStringLiteral("阿莫西林分散片"));
-    EXPECT_EQ(text(QStringLiteral("SELECT WareList FROM Taboo WHERE Item = 1")),
-              QStringLiteral("0101001 阿莫西林分散片,"));
+        QStringLiteral("阿莫西林分散片"));
+    EXPECT_EQ(
+        text(QStringLiteral("SELECT WareList FROM Taboo WHERE Item = 1")), QStringLiteral("0101001 阿莫西林分散片,"));
 
     // Once a bill line names it, it is neither deleted nor moved.
     addBillLine(QStringLiteral("0101001"));
-    answer({1});
+    answer({ 1 });
     browser.MenuDelClick();
     EXPECT_EQ(shown().last(), QStringLiteral("该货品已经被单据引用，\r不允许删除！"));
     EXPECT_TRUE(db().exists(QStringLiteral("SELECT 1 FROM WareFile WHERE WareCode = '0101001'")));
 
-    answer({1});
+    answer({ 1 });
     whenModal<TFrmWareInfo>([](TFrmWareInfo *dialog) {
         EXPECT_FALSE(dialog->EditCode->isEnabled());
         EXPECT_FALSE(dialog->PriceMethod.combo->isEnabled());
@@ -161,7 +167,7 @@ TEST_P(WareBrowserTest, CategoryAndWareAreKeptFoundRenamedAndProtectedOnceUsed)
     EXPECT_EQ(shown().last(), QStringLiteral("该货品已经被使用，\r不能改变货品编码和计价方法！"));
 
     ASSERT_TRUE(browser.SelectCategoryNode(QStringLiteral("01")));
-    answer({1});
+    answer({ 1 });
     whenModal<TFrmWareKind>([](TFrmWareKind *dialog) {
         EXPECT_FALSE(dialog->EdtCode->isEnabled());
         type(dialog->EdtName, QStringLiteral("化学药"));
@@ -169,8 +175,7 @@ TEST_P(WareBrowserTest, CategoryAndWareAreKeptFoundRenamedAndProtectedOnceUsed)
     });
     browser.MenuEditLevelClick();
     EXPECT_EQ(shown().last(), QStringLiteral("当前分类下已经有货品被单据引用，不能再修改类别编码！"));
-    EXPECT_EQ(codes(QStringLiteral("WareFile"), QStringLiteral("WareCode")),
-              QStringList({"01", "0101", "0101001"}));
+    EXPECT_EQ(codes(QStringLiteral("WareFile"), QStringLiteral("WareCode")), QStringList({ "01", "0101", "0101001" }));
     EXPECT_EQ(text(QStringLiteral("SELECT WareName FROM WareFile WHERE WareCode = '01'")), QStringLiteral("化学药"));
 
     browser.close();
@@ -194,14 +199,14 @@ TEST_P(WareBrowserTest, WithWarePicturesOnTheCurrentWareShowsItsPictureOrWhyNot)
         QString note;
         QString hint;
     } cases[] = {
-        {"0101001", kept, QString(), QString()},
-        {"0101002", gone, QStringLiteral("图片丢失或损坏！"), QStringLiteral("原图片路径：") + gone},
-        {"0101003", QString(), QStringLiteral("该货品没有图片。"), QString()},
+        { "0101001", kept, QString(), QString() },
+        { "0101002", gone, QStringLiteral("图片丢失或损坏！"), QStringLiteral("原图片路径：") + gone },
+        { "0101003", QString(), QStringLiteral("该货品没有图片。"), QString() },
     };
     for (const auto &c : cases) {
         addWare(QString::fromLatin1(c.code), QStringLiteral("货品"));
         db().exec(QStringLiteral("UPDATE WareFile SET ImagePath = ? WHERE WareCode = ?"),
-                  {c.path, QString::fromLatin1(c.code)});
+            { c.path, QString::fromLatin1(c.code) });
     }
     TFrmWare browser;
     browser.show();
