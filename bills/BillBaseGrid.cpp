@@ -221,7 +221,10 @@ void TFrmBillBase::DBGrid1Enter()
 
 void TFrmBillBase::DBGrid1Exit()
 {
-    DBGrid1ColExit(activeSlot().view);
+    // A new line nothing was typed on is no line left half done.
+    const DataSet &lines = Lines();
+    if (!(lines.isActive() && lines.state() == platform::DataSetState::Insert && !lines.modified()))
+        DBGrid1ColExit(activeSlot().view);
     if (IsViewMode() || !TotalsOfGrid(m_activeGrid))
         return;
     showLineTotals();

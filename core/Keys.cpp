@@ -216,6 +216,9 @@ bool CommonFormKeyDown(QWidget *window, QKeyEvent *event)
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         if (isDroppedDownCombo(control))
             return true;
+        // An open cell editor takes Esc back to the cell's value.
+        if (isInGrid(control, window) && !qobject_cast<QAbstractItemView *>(control))
+            return false;
         if (auto *dialog = qobject_cast<QDialog *>(window))
             dialog->reject();
         else

@@ -1,8 +1,10 @@
 #include "tests/app/GridTyping.h"
 
+#include "bills/UntBillBase.h"
 #include "platform/dataset/DataSetModel.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -76,8 +78,17 @@ void activate(QWidget *window)
     settle();
 }
 
+// A message window that closed leaves no window active on the offscreen
+// platform; a desktop gives the activation back to the window below.
+static void backToWindowOf(QWidget *widget)
+{
+    if (QApplication::activeWindow() != widget->window())
+        activate(widget->window());
+}
+
 void clickCell(QTableView *grid, const QModelIndex &cell)
 {
+    backToWindowOf(grid);
     grid->scrollTo(cell);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     settle();
@@ -90,6 +101,7 @@ void clickCell(QTableView *grid, int row, const QString &field)
 
 void doubleClickCell(QTableView *grid, const QModelIndex &cell)
 {
+    backToWindowOf(grid);
     grid->scrollTo(cell);
     const QPoint at = grid->visualRect(cell).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
@@ -103,7 +115,15 @@ void typeText(const QString &text)
         QWidget *target = focused();
         if (!target)
             return;
-        QTest::keyClicks(target, QString(c));
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(target, QString(c));
+        } else {
+            // A character of the input method: a key event carrying its text.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &release);
+        }
         settle();
     }
 }
@@ -125,6 +145,7 @@ void typeIntoField(QLineEdit *field, const QString &text)
                 shown = sibling;
         }
     }
+    backToWindowOf(shown);
     QTest::mouseClick(shown, Qt::LeftButton, {}, shown->rect().center());
     settle();
     if (focused() == field)
@@ -144,7 +165,7 @@ void leaveCell(QTableView *grid, Leave how)
         return;
     case Leave::Click: {
         const int columns = grid->model()->columnCount();
-        const int next = current.column() + 1 < columns ? current.column() + 1 : std::max(current.column() - 1, 0);
+        const int next = current.column() > 0 ? current.column() - 1 : std::min(1, columns - 1);
         clickCell(grid, grid->model()->index(current.row(), next));
         return;
     }
@@ -153,9 +174,19 @@ void leaveCell(QTableView *grid, Leave how)
             const int other = current.row() > 0 ? current.row() - 1 : current.row() + 1;
             clickCell(grid, grid->model()->index(other, current.column()));
         } else {
-            pressKey(Qt::Key_Up);
+            pressKey(Qt::Key_Down);
         }
         return;
+    }
+}
+
+void typeBillHead(TFrmBillBase &bill, const QString &partner, const QString &room)
+{
+    for (QLineEdit *code : { bill.Edit_Unit, bill.Edit_Storage }) {
+        if (!code->parentWidget()->isVisible())
+            continue;
+        typeIntoField(code, code == bill.Edit_Unit ? partner : room);
+        pressKey(Qt::Key_Tab);
     }
 }
 

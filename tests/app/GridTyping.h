@@ -6,6 +6,7 @@
 class QLineEdit;
 class QTableView;
 class QWidget;
+class TFrmBillBase;
 
 namespace road {
 
@@ -40,5 +41,9 @@ void leaveCell(QTableView *grid, Leave how);
 
 // The focused widget's window, made active so keys reach it.
 void activate(QWidget *window);
+
+// The partner and the store room of a bill head, where the kind shows them,
+// each typed and left by Tab.
+void typeBillHead(TFrmBillBase &bill, const QString &partner, const QString &room);
 
 } // namespace road

@@ -7,9 +7,12 @@
 #include "tests/app/GridTyping.h"
 #include "tests/fixtures/TestDatabase.h"
 
+#include "platform/dataset/DataSetModel.h"
+
 #include <QDir>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 using platform::PromptSeam;
 using road::RoadDriver;
@@ -117,6 +120,158 @@ TEST_P(TypingRoad, ReceiptPaymentAndExpenseBillsTypedByKeysAreStoredAsTyped)
         EXPECT_DOUBLE_EQ(rows.front().value(1).toDouble(), QByteArray(money.amount).toDouble());
         EXPECT_EQ(rows.front().value(2).toString().trimmed(), QStringLiteral("C01"));
     }
+}
+
+namespace {
+
+// The grid windows of the road and the code their lines are about.
+struct TypedGrid
+{
+    int menu;
+    const char *windowClass;
+    const char *keyField;
+    const char *code;
+};
+
+const TypedGrid TypedGrids[] = {
+    { 4, "TFrmStockFade", "WareCode", "A01" },
+    { 5, "TFrmStockFade", "WareCode", "A01" },
+    { 104, "TFrmSellFade", "WareCode", "A01" },
+    { 501, "TFrmTrust", "WareCode", "A01" },
+    { 206, "TFrmBorrowLoan", "WareCode", "A01" },
+    { 103, "TFrmIndent", "WareCode", "A01" },
+    { 1, "TFrmPlan", "WareCode", "A01" },
+    { 601, "TFrmGetpayment", "InOutMode", "01" },
+    { 605, "TFrmIncomeCost", "Subject", "F01" },
+    { 901, "TFrmGSPHealthExam", "PersonnelCode", "zhang" },
+};
+
+bool isNumeric(QMetaType::Type type)
+{
+    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double
+        || type == QMetaType::Short || type == QMetaType::UInt || type == QMetaType::ULongLong
+        || QMetaType(type).name() == QByteArrayLiteral("platform::Currency");
+}
+
+// A value a clerk would type into a cell of this field: the codes of the
+// records set up, a date, a number or a text.
+QString valueFor(const platform::Field &field)
+{
+    const QString name = field.name();
+    static const std::pair<const char *, const char *> codes[]
+        = { { "BatchNumb", "B01" }, { "PlanUnit", "S01" }, { "Clerk", "zhang" } };
+    for (const auto &[codeField, code] : codes) {
+        if (name.compare(QLatin1String(codeField), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(code);
+    }
+    if (name.endsWith(QLatin1String("Date"), Qt::CaseInsensitive))
+        return QStringLiteral("2026-12-20");
+    if (isNumeric(field.type()))
+        return QStringLiteral("3");
+    return QStringLiteral("合格");
+}
+
+bool sameValue(const QString &typed, const QString &found, bool numeric)
+{
+    return numeric ? typed.toDouble() == found.toDouble() : typed == found.trimmed();
+}
+
+} // namespace
+
+TEST_P(TypingRoad, EveryTypedCellOfTheGridWindowsKeepsWhatWasTyped)
+{
+    platform::db::Connection &db = program->accountSet();
+    db.exec(QStringLiteral("INSERT INTO CorpFile (CorpCode, CorpName, DealerFlag, CustomerFlag, DetailFlag) "
+                           "VALUES ('S01', '华东医药', 1, 1, 1)"));
+    db.exec(QStringLiteral("INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName, DetailFlag) VALUES "
+                           "('01', '中心库', 1), ('02', '门市库', 1)"));
+    db.exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, EnterpriseID) "
+                           "VALUES ('zhang', '张三', 0)"));
+    db.exec(
+        QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, Unit, BuyPrice, TradePrice, "
+                       "PriceMethod, Cess, AgioRate) VALUES ('A01', '阿莫西林胶囊', 1, '盒', 10, 12, '0', 0.17, 0)"));
+    db.exec(QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName, SubjectCode) "
+                           "VALUES ('Cost', 'F01', '运输费', '5501')"));
+    RoadDriver driver(600000);
+    for (const char *question :
+        { "单据过帐后，期初数据不允许修改！继续吗？", "货品编码或数量不能为空！", "金额不能为空！",
+            "项目或金额不能为空！", "收入帐户不能为空！", "货品编码不能为空！", "数据未存盘，是否退出！" })
+        driver.answerQuestion(QString::fromUtf8(question));
+    logInAsAdministrator(driver);
+    QStringList lost;
+    int cellsTyped = 0;
+    // The goods the outgoing bills take, bought first.
+    driver.onWindow(QStringLiteral("TFrmStockFade"), [](QWidget *window) {
+        auto *bill = static_cast<TFrmBillBase *>(window);
+        activate(bill);
+        typeBillHead(*bill, QStringLiteral("S01"), QStringLiteral("01"));
+        clickCell(bill->DBGrid1, 0, QStringLiteral("WareCode"));
+        typeText(QStringLiteral("A01"));
+        pressKey(Qt::Key_Tab);
+        clickCell(bill->DBGrid1, 0, QStringLiteral("Numb"));
+        typeText(QStringLiteral("500"));
+        pressKey(Qt::Key_Tab);
+        clickCell(bill->DBGrid1, 0, QStringLiteral("BatchNumb"));
+        typeText(QStringLiteral("B01"));
+        pressKey(Qt::Key_Tab);
+        bill->Pane80->click();
+    });
+    for (const TypedGrid &typed : TypedGrids) {
+        driver.onWindow(QString::fromLatin1(typed.windowClass), [&lost, &cellsTyped, typed](QWidget *window) {
+            activate(window);
+            if (auto *bill = qobject_cast<TFrmBillBase *>(window))
+                typeBillHead(*bill, QStringLiteral("S01"), QStringLiteral("01"));
+            auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+            ASSERT_NE(grid, nullptr);
+            auto *model = qobject_cast<platform::DataSetModel *>(grid->model());
+            ASSERT_NE(model, nullptr);
+            // Entering the grid starts its first line, or F4 does.
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+            if (model->rowCount() == 0)
+                pressKey(Qt::Key_F4);
+            const QString key = QString::fromLatin1(typed.keyField);
+            QList<int> columns { model->columnOf(key) };
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (!columns.contains(column) && (model->flags(model->index(0, column)) & Qt::ItemIsEditable))
+                    columns << column;
+            }
+            int turn = 0;
+            for (const int column : columns) {
+                const platform::Field *field = model->fieldAt(column);
+                if (!field || !(model->flags(model->index(0, column)) & Qt::ItemIsEditable))
+                    continue;
+                const QString fieldName = field->name();
+                const QString value = fieldName.compare(key, Qt::CaseInsensitive) == 0 ? QString::fromLatin1(typed.code)
+                                                                                       : valueFor(*field);
+                const Leave how = Leave(turn++ % 4);
+                clickCell(grid, model->index(0, column));
+                typeText(value);
+                leaveCell(grid, how);
+                ++cellsTyped;
+                const QString found = cellValue(grid, 0, fieldName);
+                if (!sameValue(value, found, isNumeric(field->type())))
+                    lost << QStringLiteral("%1 %2 by %3: typed \"%4\", found \"%5\"")
+                                .arg(window->windowTitle(), fieldName, QString::fromLatin1(leaveName(how)), value,
+                                    found);
+            }
+            window->close();
+        });
+    }
+    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+        auto *main = static_cast<TFrmMain *>(window);
+        driver.leaveOpen(main);
+        main->menuItem(4)->trigger();
+        for (const TypedGrid &typed : TypedGrids)
+            main->menuItem(typed.menu)->trigger();
+        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
+        main->close();
+    });
+    const qint64 logBefore = program->errorLogSize();
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    EXPECT_GT(cellsTyped, int(std::size(TypedGrids)) * 2);
+    EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(TypingRoad);

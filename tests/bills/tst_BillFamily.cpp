@@ -1,6 +1,11 @@
 #include "tests/bills/tst_BillWindowFixture.h"
 
 #include "bills/RegisterBills.h"
+#include "bills/UntBorrowLoan.h"
+#include "bills/UntIndent.h"
+#include "bills/UntJoin.h"
+#include "bills/UntPlan.h"
+#include "bills/UntTrust.h"
 #include "core/KvLookUpDialog.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuItems.h"
@@ -63,6 +68,24 @@ protected:
         dialog.QryLookUp->moveTo(row);
         dialog.PanConfirmClick();
         return dialog.result();
+    }
+
+    // A kind the window does not hold is refused when it is shown, and the
+    // window it could not build leaves the screen.
+    template <typename Window> void expectUnknownKindCloses(const char *name)
+    {
+        SCOPED_TRACE(name);
+        const int logRows = master().scalar(QStringLiteral("SELECT COUNT(*) FROM LogFile")).toInt();
+        answer(1);
+        auto window = openBill<Window>(QStringLiteral("NOSUCHKIND"));
+        QApplication::processEvents();
+        ASSERT_FALSE(shownMessages().isEmpty());
+        EXPECT_EQ(shownMessages().last(), QStringLiteral("单据类型不正确！"));
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(master().scalar(QStringLiteral("SELECT COUNT(*) FROM LogFile")).toInt(), logRows)
+            << "no window was opened for the log";
+        PromptSeam::reset();
+        PromptSeam::setScripted(true);
     }
 
 private:
@@ -381,3 +404,16 @@ TEST_P(BillFamilyTest, RegisteringTheBillsEnablesThePurchaseMenu)
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(BillFamilyTest);
+
+TEST_P(BillFamilyTest, AnUnknownKindClosesEveryBillWindow)
+{
+    expectUnknownKindCloses<TFrmStockFade>("TFrmStockFade");
+    expectUnknownKindCloses<TFrmSellFade>("TFrmSellFade");
+    expectUnknownKindCloses<TFrmTrust>("TFrmTrust");
+    expectUnknownKindCloses<TFrmBorrowLoan>("TFrmBorrowLoan");
+    expectUnknownKindCloses<TFrmJoin>("TFrmJoin");
+    expectUnknownKindCloses<TFrmIndent>("TFrmIndent");
+    expectUnknownKindCloses<TFrmPlan>("TFrmPlan");
+    expectUnknownKindCloses<TFrmGetpayment>("TFrmGetpayment");
+    expectUnknownKindCloses<TFrmIncomeCost>("TFrmIncomeCost");
+}

@@ -11,7 +11,8 @@ using namespace billwindows;
 namespace {
 
 // How the stand-in entry window ends: saved with its save button, or closed.
-enum class Ending { Save, Close };
+// Emptied: every line deleted (F3), then saved, then closed when the save is refused.
+enum class Ending { Save, Close, Emptied };
 
 } // namespace
 
@@ -26,9 +27,19 @@ protected:
         WindowRegistry::registerWindow(QStringLiteral("TFrmStockFade"), [this] {
             ++opened;
             auto window = openBill<TFrmStockFade>(MenuHandOver.BillListType, MenuHandOver.BillOpenMode,
-                                                  MenuHandOver.BillListNo, MenuHandOver.BillPostDraft);
+                MenuHandOver.BillListNo, MenuHandOver.BillPostDraft);
             postFlags << MenuHandOver.BillPostDraft;
             const Ending ending = endings.isEmpty() ? Ending::Close : endings.takeFirst();
+            if (ending == Ending::Emptied) {
+                while (lineCount(*window) > 0) {
+                    answer(1); // 真的删除吗？
+                    window->F31Click();
+                }
+                answer(1);
+                window->Pane80->click();
+                stayedOpen << window->isVisible();
+                refusal = shownMessages().last();
+            }
             if (ending == Ending::Save)
                 window->Pane80->click();
             else {
@@ -69,6 +80,8 @@ protected:
     }
 
     int opened = 0;
+    QList<bool> stayedOpen;
+    QString refusal;
     QList<int> postFlags;
     QList<Ending> endings;
 };
@@ -87,11 +100,11 @@ TEST_P(DraftPostingTest, TickedDraftsArePostedOnceAndAWindowClosedUnsavedKeepsIt
     tick(*window, 1);
     tick(*window, 2);
 
-    endings = {Ending::Save, Ending::Close};
+    endings = { Ending::Save, Ending::Close };
     answer(1);
     window->PanelCopyClick();
     EXPECT_EQ(opened, 2);
-    EXPECT_EQ(postFlags, (QList<int>{1, 1}));
+    EXPECT_EQ(postFlags, (QList<int> { 1, 1 }));
     EXPECT_EQ(billColumn("JHD", 1, "Sign"), QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(ledgerQuantity("A01"), 4);
     EXPECT_EQ(billColumn("JHD", 2, "Sign"), QStringLiteral("D1"));
@@ -108,6 +121,25 @@ TEST_P(DraftPostingTest, TickedDraftsArePostedOnceAndAWindowClosedUnsavedKeepsIt
     window->reject();
 }
 
+TEST_P(DraftPostingTest, AnEmptiedDraftIsNotPostedAndKeepsItsMarkAndLines)
+{
+    saveDraft("A01", 4);
+    auto window = openDraftPosting();
+    tick(*window, 1);
+    endings = { Ending::Emptied };
+    answer(1); // 您真的决定将选中的草稿过帐？
+    window->PanelCopyClick();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(stayedOpen, QList<bool> { true }) << "the save is refused";
+    EXPECT_EQ(refusal, QStringLiteral("单据没有明细，不能过帐！"));
+    EXPECT_EQ(BillSaveResult, 2) << "the window closed unsaved";
+    EXPECT_EQ(billColumn("JHD", 1, "Sign"), QStringLiteral("D1"));
+    EXPECT_EQ(billRows("JHD"), 1);
+    EXPECT_DOUBLE_EQ(ledgerQuantity("A01"), 0);
+    ASSERT_EQ(window->List()->recordCount(), 1) << "the draft is still listed";
+    window->reject();
+}
+
 TEST_P(DraftPostingTest, ADraftPostedMeanwhileElsewhereIsNotPostedAgain)
 {
     saveDraft("A01", 4);
@@ -116,7 +148,7 @@ TEST_P(DraftPostingTest, ADraftPostedMeanwhileElsewhereIsNotPostedAgain)
     // Another workstation posts the draft after this list was made.
     auto other = testDb().openAnotherConnection();
     other->exec(QStringLiteral("UPDATE StockFade SET Sign = '1' WHERE ListType = 'JHD' AND ListNo = 1"));
-    endings = {Ending::Save};
+    endings = { Ending::Save };
     answer(1);
     window->PanelCopyClick();
     EXPECT_EQ(opened, 0);
