@@ -10,6 +10,7 @@
 #include "acctkeeper/UntSetDir.h"
 #include "core/AccountSetConnection.h"
 #include "core/GlobalSettings.h"
+#include "core/ReadOnlyLook.h"
 #include "core/UntDate.h"
 #include "platform/app/Application.h"
 
@@ -35,7 +36,7 @@ namespace {
 // password fields.
 const QString DroppedInFields = QStringLiteral(" \"\\@!#$%&()*+-./:;<=>?^|");
 
-const char *const TabCaptions[] = {"帐套名称(&A)", "本位币(&M)", "管理员设置(&S)", "启用日期(&D)", "业务性质(&E)"};
+const char *const TabCaptions[] = { "帐套名称(&A)", "本位币(&M)", "管理员设置(&S)", "启用日期(&D)", "业务性质(&E)" };
 
 QLineEdit *filteredEdit(int maxLength)
 {
@@ -109,7 +110,7 @@ void TFrmNewAccount::buildUi()
     PanQuit = makeButton(QStringLiteral("退出(&Q)"), this);
     PanHelp = makeButton(QStringLiteral("帮助(&H)"), this);
     buttons->addStretch();
-    for (TKvPanel *button : {PanPrior, PanNext, PanFinish, PanQuit, PanHelp})
+    for (TKvPanel *button : { PanPrior, PanNext, PanFinish, PanQuit, PanHelp })
         buttons->addWidget(button);
     layout->addSpacing(8);
     layout->addLayout(buttons);
@@ -144,10 +145,10 @@ QWidget *TFrmNewAccount::buildNamePage()
     fields->addWidget(new QLabel(QStringLiteral("帐套路径：")), 2, 0);
     fields->addWidget(EditPath, 2, 1);
     fields->addWidget(BtnPath, 2, 2);
-    return guidedPage({QStringLiteral("    输入帐套名称，做为可选择帐套，帐套名称中不能包含"),
-                       QStringLiteral("空格，并且帐套名称不允许重复。帐套路径可选择输入。数"),
-                       QStringLiteral("据大小与日志大小之和不能大于硬盘所剩空间！")},
-                      fields);
+    return guidedPage({ QStringLiteral("    输入帐套名称，做为可选择帐套，帐套名称中不能包含"),
+                          QStringLiteral("空格，并且帐套名称不允许重复。帐套路径可选择输入。数"),
+                          QStringLiteral("据大小与日志大小之和不能大于硬盘所剩空间！") },
+        fields);
 }
 
 QWidget *TFrmNewAccount::buildCurrencyPage()
@@ -158,7 +159,7 @@ QWidget *TFrmNewAccount::buildCurrencyPage()
     EditSign->setMaxLength(1);
     BtnSign = makePickerButton(QStringLiteral("▼"));
     ListSign = new QListWidget;
-    ListSign->addItems({QStringLiteral("￥"), QStringLiteral("$")});
+    ListSign->addItems({ QStringLiteral("￥"), QStringLiteral("$") });
     ListSign->setMaximumHeight(44);
     ListSign->hide();
     fields->addWidget(new QLabel(QStringLiteral("本位币名称：")), 0, 0);
@@ -167,7 +168,7 @@ QWidget *TFrmNewAccount::buildCurrencyPage()
     fields->addWidget(EditSign, 1, 1);
     fields->addWidget(BtnSign, 1, 2);
     fields->addWidget(ListSign, 2, 1);
-    return guidedPage({QStringLiteral("输入本帐套使用的本位币")}, fields);
+    return guidedPage({ QStringLiteral("输入本帐套使用的本位币") }, fields);
 }
 
 QWidget *TFrmNewAccount::buildAdminPage()
@@ -184,10 +185,10 @@ QWidget *TFrmNewAccount::buildAdminPage()
     fields->addWidget(EditPassword, 1, 1);
     fields->addWidget(new QLabel(QStringLiteral("口令验证：")), 2, 0);
     fields->addWidget(EditPasswordAgain, 2, 1);
-    return guidedPage({QStringLiteral("    输入管理员名称，作为系统首次使用时的用户,"),
-                       QStringLiteral("并且输入口令与口令校验，登陆时系统将进行验证。"),
-                       QStringLiteral("使用本系统最好设置管理员口令。")},
-                      fields);
+    return guidedPage({ QStringLiteral("    输入管理员名称，作为系统首次使用时的用户,"),
+                          QStringLiteral("并且输入口令与口令校验，登陆时系统将进行验证。"),
+                          QStringLiteral("使用本系统最好设置管理员口令。") },
+        fields);
 }
 
 QWidget *TFrmNewAccount::buildDatePage()
@@ -196,11 +197,12 @@ QWidget *TFrmNewAccount::buildDatePage()
     // Read only: the date comes from the picker, so no key filter is needed.
     EditDate = new QLineEdit;
     EditDate->setReadOnly(true);
+    KeepReadOnlyLook(EditDate);
     BtnDate = makePickerButton();
     fields->addWidget(new QLabel(QStringLiteral("帐套启用日期：")), 0, 0);
     fields->addWidget(EditDate, 0, 1);
     fields->addWidget(BtnDate, 0, 2);
-    return guidedPage({QStringLiteral("    输入帐套启用日期,做为一个新帐套的初始日期.")}, fields);
+    return guidedPage({ QStringLiteral("    输入帐套启用日期,做为一个新帐套的初始日期.") }, fields);
 }
 
 QWidget *TFrmNewAccount::buildKindPage()
@@ -209,7 +211,8 @@ QWidget *TFrmNewAccount::buildKindPage()
     RadioGroupKind = new QGroupBox(QStringLiteral("  业务性质  "));
     KindButtons = new QButtonGroup(RadioGroupKind);
     auto *radios = new QVBoxLayout(RadioGroupKind);
-    const QString kinds[] = {QStringLiteral("  批发零售业务"), QStringLiteral("  批发业务"), QStringLiteral("  零售业务")};
+    const QString kinds[]
+        = { QStringLiteral("  批发零售业务"), QStringLiteral("  批发业务"), QStringLiteral("  零售业务") };
     for (int kind = 0; kind < 3; ++kind) {
         auto *radio = new QRadioButton(kinds[kind]);
         KindButtons->addButton(radio, kind);
@@ -247,7 +250,7 @@ void TFrmNewAccount::showPage(int page)
         Tabs[i]->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
                                               " padding: 4px 8px; }")
                                    .arg(chosen ? look::PageBack.name() : look::ButtonFace.name(),
-                                        chosen ? QStringLiteral("black") : QStringLiteral("white")));
+                                       chosen ? QStringLiteral("black") : QStringLiteral("white")));
     }
     for (QLineEdit *edit : Notebook1->currentWidget()->findChildren<QLineEdit *>()) {
         if (!edit->isReadOnly()) {

@@ -38,6 +38,13 @@ QString exportText(const QVariant &value, const ColumnShape &column)
     switch (column.kind) {
     case ColumnKind::Integer:
         return QString::number(value.toLongLong());
+    case ColumnKind::Logical: {
+        // A value other than 0 or 1 is no flag value: it keeps its number.
+        const qlonglong flag = value.toLongLong();
+        if (flag == 0 || flag == 1)
+            return flag ? QStringLiteral("True") : QStringLiteral("False");
+        return QString::number(flag);
+    }
     case ColumnKind::Decimal:
         return trimmedZeros(platform::Currency::fromVariant(value).toString());
     case ColumnKind::Float:

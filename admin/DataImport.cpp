@@ -82,7 +82,9 @@ QVariant importValue(const QString &text, const ColumnShape &column)
         throw ValueFault(column.name + QStringLiteral("不能为空"));
     }
     switch (column.kind) {
-    case ColumnKind::Integer: {
+    case ColumnKind::Integer:
+    case ColumnKind::Logical: {
+        // Files of either form: True/False and 1/0.
         if (text == QLatin1String("True"))
             return 1;
         if (text == QLatin1String("False"))

@@ -9,6 +9,7 @@ using platform::db::Connection;
 namespace {
 
 const QString UnknownOperatorText = QStringLiteral("操作员名称错误，请重新填入！");
+const QString NoPeriodText = QStringLiteral("没有设置此会计期！");
 
 QString operatorName(Connection &db, const QString &code)
 {
@@ -46,6 +47,11 @@ std::optional<AdminRefusal> ChangeBusinessDate(Connection &db, const QString &da
     if (FrmMain)
         FrmMain->WriteStatusBar();
     return std::nullopt;
+}
+
+bool RefusesForMissingPeriod(const AdminRefusal &refusal)
+{
+    return refusal.text == NoPeriodText;
 }
 
 bool RefusesOperatorName(const AdminRefusal &refusal)

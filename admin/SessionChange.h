@@ -19,5 +19,8 @@ std::optional<AdminRefusal> SwitchOperator(platform::db::Connection &db, const Q
 // accounting period; then the date and its period are the login state's.
 std::optional<AdminRefusal> ChangeBusinessDate(platform::db::Connection &db, const QString &date);
 
+// Whether ChangeBusinessDate refused the date only because no period holds it.
+bool RefusesForMissingPeriod(const AdminRefusal &refusal);
+
 // Which control a refusal of SwitchOperator concerns.
 bool RefusesOperatorName(const AdminRefusal &refusal);

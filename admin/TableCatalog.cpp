@@ -1,5 +1,7 @@
 #include "admin/TableCatalog.h"
 
+#include "admin/LogicalColumns.h"
+
 #include "platform/dataset/TableWriter.h"
 
 #include <QDir>
@@ -145,6 +147,8 @@ std::optional<TableShape> readTableShape(Connection &db, const QString &table)
         column.name = db.isPostgres() ? schemaSpelling(table, column.catalogName) : column.catalogName;
         const QString type = row.value(1).toString();
         column.kind = kindOf(type);
+        if (column.kind == ColumnKind::Integer && IsLogicalColumn(column.name))
+            column.kind = ColumnKind::Logical;
         column.width = db.isPostgres() ? row.value(2).toInt() : widthOf(type);
         column.notNull = db.isPostgres() ? row.value(3).toString() == QLatin1String("NO") : row.value(3).toInt() != 0;
         column.identity = info.identity.contains(column.catalogName, Qt::CaseInsensitive);

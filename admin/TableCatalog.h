@@ -13,7 +13,8 @@
 // database's own catalog so that both backends agree.
 namespace exchange {
 
-enum class ColumnKind { Integer, Decimal, Float, Text };
+// Logical: a whole-number flag column (admin/LogicalColumns.h).
+enum class ColumnKind { Integer, Logical, Decimal, Float, Text };
 
 struct ColumnShape
 {

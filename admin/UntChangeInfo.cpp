@@ -5,6 +5,8 @@
 #include "core/Keys.h"
 #include "core/KvLookUp.h"
 #include "core/KvPanel.h"
+#include "core/LoginState.h"
+#include "core/PeriodSetup.h"
 #include "core/Rights.h"
 #include "core/UntDate.h"
 #include "core/UntDm.h"
@@ -185,7 +187,16 @@ bool TFrmChangeInfo::ApplyChange(int page)
         }
         return true;
     }
-    const auto refusal = ChangeBusinessDate(DM->accountSet(), EdtDate->text());
+    auto refusal = ChangeBusinessDate(DM->accountSet(), EdtDate->text());
+    if (refusal && RefusesForMissingPeriod(*refusal)) {
+        // The same rule as the login's: refused, or the periods set first.
+        if (!ResolveMissingPeriod(
+                DM->accountSet(), { CurrentUserCode, CurrentUserName, AccountSetName }, EdtDate->text().trimmed())) {
+            EdtDate->setFocus();
+            return false;
+        }
+        refusal = ChangeBusinessDate(DM->accountSet(), EdtDate->text());
+    }
     if (refusal) {
         ShowRefusal(*refusal);
         EdtDate->setFocus();

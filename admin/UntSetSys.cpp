@@ -9,6 +9,7 @@
 #include "core/Keys.h"
 #include "core/KvPanel.h"
 #include "core/LoginState.h"
+#include "core/MainMenuParameters.h"
 #include "core/Rights.h"
 #include "core/Sound.h"
 #include "core/TextHelpers.h"
@@ -30,6 +31,7 @@ TFrmSetSys *FrmSetSys = nullptr;
 namespace {
 
 constexpr int SettingsMenuNo = 1108;
+constexpr int PeriodsPage = 2;
 
 QLineEdit *numberField(QWidget *parent, const QString &name, int mode)
 {
@@ -68,6 +70,8 @@ TFrmSetSys::TFrmSetSys(QWidget *parent)
     EdtYearChange();
     LoadSwitches();
     LoadSystemData();
+    if (MenuHandOver.PeriodSetupYear >= 1000)
+        showPeriodsOnly(MenuHandOver.PeriodSetupYear);
 }
 
 QWidget *TFrmSetSys::buildDefaultsPage()
@@ -269,8 +273,24 @@ void TFrmSetSys::SaveSystemData()
     ApplySystemDefaults(DM->accountSet(), defaults);
 }
 
+// A date that no period holds sends the operator here before the session
+// has its settings: only the periods are offered, and nothing else is saved.
+void TFrmSetSys::showPeriodsOnly(int year)
+{
+    m_periodsOnly = true;
+    EdtYear->setValue(year);
+    EdtYearChange();
+    Pages->setCurrentIndex(PeriodsPage);
+    for (int page = 0; page < Pages->count(); ++page)
+        Pages->setTabEnabled(page, page == PeriodsPage);
+}
+
 void TFrmSetSys::PanOkClick()
 {
+    if (m_periodsOnly) {
+        accept();
+        return;
+    }
     for (QLineEdit *edit : { EdtUpMoney, EdtDownMoney, EdtPrice[0], EdtPrice[1], EdtPrice[2], EdtPrice[3] })
         if (edit->hasFocus())
             Q_EMIT edit->editingFinished();

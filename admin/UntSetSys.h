@@ -78,8 +78,10 @@ private:
     void LoadCodeLevels(int file);
     void thresholdField(QLineEdit *edit);
     void PrefixChange();
+    void showPeriodsOnly(int year);
 
     bool m_muted = false;
+    bool m_periodsOnly = false;
 };
 
 extern TFrmSetSys *FrmSetSys;

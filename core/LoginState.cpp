@@ -101,28 +101,36 @@ LoginCheckResult CheckLoginValues(Connection &db, const LoginInput &input, const
     case OperatorCheck::Passed:
         break;
     }
+    // A session outside every period would post its bills into none.
+    if (!FindPeriod(db, input.date)) {
+        result.periodMissing = true;
+        result.message = QStringLiteral("没有设置此会计期！");
+        return result;
+    }
     result.passed = true;
-    result.periodMissing = CountYearPeriods(db, input.date.left(4).toInt()) == 0;
     return result;
 }
 
-void ApplyLogin(Connection &db, const LoginInput &input, const QString &operatorName)
+bool ApplyLogin(Connection &db, const LoginInput &input, const QString &operatorName)
 {
-    ApplyLoginDate(db, input.date);
+    if (!ApplyLoginDate(db, input.date))
+        return false;
     CurrentUserCode = input.operatorCode.trimmed();
     CurrentUserName = operatorName;
     LoginOk = 1;
+    return true;
 }
 
-void ApplyLoginDate(Connection &db, const QString &date)
+bool ApplyLoginDate(Connection &db, const QString &date)
 {
     const auto period = FindPeriod(db, date);
-    const int year = period ? period->year : date.left(4).toInt();
+    if (!period)
+        return false;
     LoginDate = date;
-    PeriodYear = year;
-    if (period)
-        PeriodNumber = period->number;
-    PeriodCount = CountYearPeriods(db, year);
+    PeriodYear = period->year;
+    PeriodNumber = period->number;
+    PeriodCount = CountYearPeriods(db, period->year);
+    return true;
 }
 
 QString BusinessDateRefusal(Connection &db, const QString &date, const QString &startDate)

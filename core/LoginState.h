@@ -55,7 +55,7 @@ struct LoginCheckResult
 {
     bool passed = false;
     QString message; // the refusal, or empty
-    bool periodMissing = false; // passed, but the year has no periods: warn
+    bool periodMissing = false; // refused only because no period holds the date
 };
 
 // Whether code names an operator of the shop (UserFlag 1, not stopped) whose
@@ -71,14 +71,15 @@ LoginCheckResult CheckLoginValues(
     platform::db::Connection &db, const LoginInput &input, const QString &startDate, int unitSign);
 
 // Sets the login state after the checks passed: LoginDate, the operator,
-// PeriodYear, PeriodNumber (kept when no period holds the date), PeriodCount.
-// AccountSetName is left to the caller.
-void ApplyLogin(platform::db::Connection &db, const LoginInput &input, const QString &operatorName);
+// PeriodYear, PeriodNumber and PeriodCount of the period that holds the date.
+// AccountSetName is left to the caller. False, changing nothing, when no
+// period holds the date.
+bool ApplyLogin(platform::db::Connection &db, const LoginInput &input, const QString &operatorName);
 
-// The business date and its period together: LoginDate, PeriodYear (the
-// period's, else the date's year), PeriodNumber (kept when no period holds
-// the date) and PeriodCount of that year.
-void ApplyLoginDate(platform::db::Connection &db, const QString &date);
+// The business date and its period together: LoginDate, PeriodYear and
+// PeriodNumber of the period that holds the date, PeriodCount of its year.
+// False, changing nothing, when no period holds the date.
+bool ApplyLoginDate(platform::db::Connection &db, const QString &date);
 
 // The checks of a change of business date: a real "YYYY-MM-DD" date, not
 // before the start date, inside an accounting period. Empty when it passes.

@@ -4,6 +4,7 @@
 #include "core/Keys.h"
 #include "core/KeysDate.h"
 #include "core/KvPanel.h"
+#include "core/PeriodSetup.h"
 #include "core/Sound.h"
 #include "core/UntChooseAccount.h"
 #include "core/UntColor.h"
@@ -43,7 +44,7 @@ QString pickOperator(QWidget *parent, const QList<OperatorEntry> &operators, con
     QDialog dialog(parent);
     dialog.setWindowTitle(title);
     auto *table = new QTableWidget(static_cast<int>(operators.size()), 2, &dialog);
-    table->setHorizontalHeaderLabels({QStringLiteral("人员编码"), QStringLiteral("人员名称")});
+    table->setHorizontalHeaderLabels({ QStringLiteral("人员编码"), QStringLiteral("人员名称") });
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -197,7 +198,7 @@ void TFrmLogin::showEvent(QShowEvent *event)
     ApplyWindowColors(this, WindowFamily::Large);
     QPalette fields = palette();
     fields.setColor(QPalette::Mid, ColorPalette[30]);
-    for (QLineEdit *edit : {EdtCompany, EdtDate, EdtUser, EdtPass})
+    for (QLineEdit *edit : { EdtCompany, EdtDate, EdtUser, EdtPass })
         edit->setPalette(fields);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -236,7 +237,7 @@ void TFrmLogin::SBtnUserClick()
     QList<OperatorEntry> operators;
     for (const QString &entry : OperatorList) {
         const int equals = entry.indexOf(QLatin1Char('='));
-        operators.append({entry.left(equals), entry.mid(equals + 1)});
+        operators.append({ entry.left(equals), entry.mid(equals + 1) });
     }
     const QString initial = m_userShowsCode ? EdtUser->text().trimmed() : m_userCode;
     const QString picked = pickOperator(this, operators, initial);
@@ -314,16 +315,17 @@ void TFrmLogin::PanCancelClick()
 
 bool TFrmLogin::CheckLogin()
 {
-    const LoginInput input{EdtDate->text(), m_userCode, EdtPass->text()};
+    const LoginInput input { EdtDate->text(), m_userCode, EdtPass->text() };
     const LoginCheckResult result = CheckLoginValues(DM->accountSet(), input, SystemStartDate, CurrentUnitSign);
+    if (result.periodMissing) {
+        const QString accountSet
+            = ChangeMode != 1 && FrmChooseAccount ? FrmChooseAccount->SelectedName() : AccountSetName;
+        return ResolveMissingPeriod(DM->accountSet(), { m_userCode, operatorName(m_userCode), accountSet }, input.date);
+    }
     if (!result.passed) {
         PlayActionSound(5);
         ShowMsgBox(QStringLiteral("警告"), QStringLiteral("W"), result.message, QStringLiteral("确定"));
         return false;
-    }
-    if (result.periodMissing) {
-        PlayActionSound(5);
-        ShowMsgBox(QStringLiteral("警告"), QStringLiteral("W"), QStringLiteral("没有设置此会计期！"), QStringLiteral("确定"));
     }
     return true;
 }
@@ -332,7 +334,8 @@ bool TFrmLogin::passLogin()
 {
     if (!CheckLogin())
         return false;
-    ApplyLogin(DM->accountSet(), {EdtDate->text(), m_userCode, EdtPass->text()}, operatorName(m_userCode));
+    if (!ApplyLogin(DM->accountSet(), { EdtDate->text(), m_userCode, EdtPass->text() }, operatorName(m_userCode)))
+        return false;
     if (ChangeMode != 1 && FrmChooseAccount) {
         AccountSetName = FrmChooseAccount->SelectedName();
         FrmChooseAccount->close();

@@ -1,7 +1,8 @@
 #include "masterdata/CategoryCommands.h"
 
-#include "masterdata/CodeRules.h"
+#include "core/CodeUniqueness.h"
 #include "core/UntGlobal.h"
+#include "masterdata/CodeRules.h"
 #include "platform/db/Connection.h"
 
 namespace masterdata {
@@ -9,8 +10,8 @@ namespace masterdata {
 using platform::db::Connection;
 using platform::db::Transaction;
 
-CategoryEntryProblem checkCategoryEntry(const QString &segment, const QString &name, int codeLength,
-                                        bool storeRoomCodes)
+CategoryEntryProblem checkCategoryEntry(
+    const QString &segment, const QString &name, int codeLength, bool storeRoomCodes)
 {
     const QString code = segment.trimmed();
     if (code.length() != codeLength)
@@ -34,13 +35,13 @@ QString codePrefixCondition(const CodedFileInfo &info)
 
 static QVariantList prefixParams(const QString &prefix)
 {
-    return {int(prefix.length()), prefix};
+    return { int(prefix.length()), prefix };
 }
 
 bool isCodeUsed(Connection &db, const CodedFileInfo &info, const QString &code)
 {
     if (db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND UsedFlag = 1").arg(info.table, info.codeColumn),
-                  {code}))
+            { code }))
         return true;
     return MarkCodeUsed(db, info.useView, info.table, info.codeColumn, code);
 }
@@ -49,28 +50,23 @@ bool categoryHasUsedRows(Connection &db, const CodedFileInfo &info, const QStrin
 {
     const auto rows = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND UsedFlag = 0 ORDER BY %1")
                                     .arg(info.codeColumn, info.table, codePrefixCondition(info)),
-                                prefixParams(categoryCode));
+        prefixParams(categoryCode));
     for (const auto &row : rows)
         MarkCodeUsed(db, info.useView, info.table, info.codeColumn, row.value(0).toString());
-    return db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND UsedFlag = 1").arg(info.table, codePrefixCondition(info)),
-                     prefixParams(categoryCode));
+    return db.exists(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND UsedFlag = 1").arg(info.table, codePrefixCondition(info)),
+        prefixParams(categoryCode));
 }
 
-static bool codeOrNameTaken(Connection &db, const CodedFileInfo &info, const QString &code, const QString &name,
-                            const QString &exceptCode)
+static bool codeOrNameTaken(
+    Connection &db, const CodedFileInfo &info, const QString &code, const QString &name, const QString &exceptCode)
 {
-    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE (%2 = ? OR %3 = ?)").arg(info.table, info.codeColumn,
-                                                                                   info.nameColumn);
-    QVariantList params = {code, name};
-    if (!exceptCode.isEmpty()) {
-        sql += QStringLiteral(" AND %1 <> ?").arg(info.codeColumn);
-        params << exceptCode;
-    }
-    return db.exists(sql, params);
+    const UniqueCodeRule unique { info.table, info.codeColumn, {}, {}, info.nameColumn };
+    return CodeHeldByAnother(db, unique, { code, {}, name, exceptCode.isEmpty() ? QVariant() : QVariant(exceptCode) });
 }
 
-CategoryResult createCategory(Connection &db, const CodedFileInfo &info, const QString &parentCode,
-                              const QString &segment, const QString &name)
+CategoryResult createCategory(
+    Connection &db, const CodedFileInfo &info, const QString &parentCode, const QString &segment, const QString &name)
 {
     const QString code = CodeLevels::fullCode(parentCode, segment);
     Transaction transaction(db);
@@ -78,13 +74,13 @@ CategoryResult createCategory(Connection &db, const CodedFileInfo &info, const Q
         return CategoryResult::Duplicate;
     db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, DetailFlag) VALUES (?, ?, 0)")
                 .arg(info.table, info.codeColumn, info.nameColumn),
-            {code, name});
+        { code, name });
     transaction.commit();
     return CategoryResult::Done;
 }
 
 CategoryResult renameCategory(Connection &db, const CodedFileInfo &info, const QString &oldCode,
-                              const QString &newSegment, const QString &newName, QString *newCode)
+    const QString &newSegment, const QString &newName, QString *newCode)
 {
     const CodeLevels levels = CodeLevels::read(db, info.file);
     const int level = levels.levelOf(oldCode);
@@ -100,11 +96,11 @@ CategoryResult renameCategory(Connection &db, const CodedFileInfo &info, const Q
         }
         db.exec(QStringLiteral("UPDATE %1 SET %2 = ? || SUBSTR(%2, ?) WHERE %3")
                     .arg(info.table, info.codeColumn, codePrefixCondition(info)),
-                {code, int(oldCode.length()) + 1, int(oldCode.length()), oldCode});
+            { code, int(oldCode.length()) + 1, int(oldCode.length()), oldCode });
     }
     db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, DetailFlag = 0 WHERE %3 = ?")
                 .arg(info.table, info.nameColumn, info.codeColumn),
-            {newName, code});
+        { newName, code });
     transaction.commit();
     if (newCode)
         *newCode = code;
@@ -115,7 +111,7 @@ bool categoryHasRowsBelow(Connection &db, const CodedFileInfo &info, const QStri
 {
     return db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3 <> ?")
                          .arg(info.table, codePrefixCondition(info), info.codeColumn),
-                     {int(code.length()), code, code});
+        { int(code.length()), code, code });
 }
 
 CategoryResult deleteCategory(Connection &db, const CodedFileInfo &info, const QString &code)
@@ -128,7 +124,8 @@ CategoryResult deleteCategory(Connection &db, const CodedFileInfo &info, const Q
         transaction.commit();
         return CategoryResult::Used;
     }
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND DetailFlag = 0").arg(info.table, info.codeColumn), {code});
+    db.exec(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND DetailFlag = 0").arg(info.table, info.codeColumn), { code });
     transaction.commit();
     return CategoryResult::Done;
 }
@@ -140,7 +137,8 @@ CategoryResult deleteRecord(Connection &db, const CodedFileInfo &info, const QSt
         transaction.commit();
         return CategoryResult::Used;
     }
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND DetailFlag = 1").arg(info.table, info.codeColumn), {code});
+    db.exec(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND DetailFlag = 1").arg(info.table, info.codeColumn), { code });
     transaction.commit();
     return CategoryResult::Done;
 }
@@ -148,11 +146,11 @@ CategoryResult deleteRecord(Connection &db, const CodedFileInfo &info, const QSt
 int toggleStopFlag(Connection &db, const CodedFileInfo &info, const QString &code)
 {
     Transaction transaction(db);
-    const int stopped = db.scalar(QStringLiteral("SELECT StopFlag FROM %1 WHERE %2 = ?").arg(info.table, info.codeColumn),
-                                  {code})
-                            .toInt();
+    const int stopped
+        = db.scalar(QStringLiteral("SELECT StopFlag FROM %1 WHERE %2 = ?").arg(info.table, info.codeColumn), { code })
+              .toInt();
     const int flag = stopped == 1 ? 0 : 1;
-    db.exec(QStringLiteral("UPDATE %1 SET StopFlag = ? WHERE %2 = ?").arg(info.table, info.codeColumn), {flag, code});
+    db.exec(QStringLiteral("UPDATE %1 SET StopFlag = ? WHERE %2 = ?").arg(info.table, info.codeColumn), { flag, code });
     transaction.commit();
     return flag;
 }

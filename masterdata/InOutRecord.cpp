@@ -1,5 +1,6 @@
 #include "masterdata/InOutRecord.h"
 
+#include "core/CodeUniqueness.h"
 #include "core/QueryHelpers.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
@@ -66,14 +67,10 @@ RefusalResult CheckInOutRecord(platform::db::Connection &db, const InOutListInfo
     if (record.subjectCode.trimmed().isEmpty())
         return Refusal { QStringLiteral("I"), list.label + QStringLiteral("对应科目不能为空，请填写！"),
             QStringLiteral("SubjectCode") };
-    QString sql = QStringLiteral("SELECT InOutCode FROM InOutFile WHERE InOutType = ? AND (InOutCode = ? OR "
-                                 "InOutName = ?)");
-    QVariantList params { list.type, code, name };
-    if (mode == RecordMode::Edit) {
-        sql += QStringLiteral(" AND InOutCode <> ?");
-        params << editKey;
-    }
-    if (db.exists(sql, params))
+    const UniqueCodeRule unique { QStringLiteral("InOutFile"), QStringLiteral("InOutCode"), {},
+        QStringLiteral("InOutType = ?"), QStringLiteral("InOutName") };
+    if (CodeHeldByAnother(
+            db, unique, { code, { list.type }, name, mode == RecordMode::Edit ? QVariant(editKey) : QVariant() }))
         return Refusal { QStringLiteral("I"),
             QStringLiteral("已经存在完全相同的") + list.label + QStringLiteral("编码或名称，请重新录入！"),
             QStringLiteral("InOutCode") };

@@ -1,5 +1,6 @@
 #include "masterdata/ListRecords.h"
 
+#include "core/CodeUniqueness.h"
 #include "core/QueryHelpers.h"
 #include "core/TextHelpers.h"
 #include "platform/app/AppError.h"
@@ -156,17 +157,10 @@ RefusalResult CheckListRecord(platform::db::Connection &db, const ListRecordRule
         if (!field.emptyMessage.isEmpty() && values.texts.value(field.column).trimmed().isEmpty())
             return Refusal { QStringLiteral("I"), field.emptyMessage, field.column };
     }
-    QString condition = rule.codeColumn + QStringLiteral(" = ?");
-    QVariantList params { code };
-    if (!rule.duplicateNameColumn.isEmpty()) {
-        condition = QStringLiteral("(%1 OR %2 = ?)").arg(condition, rule.duplicateNameColumn);
-        params << values.texts.value(rule.duplicateNameColumn).trimmed();
-    }
-    if (mode == RecordMode::Edit) {
-        condition += QStringLiteral(" AND %1 <> ?").arg(rule.codeColumn);
-        params << editKey;
-    }
-    if (db.exists(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(rule.codeColumn, rule.table, condition), params))
+    const UniqueCodeRule unique { rule.table, rule.codeColumn, {}, {}, rule.duplicateNameColumn };
+    const CodeProbe probe { code, {}, values.texts.value(rule.duplicateNameColumn),
+        mode == RecordMode::Edit ? QVariant(editKey) : QVariant() };
+    if (CodeHeldByAnother(db, unique, probe))
         return Refusal { QStringLiteral("I"), rule.duplicateMessage, rule.codeColumn };
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "masterdata/PersonnelRecord.h"
 
+#include "core/CodeUniqueness.h"
 #include "core/GlobalSettings.h"
 #include "core/QueryHelpers.h"
 #include "core/TextHelpers.h"
@@ -68,13 +69,8 @@ RefusalResult CheckPersonnel(
     if (record.tax && !taxBasisChosen)
         return Refusal { QStringLiteral("I"), QStringLiteral("扣税基准不能为空，请点击选择！"),
             QStringLiteral("TaxBasicCode") };
-    QString sql = QStringLiteral("SELECT PersonnelCode FROM PersonnelFile WHERE PersonnelCode = ?");
-    QVariantList params { code };
-    if (mode == RecordMode::Edit) {
-        sql += QStringLiteral(" AND PersonnelCode <> ?");
-        params << editKey;
-    }
-    if (db.exists(sql, params))
+    const UniqueCodeRule unique { QStringLiteral("PersonnelFile"), QStringLiteral("PersonnelCode") };
+    if (CodeHeldByAnother(db, unique, { code, {}, {}, mode == RecordMode::Edit ? QVariant(editKey) : QVariant() }))
         return Refusal { QStringLiteral("I"), QStringLiteral("已经存在完全相同的员工编码，请重新录入！"),
             QStringLiteral("PersonnelCode") };
     return std::nullopt;

@@ -1,7 +1,8 @@
 #include "masterdata/RecordChecks.h"
 
-#include "masterdata/CategoryCommands.h"
+#include "core/CodeUniqueness.h"
 #include "core/UntGlobal.h"
+#include "masterdata/CategoryCommands.h"
 #include "platform/db/Connection.h"
 
 namespace masterdata {
@@ -15,37 +16,32 @@ CheckResult checkSegmentLength(const CodedFileInfo &info, const QString &segment
 {
     if (segment.length() == segmentLength)
         return std::nullopt;
-    return RecordCheck{info.kindWord + QStringLiteral("编码长度为【%1位字符】，请重新填写！").arg(segmentLength),
-                       info.codeColumn};
+    return RecordCheck { info.kindWord + QStringLiteral("编码长度为【%1位字符】，请重新填写！").arg(segmentLength),
+        info.codeColumn };
 }
 
-CheckResult checkCodeFree(platform::db::Connection &db, const CodedFileInfo &info, const QString &fullCode,
-                          const QString &exceptCode)
+CheckResult checkCodeFree(
+    platform::db::Connection &db, const CodedFileInfo &info, const QString &fullCode, const QString &exceptCode)
 {
-    // Table and column names come from CodedFileInfo.
-    QString sql = QStringLiteral("SELECT DetailFlag, %1 FROM %2 WHERE %3 = ?")
-                      .arg(info.holderNameColumn, info.table, info.codeColumn);
-    QVariantList params = {fullCode};
-    if (!exceptCode.isEmpty()) {
-        sql += QStringLiteral(" AND %1 <> ?").arg(info.codeColumn);
-        params << exceptCode;
-    }
-    const auto rows = db.select(sql, params);
-    if (rows.empty())
+    const UniqueCodeRule unique { info.table, info.codeColumn };
+    const auto holder
+        = OtherCodeHolder(db, unique, { fullCode, {}, {}, exceptCode.isEmpty() ? QVariant() : QVariant(exceptCode) },
+            { QStringLiteral("DetailFlag"), info.holderNameColumn });
+    if (!holder)
         return std::nullopt;
-    const bool category = rows.front().value(0).toInt() == 0;
-    const QString holder = rows.front().value(1).toString().trimmed();
-    return RecordCheck{QStringLiteral("选择编码被%1【%2】占用，请重新选择其它编码！")
-                           .arg(category ? QStringLiteral("子类别") : info.kindWord, holder),
-                       info.codeColumn};
+    const bool category = holder->value(0).toInt() == 0;
+    const QString holderName = holder->value(1).toString().trimmed();
+    return RecordCheck { QStringLiteral("选择编码被%1【%2】占用，请重新选择其它编码！")
+                             .arg(category ? QStringLiteral("子类别") : info.kindWord, holderName),
+        info.codeColumn };
 }
 
 CheckResult checkCodeKept(platform::db::Connection &db, const CodedFileInfo &info, SaveMode mode,
-                          const QString &editKey, const QString &fullCode, const QString &lockedMessage)
+    const QString &editKey, const QString &fullCode, const QString &lockedMessage)
 {
     if (mode != SaveMode::Edit || fullCode == editKey || !isCodeUsed(db, info, editKey))
         return std::nullopt;
-    return RecordCheck{lockedMessage, info.codeColumn};
+    return RecordCheck { lockedMessage, info.codeColumn };
 }
 
 QString pinyinOf(const QString &text)

@@ -1,5 +1,6 @@
 #include "masterdata/VoucherTypeRecord.h"
 
+#include "core/CodeUniqueness.h"
 #include "platform/db/Connection.h"
 
 namespace masterdata {
@@ -90,13 +91,10 @@ RefusalResult CheckVoucherType(
     if (code.isEmpty())
         return Refusal { QStringLiteral("I"), QStringLiteral("凭证类别编码不能为空，请填写！"),
             QStringLiteral("VTypeCode") };
-    QString sql = QStringLiteral("SELECT VTypeCode FROM VoucherTypeFile WHERE (VTypeCode = ? OR VTypeName = ?)");
-    QVariantList params { code, record.property.name };
-    if (mode == RecordMode::Edit) {
-        sql += QStringLiteral(" AND VTypeCode <> ?");
-        params << editKey;
-    }
-    if (db.exists(sql, params))
+    const UniqueCodeRule unique { QStringLiteral("VoucherTypeFile"), QStringLiteral("VTypeCode"), {}, {},
+        QStringLiteral("VTypeName") };
+    if (CodeHeldByAnother(
+            db, unique, { code, {}, record.property.name, mode == RecordMode::Edit ? QVariant(editKey) : QVariant() }))
         return Refusal { QStringLiteral("I"), QStringLiteral("已经存在相同的凭证类别！"), QStringLiteral("VTypeCode") };
     return std::nullopt;
 }

@@ -53,11 +53,15 @@ Currency exactQuotient(Currency amount, platform::WideInt factor, platform::Wide
     return Currency::fromRaw(static_cast<std::int64_t>(units * step));
 }
 
+// From the month after the start of use, reduced or not; a reduced card's
+// last month is the month of its reduction.
 bool inWindow(const DepreciationCard &card, const YearMonth &now)
 {
     const YearMonth begin = yearMonthOf(card.beginDate);
+    if (!(begin < now))
+        return false;
     if (card.alterType == 1)
-        return begin < now;
+        return true;
     const YearMonth cut = yearMonthOf(card.cutDate);
     if (now < cut)
         return true;
@@ -235,11 +239,18 @@ DepreciationRun DepreciatePeriod(Connection &db, int year, int period, int money
     return run;
 }
 
-void SetPeriodWork(Connection &db, int year, int period, int cardId, double work)
+double SetPeriodWork(Connection &db, int year, int period, int cardId, double work)
 {
+    // The posted depreciation was worked out from this work, and later
+    // periods count it as prior work.
     db.exec(QStringLiteral("UPDATE FixedBalance SET NowWork = ? WHERE FixedCardID = ? AND FixedYear = ? "
-                           "AND FixedPeriod = ?"),
+                           "AND FixedPeriod = ? AND COALESCE(NowDeprection, 0) = 0"),
         { std::floor(std::fabs(work)), cardId, year, period });
+    return db
+        .scalar(QStringLiteral("SELECT COALESCE(NowWork, 0) FROM FixedBalance WHERE FixedCardID = ? "
+                               "AND FixedYear = ? AND FixedPeriod = ?"),
+            { cardId, year, period })
+        .toDouble();
 }
 
 } // namespace wages

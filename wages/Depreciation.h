@@ -64,7 +64,8 @@ struct DepreciationRun
 // beside. A row already calculated is left alone; a failure posts nothing.
 DepreciationRun DepreciatePeriod(platform::db::Connection &db, int year, int period, int moneyDecimals = MoneyLen);
 
-// The entered work of a units-of-work row, as a positive whole number.
-void SetPeriodWork(platform::db::Connection &db, int year, int period, int cardId, double work);
+// The entered work of a units-of-work row, as a positive whole number; a row
+// already calculated keeps its work. Returns the work the row now holds.
+double SetPeriodWork(platform::db::Connection &db, int year, int period, int cardId, double work);
 
 } // namespace wages

@@ -2,13 +2,14 @@
 
 #include "wages/Depreciation.h"
 
+#include "core/CodeUniqueness.h"
 #include "core/TextHelpers.h"
 
 using platform::db::Connection;
 
 namespace wages {
 
-std::optional<CatalogueRefusal> ValidateCatalogueEntry(Connection &db, const CatalogueEntry &entry, bool isNew)
+std::optional<CatalogueRefusal> ValidateCatalogueEntry(Connection &db, const CatalogueEntry &entry, int editingId)
 {
     using F = CatalogueField;
     if (entry.code.trimmed().isEmpty())
@@ -21,7 +22,9 @@ std::optional<CatalogueRefusal> ValidateCatalogueEntry(Connection &db, const Cat
         return CatalogueRefusal { QStringLiteral("请您选择固定资产科目！"), F::FixedAccount };
     if (entry.clearAccount.trimmed().isEmpty())
         return CatalogueRefusal { QStringLiteral("请您选择资产清理科目！"), F::ClearAccount };
-    if (isNew && db.exists(QStringLiteral("SELECT 1 FROM FixedList WHERE FixedCode = ?"), { entry.code.trimmed() }))
+    const UniqueCodeRule unique { QStringLiteral("FixedList"), QStringLiteral("FixedCode"),
+        QStringLiteral("FixedCodeId") };
+    if (CodeHeldByAnother(db, unique, { entry.code, {}, {}, editingId ? QVariant(editingId) : QVariant() }))
         return CatalogueRefusal { QStringLiteral("对不起，您输入的资产编码重复，请重新输入！"), F::Code };
     return std::nullopt;
 }
@@ -67,11 +70,14 @@ void UpdateCatalogueEntry(Connection &db, int fixedCodeId, const CatalogueEntry 
     transaction.commit();
 }
 
-void DeleteCatalogueEntry(Connection &db, const QString &code)
+void DeleteCatalogueEntry(Connection &db, int fixedCodeId)
 {
     platform::db::Transaction transaction(db);
+    const QString code
+        = db.scalar(QStringLiteral("SELECT FixedCode FROM FixedList WHERE FixedCodeId = ?"), { fixedCodeId })
+              .toString();
     if (!CatalogueEntryUsed(db, code))
-        db.exec(QStringLiteral("DELETE FROM FixedList WHERE FixedCode = ?"), { code.trimmed() });
+        db.exec(QStringLiteral("DELETE FROM FixedList WHERE FixedCodeId = ?"), { fixedCodeId });
     transaction.commit();
 }
 

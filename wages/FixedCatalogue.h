@@ -28,15 +28,16 @@ struct CatalogueRefusal
     CatalogueField field;
 };
 
-// The checks of a save in their order; the duplicate check only for a new
-// entry.
+// The checks of a save in their order; an edited entry (editingId, 0 for a
+// new one) may keep its own code but not take another entry's.
 std::optional<CatalogueRefusal> ValidateCatalogueEntry(
-    platform::db::Connection &db, const CatalogueEntry &entry, bool isNew);
+    platform::db::Connection &db, const CatalogueEntry &entry, int editingId);
 
 void InsertCatalogueEntry(platform::db::Connection &db, const CatalogueEntry &entry);
 // The code of an entry that cards use stays as it is, like its subjects.
 void UpdateCatalogueEntry(platform::db::Connection &db, int fixedCodeId, const CatalogueEntry &entry);
-void DeleteCatalogueEntry(platform::db::Connection &db, const QString &code);
+// Removes the one entry of that id unless cards use its code.
+void DeleteCatalogueEntry(platform::db::Connection &db, int fixedCodeId);
 bool CatalogueEntryUsed(platform::db::Connection &db, const QString &code);
 
 } // namespace wages

@@ -2,6 +2,10 @@
 
 #include "core/UntDm.h"
 
+#include <QEvent>
+#include <QLineEdit>
+#include <QTimer>
+
 namespace wages {
 
 namespace {
@@ -120,6 +124,50 @@ KindSql kindSql(FixedCodeKind kind, const QString &restrict)
     return {};
 }
 
+// A code that means nothing to a clerk ("benweibi" for the base currency)
+// stays behind its name while the field has the focus; a typed code still
+// chooses another record.
+class NameShowingCodeField : public TCodeField
+{
+public:
+    NameShowingCodeField(QLineEdit *edit, QToolButton *button, NameOfCode nameOf, QObject *parent)
+        : TCodeField(edit, button, nameOf, parent)
+        , m_edit(edit)
+        , m_nameOf(std::move(nameOf))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The field's events may pass here twice (the field and the
+        // application); the name is turned back into the code once.
+        if (watched == m_edit && event->type() == QEvent::FocusOut && m_focused) {
+            m_focused = false;
+            if (!chosenCode().isEmpty() && m_edit->text() == m_nameOf(chosenCode()))
+                m_edit->setText(chosenCode());
+        }
+        const bool handled = TCodeField::eventFilter(watched, event);
+        if (watched == m_edit && event->type() == QEvent::FocusIn)
+            m_focused = true;
+        if (watched == m_edit && event->type() == QEvent::FocusIn && !chosenCode().isEmpty()) {
+            m_edit->setText(m_nameOf(chosenCode()));
+            // After the click that brought the focus has placed the caret:
+            // a code typed then replaces the name.
+            QTimer::singleShot(0, m_edit, [edit = m_edit] {
+                if (edit->hasFocus())
+                    edit->selectAll();
+            });
+        }
+        return handled;
+    }
+
+private:
+    QLineEdit *m_edit;
+    NameOfCode m_nameOf;
+    bool m_focused = false;
+};
+
 } // namespace
 
 QString FixedCodeName(FixedCodeKind kind, const QString &code, const QString &restrict)
@@ -136,8 +184,10 @@ QString FixedCodeName(FixedCodeKind kind, const QString &code, const QString &re
 TCodeField *NewFixedCodeField(
     QLineEdit *edit, QToolButton *button, FixedCodeKind kind, QObject *parent, const QString &restrict)
 {
-    auto *field = new TCodeField(
-        edit, button, [kind, restrict](const QString &code) { return FixedCodeName(kind, code, restrict); }, parent);
+    const TCodeField::NameOfCode nameOf
+        = [kind, restrict](const QString &code) { return FixedCodeName(kind, code, restrict); };
+    auto *field = kind == FixedCodeKind::Currency ? new NameShowingCodeField(edit, button, nameOf, parent)
+                                                  : new TCodeField(edit, button, nameOf, parent);
     field->setLookup(kindSql(kind, restrict).lookup);
     return field;
 }

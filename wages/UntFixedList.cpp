@@ -146,7 +146,7 @@ bool TFrmFixedList::saveEntry()
 {
     const wages::CatalogueEntry entry { EdtCode->text(), EdtName->text(), ComboBoxMethod->currentText(),
         SpinYears->value(), m_fixedAccount->chosenCode(), m_clearAccount->chosenCode() };
-    const auto refusal = wages::ValidateCatalogueEntry(DM->accountSet(), entry, m_editingId == 0);
+    const auto refusal = wages::ValidateCatalogueEntry(DM->accountSet(), entry, m_editingId);
     if (refusal) {
         wages::Warn(refusal->message, QStringLiteral("退 出"));
         QWidget *field = nullptr;
@@ -207,7 +207,7 @@ void TFrmFixedList::PanDeleteClick()
         return;
     if (!wages::Confirm(QStringLiteral("您真的决定删除这条固定资产吗？")))
         return;
-    wages::DeleteCatalogueEntry(DM->accountSet(), EdtCode->text());
+    wages::DeleteCatalogueEntry(DM->accountSet(), m_editingId);
     ShowListPage();
 }
 

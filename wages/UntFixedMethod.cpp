@@ -3,14 +3,15 @@
 #include "wages/FixedGrid.h"
 #include "wages/PriceTracking.h"
 
-#include "core/PartnerCriteria.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuParameters.h"
+#include "core/PartnerCriteria.h"
 #include "core/PrintRequest.h"
 #include "core/TempTable.h"
 #include "core/UntColor.h"
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
+#include "core/UntPrintProgress.h"
 #include "core/WindowRegistry.h"
 
 #include <QComboBox>
@@ -101,11 +102,15 @@ void TFrmFixedMethod::buildPrices()
     top->addStretch();
     layout->addLayout(top);
     m_computer = GetLocalComputerName();
-    wages::CorpCostFollow(DM->accountSet(), m_computer);
-    for (const auto &row : DM->accountSet().select(QStringLiteral(
-             "SELECT EnterpriseID, FullName FROM EnterpriseShop WHERE DeleteFlag = 0 ORDER BY EnterpriseID"))) {
-        ComboBoxShop->addItem(row.value(1).toString().trimmed());
-        m_shopIds.append(row.value(0).toInt());
+    {
+        // Gathering the prices reads every purchase and sale.
+        TWaitNotice wait(this, QStringLiteral("正在查询，请稍等..."));
+        wages::CorpCostFollow(DM->accountSet(), m_computer);
+        for (const auto &row : DM->accountSet().select(QStringLiteral(
+                 "SELECT EnterpriseID, FullName FROM EnterpriseShop WHERE DeleteFlag = 0 ORDER BY EnterpriseID"))) {
+            ComboBoxShop->addItem(row.value(1).toString().trimmed());
+            m_shopIds.append(row.value(0).toInt());
+        }
     }
     const auto money = [](const char *field, const char *title) {
         return wages::GridColumn { QLatin1String(field), QString::fromUtf8(title), {}, 90 };

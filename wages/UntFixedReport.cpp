@@ -13,13 +13,37 @@
 #include "core/WindowRegistry.h"
 #include "platform/app/AppError.h"
 #include "platform/dataset/DataSetModel.h"
+#include "platform/money/Currency.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <cmath>
+
+namespace {
+
+struct TableColumn
+{
+    const char *field;
+    const char *sortBy; // qualified, as the ORDER BY names it
+    const char *title;
+    int width;
+};
+
+constexpr int WorkColumn = 9;
+
+const TableColumn Columns[] = { { "FixedCardCode", "c.FixedCardCode", "卡片编号", 92 },
+    { "FixedCode", "l.FixedCode", "固资编码", 78 }, { "FixedName", "l.FixedName", "固资名称", 110 },
+    { "DepMethod", "c.DepMethod", "折旧方法", 60 }, { "UseAge", "c.UseAge", "预计年限", 60 },
+    { "TotalWork", "c.TotalWork", "总工作量", 78 }, { "StanMoney", "c.StanMoney", "固资原值", 78 },
+    { "NetWorth", "c.NetWorth", "预计净残值", 78 }, { "WorkUnit", "c.WorkUnit", "工作量计量单位", 96 },
+    { "NowWork", "b.NowWork", "本期工作量", 78 }, { "NowDeprection", "b.NowDeprection", "计提折旧额", 78 },
+    { "AddDeprection", "c.AddDeprection", "累计折旧", 78 }, { "CutAlterDep", "c.CutAlterDep", "净值", 78 } };
+
+} // namespace
 
 TFrmFixedReport::TFrmFixedReport(QWidget *parent)
     : TWageDialog(QStringLiteral("FrmFixedReport"), QStringLiteral("固定资产折旧计算表"), {}, parent)
@@ -40,14 +64,21 @@ TFrmFixedReport::TFrmFixedReport(QWidget *parent)
     wages::AddButton(this, buttons, QStringLiteral("退 出(&Q)"), [this] { reject(); });
     layout->addLayout(buttons);
 
-    // The entered work is written at once, as a positive whole number.
+    // The entered work is written at once, as a positive whole number; a
+    // calculated row keeps the work it was calculated with.
     DM->QryFixedDep.beforePost = [](platform::DataSet &rows) {
+        const int card = rows.value(QStringLiteral("FixedCardID")).toInt();
         const double work = std::floor(std::fabs(rows.value(QStringLiteral("NowWork")).toDouble()));
-        wages::SetPeriodWork(
-            DM->accountSet(), PeriodYear, PeriodNumber, rows.value(QStringLiteral("FixedCardID")).toInt(), work);
-        rows.fieldByName(QStringLiteral("NowWork")).setValue(work);
+        const double stored = wages::SetPeriodWork(DM->accountSet(), PeriodYear, PeriodNumber, card, work);
+        rows.fieldByName(QStringLiteral("NowWork")).setValue(stored);
     };
+    // A new row is seen once the rows stand on it.
     connect(DBGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { allowWorkEntry(); });
+    connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { allowWorkEntry(); });
+    // The newest cards first, shown as a falling card number.
+    m_sort.click(0, QStringLiteral("b.FixedCardID"));
+    m_sort.click(0, QStringLiteral("b.FixedCardID"));
+    connect(DBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { TitleClick(c); });
     wages::AddPeriodBalances(DM->accountSet(), PeriodYear, PeriodNumber);
     LoadDepreciationTable();
     resize(1120, 460);
@@ -56,36 +87,55 @@ TFrmFixedReport::TFrmFixedReport(QWidget *parent)
 void TFrmFixedReport::LoadDepreciationTable()
 {
     platform::DataSet &rows = DM->QryFixedDep;
+    const QVariant card = rows.isActive() && !rows.isEmpty() ? rows.value(QStringLiteral("FixedCardID")) : QVariant();
     rows.setSql(QStringLiteral(
-                    "SELECT b.FixedCardID, c.FixedCardCode, l.FixedCode, l.FixedName, c.DepMethod, c.UseAge, "
+                    "SELECT b.FixedYear, b.FixedPeriod, b.FixedCardID, c.FixedCardCode, l.FixedCode, l.FixedName, "
+                    "c.DepMethod, c.UseAge, "
                     "c.TotalWork, c.StanMoney, c.NetWorth, c.WorkUnit, b.NowWork, b.NowDeprection, c.AddDeprection, "
                     "c.CutAlterDep FROM FixedBalance b INNER JOIN FixedCard c ON b.FixedCardID = c.FixedCardID "
                     "INNER JOIN FixedList l ON c.FixedCode = l.FixedCode WHERE b.FixedPeriod = ? AND b.FixedYear = ? "
-                    "ORDER BY b.FixedCardID DESC"),
+                    "ORDER BY ")
+            + m_sort.orderText() + QStringLiteral(", b.FixedCardID DESC"),
         { PeriodNumber, PeriodYear });
+    // The balance table has no primary key: a row is its card's in the period.
+    rows.setKeyFields({ QStringLiteral("FixedYear"), QStringLiteral("FixedPeriod"), QStringLiteral("FixedCardID") });
     rows.open();
+    if (card.isValid())
+        rows.locate(QStringLiteral("FixedCardID"), card);
     for (const char *field : { "StanMoney", "NetWorth", "NowDeprection", "AddDeprection", "CutAlterDep" })
         rows.fieldByName(QLatin1String(field)).displayFormat = MoneyFormat;
-    const auto column = [](const char *field, const char *title, int width = 78) {
-        return platform::DataSetModel::Column { QLatin1String(field), QString::fromUtf8(title), width, true };
-    };
-    QList<platform::DataSetModel::Column> columns { column("FixedCardCode", "卡片编号", 92),
-        column("FixedCode", "固资编码"), column("FixedName", "固资名称", 110), column("DepMethod", "折旧方法", 60),
-        column("UseAge", "预计年限", 60), column("TotalWork", "总工作量"), column("StanMoney", "固资原值"),
-        column("NetWorth", "预计净残值"), column("WorkUnit", "工作量计量单位", 96), column("NowWork", "本期工作量"),
-        column("NowDeprection", "计提折旧额"), column("AddDeprection", "累计折旧"), column("CutAlterDep", "净值") };
-    columns[9].readOnly = false;
+    QList<platform::DataSetModel::Column> columns;
+    int index = 0;
+    for (const TableColumn &c : Columns) {
+        columns.append(
+            { QLatin1String(c.field), m_sort.title(index, QString::fromUtf8(c.title)), c.width, index != WorkColumn });
+        ++index;
+    }
     m_model->setColumns(columns);
     PanelCount->setEnabled(!rows.isEmpty());
     allowWorkEntry();
 }
 
+void TFrmFixedReport::TitleClick(int column)
+{
+    if (column < 0 || column >= int(std::size(Columns)))
+        return;
+    if (DM->QryFixedDep.isEditing())
+        DM->QryFixedDep.post();
+    m_sort.click(column, QLatin1String(Columns[column].sortBy));
+    LoadDepreciationTable();
+}
+
+// Only the work of a units-of-work row that is not yet calculated is typed in:
+// once its depreciation is posted the row is final here.
 void TFrmFixedReport::allowWorkEntry()
 {
+    const platform::DataSet &rows = DM->QryFixedDep;
     const QModelIndex at = DBGrid->currentIndex();
-    const bool units = DM->QryFixedDep.isActive() && !DM->QryFixedDep.isEmpty() && at.isValid() && at.column() == 9
-        && DM->QryFixedDep.value(QStringLiteral("DepMethod")).toString().trimmed() == QLatin1String("3");
-    DBGrid->setEditTriggers(units ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    const bool open = rows.isActive() && !rows.isEmpty() && at.isValid() && at.column() == WorkColumn
+        && rows.value(QStringLiteral("DepMethod")).toString().trimmed() == QLatin1String("3")
+        && platform::Currency::fromVariant(rows.value(QStringLiteral("NowDeprection"))).isZero();
+    DBGrid->setEditTriggers(open ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
 }
 
 void TFrmFixedReport::PanelCountClick()
@@ -122,4 +172,5 @@ void TFrmFixedReport::closing()
         DM->QryFixedDep.post();
     DM->QryFixedDep.beforePost = nullptr;
     DM->QryFixedDep.close();
+    DM->QryFixedDep.setKeyFields({});
 }

@@ -2,6 +2,8 @@
 
 #include "wages/WageForms.h"
 
+#include "core/GridTitleSort.h"
+
 class QLabel;
 class QTableView;
 class TKvPanel;
@@ -27,6 +29,8 @@ public:
     void PanelCountClick();
     void PanPrintClick();
     void LoadDepreciationTable();
+    // A click on a column title sorts the table by that column.
+    void TitleClick(int column);
 
 protected:
     void closing() override;
@@ -35,4 +39,5 @@ private:
     void allowWorkEntry();
 
     platform::DataSetModel *m_model = nullptr;
+    GridTitleSort m_sort;
 };

@@ -11,6 +11,7 @@
 #include "core/LoginState.h"
 #include "core/MainMenuParameters.h"
 #include "core/PrintRequest.h"
+#include "core/ReadOnlyLook.h"
 #include "core/TextHelpers.h"
 #include "core/UntDate.h"
 #include "core/UntDm.h"
@@ -160,9 +161,11 @@ void TFrmNewFixed::buildUi()
     EdtRate->setReadOnly(true);
     dep->addRow(QStringLiteral("汇率"), EdtRate);
     EdtAmount = lineEdit(m_depreciationPage, 15);
-    dep->addRow(QStringLiteral("原币"), EdtAmount);
+    LabAmount = new QLabel(QStringLiteral("原币"), m_depreciationPage);
+    dep->addRow(LabAmount, EdtAmount);
     EdtStanMoney = lineEdit(m_depreciationPage, 15);
-    dep->addRow(QStringLiteral("本位币"), EdtStanMoney);
+    LabStanMoney = new QLabel(QStringLiteral("本位币"), m_depreciationPage);
+    dep->addRow(LabStanMoney, EdtStanMoney);
     EdtDeprection = lineEdit(m_depreciationPage, 15);
     dep->addRow(QStringLiteral("累计折旧"), EdtDeprection);
     EdtNetValue = lineEdit(m_depreciationPage);
@@ -230,6 +233,10 @@ void TFrmNewFixed::buildUi()
     }
     for (QLineEdit *date : { EdtFDate, EdtBeginDate, EdtCutDate })
         wages::InstallDatePicker(date);
+    // Fields that are filled for the clerk, or by a picker, look so.
+    for (QLineEdit *edit :
+        { EdtCardCode, EdtFDate, EdtCutDate, EdtRate, EdtAmount, EdtStanMoney, EdtNetValue, EdtBeginDate })
+        KeepReadOnlyLook(edit);
     FormShow();
     resize(520, 560);
 }
@@ -373,11 +380,8 @@ void TFrmNewFixed::LoadFixedCard(const QString &cardCode)
     EdtWorkUnit->setText(text("WorkUnit"));
     EdtBeginDate->setText(text("BeginDate"));
     m_voucher = r.value(QStringLiteral("Voucher")).toInt() != 0;
-    const bool base = text("MoneyCode") == BaseCurrency;
-    if (m_mode != 2 && m_mode != 1 && m_mode != 3) {
-        EdtAmount->setEnabled(!base);
-        EdtStanMoney->setEnabled(base);
-    }
+    if (m_mode != 2 && m_mode != 1 && m_mode != 3)
+        showCostInput(text("MoneyCode") == BaseCurrency);
 }
 
 void TFrmNewFixed::ApplyMethodLayout()
@@ -400,11 +404,25 @@ void TFrmNewFixed::CurrencyChosen(const QString &code)
     const QVariant rate = DM->accountSet().scalar(
         QStringLiteral("SELECT ExchRate FROM MoneyFile WHERE MoneyCode = ?"), { code.trimmed() });
     EdtRate->setText(rate.isNull() ? QString() : GeneralNumberText(rate.toDouble()));
-    const bool base = code.trimmed() == BaseCurrency;
-    EdtStanMoney->setEnabled(base);
-    EdtStanMoney->setReadOnly(!base);
-    EdtAmount->setEnabled(!base);
+    showCostInput(code.trimmed() == BaseCurrency);
     AmountLeft();
+}
+
+// The base currency's cost is typed in base currency, any other in the
+// card's currency; the label of the input is black, the other grey.
+void TFrmNewFixed::showCostInput(bool baseCurrency)
+{
+    EdtStanMoney->setEnabled(baseCurrency);
+    EdtStanMoney->setReadOnly(!baseCurrency);
+    EdtAmount->setEnabled(!baseCurrency);
+    EdtAmount->setReadOnly(baseCurrency);
+    const auto paint = [](QLabel *label, bool input) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, input ? QColor(Qt::black) : QColor(128, 128, 128));
+        label->setPalette(palette);
+    };
+    paint(LabStanMoney, baseCurrency);
+    paint(LabAmount, !baseCurrency);
 }
 
 void TFrmNewFixed::formatMoney(QLineEdit *edit)

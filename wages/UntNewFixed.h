@@ -50,7 +50,9 @@ public:
     QLineEdit *EdtCutDate = nullptr;
     QLineEdit *EdtMoney = nullptr;
     QLineEdit *EdtRate = nullptr;
+    QLabel *LabAmount = nullptr;
     QLineEdit *EdtAmount = nullptr;
+    QLabel *LabStanMoney = nullptr;
     QLineEdit *EdtStanMoney = nullptr;
     QLineEdit *EdtDeprection = nullptr;
     QLineEdit *EdtNetValue = nullptr;
@@ -97,6 +99,7 @@ private:
     wages::FixedCardInput gathered() const;
     void showRefusal(const wages::CardRefusal &refusal);
     void updateNetValue();
+    void showCostInput(bool baseCurrency);
     void formatMoney(QLineEdit *edit);
     void setDataEnabled(bool enabled);
 

@@ -10,7 +10,8 @@ CREATE TABLE FixedList (
     ClearAccount VARCHAR(24),
     ToSpell VARCHAR(30)
 );
-CREATE INDEX IX_FixedList_FixedCode ON FixedList (FixedCode);
+-- Cards refer to an entry by its code, so a code names one entry only.
+CREATE UNIQUE INDEX UX_FixedList_FixedCode ON FixedList (FixedCode);
 
 CREATE TABLE FixedCard (
     FixedCardID @IDENTITY@,

@@ -5,6 +5,7 @@
 #include "acctkeeper/UntNewAccount.h"
 #include "core/GlobalSettings.h"
 #include "core/KvPanel.h"
+#include "platform/prompt/PromptSeam.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -61,8 +62,8 @@ TEST_P(NewAccountWizardTest, OpensWithItsDefaultsOnTheFirstPage)
     {
         QLineEdit *edit;
         int limit;
-    } limits[] = {{w.EditName, 20}, {w.EditMoneyName, 20}, {w.EditSign, 1},
-                  {w.EditAdmin, 20}, {w.EditPassword, 12}, {w.EditPasswordAgain, 12}};
+    } limits[] = { { w.EditName, 20 }, { w.EditMoneyName, 20 }, { w.EditSign, 1 }, { w.EditAdmin, 20 },
+        { w.EditPassword, 12 }, { w.EditPasswordAgain, 12 } };
     for (const auto &limit : limits)
         EXPECT_EQ(limit.edit->maxLength(), limit.limit) << limit.edit->text().toStdString();
 }
@@ -83,7 +84,7 @@ TEST_P(NewAccountWizardTest, PagesFollowTheButtonsTabsAndAccelerators)
     {
         Qt::Key key;
         int page;
-    } accelerators[] = {{Qt::Key_A, 0}, {Qt::Key_M, 1}, {Qt::Key_S, 2}, {Qt::Key_D, 3}, {Qt::Key_E, 4}};
+    } accelerators[] = { { Qt::Key_A, 0 }, { Qt::Key_M, 1 }, { Qt::Key_S, 2 }, { Qt::Key_D, 3 }, { Qt::Key_E, 4 } };
     for (const auto &a : accelerators) {
         QTest::keyClick(&w, a.key, Qt::AltModifier);
         EXPECT_EQ(w.currentPage(), a.page) << a.page;
@@ -103,12 +104,30 @@ TEST_P(NewAccountWizardTest, KeyFilterDropsTheForbiddenCharactersAsTheyAreTyped)
     TFrmNewAccount w;
     open(w);
     const QString typed = QStringLiteral("a b\"c\\d@e!#$%&()*+-./:;<=>?^|f'g_h");
-    for (QLineEdit *edit : {w.EditName, w.EditMoneyName, w.EditAdmin, w.EditPassword}) {
+    for (QLineEdit *edit : { w.EditName, w.EditMoneyName, w.EditAdmin, w.EditPassword }) {
         edit->setMaxLength(60);
         type(edit, typed);
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("帐"), Qt::NoModifier);
         EXPECT_EQ(edit->text(), QStringLiteral("abcdef'g_h帐"));
     }
+}
+
+TEST_P(NewAccountWizardTest, TheStartDateLooksReadOnlyIgnoresTypingAndTakesThePickedDate)
+{
+    TFrmNewAccount w;
+    open(w);
+    for (int page = 1; page <= 3; ++page)
+        QTest::mouseClick(w.PanNext, Qt::LeftButton);
+    ASSERT_EQ(w.currentPage(), 3);
+    const QString today = w.EditDate->text();
+    QTest::mouseClick(w.EditDate, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20200101"));
+    EXPECT_EQ(w.EditDate->text(), today);
+    // Not the white of a field that takes typing.
+    EXPECT_NE(w.EditDate->palette().color(QPalette::Base), w.EditName->palette().color(QPalette::Base));
+    platform::PromptSeam::queueAnswer(QStringLiteral("2024-03-05"));
+    QTest::mouseClick(w.BtnDate, Qt::LeftButton);
+    EXPECT_EQ(w.EditDate->text(), QStringLiteral("2024-03-05"));
 }
 
 TEST_P(NewAccountWizardTest, ChoosingASignSetsTheCurrencyName)
@@ -156,7 +175,7 @@ TEST_P(NewAccountWizardTest, RefusedCheckKeepsTheWizardOpenOnItsPage)
     QTest::mouseClick(w.PanFinish, Qt::LeftButton);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.currentPage(), 3);
-    EXPECT_EQ(shown(), QStringList{QStringLiteral("帐套名称首先符不允许为数字！")});
+    EXPECT_EQ(shown(), QStringList { QStringLiteral("帐套名称首先符不允许为数字！") });
     EXPECT_TRUE(accountNames(master()).isEmpty());
 }
 
@@ -180,7 +199,8 @@ TEST_P(NewAccountWizardTest, FailedCreationGoesToTheHandlerAndLeavesNoRow)
     QFile log(dm().service().errorLog());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString record = QString::fromUtf8(log.readAll());
-    EXPECT_TRUE(record.contains(QStringLiteral("\r\nMsg=") + platform::PromptSeam::shown().front().text.section(QLatin1Char('\n'), 0, 0)))
+    EXPECT_TRUE(record.contains(
+        QStringLiteral("\r\nMsg=") + platform::PromptSeam::shown().front().text.section(QLatin1Char('\n'), 0, 0)))
         << record.toStdString();
     EXPECT_FALSE(FrmProgress()->isVisible());
 }

@@ -311,6 +311,35 @@ TEST_P(DataExchangeTest, ExtraColumnIsIgnored)
         QStringLiteral("r"));
 }
 
+TEST_P(DataExchangeTest, FlagsAreWrittenAsTrueOrFalseAndBothFormsAreRead)
+{
+    db().exec(QStringLiteral("DELETE FROM DeptFile"));
+    db().exec(QStringLiteral("INSERT INTO DeptFile (DeptCode, DeptName, StopFlag, UsedFlag) VALUES "
+                             "('D1', '一部', 0, 1), ('D2', '二部', 1, 0)"));
+    tick({ { QStringLiteral("0106"), QStringLiteral("dept.txt") } });
+    RecordingPrompts prompts;
+    ExportTables(db(), run(), prompts.prompts());
+    const QString path = file(QStringLiteral("dept.txt"));
+    const QStringList lines = fileLines(path);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines.at(2), QStringLiteral("DeptCode\tDeptName\tReMark\tToSpell\tStopFlag\tUsedFlag\t"));
+    EXPECT_TRUE(lines.at(4).endsWith(QStringLiteral("\tFalse\tTrue\t"))) << lines.at(4).toStdString();
+    EXPECT_TRUE(lines.at(5).endsWith(QStringLiteral("\tTrue\tFalse\t"))) << lines.at(5).toStdString();
+
+    // A file of the older form, 1 and 0, reads as well as the logical one.
+    editLine(
+        path, 6, [](QString l) { return l.replace(QStringLiteral("\tTrue\tFalse\t"), QStringLiteral("\t1\t0\t")); });
+    db().exec(QStringLiteral("UPDATE DeptFile SET StopFlag = 0, UsedFlag = 0"));
+    ASSERT_TRUE(ImportTables(db(), prompts.prompts())) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    const auto rows
+        = db().select(QStringLiteral("SELECT DeptCode, StopFlag, UsedFlag FROM DeptFile ORDER BY DeptCode"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].value(1).toInt(), 0);
+    EXPECT_EQ(rows[0].value(2).toInt(), 1);
+    EXPECT_EQ(rows[1].value(1).toInt(), 1);
+    EXPECT_EQ(rows[1].value(2).toInt(), 0);
+}
+
 TEST_P(DataExchangeTest, ReplacedStaffLeavesOnlyTheOwnAdministrator)
 {
     const QString ownHash = platform::security::hashPassword(QStringLiteral("own"));

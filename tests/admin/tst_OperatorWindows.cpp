@@ -6,12 +6,17 @@
 #include "admin/UntChangePass.h"
 #include "admin/UntRange.h"
 #include "admin/UntSetRange.h"
+#include "admin/UntSetSys.h"
+#include "core/AccountSetPeriods.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuParameters.h"
 #include "core/UntColor.h"
 #include "core/WindowRegistry.h"
+#include "tests/fixtures/ModalPlayer.h"
 
+#include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -169,11 +174,13 @@ TEST_P(OperatorWindowTest, DateMovesOnlyWithinThePeriods)
     {
         const char *date;
         const char *refusal;
-    } cases[] = { { "2024-02-30", "输入日期不合法！" }, { "2031-05-01", "没有设置此会计期！" },
-        { "2023-12-31", "登陆日期不能小于启用日期！" } };
+        int answer;
+    } cases[] = { { "2024-02-30", "输入日期不合法！", 1 },
+        // The administrator is offered the periods and declines.
+        { "2031-05-01", "没有设置此会计期！", 2 }, { "2023-12-31", "登陆日期不能小于启用日期！", 1 } };
     for (const Case &c : cases) {
         window.EdtDate->setText(QLatin1String(c.date));
-        answer({ 1 });
+        answer({ c.answer });
         window.PanOkClick();
         EXPECT_EQ(shown().last(), QString::fromUtf8(c.refusal)) << c.date;
         EXPECT_EQ(LoginDate, QStringLiteral("2024-03-05"));
@@ -186,6 +193,50 @@ TEST_P(OperatorWindowTest, DateMovesOnlyWithinThePeriods)
     EXPECT_EQ(PeriodNumber, 7);
     EXPECT_EQ(PeriodYear, 2024);
     EXPECT_EQ(PeriodCount, 12);
+}
+
+TEST_P(OperatorWindowTest, ADateOfAYearWithoutPeriodsIsTakenOnceItsPeriodsAreSet)
+{
+    CreateYearPeriods(dm(), QStringLiteral("2024"));
+    SystemStartDate = QStringLiteral("2024-01-01");
+    LoginDate = QStringLiteral("2024-12-30");
+    PeriodYear = 2024;
+    PeriodNumber = 12;
+    TFrmChangeInfo window;
+    window.SetPage(1);
+    window.show();
+    testing_support::whenModal<TFrmSetSys>([](TFrmSetSys *settings) {
+        EXPECT_EQ(settings->Pages->currentIndex(), 2);
+        EXPECT_EQ(settings->EdtYear->value(), 2025);
+        EXPECT_FALSE(settings->Pages->isTabEnabled(0)) << "only the periods are offered";
+        settings->PanSetPeriod->click();
+        settings->PanOk->click();
+    });
+    window.EdtDate->setText(QStringLiteral("2025-01-06"));
+    answer({ 1 }); // 设置期间
+    window.PanOkClick();
+    EXPECT_EQ(testing_support::takeUnusedModalActions(), 0);
+    EXPECT_EQ(window.result(), QDialog::Accepted) << shown().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(LoginDate, QStringLiteral("2025-01-06"));
+    EXPECT_EQ(PeriodYear, 2025);
+    EXPECT_EQ(PeriodNumber, 1);
+    EXPECT_EQ(PeriodCount, 12);
+    EXPECT_EQ(CurrentUserCode, AdministratorCode);
+
+    // An operator without the right to the basic settings is only refused.
+    addOperator(QStringLiteral("zhang"), QStringLiteral("张三"), QStringLiteral("pw"));
+    dm().exec(QStringLiteral("UPDATE UserRange SET UseFlag = 0 WHERE UserCode = 'zhang' AND MenuNo = 1108"));
+    logIn(QStringLiteral("zhang"), QStringLiteral("张三"));
+    TFrmChangeInfo other;
+    other.SetPage(1);
+    other.show();
+    other.EdtDate->setText(QStringLiteral("2026-02-02"));
+    answer({ 1 });
+    other.PanOkClick();
+    EXPECT_EQ(shown().last(), QStringLiteral("没有设置此会计期！"));
+    EXPECT_EQ(LoginDate, QStringLiteral("2025-01-06"));
+    EXPECT_EQ(PeriodNumber, 1);
+    EXPECT_FALSE(dm().exists(QStringLiteral("SELECT 1 FROM PeriodSet WHERE PeriodYear = 2026")));
 }
 
 TEST_P(OperatorWindowTest, ChangedPasswordIsStoredHashedAndLogsIn)
@@ -219,6 +270,7 @@ TEST_P(OperatorWindowTest, ChangedPasswordIsStoredHashedAndLogsIn)
     EXPECT_EQ(window.result(), QDialog::Accepted);
     const QString stored = text(QStringLiteral("SELECT APassWord FROM PersonnelFile WHERE PersonnelCode = 'zhang'"));
     EXPECT_FALSE(stored.contains(QStringLiteral("new2")));
+    CreateYearPeriods(dm(), QStringLiteral("2024"));
     const LoginCheckResult login = CheckLoginValues(
         dm(), { QStringLiteral("2024-03-05"), QStringLiteral("zhang"), QStringLiteral("new2") }, QString(), 0);
     EXPECT_TRUE(login.passed) << login.message.toStdString();

@@ -24,13 +24,14 @@ protected:
     }
 
     // An empty password leaves APassWord as it comes: no hash at all.
-    void addStaff(const QString &code, const QString &name, int userFlag, int stopFlag, int shop, const QString &password)
+    void addStaff(
+        const QString &code, const QString &name, int userFlag, int stopFlag, int shop, const QString &password)
     {
         const QString hash = password.isNull() ? QStringLiteral("") : platform::security::hashPassword(password);
-        db().exec(QStringLiteral("DELETE FROM PersonnelFile WHERE PersonnelCode = ?"), {code});
+        db().exec(QStringLiteral("DELETE FROM PersonnelFile WHERE PersonnelCode = ?"), { code });
         db().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, UserFlag, StopFlag, "
                                  "EnterpriseID, APassWord) VALUES (?, ?, ?, ?, ?, ?)"),
-                  {code, name, userFlag, stopFlag, shop, hash});
+            { code, name, userFlag, stopFlag, shop, hash });
     }
 };
 
@@ -40,6 +41,8 @@ TEST_P(LoginChecksTest, ChecksRunInOrderAndTheFirstFailureGivesItsMessage)
 {
     ReadHeadStoreAndStartDate(db());
     ASSERT_EQ(SystemStartDate, QLatin1String("2006-03-01"));
+    CreateYearPeriods(db(), QStringLiteral("2006"));
+    CreateYearPeriods(db(), QStringLiteral("2024"));
     struct Case
     {
         const char *date;
@@ -47,24 +50,27 @@ TEST_P(LoginChecksTest, ChecksRunInOrderAndTheFirstFailureGivesItsMessage)
         const char *password;
         const char *message; // empty: passes
     } cases[] = {
-        {"", "", "", "登陆日期不能为空！"},
-        {"2006-02-28", "zhang", "Zhang", "登陆日期不能小于启用日期！"},
-        {"2006-02-30", "zhang", "Zhang", "输入日期不合法！"},
-        {"2006-03-01", "  ", "Zhang", "操作员不能为空！"},
-        {"2006-03-01", "nobody", "Zhang", "操作员名称错误，请重新输入！"},
-        {"2006-03-01", "stopped", "x", "操作员名称错误，请重新输入！"},
-        {"2006-03-01", "clerk", "x", "操作员名称错误，请重新输入！"},
-        {"2006-03-01", "branch", "x", "操作员名称错误，请重新输入！"},
-        {"2006-03-01", "zhang' OR '1'='1", "Zhang", "操作员名称错误，请重新输入！"},
-        {"2006-03-01", "zhang", "zhang", "操作员口令错误，请重新输入！"},
-        {"2006-03-01", "zhang", "", "操作员口令错误，请重新输入！"},
-        {"2006-03-01", "nopass", "", "操作员口令错误，请重新输入！"},
-        {"2006-03-01", "zhang", "Zhang", ""},
-        {"2006-03-01", " zhang ", "Zhang", ""},
-        {"2024-12-31", "guanliyuan", "Secret1", ""},
+        { "", "", "", "登陆日期不能为空！" },
+        { "2006-02-28", "zhang", "Zhang", "登陆日期不能小于启用日期！" },
+        { "2006-02-30", "zhang", "Zhang", "输入日期不合法！" },
+        { "2006-03-01", "  ", "Zhang", "操作员不能为空！" },
+        { "2006-03-01", "nobody", "Zhang", "操作员名称错误，请重新输入！" },
+        { "2006-03-01", "stopped", "x", "操作员名称错误，请重新输入！" },
+        { "2006-03-01", "clerk", "x", "操作员名称错误，请重新输入！" },
+        { "2006-03-01", "branch", "x", "操作员名称错误，请重新输入！" },
+        { "2006-03-01", "zhang' OR '1'='1", "Zhang", "操作员名称错误，请重新输入！" },
+        { "2006-03-01", "zhang", "zhang", "操作员口令错误，请重新输入！" },
+        { "2006-03-01", "zhang", "", "操作员口令错误，请重新输入！" },
+        { "2006-03-01", "nopass", "", "操作员口令错误，请重新输入！" },
+        { "2006-03-01", "zhang", "Zhang", "" },
+        { "2006-03-01", " zhang ", "Zhang", "" },
+        { "2024-12-31", "guanliyuan", "Secret1", "" },
+        // The period comes last: the operator is known by then.
+        { "2007-01-15", "zhang", "Zhang", "没有设置此会计期！" },
+        { "2007-01-15", "zhang", "x", "操作员口令错误，请重新输入！" },
     };
     for (const Case &c : cases) {
-        const LoginInput input{QString::fromUtf8(c.date), QString::fromUtf8(c.code), QString::fromUtf8(c.password)};
+        const LoginInput input { QString::fromUtf8(c.date), QString::fromUtf8(c.code), QString::fromUtf8(c.password) };
         const LoginCheckResult result = CheckLoginValues(db(), input, SystemStartDate, CurrentUnitSign);
         EXPECT_EQ(result.message, QString::fromUtf8(c.message)) << c.date << " " << c.code << " " << c.password;
         EXPECT_EQ(result.passed, *c.message == 0) << c.code;
@@ -76,39 +82,44 @@ TEST_P(LoginChecksTest, OperatorListHoldsOnlyActiveOperatorsOfTheShop)
     QStringList codes;
     for (const OperatorEntry &entry : ReadOperators(db(), 0))
         codes << entry.code + QLatin1Char('=') + entry.name;
-    EXPECT_EQ(codes, (QStringList{QStringLiteral("guanliyuan=管理员"), QStringLiteral("nopass=钱七"),
-                                  QStringLiteral("zhang=张三")}));
+    EXPECT_EQ(codes,
+        (QStringList {
+            QStringLiteral("guanliyuan=管理员"), QStringLiteral("nopass=钱七"), QStringLiteral("zhang=张三") }));
     EXPECT_EQ(ReadOperators(db(), 1).size(), 1);
 }
 
 TEST_P(LoginChecksTest, LoginSelectsThePeriodByDateAndCountsTheYear)
 {
     CreateYearPeriods(db(), QStringLiteral("2006"));
-    db().exec(QStringLiteral("UPDATE PeriodSet SET EndDate = '2006-05-20' WHERE PeriodYear = 2006 AND PeriodNumber = 5"));
-    db().exec(QStringLiteral("UPDATE PeriodSet SET FirstDate = '2006-05-21' WHERE PeriodYear = 2006 AND PeriodNumber = 6"));
+    db().exec(
+        QStringLiteral("UPDATE PeriodSet SET EndDate = '2006-05-20' WHERE PeriodYear = 2006 AND PeriodNumber = 5"));
+    db().exec(
+        QStringLiteral("UPDATE PeriodSet SET FirstDate = '2006-05-21' WHERE PeriodYear = 2006 AND PeriodNumber = 6"));
     struct Case
     {
         const char *date;
         int periodBefore;
         int period;
         int count;
-        bool warns;
+        bool refused;
     } cases[] = {
-        {"2006-05-20", 0, 5, 12, false},
-        {"2006-05-21", 0, 6, 12, false},
-        {"2006-12-31", 3, 12, 12, false},
-        // No periods for 2007: a warning, the period number stays.
-        {"2007-01-15", 7, 7, 0, true},
+        { "2006-05-20", 0, 5, 12, false },
+        { "2006-05-21", 0, 6, 12, false },
+        { "2006-12-31", 3, 12, 12, false },
+        // No period holds a date of 2007: refused, and nothing changes.
+        { "2007-01-15", 7, 7, 12, true },
     };
     for (const Case &c : cases) {
         PeriodNumber = c.periodBefore;
-        const LoginInput input{QLatin1String(c.date), QStringLiteral("zhang"), QStringLiteral("Zhang")};
+        LoginDate = QStringLiteral("2006-01-01");
+        const LoginInput input { QLatin1String(c.date), QStringLiteral("zhang"), QStringLiteral("Zhang") };
         const LoginCheckResult check = CheckLoginValues(db(), input, QStringLiteral("2006-03-01"), 0);
-        ASSERT_TRUE(check.passed) << c.date;
-        EXPECT_EQ(check.periodMissing, c.warns) << c.date;
-        ApplyLogin(db(), input, QStringLiteral("张三"));
-        EXPECT_EQ(LoginDate, QLatin1String(c.date));
-        EXPECT_EQ(PeriodYear, QString::fromLatin1(c.date).left(4).toInt());
+        EXPECT_EQ(check.passed, !c.refused) << c.date;
+        EXPECT_EQ(check.periodMissing, c.refused) << c.date;
+        EXPECT_EQ(check.message, c.refused ? QStringLiteral("没有设置此会计期！") : QString()) << c.date;
+        EXPECT_EQ(ApplyLogin(db(), input, QStringLiteral("张三")), !c.refused) << c.date;
+        EXPECT_EQ(LoginDate, c.refused ? QStringLiteral("2006-01-01") : QLatin1String(c.date));
+        EXPECT_EQ(PeriodYear, 2006) << c.date;
         EXPECT_EQ(PeriodNumber, c.period) << c.date;
         EXPECT_EQ(PeriodCount, c.count) << c.date;
         EXPECT_EQ(CurrentUserCode, QLatin1String("zhang"));
@@ -120,8 +131,8 @@ TEST_P(LoginChecksTest, HeadStoreRowFillsTheShopGlobals)
 {
     db().exec(QStringLiteral("UPDATE EnterpriseShop SET FullName = ?, Address = ?, Phone = ?, TaxNumber = ?, Bank = ?, "
                              "AccountNumber = ? WHERE EnterpriseID = 0"),
-              {QStringLiteral("康泰医药公司"), QStringLiteral("中山路1号"), QStringLiteral("0571-1234"),
-               QStringLiteral("330100"), QStringLiteral("工商银行"), QStringLiteral("6222")});
+        { QStringLiteral("康泰医药公司"), QStringLiteral("中山路1号"), QStringLiteral("0571-1234"),
+            QStringLiteral("330100"), QStringLiteral("工商银行"), QStringLiteral("6222") });
     db().exec(QStringLiteral("INSERT INTO EnterpriseShop (EnterpriseID, ParentID, FullName) VALUES (1, 0, '分店')"));
     CurrentUnitSign = 5;
     ReadHeadStoreAndStartDate(db());

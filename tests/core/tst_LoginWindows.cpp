@@ -122,7 +122,7 @@ TEST_P(LoginWindowTest, LoginRefusalsKeepTheWindowOpenAndTheStateUntouched)
     }
 }
 
-TEST_P(LoginWindowTest, StartDateItselfIsAcceptedAndAYearWithoutPeriodsOnlyWarns)
+TEST_P(LoginWindowTest, StartDateItselfIsAcceptedAndADateOutsideEveryPeriodIsRefused)
 {
     connectTestSet();
     {
@@ -133,16 +133,18 @@ TEST_P(LoginWindowTest, StartDateItselfIsAcceptedAndAYearWithoutPeriodsOnlyWarns
         EXPECT_EQ(login.result(), QDialog::Accepted);
         EXPECT_EQ(PeriodNumber, 1);
     }
+    // No settings window to offer here: the refusal alone.
     PeriodNumber = 4;
+    LoginOk = 0;
     TFrmLogin login;
     showActive(&login);
     PromptSeam::queueAnswer(1);
     typeAndConfirm(login, QStringLiteral("2025-01-15"), QStringLiteral("guanliyuan"), AdminPassword);
     EXPECT_EQ(PromptSeam::shownTexts().last(), QStringLiteral("没有设置此会计期！"));
-    EXPECT_EQ(login.result(), QDialog::Accepted);
-    EXPECT_EQ(PeriodNumber, 4) << "no period holds the date: the number stays";
-    EXPECT_EQ(PeriodCount, 0);
-    EXPECT_EQ(PeriodYear, 2025);
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_EQ(LoginOk, 0);
+    EXPECT_EQ(PeriodNumber, 4) << "the session keeps its period";
+    EXPECT_EQ(PeriodYear, 2024);
 }
 
 TEST_P(LoginWindowTest, OperatorFieldShowsTheNameAndForgetsAnUnknownCode)

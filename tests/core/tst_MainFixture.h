@@ -40,15 +40,16 @@ protected:
         platform::PromptSeam::reset();
         platform::PromptSeam::setScripted(true);
         master().exec(QStringLiteral("INSERT INTO Accinfo (AccountName, Path) VALUES (?, ?)"),
-                      {testDb().accountSetName(), QStringLiteral("")});
+            { testDb().accountSetName(), QStringLiteral("") });
         db().exec(QStringLiteral("UPDATE PersonnelFile SET APassWord = ? WHERE PersonnelCode = 'guanliyuan'"),
-                  {platform::security::hashPassword(AdminPassword)});
-        db().exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, UserFlag, StopFlag, EnterpriseID, "
-                                 "APassWord) VALUES ('zhang', '张三', 1, 0, 0, ?)"),
-                  {platform::security::hashPassword(ZhangPassword)});
+            { platform::security::hashPassword(AdminPassword) });
+        db().exec(
+            QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, UserFlag, StopFlag, EnterpriseID, "
+                           "APassWord) VALUES ('zhang', '张三', 1, 0, 0, ?)"),
+            { platform::security::hashPassword(ZhangPassword) });
         db().exec(QStringLiteral("UPDATE SysData SET FirstDate = '2024-01-01', DefultDocPre = 'LS_TEST'"));
         db().exec(QStringLiteral("UPDATE EnterpriseShop SET FullName = ? WHERE EnterpriseID = 0"),
-                  {QStringLiteral("康泰医药有限公司")});
+            { QStringLiteral("康泰医药有限公司") });
         CreateYearPeriods(db(), QStringLiteral("2024"));
 
         DM = new TDM;
@@ -88,7 +89,9 @@ protected:
     {
         connectTestSet();
         AccountSetName = testDb().accountSetName();
-        ApplyLogin(DM->accountSet(), {date, code, {}}, name);
+        // A session always stands in a period.
+        CreateYearPeriods(DM->accountSet(), date.left(4));
+        ASSERT_TRUE(ApplyLogin(DM->accountSet(), { date, code, {} }, name));
     }
 
     // A window of another subsystem stands in for the test: it counts its

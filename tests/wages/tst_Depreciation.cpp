@@ -61,6 +61,8 @@ TEST(PeriodDepreciationTest, MethodsAndWindowsByCase)
         { "reduced in the login month", reduced, 2024, 3, "10" },
         { "reduced after the login month", reduced, 2024, 2, "10" },
         { "reduced before the login month", reduced, 2024, 4, {} },
+        { "reduced, login month of its start of use", reduced, 2024, 1, {} },
+        { "reduced, login month before it existed", reduced, 2023, 12, {} },
         { "reduced in the month it started", reducedAtStart, 2024, 3, {} },
         { "double-declining over two years, first month", ddb, 2024, 2, "10" },
         { "double-declining over two years, last month", ddb, 2026, 1, "10" },
@@ -129,6 +131,25 @@ TEST_P(DepreciationTest, StraightLineOverOneYearGivesTenInEachOfTwelvePeriods)
     }
     EXPECT_EQ(cardMoney(id, "AddDeprection"), money("120"));
     EXPECT_EQ(cardMoney(id, "CutAlterDep"), money("0"));
+}
+
+TEST_P(DepreciationTest, AReducedCardRunsFromTheMonthAfterItsStartToItsReductionMonth)
+{
+    // Started on 15 January, reduced in March; the earlier periods are
+    // calculated only after the reduction.
+    const int id = addCard({ .alterType = 2, .cutDate = "2024-03-10" });
+    const struct
+    {
+        int year;
+        int period;
+        const char *expected;
+    } steps[] = { { 2024, 4, "0" }, { 2024, 3, "10" }, { 2024, 2, "10" }, { 2024, 1, "0" }, { 2023, 12, "0" } };
+    for (const auto &s : steps) {
+        wages::DepreciatePeriod(db(), s.year, s.period, 2);
+        EXPECT_EQ(periodValue(id, s.year, s.period), money(s.expected)) << s.year << "-" << s.period;
+    }
+    EXPECT_EQ(cardMoney(id, "AddDeprection"), money("20"));
+    EXPECT_EQ(cardMoney(id, "CutAlterDep"), money("100"));
 }
 
 TEST_P(DepreciationTest, RowsGoOnlyToCardsInUseWithAMethod)

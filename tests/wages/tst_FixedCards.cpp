@@ -228,13 +228,14 @@ TEST_P(FixedCardTest, CatalogueChecksAndUsedEntriesKeepCodeAndSubjects)
 {
     wages::CatalogueEntry entry { QStringLiteral("A1"), QStringLiteral("机床"), QStringLiteral("平均年限法"), 5,
         QStringLiteral("1501"), QStringLiteral("1701") };
-    EXPECT_EQ(wages::ValidateCatalogueEntry(db(), entry, true)->message,
+    EXPECT_EQ(wages::ValidateCatalogueEntry(db(), entry, 0)->message,
         QStringLiteral("对不起，您输入的资产编码重复，请重新输入！"));
-    EXPECT_FALSE(wages::ValidateCatalogueEntry(db(), entry, false));
+    const int a1 = db().scalar(QStringLiteral("SELECT FixedCodeId FROM FixedList WHERE FixedCode = 'A1'")).toInt();
+    EXPECT_FALSE(wages::ValidateCatalogueEntry(db(), entry, a1));
     entry.methodText = QStringLiteral("x");
-    EXPECT_EQ(wages::ValidateCatalogueEntry(db(), entry, false)->message, QStringLiteral("请您选择正确的折旧方法！"));
+    EXPECT_EQ(wages::ValidateCatalogueEntry(db(), entry, a1)->message, QStringLiteral("请您选择正确的折旧方法！"));
     entry.code.clear();
-    EXPECT_EQ(wages::ValidateCatalogueEntry(db(), entry, false)->message, QStringLiteral("请您输入资产编码！"));
+    EXPECT_EQ(wages::ValidateCatalogueEntry(db(), entry, a1)->message, QStringLiteral("请您输入资产编码！"));
 
     addCard({});
     const int id = db().scalar(QStringLiteral("SELECT FixedCodeId FROM FixedList")).toInt();
@@ -250,7 +251,7 @@ TEST_P(FixedCardTest, CatalogueChecksAndUsedEntriesKeepCodeAndSubjects)
     EXPECT_EQ(row.value(2).toString(), QStringLiteral("5"));
     EXPECT_EQ(row.value(3).toString(), QStringLiteral("1501"));
     EXPECT_EQ(row.value(4).toString(), QStringLiteral("JC"));
-    wages::DeleteCatalogueEntry(db(), QStringLiteral("A1"));
+    wages::DeleteCatalogueEntry(db(), id);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM FixedList")).toInt(), 1);
 }
 
