@@ -35,13 +35,16 @@ void copyFolder(const QString &from, const QString &to)
     }
 }
 
-void writeIni(const QString &path, const platform::db::ServerSettings &settings)
+// The counter's receipts go to a file of the program folder: the machine's
+// own serial port is no printer, and tests running at once would fight over it.
+void writeIni(const QString &path, const platform::db::ServerSettings &settings, const QString &receiptFile)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("[SetService]\r\nServerName=%1\r\nServerIp=\r\nuser=%2\r\npasswrod=%3\r\n"
-                              "[SetColor]\r\nProjectFlag=0\r\n[SetFormType]\r\nFormType=A1B1C0D0\r\n")
-                   .arg(settings.serverName, settings.user, settings.password)
+                              "[SetColor]\r\nProjectFlag=0\r\n[SetFormType]\r\nFormType=A1B1C0D0\r\n"
+                              "[SetReceipt]\r\nPort=%4\r\n")
+                   .arg(settings.serverName, settings.user, settings.password, receiptFile)
                    .toUtf8());
 }
 
@@ -54,7 +57,11 @@ RoadProgram::RoadProgram(platform::db::Backend backend)
         copyFolder(QStringLiteral(PROGRAM_DIR "/") + QLatin1String(part), folder() + QLatin1String(part));
     m_settings.dataDir = folder() + QStringLiteral("Data");
     QDir().mkpath(m_settings.dataDir);
-    writeIni(folder() + QStringLiteral("Marlex.ini"), m_settings);
+    const QString receiptFile = folder() + QStringLiteral("receipt.txt");
+    QFile receipt(receiptFile);
+    EXPECT_TRUE(receipt.open(QIODevice::WriteOnly));
+    receipt.close();
+    writeIni(folder() + QStringLiteral("Marlex.ini"), m_settings, receiptFile);
     if (backend == platform::db::Backend::Postgres) {
         // The administrator's one-time "createdb master" on a new server.
         m_settings.masterName = testing_support::uniqueDatabaseName("roadmaster");
