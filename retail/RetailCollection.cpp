@@ -129,18 +129,11 @@ std::vector<BillLine> linesOf(Connection &db, const Group &group)
     return lines;
 }
 
-QString personName(Connection &db, const QString &code)
-{
-    return db.scalar(QStringLiteral("SELECT PersonnelName FROM PersonnelFile WHERE PersonnelCode = ?"), { code })
-        .toString()
-        .trimmed();
-}
-
 QString docketOf(Connection &db, const Group &group, OrderStyle style, const QString &loginDate)
 {
     const StoredOrder &first = *group.orders.front();
     const StoredOrder &last = *group.orders.back();
-    const QString text = personName(db, group.lister) + loginDate
+    const QString text = OperatorName(db, group.lister) + loginDate
         + (style == OrderStyle::Sale ? QStringLiteral("汇总零售单") : QStringLiteral("汇总零售退货单"))
         + QStringLiteral("从") + first.prefix.trimmed() + QString::number(first.orderName) + QStringLiteral("到")
         + last.prefix.trimmed() + QString::number(last.orderName);
