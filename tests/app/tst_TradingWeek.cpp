@@ -3,8 +3,9 @@
 // analyses; the books are checked against figures this test works out from
 // what it typed.
 
+#include "tests/app/TradingWeek.h"
+
 #include "tests/app/GridTyping.h"
-#include "tests/app/RoadFixture.h"
 
 #include "bills/CodeNamePair.h"
 #include "bills/UntFootWrite.h"
@@ -43,286 +44,9 @@
 #include <cmath>
 #include <map>
 
-using platform::Currency;
 using platform::PromptSeam;
 using road::RoadDriver;
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-namespace {
-
-Currency M(const char *text)
-{
-    return Currency::fromString(QString::fromLatin1(text));
-}
-
-// A typed line and what the test expects it to cost.
-struct TypedLine
-{
-    QString ware;
-    double quantity;
-    Currency price;
-    double agioRate = 0; // the share taken off the line
-    Currency gross() const { return price.multipliedBy(quantity); }
-    Currency agio() const { return gross().multipliedBy(agioRate).rounded(2); }
-    Currency net() const { return gross() - agio(); }
-};
-
-// The ledger of one ware in one room as the test keeps it from what was
-// typed: moving average wares leave at value / quantity, first-in-first-out
-// wares from their oldest purchase.
-struct Holding
-{
-    double quantity = 0;
-    Currency value;
-    std::vector<std::pair<double, Currency>> lots; // quantity and unit cost, oldest first
-};
-
-// A click on the head field, its code typed, Enter to leave it.
-void typeHeadCode(TCodeNamePair *pair, const QString &code)
-{
-    road::typeIntoField(pair->code(), code);
-    road::pressKey(Qt::Key_Return);
-}
-
-void typeIntoEdit(QLineEdit *edit, const QString &text)
-{
-    road::typeIntoField(edit, text);
-    road::pressKey(Qt::Key_Tab);
-}
-
-// A click on the grid cell, the text typed into the editor the key opens,
-// Enter to commit. A bill window that a question left inactive is clicked
-// back first.
-void typeIntoCell(QTableView *grid, int row, const QString &field, const QString &text)
-{
-    ASSERT_TRUE(road::cellOf(grid, row, field).isValid()) << field.toStdString();
-    if (!grid->window()->isActiveWindow())
-        road::activate(grid->window());
-    road::clickCell(grid, row, field);
-    road::typeText(text);
-    road::leaveCell(grid, road::Leave::Enter);
-}
-
-// The counter tells a scan from a hand by the pauses between keys: the
-// cashier types with pauses, after a click that lets its moment pass.
-void typeAtCounter(QTableView *grid, int row, const QString &field, const QString &text)
-{
-    if (!grid->window()->isActiveWindow())
-        road::activate(grid->window());
-    road::clickCell(grid, row, field);
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    for (const QChar c : text) {
-        QTest::qWait(60);
-        road::typeText(QString(c));
-    }
-    QTest::qWait(60);
-    road::leaveCell(grid, road::Leave::Enter);
-}
-
-// The lines of a goods bill: F4 starts each line, then the ware, the
-// quantity, the price and the discount rate are typed.
-void typeLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines)
-{
-    QTest::mouseClick(bill.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            road::pressKey(Qt::Key_F4);
-        const int row = bill.Lines().recNo();
-        const TypedLine &line = lines[i];
-        typeIntoCell(bill.DBGrid1, row, QStringLiteral("WareCode"), line.ware);
-        typeIntoCell(bill.DBGrid1, row, QStringLiteral("Numb"), QString::number(line.quantity));
-        typeIntoCell(bill.DBGrid1, row, QStringLiteral("ExTaxPrice"), line.price.toString(2));
-        if (line.agioRate != 0)
-            typeIntoCell(bill.DBGrid1, row, QStringLiteral("AgioRate"), QString::number(line.agioRate));
-    }
-}
-
-// The copied lines of a source bill cut down to the typed ones: a line of
-// another ware is deleted (F3), a typed ware gets its typed quantity.
-void keepTypedLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines)
-{
-    QTableView *grid = bill.DBGrid1;
-    auto *model = static_cast<platform::DataSetModel *>(grid->model());
-    const int wareColumn = model->columnOf(QStringLiteral("WareCode"));
-    for (int row = model->rowCount() - 1; row >= 0; --row) {
-        const QString ware = model->data(model->index(row, wareColumn)).toString().trimmed();
-        const auto typed
-            = std::find_if(lines.begin(), lines.end(), [&](const TypedLine &line) { return line.ware == ware; });
-        if (typed == lines.end()) {
-            road::clickCell(grid, model->index(row, wareColumn));
-            road::pressKey(Qt::Key_F3);
-            continue;
-        }
-        typeIntoCell(grid, row, QStringLiteral("Numb"), QString::number(typed->quantity));
-    }
-}
-
-int menuNumberOf(const QString &windowClass, const QString &parameters = {})
-{
-    for (const MenuItemEntry &item : MainMenuItems())
-        if (item.windowClass == windowClass && (parameters.isEmpty() || item.parameters == parameters))
-            return item.number;
-    return -1;
-}
-
-double cellNumber(const QAbstractItemModel *model, int row, int column)
-{
-    QString text = model->data(model->index(row, column)).toString();
-    text.remove(QLatin1Char(',')).remove(QChar(0xFFE5));
-    return text.toDouble();
-}
-
-// The column under the title the user reads.
-int columnTitled(const QAbstractItemModel *model, const QString &title)
-{
-    for (int column = 0; column < model->columnCount(); ++column)
-        if (model->headerData(column, Qt::Horizontal).toString().startsWith(title))
-            return column;
-    ADD_FAILURE() << "no column " << title.toStdString();
-    return -1;
-}
-
-// The sum of a column of a query window's grid, as the user reads it.
-double columnTotal(TFrmQueryBase *window, const char *field)
-{
-    const auto *model = static_cast<const platform::DataSetModel *>(window->DBGrid->model());
-    const int column = model->columnOf(QString::fromLatin1(field));
-    EXPECT_GE(column, 0) << field;
-    double total = 0;
-    for (int row = 0; row < model->rowCount(); ++row)
-        total += cellNumber(model, row, column);
-    return total;
-}
-
-class TradingWeek : public road::RoadTestBase
-{
-protected:
-    void SetUp() override
-    {
-        RoadTestBase::SetUp();
-        // Every bill of the week in the discount format.
-        QFile ini(program->folder() + QStringLiteral("Marlex.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-        const QByteArray settings = ini.readAll().replace("FormType=A1B1", "FormType=A2B2");
-        ini.close();
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(settings);
-        ini.close();
-        // What the shop entered in its master files and opening balances.
-        platform::db::Connection &db = program->accountSet();
-        db.exec(QStringLiteral("INSERT INTO CorpFile (CorpCode, CorpName, DealerFlag, CustomerFlag, DetailFlag) VALUES "
-                               "('S01', '华东医药供应站', 1, 0, 1), ('S02', '康泰医药公司', 1, 0, 1), "
-                               "('C01', '仁和大药房', 0, 1, 1), ('C02', '百姓大药房', 0, 1, 1)"));
-        db.exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, EnterpriseID) "
-                               "VALUES ('zhang', '张三', 0)"));
-        db.exec(QStringLiteral("INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName, Keeper, DetailFlag) VALUES "
-                               "('01', '主仓库', 'zhang', 1), ('02', '二号库', 'zhang', 1)"));
-        // The counter rounds a total's fraction from 0.5 up, to 0.4 down.
-        db.exec(QStringLiteral("UPDATE SysData SET ZeroRule = 'Y;0.5;0.4'"));
-        db.exec(QStringLiteral(
-            "INSERT INTO WareFile (WareCode, WareName, DetailFlag, Standard, Type, Unit, Home, "
-            "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife, RetailPrice) VALUES "
-            "('M01', '阿莫西林胶囊', 1, '0.25g*24粒', '胶囊剂', '盒', '华北制药', 10, 20, '0', 0, 0, 24, 12.3), "
-            "('F01', '维生素C片', 1, '0.1g*100片', '片剂', '瓶', '华北制药', 8, 15, '1', 0, 0, 24, 18)"));
-        for (const auto &[partner, receivable, payable] : { std::tuple { "C01", "300", "0" },
-                 std::tuple { "C02", "200", "0" }, std::tuple { "S01", "0", "500" }, std::tuple { "S02", "0", "100" } })
-            db.exec(QStringLiteral("INSERT INTO Initializtion (Type, Code, Qian, MoneyOut) "
-                                   "VALUES ('OughtInOut', ?, ?, ?)"),
-                { QString::fromLatin1(partner), M(receivable).toVariant(), M(payable).toVariant() });
-    }
-
-    // The books as the test keeps them.
-    std::map<QString, Holding> stock; // ware + room
-    std::map<QString, Currency> owed; // partner: what customers owe (+) and suppliers are owed (-)
-    Currency cash, revenue, discounts, roundOffs, costOfSales, stockValue, returnDifference, counterCost;
-    double soldAtCounter = 0;
-
-    // The counter's rule: a fraction from 0.5 goes up to the next whole
-    // amount, one to 0.4 down.
-    static Currency counterRounded(Currency exact)
-    {
-        const Currency whole = Currency::fromDouble(std::floor(exact.toDouble()));
-        const Currency fraction = exact - whole;
-        if (fraction >= M("0.5"))
-            return whole + M("1");
-        if (fraction <= M("0.4"))
-            return whole;
-        return exact;
-    }
-    QStringList lineCostsWrong;
-
-    void receive(const QString &room, const TypedLine &line)
-    {
-        Holding &h = stock[line.ware + u'/' + room];
-        h.quantity += line.quantity;
-        h.value += line.net();
-        stockValue += line.net();
-        h.lots.push_back({ line.quantity, Currency::fromDouble(line.net().toDouble() / line.quantity) });
-    }
-
-    // A sales return of a moving-average ware comes back at the room's unit
-    // cost.
-    Currency takeBack(const QString &room, const TypedLine &line)
-    {
-        Holding &h = stock[line.ware + u'/' + room];
-        const Currency cost = unitCost(h).multipliedBy(line.quantity).rounded(2);
-        h.quantity += line.quantity;
-        h.value += cost;
-        stockValue += cost;
-        return cost;
-    }
-
-    static Currency unitCost(const Holding &h)
-    {
-        return Currency::fromDouble(h.value.toDouble() / h.quantity).rounded(2);
-    }
-
-    Currency issue(const QString &room, const TypedLine &line, bool firstInFirstOut)
-    {
-        Holding &h = stock[line.ware + u'/' + room];
-        Currency cost;
-        if (firstInFirstOut) {
-            double left = line.quantity;
-            for (auto &[quantity, unit] : h.lots) {
-                const double taken = std::min(left, quantity);
-                cost += unit.multipliedBy(taken);
-                quantity -= taken;
-                left -= taken;
-            }
-        } else {
-            cost = Currency::fromDouble(h.value.toDouble() / h.quantity)
-                       .rounded(2)
-                       .multipliedBy(line.quantity)
-                       .rounded(2);
-        }
-        h.quantity -= line.quantity;
-        h.value -= cost;
-        stockValue -= cost;
-        return cost;
-    }
-
-    // The ledger rows of every ware and room against the test's own figures.
-    void expectStock(const char *when)
-    {
-        SCOPED_TRACE(when);
-        platform::db::Connection &db = program->accountSet();
-        for (const auto &[key, h] : stock) {
-            const QStringList parts = key.split(u'/');
-            const auto rows
-                = db.select(QStringLiteral("SELECT Numb, Cost FROM TblNearCost WHERE WareCode = ? AND StorageCode = ?"),
-                    { parts[0], parts[1] });
-            ASSERT_EQ(rows.size(), 1u) << key.toStdString();
-            EXPECT_DOUBLE_EQ(rows.front().value(0).toDouble(), h.quantity) << key.toStdString();
-            EXPECT_EQ(Currency::fromVariant(rows.front().value(1)).toString(), h.value.toString()) << key.toStdString();
-        }
-    }
-};
-
-} // namespace
+using namespace week;
 
 TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
 {
@@ -339,15 +63,6 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     platform::db::Connection &db = program->accountSet();
 
     // The week's bills, in the order they are typed.
-    struct Bill
-    {
-        const char *kind;
-        QString partner;
-        QString room;
-        std::vector<TypedLine> lines;
-        QString payWay; // empty: nothing paid with the bill
-        int sourceNo = 0; // the order the lines are copied from
-    };
     const TypedLine m10 { QStringLiteral("M01"), 10, M("10") };
     const TypedLine f10 { QStringLiteral("F01"), 10, M("8") };
     const TypedLine m10off { QStringLiteral("M01"), 10, M("12"), 0.1 }; // 120 listed, 12 off
@@ -368,45 +83,12 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
         { "XSDD", QStringLiteral("C02"), QString(), { ordered }, QString() },
         { "XSD", QStringLiteral("C02"), QStringLiteral("01"), { ordered }, QString(), 1 },
     };
-    const std::map<QString, Currency> opening { { QStringLiteral("C01"), M("300") },
-        { QStringLiteral("C02"), M("200") }, { QStringLiteral("S01"), -M("500") },
-        { QStringLiteral("S02"), -M("100") } };
-    owed = opening;
-
     const Bill *typing = nullptr;
     QStringList savedNumbers;
-    const auto typeBill = [&](QWidget *window) {
-        auto *bill = static_cast<TFrmBillBase *>(window);
-        typeHeadCode(bill->UnitPair, typing->partner);
-        if (!typing->room.isEmpty())
-            typeHeadCode(bill->StoragePair, typing->room);
-        typeHeadCode(bill->ClerkPair, QStringLiteral("zhang"));
-        if (typing->sourceNo != 0) {
-            typeIntoEdit(bill->Edit_SourceNo, QString::number(typing->sourceNo)); // its lines are copied
-            keepTypedLines(*bill, typing->lines);
-        } else {
-            typeLines(*bill, typing->lines);
-        }
-        Currency net;
-        for (const TypedLine &line : typing->lines)
-            net += line.net();
-        if (!typing->payWay.isEmpty())
-            typeHeadCode(bill->InoutPair, typing->payWay);
-        if (bill->Edit_MoneySum->isVisible())
-            typeIntoEdit(bill->Edit_MoneySum, typing->payWay.isEmpty() ? QStringLiteral("0") : net.toString(2));
-        savedNumbers << bill->Edit_ListNo->text();
-        QTest::mouseClick(bill->Pane80, Qt::LeftButton); // 保 存
-        if (bill->isVisible())
-            bill->close();
-    };
-    const auto windowOf = [](const char *kind) {
-        const QLatin1String code(kind);
-        if (code.startsWith(QLatin1String("JH")))
-            return QStringLiteral("TFrmStockFade");
-        return code == QLatin1String("XSDD") ? QStringLiteral("TFrmIndent") : QStringLiteral("TFrmSellFade");
-    };
+    const auto typeBill
+        = [&](QWidget *window) { week::typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers); };
     for (const Bill &bill : bills)
-        driver.onWindow(windowOf(bill.kind), typeBill);
+        driver.onWindow(billWindowOf(bill.kind), typeBill);
 
     // The counter: sales rounded down and up, one with an order discount, and
     // a return; then the day's collection.
@@ -452,26 +134,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     // The wizard: every kind that offers bills gets them all ticked and
     // converted.
     QStringList converted;
-    driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) {
-        auto *wizard = static_cast<TFrmCreateVoucher *>(window);
-        for (int i = 0; i < wizard->ListBoxNames->count(); ++i) {
-            QListWidgetItem *item = wizard->ListBoxNames->item(i);
-            wizard->ListBoxNames->scrollToItem(item);
-            QTest::mouseClick(wizard->ListBoxNames->viewport(), Qt::LeftButton, {},
-                wizard->ListBoxNames->visualItemRect(item).center());
-            if (wizard->PickCount == 0)
-                continue;
-            converted << wizard->KindListType;
-            QTest::mouseClick(wizard->PanNext, Qt::LeftButton);
-            QTest::mouseClick(wizard->PanAll, Qt::LeftButton);
-            QTest::mouseClick(wizard->PanNext, Qt::LeftButton);
-            QTest::mouseClick(wizard->PanNext, Qt::LeftButton);
-            QTest::mouseClick(wizard->PanNext, Qt::LeftButton);
-            while (wizard->NotebookVoucher->currentIndex() > 0)
-                QTest::mouseClick(wizard->PanPre, Qt::LeftButton);
-        }
-        window->close();
-    });
+    driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
 
     std::map<QString, double> analysis;
     driver.onWindow(QStringLiteral("TFrmSearchItem"), [&](QWidget *window) {
@@ -554,16 +217,14 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
         auto *main = static_cast<TFrmMain *>(window);
         driver.leaveOpen(main);
         const auto open = [&](const QString &windowClass, const QString &parameters = {}) {
-            QAction *action = main->menuItem(menuNumberOf(windowClass, parameters));
-            ASSERT_NE(action, nullptr) << windowClass.toStdString();
-            action->trigger();
+            openFromMenu(main, windowClass, parameters);
         };
         for (const Bill &bill : bills) {
             typing = &bill;
             const QString kind = QString::fromLatin1(bill.kind);
             const bool purchaseSide = kind.startsWith(QLatin1String("JH"));
             const bool isReturn = kind.endsWith(QLatin1String("THD"));
-            open(windowOf(bill.kind), QStringLiteral("BillListType=") + kind);
+            open(billWindowOf(bill.kind), QStringLiteral("BillListType=") + kind);
             if (kind == QLatin1String("XSDD"))
                 continue; // an order moves neither goods nor money
             const int listNo = savedNumbers.last().right(10).toInt();
@@ -676,26 +337,15 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     EXPECT_EQ(executed, ordered.quantity) << "the sale made from the order";
     EXPECT_EQ(converted, (QStringList { "XSD", "XSTHD", "JHD", "JHTHD" }));
 
-    // Every voucher balances.
-    for (const auto &row : db.select(QStringLiteral("SELECT VoucherNo, SUM(COALESCE(DebitMoney, 0)), "
-                                                    "SUM(COALESCE(CreditMoney, 0)) FROM Voucher GROUP BY VoucherNo")))
-        EXPECT_EQ(Currency::fromVariant(row.value(1)), Currency::fromVariant(row.value(2)))
-            << "voucher " << row.value(0).toInt();
-    // Per subject, debits less credits.
-    const auto subject = [&](const char *code) {
-        return Currency::fromVariant(db.scalar(QStringLiteral("SELECT COALESCE(SUM(COALESCE(DebitMoney, 0) - "
-                                                              "COALESCE(CreditMoney, 0)), 0) FROM Voucher "
-                                                              "WHERE SubjectCode = ?"),
-                                         { QString::fromLatin1(code) }))
-            .toString();
-    };
+    expectVouchersBalance();
+    const auto subject = [&](const char *code) { return subjectBalance(code); };
     Currency receivable, payable;
     for (const auto &[partner, amount] : owed) {
-        const Currency week = amount - opening.at(partner);
+        const Currency thisWeek = amount - opening.at(partner);
         if (partner.startsWith(u'C'))
-            receivable += week;
+            receivable += thisWeek;
         else
-            payable -= week;
+            payable -= thisWeek;
     }
     EXPECT_EQ(subject("1001"), cash.toString()) << "cash = received - paid";
     EXPECT_EQ(subject("1131"), receivable.toString()) << "receivable = what the week's customers still owe";

@@ -1,0 +1,330 @@
+#include "tests/app/TradingWeek.h"
+
+#include "tests/app/GridTyping.h"
+
+#include "bills/CodeNamePair.h"
+#include "bills/UntBillBase.h"
+#include "core/KvPanel.h"
+#include "core/MainMenuItems.h"
+#include "core/UntMain.h"
+#include "platform/dataset/DataSetModel.h"
+#include "queries/UntQueryBase.h"
+#include "vouchers/UntCreateVoucher.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace week {
+
+Currency M(const char *text)
+{
+    return Currency::fromString(QString::fromLatin1(text));
+}
+
+void typeHeadCode(TCodeNamePair *pair, const QString &code)
+{
+    road::typeIntoField(pair->code(), code);
+    road::pressKey(Qt::Key_Return);
+}
+
+void typeIntoEdit(QLineEdit *edit, const QString &text)
+{
+    road::typeIntoField(edit, text);
+    road::pressKey(Qt::Key_Tab);
+}
+
+void typeIntoCell(QTableView *grid, int row, const QString &field, const QString &text)
+{
+    ASSERT_TRUE(road::cellOf(grid, row, field).isValid()) << field.toStdString();
+    if (!grid->window()->isActiveWindow())
+        road::activate(grid->window());
+    road::clickCell(grid, row, field);
+    road::typeText(text);
+    road::leaveCell(grid, road::Leave::Enter);
+}
+
+void typeAtCounter(QTableView *grid, int row, const QString &field, const QString &text)
+{
+    if (!grid->window()->isActiveWindow())
+        road::activate(grid->window());
+    road::clickCell(grid, row, field);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    for (const QChar c : text) {
+        QTest::qWait(60);
+        road::typeText(QString(c));
+    }
+    QTest::qWait(60);
+    road::leaveCell(grid, road::Leave::Enter);
+}
+
+void typeLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines)
+{
+    QTest::mouseClick(bill.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            road::pressKey(Qt::Key_F4);
+        const int row = bill.Lines().recNo();
+        const TypedLine &line = lines[i];
+        typeIntoCell(bill.DBGrid1, row, QStringLiteral("WareCode"), line.ware);
+        typeIntoCell(bill.DBGrid1, row, QStringLiteral("Numb"), QString::number(line.quantity));
+        typeIntoCell(bill.DBGrid1, row, QStringLiteral("ExTaxPrice"), line.price.toString(2));
+        if (line.agioRate != 0)
+            typeIntoCell(bill.DBGrid1, row, QStringLiteral("AgioRate"), QString::number(line.agioRate));
+    }
+}
+
+void keepTypedLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines)
+{
+    QTableView *grid = bill.DBGrid1;
+    auto *model = static_cast<platform::DataSetModel *>(grid->model());
+    const int wareColumn = model->columnOf(QStringLiteral("WareCode"));
+    for (int row = model->rowCount() - 1; row >= 0; --row) {
+        const QString ware = model->data(model->index(row, wareColumn)).toString().trimmed();
+        const auto typed
+            = std::find_if(lines.begin(), lines.end(), [&](const TypedLine &line) { return line.ware == ware; });
+        if (typed == lines.end()) {
+            road::clickCell(grid, model->index(row, wareColumn));
+            road::pressKey(Qt::Key_F3);
+            continue;
+        }
+        typeIntoCell(grid, row, QStringLiteral("Numb"), QString::number(typed->quantity));
+    }
+}
+
+int menuNumberOf(const QString &windowClass, const QString &parameters)
+{
+    for (const MenuItemEntry &item : MainMenuItems())
+        if (item.windowClass == windowClass && (parameters.isEmpty() || item.parameters == parameters))
+            return item.number;
+    return -1;
+}
+
+double cellNumber(const QAbstractItemModel *model, int row, int column)
+{
+    QString text = model->data(model->index(row, column)).toString();
+    text.remove(QLatin1Char(',')).remove(QChar(0xFFE5));
+    return text.toDouble();
+}
+
+int columnTitled(const QAbstractItemModel *model, const QString &title)
+{
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (model->headerData(column, Qt::Horizontal).toString().startsWith(title))
+            return column;
+    ADD_FAILURE() << "no column " << title.toStdString();
+    return -1;
+}
+
+double columnTotal(TFrmQueryBase *window, const char *field)
+{
+    const auto *model = static_cast<const platform::DataSetModel *>(window->DBGrid->model());
+    const int column = model->columnOf(QString::fromLatin1(field));
+    EXPECT_GE(column, 0) << field;
+    double total = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        total += cellNumber(model, row, column);
+    return total;
+}
+
+void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers)
+{
+    typeHeadCode(window.UnitPair, bill.partner);
+    if (!bill.room.isEmpty())
+        typeHeadCode(window.StoragePair, bill.room);
+    typeHeadCode(window.ClerkPair, QStringLiteral("zhang"));
+    if (bill.sourceNo != 0) {
+        typeIntoEdit(window.Edit_SourceNo, QString::number(bill.sourceNo)); // its lines are copied
+        keepTypedLines(window, bill.lines);
+    } else {
+        typeLines(window, bill.lines);
+    }
+    Currency net;
+    for (const TypedLine &line : bill.lines)
+        net += line.net();
+    if (!bill.payWay.isEmpty())
+        typeHeadCode(window.InoutPair, bill.payWay);
+    if (window.Edit_MoneySum->isVisible())
+        typeIntoEdit(window.Edit_MoneySum, bill.payWay.isEmpty() ? QStringLiteral("0") : net.toString(2));
+    savedNumbers << window.Edit_ListNo->text();
+    QTest::mouseClick(window.Pane80, Qt::LeftButton); // 保 存
+    if (window.isVisible())
+        window.close();
+}
+
+QString billWindowOf(const char *kind)
+{
+    const QLatin1String code(kind);
+    if (code.startsWith(QLatin1String("JH")))
+        return QStringLiteral("TFrmStockFade");
+    return code == QLatin1String("XSDD") ? QStringLiteral("TFrmIndent") : QStringLiteral("TFrmSellFade");
+}
+
+void openFromMenu(TFrmMain *main, const QString &windowClass, const QString &parameters)
+{
+    QAction *action = main->menuItem(menuNumberOf(windowClass, parameters));
+    ASSERT_NE(action, nullptr) << windowClass.toStdString();
+    action->trigger();
+}
+
+void convertEveryBill(QWidget *wizardWindow, QStringList &converted)
+{
+    auto *wizard = static_cast<TFrmCreateVoucher *>(wizardWindow);
+    for (int i = 0; i < wizard->ListBoxNames->count(); ++i) {
+        QListWidgetItem *item = wizard->ListBoxNames->item(i);
+        wizard->ListBoxNames->scrollToItem(item);
+        QTest::mouseClick(
+            wizard->ListBoxNames->viewport(), Qt::LeftButton, {}, wizard->ListBoxNames->visualItemRect(item).center());
+        if (wizard->PickCount == 0)
+            continue;
+        converted << wizard->KindListType;
+        QTest::mouseClick(wizard->PanNext, Qt::LeftButton);
+        QTest::mouseClick(wizard->PanAll, Qt::LeftButton);
+        QTest::mouseClick(wizard->PanNext, Qt::LeftButton);
+        QTest::mouseClick(wizard->PanNext, Qt::LeftButton);
+        QTest::mouseClick(wizard->PanNext, Qt::LeftButton);
+        while (wizard->NotebookVoucher->currentIndex() > 0)
+            QTest::mouseClick(wizard->PanPre, Qt::LeftButton);
+    }
+    wizardWindow->close();
+}
+
+void TradingWeek::SetUp()
+{
+    RoadTestBase::SetUp();
+    // Every bill of the week in the discount format.
+    QFile ini(program->folder() + QStringLiteral("Marlex.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray settings = ini.readAll().replace("FormType=A1B1", "FormType=A2B2");
+    ini.close();
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(settings);
+    ini.close();
+    // What the shop entered in its master files and opening balances.
+    platform::db::Connection &db = program->accountSet();
+    db.exec(QStringLiteral("INSERT INTO CorpFile (CorpCode, CorpName, DealerFlag, CustomerFlag, DetailFlag) VALUES "
+                           "('S01', '华东医药供应站', 1, 0, 1), ('S02', '康泰医药公司', 1, 0, 1), "
+                           "('C01', '仁和大药房', 0, 1, 1), ('C02', '百姓大药房', 0, 1, 1)"));
+    db.exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, EnterpriseID) "
+                           "VALUES ('zhang', '张三', 0)"));
+    db.exec(QStringLiteral("INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName, Keeper, DetailFlag) VALUES "
+                           "('01', '主仓库', 'zhang', 1), ('02', '二号库', 'zhang', 1)"));
+    // The counter rounds a total's fraction from 0.5 up, to 0.4 down.
+    db.exec(QStringLiteral("UPDATE SysData SET ZeroRule = 'Y;0.5;0.4'"));
+    db.exec(QStringLiteral(
+        "INSERT INTO WareFile (WareCode, WareName, DetailFlag, Standard, Type, Unit, Home, "
+        "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife, RetailPrice) VALUES "
+        "('M01', '阿莫西林胶囊', 1, '0.25g*24粒', '胶囊剂', '盒', '华北制药', 10, 20, '0', 0, 0, 24, 12.3), "
+        "('F01', '维生素C片', 1, '0.1g*100片', '片剂', '瓶', '华北制药', 8, 15, '1', 0, 0, 24, 18)"));
+    for (const auto &[partner, receivable, payable] : { std::tuple { "C01", "300", "0" },
+             std::tuple { "C02", "200", "0" }, std::tuple { "S01", "0", "500" }, std::tuple { "S02", "0", "100" } })
+        db.exec(QStringLiteral("INSERT INTO Initializtion (Type, Code, Qian, MoneyOut) "
+                               "VALUES ('OughtInOut', ?, ?, ?)"),
+            { QString::fromLatin1(partner), M(receivable).toVariant(), M(payable).toVariant() });
+    opening = { { QStringLiteral("C01"), M("300") }, { QStringLiteral("C02"), M("200") },
+        { QStringLiteral("S01"), -M("500") }, { QStringLiteral("S02"), -M("100") } };
+    owed = opening;
+}
+
+Currency TradingWeek::counterRounded(Currency exact)
+{
+    const Currency whole = Currency::fromDouble(std::floor(exact.toDouble()));
+    const Currency fraction = exact - whole;
+    if (fraction >= M("0.5"))
+        return whole + M("1");
+    if (fraction <= M("0.4"))
+        return whole;
+    return exact;
+}
+
+Currency TradingWeek::unitCost(const Holding &h)
+{
+    return Currency::fromDouble(h.value.toDouble() / h.quantity).rounded(2);
+}
+
+void TradingWeek::receive(const QString &room, const TypedLine &line)
+{
+    Holding &h = stock[line.ware + u'/' + room];
+    h.quantity += line.quantity;
+    h.value += line.net();
+    stockValue += line.net();
+    h.lots.push_back({ line.quantity, Currency::fromDouble(line.net().toDouble() / line.quantity) });
+}
+
+Currency TradingWeek::takeBack(const QString &room, const TypedLine &line)
+{
+    Holding &h = stock[line.ware + u'/' + room];
+    const Currency cost = unitCost(h).multipliedBy(line.quantity).rounded(2);
+    h.quantity += line.quantity;
+    h.value += cost;
+    stockValue += cost;
+    return cost;
+}
+
+Currency TradingWeek::issue(const QString &room, const TypedLine &line, bool firstInFirstOut)
+{
+    Holding &h = stock[line.ware + u'/' + room];
+    Currency cost;
+    if (firstInFirstOut) {
+        double left = line.quantity;
+        for (auto &[quantity, unit] : h.lots) {
+            const double taken = std::min(left, quantity);
+            cost += unit.multipliedBy(taken);
+            quantity -= taken;
+            left -= taken;
+        }
+    } else {
+        cost = unitCost(h).multipliedBy(line.quantity).rounded(2);
+    }
+    h.quantity -= line.quantity;
+    h.value -= cost;
+    stockValue -= cost;
+    return cost;
+}
+
+void TradingWeek::expectStock(const char *when)
+{
+    SCOPED_TRACE(when);
+    platform::db::Connection &db = program->accountSet();
+    for (const auto &[key, h] : stock) {
+        const QStringList parts = key.split(u'/');
+        const auto rows
+            = db.select(QStringLiteral("SELECT Numb, Cost FROM TblNearCost WHERE WareCode = ? AND StorageCode = ?"),
+                { parts[0], parts[1] });
+        ASSERT_EQ(rows.size(), 1u) << key.toStdString();
+        EXPECT_DOUBLE_EQ(rows.front().value(0).toDouble(), h.quantity) << key.toStdString();
+        EXPECT_EQ(Currency::fromVariant(rows.front().value(1)).toString(), h.value.toString()) << key.toStdString();
+    }
+}
+
+void TradingWeek::expectVouchersBalance()
+{
+    platform::db::Connection &db = program->accountSet();
+    for (const auto &row : db.select(QStringLiteral("SELECT VoucherNo, SUM(COALESCE(DebitMoney, 0)), "
+                                                    "SUM(COALESCE(CreditMoney, 0)) FROM Voucher GROUP BY VoucherNo")))
+        EXPECT_EQ(Currency::fromVariant(row.value(1)), Currency::fromVariant(row.value(2)))
+            << "voucher " << row.value(0).toInt();
+}
+
+QString TradingWeek::subjectBalance(const char *code)
+{
+    return Currency::fromVariant(
+        program->accountSet().scalar(QStringLiteral("SELECT COALESCE(SUM(COALESCE(DebitMoney, 0) - "
+                                                    "COALESCE(CreditMoney, 0)), 0) FROM Voucher "
+                                                    "WHERE SubjectCode = ?"),
+            { QString::fromLatin1(code) }))
+        .toString();
+}
+
+} // namespace week

@@ -1,0 +1,151 @@
+#pragma once
+
+// The trading week's clerk and its books: how bills are typed into their
+// windows, how the wizard turns them into vouchers, and the ledger the test
+// keeps from what was typed to check the program's figures against.
+
+#include "tests/app/RoadFixture.h"
+
+#include "platform/money/Currency.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+class QAbstractItemModel;
+class QLineEdit;
+class QTableView;
+class QWidget;
+class TCodeNamePair;
+class TFrmBillBase;
+class TFrmMain;
+class TFrmQueryBase;
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace week {
+
+using platform::Currency;
+
+Currency M(const char *text);
+
+// A typed line and what the test expects it to cost.
+struct TypedLine
+{
+    QString ware;
+    double quantity;
+    Currency price;
+    double agioRate = 0; // the share taken off the line
+    Currency gross() const { return price.multipliedBy(quantity); }
+    Currency agio() const { return gross().multipliedBy(agioRate).rounded(2); }
+    Currency net() const { return gross() - agio(); }
+};
+
+// A goods bill as the clerk types it.
+struct Bill
+{
+    const char *kind;
+    QString partner;
+    QString room;
+    std::vector<TypedLine> lines;
+    QString payWay; // empty: nothing paid with the bill
+    int sourceNo = 0; // the order the lines are copied from
+};
+
+// The ledger of one ware in one room as the test keeps it from what was
+// typed: moving average wares leave at value / quantity, first-in-first-out
+// wares from their oldest purchase.
+struct Holding
+{
+    double quantity = 0;
+    Currency value;
+    std::vector<std::pair<double, Currency>> lots; // quantity and unit cost, oldest first
+};
+
+// A click on the head field, its code typed, Enter to leave it.
+void typeHeadCode(TCodeNamePair *pair, const QString &code);
+// A click on the field, the text typed, Tab to leave it.
+void typeIntoEdit(QLineEdit *edit, const QString &text);
+// A click on the grid cell, the text typed into the editor the key opens,
+// Enter to commit. A bill window that a question left inactive is clicked
+// back first.
+void typeIntoCell(QTableView *grid, int row, const QString &field, const QString &text);
+// The counter tells a scan from a hand by the pauses between keys: the
+// cashier types with pauses, after a click that lets its moment pass.
+void typeAtCounter(QTableView *grid, int row, const QString &field, const QString &text);
+// The lines of a goods bill: F4 starts each line, then the ware, the
+// quantity, the price and the discount rate are typed.
+void typeLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines);
+// The copied lines of a source bill cut down to the typed ones: a line of
+// another ware is deleted (F3), a typed ware gets its typed quantity.
+void keepTypedLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines);
+// The head, the lines (typed or copied from the source), the payment, then
+// 保 存; the number the window showed is added to savedNumbers.
+void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers);
+// The window class that types bills of a purchase, sale or order kind.
+QString billWindowOf(const char *kind);
+
+// The menu's number of the item that opens a window class (with these
+// parameters, when given); -1 when the menu has none.
+int menuNumberOf(const QString &windowClass, const QString &parameters = {});
+// Triggers the main window's menu item that opens the window class.
+void openFromMenu(TFrmMain *main, const QString &windowClass, const QString &parameters = {});
+
+// A grid cell's number as the user reads it (without separators or the
+// currency sign).
+double cellNumber(const QAbstractItemModel *model, int row, int column);
+// The column under the title the user reads.
+int columnTitled(const QAbstractItemModel *model, const QString &title);
+// The sum of a column of a query window's grid, as the user reads it.
+double columnTotal(TFrmQueryBase *window, const char *field);
+
+// The voucher wizard: every kind that offers bills gets them all ticked and
+// converted; the kinds converted are added to converted.
+void convertEveryBill(QWidget *wizardWindow, QStringList &converted);
+
+class TradingWeek : public road::RoadTestBase
+{
+protected:
+    // Every bill in the discount format; four partners with opening
+    // balances, two rooms, a clerk and two wares (M01 moving average, F01
+    // first in first out).
+    void SetUp() override;
+
+    // The books as the test keeps them.
+    std::map<QString, Holding> stock; // ware + '/' + room
+    std::map<QString, Currency> opening; // partner: the opening balance, signed as owed
+    std::map<QString, Currency> owed; // partner: what customers owe (+) and suppliers are owed (-)
+    Currency cash, revenue, discounts, roundOffs, costOfSales, stockValue, returnDifference, counterCost;
+    double soldAtCounter = 0;
+    QStringList lineCostsWrong;
+
+    // The counter's rule: a fraction from 0.5 goes up to the next whole
+    // amount, one to 0.4 down.
+    static Currency counterRounded(Currency exact);
+    static Currency unitCost(const Holding &h);
+
+    // Goods come into a room at their net amount.
+    void receive(const QString &room, const TypedLine &line);
+    // A sales return of a moving-average ware comes back at the room's unit
+    // cost.
+    Currency takeBack(const QString &room, const TypedLine &line);
+    // Goods leave a room: first in first out from the oldest lots, else at
+    // the room's unit cost. Returns what they cost.
+    Currency issue(const QString &room, const TypedLine &line, bool firstInFirstOut);
+
+    // The ledger rows of every ware and room against the test's own figures.
+    void expectStock(const char *when);
+    // Every voucher's debits equal its credits.
+    void expectVouchersBalance();
+    // A subject's debits less credits over every voucher, as text.
+    QString subjectBalance(const char *code);
+};
+
+} // namespace week
