@@ -57,6 +57,8 @@ struct Bill
     std::vector<TypedLine> lines;
     QString payWay; // empty: nothing paid with the bill
     int sourceNo = 0; // the order the lines are copied from
+    QString toRoom; // the room a transfer's goods enter
+    Currency paid; // with a payWay: what is paid, when not the whole net
 };
 
 // The ledger of one ware in one room as the test keeps it from what was
@@ -81,7 +83,8 @@ void typeIntoCell(QTableView *grid, int row, const QString &field, const QString
 // cashier types with pauses, after a click that lets its moment pass.
 void typeAtCounter(QTableView *grid, int row, const QString &field, const QString &text);
 // The lines of a goods bill: F4 starts each line, then the ware, the
-// quantity, the price and the discount rate are typed.
+// quantity, the price and the discount rate are typed; a line without a
+// price keeps the one the window gives it.
 void typeLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines);
 // The copied lines of a source bill cut down to the typed ones: a line of
 // another ware is deleted (F3), a typed ware gets its typed quantity.
@@ -89,7 +92,7 @@ void keepTypedLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines);
 // The head, the lines (typed or copied from the source), the payment, then
 // 保 存; the number the window showed is added to savedNumbers.
 void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers);
-// The window class that types bills of a purchase, sale or order kind.
+// The window class that types bills of a kind.
 QString billWindowOf(const char *kind);
 
 // The menu's number of the item that opens a window class (with these
@@ -105,6 +108,10 @@ double cellNumber(const QAbstractItemModel *model, int row, int column);
 int columnTitled(const QAbstractItemModel *model, const QString &title);
 // The sum of a column of a query window's grid, as the user reads it.
 double columnTotal(TFrmQueryBase *window, const char *field);
+
+// The partner accounts window's rows, by partner name: what each owes (+)
+// or is owed (-), as the user reads it.
+std::map<QString, Currency> partnerBalances(QWidget *accountsWindow);
 
 // The voucher wizard: every kind that offers bills gets them all ticked and
 // converted; the kinds converted are added to converted.
