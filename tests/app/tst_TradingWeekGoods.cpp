@@ -102,9 +102,8 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
     QStringList savedNumbers;
     for (const Bill &bill : bills) {
         if (QLatin1String(bill.kind) != QLatin1String("SPZZD")) {
-            driver.onWindow(billWindowOf(bill.kind), [&](QWidget *window) {
-                week::typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers);
-            });
+            driver.onWindow(billWindowOf(bill.kind),
+                [&](QWidget *window) { week::typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers); });
             continue;
         }
         driver.onWindow(billWindowOf(bill.kind), [&](QWidget *window) {
@@ -130,16 +129,16 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
     // goods cost: the unit cost each consigned ware left the room at.
     Currency goodsOut, losses, assemblyDifference, revenue;
     std::map<QString, Currency> consignedUnitCost;
-    const auto expectLine = [&](const QString &kind, int listNo, const QString &ware, const char *column,
-                                Currency expected) {
-        const Currency stored = Currency::fromVariant(
-            db.scalar(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE ListType = ? AND ListNo = ? AND WareCode = ?")
-                          .arg(QLatin1String(column), tableOf(kind)),
-                { kind, listNo, ware }));
-        if (stored != expected)
-            lineCostsWrong << kind + u' ' + ware + u' ' + QLatin1String(column) + QStringLiteral(": ")
-                    + stored.toString() + QStringLiteral(" for ") + expected.toString();
-    };
+    const auto expectLine
+        = [&](const QString &kind, int listNo, const QString &ware, const char *column, Currency expected) {
+              const Currency stored = Currency::fromVariant(
+                  db.scalar(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE ListType = ? AND ListNo = ? AND WareCode = ?")
+                                .arg(QLatin1String(column), tableOf(kind)),
+                      { kind, listNo, ware }));
+              if (stored != expected)
+                  lineCostsWrong << kind + u' ' + ware + u' ' + QLatin1String(column) + QStringLiteral(": ")
+                          + stored.toString() + QStringLiteral(" for ") + expected.toString();
+          };
     const auto firstInFirstOut = [](const TypedLine &line) { return line.ware == QLatin1String("F01"); };
 
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
