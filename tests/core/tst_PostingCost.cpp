@@ -323,10 +323,12 @@ TEST_P(PostingCostTest, ASettlementCostsWhatItsConsignedGoodsLeftWith)
             { { { "ExTaxPrice", QVariant::fromValue(money("20")) }, { "Numb", c.consigned } } });
         ASSERT_TRUE(SaveBill(ConsignmentCounter, consignment, consignment.tableName(), &draftBox, 0, 0, 0));
         const int consignmentNo = NewBillNo;
+        // The window names the consignment in the head, which the lines
+        // carry only once they are stored.
         DataSet &settlement = typeLines(BillLines::Trust, "WTJSD", ware,
-            { { { "SourceNo", consignmentNo }, { "ExTaxPrice", QVariant::fromValue(money("20")) },
-                { "Numb", c.settled } } });
-        ASSERT_TRUE(SaveBill(SettlementCounter, settlement, settlement.tableName(), &draftBox, 0, 0, 0));
+            { { { "ExTaxPrice", QVariant::fromValue(money("20")) }, { "Numb", c.settled } } });
+        const BillHeader head { QStringLiteral("SourceNo = ?"), { consignmentNo }, consignmentNo };
+        ASSERT_TRUE(SaveBill(SettlementCounter, settlement, settlement.tableName(), &draftBox, 0, 0, 0, head));
         const auto cost = [&](const char *kind) {
             return moneyAt(db(), QStringLiteral("SELECT Cost FROM Trust WHERE ListType = ? AND WareCode = ?"),
                 { QString::fromLatin1(kind), ware });
