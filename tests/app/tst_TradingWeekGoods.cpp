@@ -92,9 +92,9 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
         { "JHD", QStringLiteral("S01"), QStringLiteral("01"), { boughtM, boughtF }, QStringLiteral("01") },
         { "JHD", QStringLiteral("S02"), QStringLiteral("01"), { boughtF2 }, QString() },
         { "WTDXD", QStringLiteral("C01"), QStringLiteral("01"), { consignedM, consignedF }, QString() },
-        { "WTJSD", QStringLiteral("C01"), QString(), { settledM, settledF }, QStringLiteral("01"), 1, QString(),
+        { "WTJSD", QStringLiteral("C01"), QString(), { settledM, settledF }, QStringLiteral("01"), 1, false, QString(),
             settledPaid },
-        { "TJDBD", QString(), QStringLiteral("01"), { movedM, movedF }, QString(), 0, QStringLiteral("02") },
+        { "TJDBD", QString(), QStringLiteral("01"), { movedM, movedF }, QString(), 0, false, QStringLiteral("02") },
         { "BSD", QString(), QStringLiteral("02"), { lostF, lostM }, QString() },
         { "SPZZD", QString(), QStringLiteral("01"), { kit }, QString() },
     };
