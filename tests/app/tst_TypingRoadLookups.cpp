@@ -107,11 +107,14 @@ public:
     void walkButtons(QWidget *window)
     {
         m_window = window->windowTitle();
+        // Only this window's buttons and fields: those of a window walked
+        // before are deleted, and a new button may sit at an old address.
+        QHash<QToolButton *, QLineEdit *> fieldOf;
         for (QToolButton *button : window->findChildren<QToolButton *>()) {
             if (!isPickButton(button, window))
                 continue;
             for (PickBy how : { PickBy::Confirm, PickBy::DoubleClick, PickBy::Enter }) {
-                QLineEdit *field = m_fieldOf.value(button);
+                QLineEdit *field = fieldOf.value(button);
                 if (field && field->isEnabled() && !field->isReadOnly()) {
                     // Emptied with keys, and left, before the next pick.
                     QTest::mouseClick(field, Qt::LeftButton);
@@ -141,7 +144,7 @@ public:
                             + QStringLiteral(" is in no field");
                     continue;
                 }
-                m_fieldOf.insert(button, shown);
+                fieldOf.insert(button, shown);
                 landed << what;
             }
         }
@@ -209,7 +212,6 @@ private:
     QString m_window;
     PickBy m_how = PickBy::Confirm;
     Picked m_picked;
-    QHash<QToolButton *, QLineEdit *> m_fieldOf;
 };
 
 void screenshot(QWidget *window, const char *name)
