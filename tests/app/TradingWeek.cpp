@@ -168,7 +168,13 @@ QString billWindowOf(const char *kind)
     const QLatin1String code(kind);
     if (code.startsWith(QLatin1String("JH")))
         return QStringLiteral("TFrmStockFade");
-    return code == QLatin1String("XSDD") ? QStringLiteral("TFrmIndent") : QStringLiteral("TFrmSellFade");
+    if (code == QLatin1String("CGJHD"))
+        return QStringLiteral("TFrmPlan");
+    if (code == QLatin1String("SKD") || code == QLatin1String("FKD"))
+        return QStringLiteral("TFrmGetpayment");
+    if (code == QLatin1String("QTSRD") || code == QLatin1String("YBFYD"))
+        return QStringLiteral("TFrmIncomeCost");
+    return code.endsWith(QLatin1String("DD")) ? QStringLiteral("TFrmIndent") : QStringLiteral("TFrmSellFade");
 }
 
 void openFromMenu(TFrmMain *main, const QString &windowClass, const QString &parameters)

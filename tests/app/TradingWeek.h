@@ -89,7 +89,7 @@ void keepTypedLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines);
 // The head, the lines (typed or copied from the source), the payment, then
 // 保 存; the number the window showed is added to savedNumbers.
 void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers);
-// The window class that types bills of a purchase, sale or order kind.
+// The window class that types bills of a kind: goods, orders, plans and money.
 QString billWindowOf(const char *kind);
 
 // The menu's number of the item that opens a window class (with these
