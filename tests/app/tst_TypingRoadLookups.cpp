@@ -107,14 +107,14 @@ public:
     void walkButtons(QWidget *window)
     {
         m_window = window->windowTitle();
-        // Only this window's buttons and fields: those of a window walked
-        // before are deleted, and a new button may sit at an old address.
-        QHash<QToolButton *, QLineEdit *> fieldOf;
+        // The fields of a window closed before are gone; a button of this one
+        // may have been made where one of its buttons was.
+        m_fieldOf.clear();
         for (QToolButton *button : window->findChildren<QToolButton *>()) {
             if (!isPickButton(button, window))
                 continue;
             for (PickBy how : { PickBy::Confirm, PickBy::DoubleClick, PickBy::Enter }) {
-                QLineEdit *field = fieldOf.value(button);
+                QLineEdit *field = m_fieldOf.value(button);
                 if (field && field->isEnabled() && !field->isReadOnly()) {
                     // Emptied with keys, and left, before the next pick.
                     QTest::mouseClick(field, Qt::LeftButton);
@@ -144,7 +144,7 @@ public:
                             + QStringLiteral(" is in no field");
                     continue;
                 }
-                fieldOf.insert(button, shown);
+                m_fieldOf.insert(button, shown);
                 landed << what;
             }
         }
@@ -212,6 +212,7 @@ private:
     QString m_window;
     PickBy m_how = PickBy::Confirm;
     Picked m_picked;
+    QHash<QToolButton *, QLineEdit *> m_fieldOf;
 };
 
 void screenshot(QWidget *window, const char *name)
