@@ -14,3 +14,11 @@ QString SearchClerk;
 QString SearchLister;
 QString SearchDocket;
 QString SearchAddSay;
+
+void ClearReportCriteria()
+{
+    for (QString *criterion :
+        { &ReportDateFrom, &ReportDateTo, &SearchBillKind, &SearchShop, &SearchWare, &SearchCorp, &SearchSRoom,
+            &SearchInOutCode, &SearchDept, &SearchMoney, &SearchClerk, &SearchLister, &SearchDocket, &SearchAddSay })
+        criterion->clear();
+}

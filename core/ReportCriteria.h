@@ -8,7 +8,7 @@
 extern QString ReportDateFrom; // "YYYY-MM-DD"
 extern QString ReportDateTo;
 extern QString SearchBillKind; // "Z" formal bills, "Q" all, "C" drafts
-extern QString SearchShop;     // EnterpriseShop.EnterpriseID as text; empty for every shop
+extern QString SearchShop; // EnterpriseShop.EnterpriseID as text; empty for every shop
 extern QString SearchWare;
 extern QString SearchCorp;
 extern QString SearchSRoom;
@@ -19,3 +19,6 @@ extern QString SearchClerk;
 extern QString SearchLister;
 extern QString SearchDocket;
 extern QString SearchAddSay;
+
+// Back to how the program starts: every criterion empty.
+void ClearReportCriteria();

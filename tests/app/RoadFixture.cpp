@@ -2,6 +2,7 @@
 
 #include "app/RegisterSubsystems.h"
 #include "core/KvPanel.h"
+#include "core/ReportCriteria.h"
 #include "core/UntChooseAccount.h"
 #include "core/UntLogin.h"
 #include "core/WindowRegistry.h"
@@ -22,6 +23,9 @@ void RoadTestBase::SetUp()
     for (const QString &className : WindowRegistry::registeredClasses())
         WindowRegistry::unregisterWindow(className);
     RegisterSubsystems();
+    // Each road is a fresh start of the program: no criteria remembered from
+    // an analysis of an earlier road.
+    ClearReportCriteria();
     program = std::make_unique<RoadProgram>(GetParam());
     options.lockFolder = lockDir.path();
     options.splashMilliseconds = 10;

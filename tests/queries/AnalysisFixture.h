@@ -25,10 +25,7 @@ using platform::db::Connection;
 
 inline void ResetReportCriteria()
 {
-    for (QString *global : {&ReportDateFrom, &ReportDateTo, &SearchBillKind, &SearchShop, &SearchWare, &SearchCorp,
-                            &SearchSRoom, &SearchInOutCode, &SearchDept, &SearchMoney, &SearchClerk, &SearchLister,
-                            &SearchDocket, &SearchAddSay})
-        global->clear();
+    ClearReportCriteria();
 }
 
 struct Line
