@@ -1,0 +1,353 @@
+// The money side of the trading week: receipts and payments that settle part
+// of what the partners owe and are owed, an income and an expense bill, and a
+// purchase plan carried out through an order and the purchase made from it.
+// The clerk types them all into their windows; the vouchers, the partner
+// accounts and the execution views are checked against figures this test
+// works out from what it typed.
+
+#include "tests/app/TradingWeek.h"
+
+#include "tests/app/GridTyping.h"
+
+#include "bills/CodeNamePair.h"
+#include "bills/UntBillBase.h"
+#include "bills/UntPlan.h"
+#include "core/KvPanel.h"
+#include "core/UntMain.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/prompt/PromptSeam.h"
+#include "queries/UntQueryBase.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using platform::PromptSeam;
+using road::RoadDriver;
+using namespace week;
+
+namespace {
+
+// A line of a money bill: the account, income or expense item it names and
+// its amount.
+struct MoneyLine
+{
+    QString item;
+    Currency amount;
+};
+
+// A receipt, payment, income or expense bill as the clerk types it.
+struct MoneyBill
+{
+    const char *kind;
+    QString partner;
+    std::vector<MoneyLine> lines;
+    QString account; // the footer's account of income and expense bills
+    Currency total() const
+    {
+        Currency sum;
+        for (const MoneyLine &line : lines)
+            sum += line.amount;
+        return sum;
+    }
+};
+
+// The head, then each line (F4 starts the next) with its item and amount,
+// then the footer's account and the amount it pays or receives; 保 存.
+void typeMoneyBill(TFrmBillBase &window, const MoneyBill &bill, QStringList &savedNumbers)
+{
+    typeHeadCode(window.UnitPair, bill.partner);
+    typeHeadCode(window.ClerkPair, QStringLiteral("zhang"));
+    const QString itemField = QLatin1String(bill.kind).endsWith(QLatin1String("KD")) ? QStringLiteral("InOutMode")
+                                                                                     : QStringLiteral("Subject");
+    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    for (size_t i = 0; i < bill.lines.size(); ++i) {
+        if (i > 0)
+            road::pressKey(Qt::Key_F4);
+        const int row = window.Lines().recNo();
+        typeIntoCell(window.DBGrid1, row, itemField, bill.lines[i].item);
+        typeIntoCell(window.DBGrid1, row, QStringLiteral("PaymentAndTax"), bill.lines[i].amount.toString(2));
+    }
+    if (!bill.account.isEmpty()) {
+        typeHeadCode(window.InoutPair, bill.account);
+        typeIntoEdit(window.Edit_MoneySum, bill.total().toString(2));
+    }
+    savedNumbers << window.Edit_ListNo->text();
+    QTest::mouseClick(window.Pane80, Qt::LeftButton); // 保 存
+    if (window.isVisible())
+        window.close();
+}
+
+// A purchase plan of one ware: its planned quantity and price.
+void typePlan(TFrmPlan &window, const TypedLine &line, QStringList &savedNumbers)
+{
+    typeHeadCode(window.ClerkPair, QStringLiteral("zhang"));
+    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    const int row = window.Lines().recNo();
+    typeIntoCell(window.DBGrid1, row, QStringLiteral("WareCode"), line.ware);
+    typeIntoCell(window.DBGrid1, row, QStringLiteral("FactNumber"), QString::number(line.quantity));
+    typeIntoCell(window.DBGrid1, row, QStringLiteral("Price"), line.price.toString(2));
+    savedNumbers << window.Edit_ListNo->text();
+    QTest::mouseClick(window.Pane80, Qt::LeftButton); // 保 存
+    if (window.isVisible())
+        window.close();
+}
+
+// What an execution window shows for its one line: the ordered or planned
+// quantity and what later bills carried out.
+struct Executed
+{
+    int rows = -1;
+    double base = -1;
+    double done = -1;
+};
+
+} // namespace
+
+TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
+{
+    RoadDriver driver(600000);
+    driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
+    driver.answerQuestion(QStringLiteral("单据过帐后，期初数据不允许修改！继续吗？"));
+    driver.answerQuestion(QStringLiteral("在生成凭证前，请到查询中查看库存状况！"));
+    driver.answerQuestion(QStringLiteral("凭证已生成完毕！"));
+    logInAsAdministrator(driver);
+    platform::db::Connection &db = program->accountSet();
+    // The shop's income and expense items, each booked on its own subject.
+    db.exec(QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName, SubjectCode) VALUES "
+                           "('Income', '01', '租金收入', '5102'), ('Cost', '01', '运输费', '5501'), "
+                           "('Cost', '02', '办公费', '5502')"));
+
+    // The plan asks for 8 of M01; the order made from it takes 6, and the
+    // purchase made from the order takes those 6. Orders and plans share
+    // their numbers (both are number 1), so only the kind of the source
+    // tells the plan's own execution from the order's.
+    const TypedLine planned { QStringLiteral("M01"), 8, M("10") };
+    const TypedLine ordered { QStringLiteral("M01"), 6, M("10") };
+    const std::vector<Bill> goods {
+        { "CGDD", QStringLiteral("S01"), QString(), { ordered }, QString(), 1 },
+        { "JHD", QStringLiteral("S01"), QStringLiteral("01"), { ordered }, QString(), 1 },
+        { "JHD", QStringLiteral("S02"), QStringLiteral("01"),
+            { { QStringLiteral("M01"), 4, M("12") }, { QStringLiteral("F01"), 10, M("8") } }, QStringLiteral("01") },
+        { "XSD", QStringLiteral("C01"), QStringLiteral("01"), { { QStringLiteral("M01"), 5, M("20") } }, QString() },
+        { "XSD", QStringLiteral("C02"), QStringLiteral("01"), { { QStringLiteral("F01"), 4, M("15") } },
+            QStringLiteral("01") },
+    };
+    // Cash is payment way 01, the bank 02; the customers pay part of what
+    // they owe, the shop pays part of what it owes.
+    const std::vector<MoneyBill> money {
+        { "SKD", QStringLiteral("C01"), { { QStringLiteral("01"), M("150") }, { QStringLiteral("02"), M("100") } } },
+        { "SKD", QStringLiteral("C02"), { { QStringLiteral("01"), M("120") } } },
+        { "FKD", QStringLiteral("S01"), { { QStringLiteral("02"), M("300") } } },
+        { "FKD", QStringLiteral("S02"), { { QStringLiteral("01"), M("50") } } },
+        { "QTSRD", QStringLiteral("C02"), { { QStringLiteral("01"), M("80") } }, QStringLiteral("01") },
+        { "YBFYD", QStringLiteral("S02"), { { QStringLiteral("01"), M("100") }, { QStringLiteral("02"), M("50") } },
+            QStringLiteral("01") },
+    };
+
+    QStringList savedNumbers;
+    driver.onWindow(QStringLiteral("TFrmPlan"),
+        [&](QWidget *window) { typePlan(*static_cast<TFrmPlan *>(window), planned, savedNumbers); });
+    const Bill *typing = nullptr;
+    for (const Bill &bill : goods)
+        driver.onWindow(billWindowOf(bill.kind),
+            [&](QWidget *window) { typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers); });
+    const MoneyBill *typingMoney = nullptr;
+    for (const MoneyBill &bill : money)
+        driver.onWindow(billWindowOf(bill.kind),
+            [&](QWidget *window) { typeMoneyBill(*static_cast<TFrmBillBase *>(window), *typingMoney, savedNumbers); });
+
+    QStringList converted;
+    driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
+
+    // The partner accounts: one row per partner with what it owes and is owed.
+    std::map<QString, Currency> balances;
+    driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
+        const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
+        road::waitUntil([&] { return model->rowCount() >= 4; }, 5000);
+        const int name = columnTitled(model, QStringLiteral("单位名称"));
+        const int receivable = columnTitled(model, QStringLiteral("应收款"));
+        const int payable = columnTitled(model, QStringLiteral("应付款"));
+        for (int row = 0; row < model->rowCount(); ++row)
+            balances[model->data(model->index(row, name)).toString().trimmed()]
+                = Currency::fromDouble(cellNumber(model, row, receivable) - cellNumber(model, row, payable));
+        window->close();
+    });
+
+    // The collections, the other income and the expenses: the totals line
+    // under each list.
+    std::map<int, QString> totalsLine;
+    for (const int mode : { 0, 1, 2 })
+        driver.onWindow(QStringLiteral("TFrmStockFind"), [&totalsLine, mode](QWidget *window) {
+            QLabel *totals = static_cast<TFrmQueryBase *>(window)->PanelM;
+            road::waitUntil([&] { return !totals->text().isEmpty(); }, 5000);
+            totalsLine[mode] = totals->text();
+            window->close();
+        });
+
+    // The execution windows, each with its titles of the base and the
+    // executed quantity.
+    struct ExecutionView
+    {
+        const char *formKind;
+        const char *baseTitle;
+        const char *doneTitle;
+    };
+    const std::vector<ExecutionView> views {
+        { "StockIndentPlanQuery", "计划数量", "订单数量" },
+        { "StockPlanQuery", "计划数量", "采购数量" },
+        { "StockIndentQuery", "订单数量", "采购数量" },
+    };
+    std::map<QString, Executed> executed;
+    const ExecutionView *reading = nullptr;
+    for (size_t i = 0; i < views.size(); ++i)
+        driver.onWindow(QStringLiteral("TFrmIndentPlanQuery"), [&](QWidget *window) {
+            const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
+            road::waitUntil([&] { return model->rowCount() > 0; }, 5000);
+            Executed &seen = executed[QString::fromLatin1(reading->formKind)];
+            seen.rows = model->rowCount();
+            if (seen.rows > 0) {
+                seen.base = cellNumber(model, 0, columnTitled(model, QString::fromUtf8(reading->baseTitle)));
+                seen.done = cellNumber(model, 0, columnTitled(model, QString::fromUtf8(reading->doneTitle)));
+            }
+            window->close();
+        });
+
+    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+        auto *main = static_cast<TFrmMain *>(window);
+        driver.leaveOpen(main);
+        openFromMenu(main, QStringLiteral("TFrmPlan"), QStringLiteral("BillListType=CGJHD"));
+        for (const Bill &bill : goods) {
+            typing = &bill;
+            const QString kind = QString::fromLatin1(bill.kind);
+            openFromMenu(main, billWindowOf(bill.kind), QStringLiteral("BillListType=") + kind);
+            if (kind == QLatin1String("CGDD"))
+                continue; // an order moves neither goods nor money
+            const bool purchase = kind == QLatin1String("JHD");
+            Currency net;
+            for (const TypedLine &line : bill.lines) {
+                net += line.net();
+                if (purchase) {
+                    receive(bill.room, line);
+                    continue;
+                }
+                costOfSales += issue(bill.room, line, line.ware == QLatin1String("F01"));
+                revenue += line.gross();
+            }
+            const Currency paid = bill.payWay.isEmpty() ? Currency() : net;
+            owed[bill.partner] += purchase ? paid - net : net - paid;
+            cash += purchase ? -paid : paid;
+            expectStock(bill.kind);
+        }
+        for (const MoneyBill &bill : money) {
+            typingMoney = &bill;
+            openFromMenu(main, billWindowOf(bill.kind), QStringLiteral("BillListType=") + QLatin1String(bill.kind));
+        }
+        openFromMenu(main, QStringLiteral("TFrmCreateVoucher"));
+        openFromMenu(main, QStringLiteral("TFrmStockFind"), QStringLiteral("FormMode=5"));
+        for (const char *mode : { "FormMode=0", "FormMode=1", "FormMode=2" })
+            openFromMenu(main, QStringLiteral("TFrmStockFind"), QLatin1String(mode));
+        for (const ExecutionView &view : views) {
+            reading = &view;
+            openFromMenu(main, QStringLiteral("TFrmIndentPlanQuery"),
+                QStringLiteral("FormKind=") + QLatin1String(view.formKind));
+        }
+        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
+        main->close();
+    });
+
+    const qint64 logBefore = program->errorLogSize();
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_FALSE(driver.gaveUp());
+    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    EXPECT_EQ(savedNumbers,
+        (QStringList { "CGJHD0000000001", "CGDD0000000001", "JHD0000000001", "JHD0000000002", "XSD0000000001",
+            "XSD0000000002", "SKD0000000001", "SKD0000000002", "FKD0000000001", "FKD0000000002", "QTSRD0000000001",
+            "YBFYD0000000001" }));
+    EXPECT_EQ(converted, (QStringList { "XSD", "YBFYD", "QTSRD", "JHD", "SKD", "FKD" }));
+
+    // What the money bills moved, by the account each line names. Income
+    // and expense bills are settled in full through their footer's account.
+    Currency bank, income, freight, office;
+    // Collected from customers: the sales paid on the bill and the receipts.
+    Currency collected;
+    for (const Bill &bill : goods)
+        if (QLatin1String(bill.kind) == QLatin1String("XSD") && !bill.payWay.isEmpty())
+            for (const TypedLine &line : bill.lines)
+                collected += line.net();
+    for (const MoneyBill &bill : money) {
+        const QLatin1String kind(bill.kind);
+        if (kind == QLatin1String("SKD") || kind == QLatin1String("FKD")) {
+            const bool received = kind == QLatin1String("SKD");
+            if (received)
+                collected += bill.total();
+            for (const MoneyLine &line : bill.lines) {
+                Currency &account = line.item == QLatin1String("01") ? cash : bank;
+                account += received ? line.amount : -line.amount;
+            }
+            // A customer owes less, the shop owes a supplier less.
+            owed[bill.partner] += received ? -bill.total() : bill.total();
+        } else if (kind == QLatin1String("QTSRD")) {
+            cash += bill.total();
+            income += bill.total();
+        } else {
+            cash -= bill.total();
+            for (const MoneyLine &line : bill.lines)
+                (line.item == QLatin1String("01") ? freight : office) += line.amount;
+        }
+    }
+
+    expectVouchersBalance();
+    Currency receivable, payable;
+    for (const auto &[partner, amount] : owed) {
+        const Currency thisWeek = amount - opening.at(partner);
+        if (partner.startsWith(u'C'))
+            receivable += thisWeek;
+        else
+            payable -= thisWeek;
+    }
+    EXPECT_EQ(subjectBalance("1001"), cash.toString()) << "cash = received - paid";
+    EXPECT_EQ(subjectBalance("1002"), bank.toString()) << "bank = received - paid through the bank";
+    EXPECT_EQ(subjectBalance("1131"), receivable.toString()) << "receivable = what customers still owe";
+    EXPECT_EQ(subjectBalance("2121"), (-payable).toString()) << "payable = what is still owed to suppliers";
+    EXPECT_EQ(subjectBalance("5102"), (-income).toString()) << "the income item's subject";
+    EXPECT_EQ(subjectBalance("5501"), freight.toString()) << "the freight item's subject";
+    EXPECT_EQ(subjectBalance("5502"), office.toString()) << "the office item's subject";
+    EXPECT_EQ(subjectBalance("1133"), Currency().toString()) << "the income was received in full";
+    EXPECT_EQ(subjectBalance("2181"), Currency().toString()) << "the expenses were paid in full";
+    EXPECT_EQ(subjectBalance("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
+    EXPECT_EQ(subjectBalance("5401"), costOfSales.toString()) << "cost of sales = the cost of the sold lines";
+    EXPECT_EQ(subjectBalance("5101"), (-revenue).toString());
+
+    // Partner balances = opening + bills - payments, per partner.
+    const std::map<QString, QString> names { { QStringLiteral("C01"), QStringLiteral("仁和大药房") },
+        { QStringLiteral("C02"), QStringLiteral("百姓大药房") },
+        { QStringLiteral("S01"), QStringLiteral("华东医药供应站") },
+        { QStringLiteral("S02"), QStringLiteral("康泰医药公司") } };
+    for (const auto &[partner, amount] : owed)
+        EXPECT_EQ(balances[names.at(partner)].toString(), amount.toString()) << partner.toStdString();
+
+    EXPECT_EQ(totalsLine[0], QStringLiteral("合计金额：  ") + collected.toString(2));
+    EXPECT_EQ(
+        totalsLine[1], QStringLiteral("增加金额：  ") + income.toString(2) + QStringLiteral("      减少金额：  0.00"));
+    EXPECT_EQ(totalsLine[2],
+        QStringLiteral("增加金额：  ") + (freight + office).toString(2) + QStringLiteral("      减少金额：  0.00"));
+
+    // The plan is carried out by the order made from it; the purchase made
+    // from the order executes the order, not the plan of the same number.
+    const auto expectExecuted = [&](const char *formKind, double base, double done) {
+        const Executed &seen = executed[QString::fromLatin1(formKind)];
+        EXPECT_EQ(seen.rows, 1) << formKind;
+        EXPECT_EQ(seen.base, base) << formKind;
+        EXPECT_EQ(seen.done, done) << formKind;
+    };
+    expectExecuted("StockIndentPlanQuery", planned.quantity, ordered.quantity);
+    expectExecuted("StockPlanQuery", planned.quantity, 0);
+    expectExecuted("StockIndentQuery", ordered.quantity, ordered.quantity);
+}
