@@ -80,6 +80,30 @@ const ReturnedKind *returnedKindOf(const QString &kind)
     return nullptr;
 }
 
+// A kind that moves no stock but sells goods that left a room earlier on
+// the bill it names: a lent-goods sale, a consignment's settlement. Its cost
+// is what the goods left with.
+struct SoldKind
+{
+    const char *kind;
+    const char *table;
+    const char *sourceKind;
+};
+
+const SoldKind SoldKinds[] = {
+    { "JCZXSD", "BorrowLoan", "JCD" },
+    { "WTJSD", "Trust", "WTDXD" },
+};
+
+const SoldKind *soldKindOf(const QString &kind)
+{
+    for (const SoldKind &sold : SoldKinds) {
+        if (kind == QLatin1String(sold.kind))
+            return &sold;
+    }
+    return nullptr;
+}
+
 Currency sourceUnitCost(Connection &db, const char *table, const char *kind, const LedgerLine &line)
 {
     if (line.sourceNo == 0)
@@ -293,9 +317,8 @@ void CostPostedLine(Connection &db, LedgerLine &line, WareCostMethod method, con
             costReturnedLine(db, line, *returned, q, r);
         return;
     }
-    // A lent-goods sale moves no stock; its cost is the lending bill's.
-    if (line.listType == QLatin1String("JCZXSD") && RoundMoney(line.cost, r).isZero()) {
-        line.costPrice = RoundMoney(sourceUnitCost(db, "BorrowLoan", "JCD", line), r);
+    if (const SoldKind *sold = soldKindOf(line.listType); sold && RoundMoney(line.cost, r).isZero()) {
+        line.costPrice = RoundMoney(sourceUnitCost(db, sold->table, sold->sourceKind, line), r);
         line.cost = MoneyTimes(line.costPrice, q, r);
         line.costedByPosting = true;
     }
@@ -303,11 +326,21 @@ void CostPostedLine(Connection &db, LedgerLine &line, WareCostMethod method, con
 
 void RecordParcelDraws(Connection &db, int lineId, const std::vector<ParcelTake> &draws)
 {
-    for (const ParcelTake &take : draws)
-        db.exec(QStringLiteral("INSERT INTO ParcelDraw (LineId, ParcelTable, ParcelId, Numb) VALUES (?, ?, ?, ?) "
-                               "ON CONFLICT (LineId, ParcelTable, ParcelId) DO UPDATE SET "
-                               "Numb = ParcelDraw.Numb + excluded.Numb"),
-            { lineId, take.table, take.id, take.quantity });
+    if (draws.empty())
+        return;
+    // A line draws each parcel once, so one statement holds all its draws;
+    // a cost repair that draws for the line again adds to them.
+    QStringList rows;
+    QVariantList values;
+    for (const ParcelTake &take : draws) {
+        rows << QStringLiteral("(?, ?, ?, ?)");
+        values << lineId << take.table << take.id << take.quantity;
+    }
+    db.exec(QStringLiteral(
+                "INSERT INTO ParcelDraw (LineId, ParcelTable, ParcelId, Numb) VALUES %1 "
+                "ON CONFLICT (LineId, ParcelTable, ParcelId) DO UPDATE SET Numb = ParcelDraw.Numb + excluded.Numb")
+                .arg(rows.join(u',')),
+        values);
 }
 
 void GiveBackParcelDraws(Connection &db, int lineId)
