@@ -256,21 +256,20 @@ void CheckPostedStock(Connection &db, const PostedLines &lines, bool negativeSto
         held[key] += quantity.isNull() ? 0.0 : quantity.toDouble();
     };
     ForEachKeyChunk(wares, [&](const QString &marks, const QVariantList &params) {
-        for (const auto &row :
-            db.select(
+        for (const QVariantList &row :
+            db.rowValues(
                 QStringLiteral("SELECT WareCode, StorageCode, Numb FROM TblNearCost WHERE WareCode IN (%1)").arg(marks),
                 params))
-            sumInto(QStringLiteral("R") + row.value(0).toString() + QChar(0) + keyText(row.value(1).toString()),
-                row.value(2));
+            sumInto(QStringLiteral("R") + row.at(0).toString() + QChar(0) + keyText(row.at(1).toString()), row.at(2));
     });
     ForEachKeyChunk(parcelIds, [&](const QString &marks, const QVariantList &params) {
         QVariantList ids;
         for (const QVariant &id : params)
             ids << id.toInt();
-        for (const auto &row :
-            db.select(QStringLiteral("SELECT WareCode, Id, LNumb FROM WareComeList WHERE Id IN (%1)").arg(marks), ids))
-            sumInto(QStringLiteral("P") + row.value(0).toString() + QChar(0) + QString::number(row.value(1).toInt()),
-                row.value(2));
+        for (const QVariantList &row : db.rowValues(
+                 QStringLiteral("SELECT WareCode, Id, LNumb FROM WareComeList WHERE Id IN (%1)").arg(marks), ids))
+            sumInto(
+                QStringLiteral("P") + row.at(0).toString() + QChar(0) + QString::number(row.at(1).toInt()), row.at(2));
     });
     for (const Need &need : needs) {
         const QString key = need.parcelId != 0

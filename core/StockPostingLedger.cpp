@@ -246,10 +246,11 @@ struct LedgerPosting::Private
             QVariantList params;
             for (size_t i = from; i < to; ++i)
                 params << rooms[i].ware << rooms[i].room << rooms[i].quantity << rooms[i].amount.toVariant();
-            db.exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) VALUES %1 "
-                                   "ON CONFLICT (WareCode, StorageCode) DO UPDATE SET "
-                                   "Numb = TblNearCost.Numb + excluded.Numb, Cost = TblNearCost.Cost + excluded.Cost")
-                        .arg(rowMarks(int(to - from), QStringLiteral("(?, ?, ?, 0, ?)"))),
+            db.rowValues(
+                QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) VALUES %1 "
+                               "ON CONFLICT (WareCode, StorageCode) DO UPDATE SET "
+                               "Numb = TblNearCost.Numb + excluded.Numb, Cost = TblNearCost.Cost + excluded.Cost")
+                    .arg(rowMarks(int(to - from), QStringLiteral("(?, ?, ?, 0, ?)"))),
                 params);
         }
     }
@@ -263,11 +264,12 @@ struct LedgerPosting::Private
                 const BatchMove &b = batches[i];
                 params << b.ware << b.room << b.batchNo << b.productDate << b.quantity << b.usefulLife;
             }
-            db.exec(QStringLiteral("INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb, "
-                                   "UsefulLife) VALUES %1 "
-                                   "ON CONFLICT (WareCode, StorageCode, BatchNo, ProductDate) DO UPDATE SET "
-                                   "Numb = StorageBatchTbl.Numb + excluded.Numb, UsefulLife = excluded.UsefulLife")
-                        .arg(rowMarks(int(to - from), QStringLiteral("(?, ?, ?, ?, ?, ?)"))),
+            db.rowValues(
+                QStringLiteral("INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb, "
+                               "UsefulLife) VALUES %1 "
+                               "ON CONFLICT (WareCode, StorageCode, BatchNo, ProductDate) DO UPDATE SET "
+                               "Numb = StorageBatchTbl.Numb + excluded.Numb, UsefulLife = excluded.UsefulLife")
+                    .arg(rowMarks(int(to - from), QStringLiteral("(?, ?, ?, ?, ?, ?)"))),
                 params);
         }
     }
@@ -278,9 +280,10 @@ struct LedgerPosting::Private
         // is its value over its quantity; a row whose quantity or cost is 0
         // keeps its last unit cost.
         ForEachKeyChunk(averagedWares, [this](const QString &marks, const QVariantList &params) {
-            db.exec(QStringLiteral("UPDATE TblNearCost SET CostPrice = ROUND(CAST(Cost * 1.0 / Numb AS NUMERIC), 4) "
-                                   "WHERE WareCode IN (%1) AND Numb <> 0 AND Cost <> 0")
-                        .arg(marks),
+            db.rowValues(
+                QStringLiteral("UPDATE TblNearCost SET CostPrice = ROUND(CAST(Cost * 1.0 / Numb AS NUMERIC), 4) "
+                               "WHERE WareCode IN (%1) AND Numb <> 0 AND Cost <> 0")
+                    .arg(marks),
                 params);
         });
     }
@@ -383,10 +386,10 @@ QHash<QString, WareCostMethod> WarePriceMethods(Connection &db, const QStringLis
 {
     QHash<QString, WareCostMethod> methods;
     ForEachKeyChunk(wareCodes, [&](const QString &marks, const QVariantList &params) {
-        for (const auto &row :
-            db.select(
+        for (const QVariantList &row :
+            db.rowValues(
                 QStringLiteral("SELECT WareCode, PriceMethod FROM WareFile WHERE WareCode IN (%1)").arg(marks), params))
-            methods.insert(row.value(0).toString(), WareCostMethodOf(row.value(1).toString()));
+            methods.insert(row.at(0).toString(), WareCostMethodOf(row.at(1).toString()));
     });
     return methods;
 }
