@@ -156,7 +156,8 @@ void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers)
     if (!bill.payWay.isEmpty())
         typeHeadCode(window.InoutPair, bill.payWay);
     if (window.Edit_MoneySum->isVisible())
-        typeIntoEdit(window.Edit_MoneySum, bill.payWay.isEmpty() ? QStringLiteral("0") : net.toString(2));
+        typeIntoEdit(window.Edit_MoneySum,
+            bill.payWay.isEmpty() ? QStringLiteral("0") : (bill.paid.isEmpty() ? net.toString(2) : bill.paid));
     savedNumbers << window.Edit_ListNo->text();
     QTest::mouseClick(window.Pane80, Qt::LeftButton); // 保 存
     if (window.isVisible())

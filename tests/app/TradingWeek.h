@@ -57,6 +57,7 @@ struct Bill
     std::vector<TypedLine> lines;
     QString payWay; // empty: nothing paid with the bill
     int sourceNo = 0; // the order the lines are copied from
+    QString paid; // typed over the total: the part paid with the bill
 };
 
 // The ledger of one ware in one room as the test keeps it from what was

@@ -48,6 +48,7 @@ struct MoneyBill
     QString partner;
     std::vector<MoneyLine> lines;
     QString account; // the footer's account of income and expense bills
+    Currency paid; // what that account pays or receives of the total
     Currency total() const
     {
         Currency sum;
@@ -75,7 +76,7 @@ void typeMoneyBill(TFrmBillBase &window, const MoneyBill &bill, QStringList &sav
     }
     if (!bill.account.isEmpty()) {
         typeHeadCode(window.InoutPair, bill.account);
-        typeIntoEdit(window.Edit_MoneySum, bill.total().toString(2));
+        typeIntoEdit(window.Edit_MoneySum, bill.paid.toString(2)); // typed over the total
     }
     savedNumbers << window.Edit_ListNo->text();
     QTest::mouseClick(window.Pane80, Qt::LeftButton); // 保 存
@@ -132,8 +133,10 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     const std::vector<Bill> goods {
         { "CGDD", QStringLiteral("S01"), QString(), { ordered }, QString(), 1 },
         { "JHD", QStringLiteral("S01"), QStringLiteral("01"), { ordered }, QString(), 1 },
+        // 128 bought, 100 of it paid with the bill.
         { "JHD", QStringLiteral("S02"), QStringLiteral("01"),
-            { { QStringLiteral("M01"), 4, M("12") }, { QStringLiteral("F01"), 10, M("8") } }, QStringLiteral("01") },
+            { { QStringLiteral("M01"), 4, M("12") }, { QStringLiteral("F01"), 10, M("8") } }, QStringLiteral("01"), 0,
+            QStringLiteral("100") },
         { "XSD", QStringLiteral("C01"), QStringLiteral("01"), { { QStringLiteral("M01"), 5, M("20") } }, QString() },
         { "XSD", QStringLiteral("C02"), QStringLiteral("01"), { { QStringLiteral("F01"), 4, M("15") } },
             QStringLiteral("01") },
@@ -145,11 +148,15 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
         { "SKD", QStringLiteral("C02"), { { QStringLiteral("01"), M("120") } } },
         { "FKD", QStringLiteral("S01"), { { QStringLiteral("02"), M("300") } } },
         { "FKD", QStringLiteral("S02"), { { QStringLiteral("01"), M("50") } } },
-        { "QTSRD", QStringLiteral("C02"), { { QStringLiteral("01"), M("80") } }, QStringLiteral("01") },
+        // Part of the income is still to come, part of the expenses still to
+        // be paid: the rest stays on other receivables and other payables,
+        // not on the partners' trading accounts.
+        { "QTSRD", QStringLiteral("C02"), { { QStringLiteral("01"), M("80") } }, QStringLiteral("01"), M("50") },
         { "YBFYD", QStringLiteral("S02"), { { QStringLiteral("01"), M("100") }, { QStringLiteral("02"), M("50") } },
-            QStringLiteral("01") },
+            QStringLiteral("01"), M("120") },
     };
 
+    Currency collected; // from customers: with the sales and by receipts
     QStringList savedNumbers;
     driver.onWindow(QStringLiteral("TFrmPlan"),
         [&](QWidget *window) { typePlan(*static_cast<TFrmPlan *>(window), planned, savedNumbers); });
@@ -239,9 +246,13 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
                 costOfSales += issue(bill.room, line, line.ware == QLatin1String("F01"));
                 revenue += line.gross();
             }
-            const Currency paid = bill.payWay.isEmpty() ? Currency() : net;
+            Currency paid;
+            if (!bill.payWay.isEmpty())
+                paid = bill.paid.isEmpty() ? net : Currency::fromString(bill.paid);
             owed[bill.partner] += purchase ? paid - net : net - paid;
             cash += purchase ? -paid : paid;
+            if (!purchase)
+                collected += paid;
             expectStock(bill.kind);
         }
         for (const MoneyBill &bill : money) {
@@ -272,15 +283,9 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
             "YBFYD0000000001" }));
     EXPECT_EQ(converted, (QStringList { "XSD", "YBFYD", "QTSRD", "JHD", "SKD", "FKD" }));
 
-    // What the money bills moved, by the account each line names. Income
-    // and expense bills are settled in full through their footer's account.
-    Currency bank, income, freight, office;
-    // Collected from customers: the sales paid on the bill and the receipts.
-    Currency collected;
-    for (const Bill &bill : goods)
-        if (QLatin1String(bill.kind) == QLatin1String("XSD") && !bill.payWay.isEmpty())
-            for (const TypedLine &line : bill.lines)
-                collected += line.net();
+    // What the money bills moved, by the account each line names; income
+    // and expense bills through their footer's account.
+    Currency bank, income, freight, office, incomeToCome, expensesToPay;
     for (const MoneyBill &bill : money) {
         const QLatin1String kind(bill.kind);
         if (kind == QLatin1String("SKD") || kind == QLatin1String("FKD")) {
@@ -294,10 +299,12 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
             // A customer owes less, the shop owes a supplier less.
             owed[bill.partner] += received ? -bill.total() : bill.total();
         } else if (kind == QLatin1String("QTSRD")) {
-            cash += bill.total();
+            cash += bill.paid;
             income += bill.total();
+            incomeToCome += bill.total() - bill.paid;
         } else {
-            cash -= bill.total();
+            cash -= bill.paid;
+            expensesToPay += bill.total() - bill.paid;
             for (const MoneyLine &line : bill.lines)
                 (line.item == QLatin1String("01") ? freight : office) += line.amount;
         }
@@ -319,8 +326,8 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     EXPECT_EQ(subjectBalance("5102"), (-income).toString()) << "the income item's subject";
     EXPECT_EQ(subjectBalance("5501"), freight.toString()) << "the freight item's subject";
     EXPECT_EQ(subjectBalance("5502"), office.toString()) << "the office item's subject";
-    EXPECT_EQ(subjectBalance("1133"), Currency().toString()) << "the income was received in full";
-    EXPECT_EQ(subjectBalance("2181"), Currency().toString()) << "the expenses were paid in full";
+    EXPECT_EQ(subjectBalance("1133"), incomeToCome.toString()) << "the income still to come";
+    EXPECT_EQ(subjectBalance("2181"), (-expensesToPay).toString()) << "the expenses still to be paid";
     EXPECT_EQ(subjectBalance("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
     EXPECT_EQ(subjectBalance("5401"), costOfSales.toString()) << "cost of sales = the cost of the sold lines";
     EXPECT_EQ(subjectBalance("5101"), (-revenue).toString());
