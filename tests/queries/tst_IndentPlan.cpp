@@ -134,6 +134,9 @@ TEST_P(IndentPlanTest, TheWindowListsTheKindsLinesAndFiltersByPartner)
         EXPECT_EQ(window.ColumnTitles().at(3), QStringLiteral("客户"));
         ASSERT_EQ(DM->QryIndentQuery.recordCount(), 1);
         EXPECT_EQ(DM->QryIndentQuery.value(QStringLiteral("FactNumber")).toDouble(), 6);
+        const QAbstractItemModel *lines = window.DBGrid->model();
+        EXPECT_EQ(lines->data(lines->index(0, 1)).toString(), QStringLiteral("0000000007"))
+            << "the order's number in ten digits";
         window.EditCode->setText(QStringLiteral("康泰"));
         window.PanelFindClick();
         EXPECT_EQ(DM->QryIndentQuery.recordCount(), 0);
@@ -150,6 +153,9 @@ TEST_P(IndentPlanTest, TheWindowListsTheKindsLinesAndFiltersByPartner)
         detail.FormShow();
         EXPECT_EQ(DM->QryQueryDetail.recordCount(), 1);
         EXPECT_EQ(detail.windowTitle(), QStringLiteral("销售订单执行明细"));
+        const QAbstractItemModel *bills = detail.DBGrid->model();
+        EXPECT_EQ(bills->data(bills->index(0, 2)).toString(), QStringLiteral("销售单")) << "the kind by its name";
+        EXPECT_EQ(bills->data(bills->index(0, 3)).toString(), QStringLiteral("0000000001"));
         detail.reject();
         window.reject();
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM IndentPlanQuery")).toInt(), 0);
