@@ -16,6 +16,7 @@
 #include "core/UntMain.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/prompt/PromptSeam.h"
+#include "queries/UntIndentPlanQuery.h"
 #include "queries/UntQueryBase.h"
 
 #include <QLabel>
@@ -106,6 +107,7 @@ struct Executed
     int rows = -1;
     double base = -1;
     double done = -1;
+    QStringList bills; // its detail: the kind and number of each bill that carried it out
 };
 
 } // namespace
@@ -221,7 +223,19 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
             if (seen.rows > 0) {
                 seen.base = cellNumber(model, 0, columnTitled(model, QString::fromUtf8(reading->baseTitle)));
                 seen.done = cellNumber(model, 0, columnTitled(model, QString::fromUtf8(reading->doneTitle)));
+                QTest::mouseClick(static_cast<TFrmIndentPlanQuery *>(window)->PanelShow, Qt::LeftButton); // 查看明细
             }
+            window->close();
+        });
+    for (size_t i = 0; i < views.size(); ++i)
+        driver.onWindow(QStringLiteral("TFrmQueryDetail"), [&](QWidget *window) {
+            const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
+            const int kind = columnTitled(model, QStringLiteral("单据名称"));
+            const int number = columnTitled(model, QStringLiteral("单据编号"));
+            for (int row = 0; row < model->rowCount(); ++row)
+                executed[QString::fromLatin1(reading->formKind)].bills
+                    << model->data(model->index(row, kind)).toString().trimmed() + u' '
+                        + QString::number(cellNumber(model, row, number));
             window->close();
         });
 
@@ -348,13 +362,14 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
 
     // The plan is carried out by the order made from it; the purchase made
     // from the order executes the order, not the plan of the same number.
-    const auto expectExecuted = [&](const char *formKind, double base, double done) {
+    const auto expectExecuted = [&](const char *formKind, double base, double done, const QStringList &bills) {
         const Executed &seen = executed[QString::fromLatin1(formKind)];
         EXPECT_EQ(seen.rows, 1) << formKind;
         EXPECT_EQ(seen.base, base) << formKind;
         EXPECT_EQ(seen.done, done) << formKind;
+        EXPECT_EQ(seen.bills, bills) << formKind;
     };
-    expectExecuted("StockIndentPlanQuery", planned.quantity, ordered.quantity);
-    expectExecuted("StockPlanQuery", planned.quantity, 0);
-    expectExecuted("StockIndentQuery", ordered.quantity, ordered.quantity);
+    expectExecuted("StockIndentPlanQuery", planned.quantity, ordered.quantity, { QStringLiteral("采购订单 1") });
+    expectExecuted("StockPlanQuery", planned.quantity, 0, {});
+    expectExecuted("StockIndentQuery", ordered.quantity, ordered.quantity, { QStringLiteral("进货单 1") });
 }
