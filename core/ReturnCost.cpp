@@ -2,6 +2,7 @@
 
 #include "core/BillEngine.h"
 #include "core/BillKinds.h"
+#include "core/StockCosting.h"
 #include "core/StockPostingLedger.h"
 #include "core/UntDm.h"
 #include "platform/app/AppError.h"
@@ -152,9 +153,11 @@ void priceOutgoingLine(Connection &db, LedgerPosting &ledger, const platform::db
             continue; // an exhausted parcel has nothing to give
         const double given = need <= left ? need : left;
         const Currency price = RoundMoney(Currency::fromVariant(parcel.value(3)), r);
+        const QString parcelTable = checkedTable(parcel.value(1));
         db.exec(QStringLiteral("UPDATE %1 SET OutNumber = COALESCE(OutNumber, 0) + ? WHERE WareCode = ? AND Id = ?")
-                    .arg(checkedTable(parcel.value(1))),
+                    .arg(parcelTable),
                 {given, ware, parcel.value(0).toInt()});
+        RecordParcelDraws(db, id, {{parcelTable, parcel.value(0).toInt(), given}});
         total += MoneyTimes(price, given, r);
         need = RoundQty(need - given, r);
     }

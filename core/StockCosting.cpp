@@ -93,7 +93,7 @@ Currency sourceUnitCost(Connection &db, const char *table, const char *kind, con
 
 // Draws q from the parcels of the room, oldest (or newest) first; what they
 // do not hold is costed at the room's last unit cost.
-Currency costFromParcels(Connection &db, const LedgerLine &line, double q, bool newestFirst, const LineRounding &r)
+Currency costFromParcels(Connection &db, LedgerLine &line, double q, bool newestFirst, const LineRounding &r)
 {
     const QString room = outRoomOf(line);
     const auto parcels = db.select(QStringLiteral("SELECT Id, TblName, LNumb, ExTaxPrice FROM WareComeList "
@@ -109,9 +109,11 @@ Currency costFromParcels(Connection &db, const LedgerLine &line, double q, bool 
         if (left <= 0)
             continue;
         const double given = need <= left ? need : left;
+        const QString table = checkedTable(parcel.value(1).toString());
         db.exec(QStringLiteral("UPDATE %1 SET OutNumber = COALESCE(OutNumber, 0) + ? WHERE WareCode = ? AND Id = ?")
-                    .arg(checkedTable(parcel.value(1).toString())),
+                    .arg(table),
             { given, line.wareCode, parcel.value(0).toInt() });
+        line.draws.push_back({ table, parcel.value(0).toInt(), given });
         total += MoneyTimes(RoundMoney(Currency::fromVariant(parcel.value(3)), r), given, r);
         need = RoundQty(need - given, r);
     }
@@ -271,4 +273,24 @@ void CostPostedLine(Connection &db, LedgerLine &line, WareCostMethod method, con
         line.cost = MoneyTimes(line.costPrice, q, r);
         line.costedByPosting = true;
     }
+}
+
+void RecordParcelDraws(Connection &db, int lineId, const std::vector<ParcelTake> &draws)
+{
+    for (const ParcelTake &take : draws)
+        db.exec(QStringLiteral("INSERT INTO ParcelDraw (LineId, ParcelTable, ParcelId, Numb) VALUES (?, ?, ?, ?) "
+                               "ON CONFLICT (LineId, ParcelTable, ParcelId) DO UPDATE SET "
+                               "Numb = ParcelDraw.Numb + excluded.Numb"),
+            { lineId, take.table, take.id, take.quantity });
+}
+
+void GiveBackParcelDraws(Connection &db, int lineId)
+{
+    for (const auto &row : db.select(
+             QStringLiteral("SELECT ParcelTable, ParcelId, Numb FROM ParcelDraw WHERE LineId = ? ORDER BY ParcelId"),
+             { lineId }))
+        db.exec(QStringLiteral("UPDATE %1 SET OutNumber = COALESCE(OutNumber, 0) - ? WHERE Id = ?")
+                    .arg(checkedTable(row.value(0).toString())),
+            { row.value(2).toDouble(), row.value(1).toInt() });
+    db.exec(QStringLiteral("DELETE FROM ParcelDraw WHERE LineId = ?"), { lineId });
 }

@@ -31,3 +31,10 @@ void CheckPostedStock(
 // transfer at the same price enters the receiving room at that cost.
 void CostPostedLine(
     platform::db::Connection &db, LedgerLine &line, WareCostMethod method, const LineRounding &rounding);
+
+// Keeps what a posted line drew from each parcel, under the line's id.
+void RecordParcelDraws(platform::db::Connection &db, int lineId, const std::vector<ParcelTake> &draws);
+
+// Gives back to its parcels what a posted line drew from them, as when its
+// goods come back whole; a line that drew nothing gives nothing back.
+void GiveBackParcelDraws(platform::db::Connection &db, int lineId);

@@ -97,6 +97,7 @@ void PostStockLedger(DataSet &lines, int postDraftFlag)
         if (posted > 0) {
             writeCost(lines, posting.line(index));
             lines.setValue(QStringLiteral("OutNumber"), 0.0);
+            RecordParcelDraws(db, nextId, posting.line(index).draws);
             lines.setValue(QStringLiteral("Id"), nextId++);
         }
         if (postDraftFlag != 1)

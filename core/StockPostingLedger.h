@@ -17,6 +17,15 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+// What an outgoing line took from one parcel.
+struct ParcelTake
+{
+    QString table;
+    int id = 0;
+    double quantity = 0;
+};
 
 // What the posting reads of a line of StockFade, SellFade, Trust or
 // BorrowLoan.
@@ -42,6 +51,7 @@ struct LedgerLine
     platform::Currency costPrice;
     platform::Currency price; // BorrowLoan: the unit price of the amount moved in
     bool costedByPosting = false; // the posting wrote its cost (Cost and CostPrice, or Price and PaymentAndTax)
+    std::vector<ParcelTake> draws; // what costing it drew from the parcels of its room
 };
 
 // What a posting does beyond moving the ledger: cost the lines that carry

@@ -2,6 +2,7 @@
 
 #include "core/BillEngine.h"
 #include "core/BillKinds.h"
+#include "core/StockCosting.h"
 #include "core/StockPosting.h"
 #include "core/StockPostingLedger.h"
 
@@ -23,32 +24,33 @@ struct CopyColumns
 CopyColumns copyColumnsOf(const QString &table)
 {
     if (table == QLatin1String("PlanList"))
-        return {"PlanNumber, FactNumber, PaymentAndTax",
-                "ListType, HappenDate, WareType, PlanDept, PlanClerk, StartDate, EndDate, AddSay, WareCode, Address, "
-                "StockNumber, Price, PlanUnit, Clerk, Remark, Lister, Checker, Sign, UnitSign, ListDocPre"};
+        return { "PlanNumber, FactNumber, PaymentAndTax",
+            "ListType, HappenDate, WareType, PlanDept, PlanClerk, StartDate, EndDate, AddSay, WareCode, Address, "
+            "StockNumber, Price, PlanUnit, Clerk, Remark, Lister, Checker, Sign, UnitSign, ListDocPre" };
     if (table == QLatin1String("Indent"))
-        return {"Numb, AgioSum, AgioMoney, PaymentForGoods, Tax, PaymentAndTax, CameNumber",
-                "ListType, SourceNo, HappenDate, Unit, Dept, Clerk, MoneyType, Rate, AddSay, WareCode, Address, "
-                "IncTaxPrice, ExTaxPrice, AgioRate, AgioPrice, TaxRate, CameDate, Remark, ValidDate, Lister, Checker, "
-                "Sign, PLSign, UnitSign, ListDocPre, BatchNumb, UsefulLife"};
+        return { "Numb, AgioSum, AgioMoney, PaymentForGoods, Tax, PaymentAndTax, CameNumber",
+            "ListType, SourceNo, HappenDate, Unit, Dept, Clerk, MoneyType, Rate, AddSay, WareCode, Address, "
+            "IncTaxPrice, ExTaxPrice, AgioRate, AgioPrice, TaxRate, CameDate, Remark, ValidDate, Lister, Checker, "
+            "Sign, PLSign, UnitSign, ListDocPre, BatchNumb, UsefulLife" };
     if (table == QLatin1String("BorrowLoan"))
-        return {"Numb, PaymentAndTax, Cost, OutNumber",
-                "ListType, SourceNo, HappenDate, HappenTime, Unit, Dept, Clerk, ComeStorageCode, OutStorageCode, "
-                "MoneyType, Rate, AddSay, WareCode, Address, ValidDate, Price, Remark, Lister, Checker, Sign, BatchNo, "
-                "CostPrice, UnitSign, ListDocPre, BatchNumb, UsefulLife"};
+        return { "Numb, PaymentAndTax, Cost, OutNumber",
+            "ListType, SourceNo, HappenDate, HappenTime, Unit, Dept, Clerk, ComeStorageCode, OutStorageCode, "
+            "MoneyType, Rate, AddSay, WareCode, Address, ValidDate, Price, Remark, Lister, Checker, Sign, BatchNo, "
+            "PTblName, CostPrice, UnitSign, ListDocPre, BatchNumb, UsefulLife" };
     if (table == QLatin1String("Getpayment"))
-        return {"PaymentAndTax",
-                "ListType, HappenDate, PayType, SourceNo, Unit, Dept, Clerk, MoneyType, Rate, AddSay, InOutMode, Remark, "
-                "Lister, Checker, Sign, UnitSign, ListDocPre"};
+        return { "PaymentAndTax",
+            "ListType, HappenDate, PayType, SourceNo, Unit, Dept, Clerk, MoneyType, Rate, AddSay, InOutMode, Remark, "
+            "Lister, Checker, Sign, UnitSign, ListDocPre" };
     if (table == QLatin1String("IncomeCost"))
-        return {"PaymentAndTax, MoneySum",
-                "ListType, SourceNo, HappenDate, HappenTime, Unit, Dept, Clerk, MoneyType, Rate, AddSay, Subject, Remark, "
-                "Lister, Checker, Sign, InOutCode, UnitSign, ListDocPre"};
+        return { "PaymentAndTax, MoneySum",
+            "ListType, SourceNo, HappenDate, HappenTime, Unit, Dept, Clerk, MoneyType, Rate, AddSay, Subject, Remark, "
+            "Lister, Checker, Sign, InOutCode, UnitSign, ListDocPre" };
     // StockFade, SellFade, Trust
-    return {"Numb, AgioSum, AgioMoney, PaymentForGoods, Tax, PaymentAndTax, MoneySum, Poundage, Cost, OutNumber",
-            "ListType, SourceNo, OtherNo, HappenDate, HappenTime, Unit, Dept, Clerk, StorageCode, MoneyType, Rate, "
-            "AddSay, WareCode, Address, ValidDate, IncTaxPrice, ExTaxPrice, AgioRate, AgioPrice, TaxRate, Remark, "
-            "Lister, Checker, Sign, PLSign, InOutCode, BatchNo, CostPrice, UnitSign, ListDocPre, BatchNumb, UsefulLife"};
+    return { "Numb, AgioSum, AgioMoney, PaymentForGoods, Tax, PaymentAndTax, MoneySum, Poundage, Cost, OutNumber",
+        "ListType, SourceNo, OtherNo, HappenDate, HappenTime, Unit, Dept, Clerk, StorageCode, MoneyType, Rate, "
+        "AddSay, WareCode, Address, ValidDate, IncTaxPrice, ExTaxPrice, AgioRate, AgioPrice, TaxRate, Remark, "
+        "Lister, Checker, Sign, PLSign, InOutCode, BatchNo, PTblName, CostPrice, UnitSign, ListDocPre, BatchNumb, "
+        "UsefulLife" };
 }
 
 bool hasVoucherState(const QString &table)
@@ -67,8 +69,8 @@ QString redCopyInsert(const QString &table, bool withLineId)
         negatedValues << QStringLiteral("-(") + column + QLatin1Char(')');
     QString targets = QString::fromLatin1(columns.copied) + QStringLiteral(", ") + negated.join(QStringLiteral(", "))
         + QStringLiteral(", ListNo, Docket, RedNo, Lsbz");
-    QString values = QString::fromLatin1(columns.copied) + QStringLiteral(", ") + negatedValues.join(QStringLiteral(", "))
-        + QStringLiteral(", ?, ?, ListNo, 1");
+    QString values = QString::fromLatin1(columns.copied) + QStringLiteral(", ")
+        + negatedValues.join(QStringLiteral(", ")) + QStringLiteral(", ?, ?, ListNo, 1");
     if (hasVoucherState(table)) {
         // The red copy is a bill of its own for the voucher wizard.
         targets += QStringLiteral(", State, CreateFlag");
@@ -81,28 +83,34 @@ QString redCopyInsert(const QString &table, bool withLineId)
     return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE 1 = 1").arg(table, targets, values);
 }
 
-bool movesStock(const BillRef &bill)
+// The reversed bill's goods go back into the parcels they came from: what
+// a line costed from its room's parcels drew, kept under its id; a line that
+// names its parcel gets it back through its red copy's posting.
+void giveBackParcels(Connection &db, const QString &table, const BillRef &bill)
 {
-    const QString base = BaseKindOf(bill.listType);
-    if (base == QLatin1String("SPCFD") || base == QLatin1String("SPZZD"))
-        return true;
-    return StockEffectOfKind(base) != StockEffect::None;
+    if (!IsStockTable(table))
+        return;
+    const SqlCondition rows = BillRowsCondition(bill);
+    for (const auto &line : db.select(
+             QStringLiteral("SELECT Id FROM %1 WHERE Id > 0").arg(table) + rows.text + QStringLiteral(" ORDER BY Id"),
+             rows.values))
+        GiveBackParcelDraws(db, line.value(0).toInt());
 }
 
 void writeRedCopy(Connection &db, const QString &table, const BillRef &bill, int redNumber, const QString &summary)
 {
     const SqlCondition rows = BillRowsCondition(bill);
     if (!IsStockTable(table)) {
-        db.exec(redCopyInsert(table, false) + rows.text, QVariantList{redNumber, summary} + rows.values);
+        db.exec(redCopyInsert(table, false) + rows.text, QVariantList { redNumber, summary } + rows.values);
         return;
     }
-    const auto lines = db.select(QStringLiteral("SELECT ANo FROM %1 WHERE 1 = 1").arg(table) + rows.text
-                                     + QStringLiteral(" ORDER BY ANo"),
-                                 rows.values);
+    const auto lines = db.select(
+        QStringLiteral("SELECT ANo FROM %1 WHERE 1 = 1").arg(table) + rows.text + QStringLiteral(" ORDER BY ANo"),
+        rows.values);
     int nextId = lines.empty() ? 0 : TakeLineIds(db, int(lines.size()));
     const QString insert = redCopyInsert(table, true) + QStringLiteral(" AND ANo = ?");
     for (const auto &line : lines)
-        db.exec(insert, {redNumber, summary, nextId++, line.value(0)});
+        db.exec(insert, { redNumber, summary, nextId++, line.value(0) });
 }
 
 void markReversed(Connection &db, const QString &table, const BillRef &bill, int redNumber)
@@ -110,9 +118,9 @@ void markReversed(Connection &db, const QString &table, const BillRef &bill, int
     const SqlCondition rows = BillRowsCondition(bill);
     db.exec(QStringLiteral("UPDATE %1 SET RedNo = ?, SendFlag = CASE WHEN SendFlag = 1 THEN 2 ELSE SendFlag END "
                            "WHERE COALESCE(RedNo, 0) = 0")
-                    .arg(table)
-                + rows.text,
-            QVariantList{redNumber} + rows.values);
+                .arg(table)
+            + rows.text,
+        QVariantList { redNumber } + rows.values);
 }
 
 } // namespace
@@ -121,26 +129,13 @@ std::optional<QString> ReversalRefusal(Connection &db, const BillRef &bill)
 {
     const QString table = TableOfKind(bill.listType);
     const SqlCondition rows = BillRowsCondition(bill);
-    const auto state = db.select(QStringLiteral("SELECT COUNT(*), MAX(COALESCE(RedNo, 0)) FROM %1 WHERE 1 = 1").arg(table)
-                                     + rows.text,
-                                 rows.values);
+    const auto state = db.select(
+        QStringLiteral("SELECT COUNT(*), MAX(COALESCE(RedNo, 0)) FROM %1 WHERE 1 = 1").arg(table) + rows.text,
+        rows.values);
     if (state.front().value(0).toInt() == 0)
         return QStringLiteral("本单据已不存在，不能红字反冲！");
     if (state.front().value(1).toInt() != 0)
         return QStringLiteral("本单据已经被冲销，不能被再次冲销！");
-    if (movesStock(bill)) {
-        // The red copy undoes the bill's cost at the moving average; a ware
-        // costed by its batches would need those batches given back too.
-        const SqlCondition lines = BillRowsCondition(bill, QStringLiteral("b."));
-        const bool otherMethod = db.exists(
-            QStringLiteral("SELECT 1 FROM %1 b JOIN WareFile w ON w.WareCode = b.WareCode "
-                           "WHERE COALESCE(w.PriceMethod, '0') <> '0'")
-                    .arg(table)
-                + lines.text,
-            lines.values);
-        if (otherMethod)
-            return QStringLiteral("本单据中有非移动加权平均法计价的货品，不能红字反冲！");
-    }
     return std::nullopt;
 }
 
@@ -157,7 +152,7 @@ ReversalOutcome ReverseBill(Connection &db, const BillRef &bill, const QString &
     platform::db::runRepeatingConflicts(db, [&] {
         outcome = {};
         if (db.isPostgres())
-            db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {ReversalLockKey});
+            db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), { ReversalLockKey });
         if (const auto refusal = ReversalRefusal(db, bill)) {
             outcome.refusal = *refusal;
             return;
@@ -165,6 +160,7 @@ ReversalOutcome ReverseBill(Connection &db, const BillRef &bill, const QString &
         outcome.redNumber = TakeBillNumber(db, kind->docSetId);
         writeRedCopy(db, table, bill, outcome.redNumber, summary);
         markReversed(db, table, bill, outcome.redNumber);
+        giveBackParcels(db, table, bill);
         RepostBillStock(db, table, base, outcome.redNumber, bill.unitSign);
     });
     return outcome;
@@ -178,7 +174,7 @@ void ChangeBillHead(Connection &db, const BillRef &bill, const BillHeadChange &c
     // An emptied text is stored empty, not as no value.
     const auto text = [](const QString &value) { return value.isNull() ? QStringLiteral("") : value; };
     QString assignments = QStringLiteral("Docket = ?, AddSay = ?");
-    QVariantList values{text(change.docket), text(change.addSay)};
+    QVariantList values { text(change.docket), text(change.addSay) };
     if (!change.clerkCode.isEmpty()) {
         assignments += plan ? QStringLiteral(", PlanClerk = ?, PlanDept = ?") : QStringLiteral(", Clerk = ?, Dept = ?");
         values << change.clerkCode << change.deptCode;
@@ -189,7 +185,8 @@ void ChangeBillHead(Connection &db, const BillRef &bill, const BillHeadChange &c
 QString BillAddSay(Connection &db, const BillRef &bill)
 {
     const SqlCondition rows = BillRowsCondition(bill);
-    return db.scalar(QStringLiteral("SELECT MAX(AddSay) FROM %1 WHERE 1 = 1").arg(TableOfKind(bill.listType)) + rows.text,
-                     rows.values)
+    return db
+        .scalar(QStringLiteral("SELECT MAX(AddSay) FROM %1 WHERE 1 = 1").arg(TableOfKind(bill.listType)) + rows.text,
+            rows.values)
         .toString();
 }

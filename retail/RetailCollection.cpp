@@ -3,6 +3,7 @@
 #include "core/BillEngine.h"
 #include "core/LoginState.h"
 #include "core/SampleTables.h"
+#include "core/StockCosting.h"
 #include "core/StockLimit.h"
 #include "core/StockPostingLedger.h"
 #include "core/TempTable.h"
@@ -313,6 +314,8 @@ CollectionResult CollectRetailOrders(Connection &db, OrderStyle style, const Col
                 const Currency tax = paidForLine - MoneyDivided(paidForLine, 1 + ware.taxRate, rounding);
                 const Currency costPrice = sale ? posting.line(int(i)).costPrice : Currency();
                 const Currency cost = sale ? posting.line(int(i)).cost : Currency();
+                if (sale)
+                    RecordParcelDraws(db, nextId, posting.line(int(i)).draws);
                 db.exec(insert,
                     { nextId++, kind, number, 0, 0, c.loginDate, QString(), dept, group.cashier, room, QString(), 0,
                         docket, QString(), line.wareCode, ware.home, ware.valid, line.numb, price.toVariant(),

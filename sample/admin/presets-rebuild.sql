@@ -32,6 +32,7 @@ INSERT INTO Base (TblName, Flag, TypeFlag) VALUES
     ('StorageBatchTbl', 0, 0),
     ('TblNearCost', 0, 0),
     ('TBLpm', 0, 0),
+    ('ParcelDraw', 0, 0),
     ('UserRange', 0, 0),
     ('Remind', 0, 0),
     ('BorrowLoan', 0, 1),
@@ -44,4 +45,5 @@ INSERT INTO Base (TblName, Flag, TypeFlag) VALUES
     ('Trust', 0, 1),
     ('StorageBatchTbl', 0, 1),
     ('TblNearCost', 0, 1),
-    ('TBLpm', 0, 1);
+    ('TBLpm', 0, 1),
+    ('ParcelDraw', 0, 1);

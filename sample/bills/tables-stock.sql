@@ -27,3 +27,14 @@ CREATE TABLE StorageBatchTbl (
     UsefulLife NUMERIC(18,2) NOT NULL DEFAULT 0,
     PRIMARY KEY (WareCode, StorageCode, BatchNo, ProductDate)
 );
+
+-- What an outgoing line of a first-in-first-out or last-in-first-out ware
+-- took from each parcel (line ids are unique across the bill tables), so a
+-- reversal gives the goods back to the parcels they came from.
+CREATE TABLE ParcelDraw (
+    LineId INTEGER NOT NULL,
+    ParcelTable VARCHAR(20) NOT NULL,
+    ParcelId INTEGER NOT NULL,
+    Numb DOUBLE PRECISION NOT NULL DEFAULT 0,
+    PRIMARY KEY (LineId, ParcelTable, ParcelId)
+);

@@ -8,11 +8,13 @@
 #include "core/MainMenuItems.h"
 #include "core/UntMain.h"
 #include "platform/dataset/DataSetModel.h"
+#include "platform/prompt/PromptSeam.h"
 #include "queries/UntQueryBase.h"
 #include "vouchers/UntCreateVoucher.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,6 +80,13 @@ void typeLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines)
         const int row = bill.Lines().recNo();
         const TypedLine &line = lines[i];
         typeIntoCell(bill.DBGrid1, row, QStringLiteral("WareCode"), line.ware);
+        if (!line.batch.isEmpty()) {
+            typeIntoCell(bill.DBGrid1, row, QStringLiteral("BatchNumb"), line.batch);
+            // The production date comes from the date picker (F5).
+            road::clickCell(bill.DBGrid1, row, QStringLiteral("ValidDate"));
+            platform::PromptSeam::queueAnswer(line.made);
+            road::pressKey(Qt::Key_F5);
+        }
         typeIntoCell(bill.DBGrid1, row, QStringLiteral("Numb"), QString::number(line.quantity));
         typeIntoCell(bill.DBGrid1, row, QStringLiteral("ExTaxPrice"), line.price.toString(2));
         if (line.agioRate != 0)
@@ -158,6 +167,8 @@ void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers)
     if (window.Edit_MoneySum->isVisible())
         typeIntoEdit(window.Edit_MoneySum,
             bill.payWay.isEmpty() ? QStringLiteral("0") : (bill.paid.isEmpty() ? net.toString(2) : bill.paid));
+    if (bill.draft)
+        QTest::mouseClick(window.CheckBox_Sign, Qt::LeftButton);
     savedNumbers << window.Edit_ListNo->text();
     QTest::mouseClick(window.Pane80, Qt::LeftButton); // 保 存
     if (window.isVisible())
@@ -281,23 +292,56 @@ Currency TradingWeek::takeBack(const QString &room, const TypedLine &line)
 
 Currency TradingWeek::issue(const QString &room, const TypedLine &line, bool firstInFirstOut)
 {
+    return issueBy(room, line, firstInFirstOut ? WareCostMethod::FirstInFirstOut : WareCostMethod::MovingAverage);
+}
+
+Currency TradingWeek::issueBy(
+    const QString &room, const TypedLine &line, WareCostMethod method, size_t pickedLot, Draws *drawn)
+{
     Holding &h = stock[line.ware + u'/' + room];
     Currency cost;
-    if (firstInFirstOut) {
-        double left = line.quantity;
-        for (auto &[quantity, unit] : h.lots) {
-            const double taken = std::min(left, quantity);
-            cost += unit.multipliedBy(taken);
-            quantity -= taken;
-            left -= taken;
-        }
-    } else {
+    const auto take = [&](size_t lot, double &left) {
+        auto &[quantity, unit] = h.lots[lot];
+        const double taken = std::min(left, quantity);
+        if (taken <= 0)
+            return;
+        cost += unit.multipliedBy(taken);
+        quantity -= taken;
+        left -= taken;
+        if (drawn)
+            drawn->push_back({ lot, taken });
+    };
+    double left = line.quantity;
+    switch (method) {
+    case WareCostMethod::FirstInFirstOut:
+        for (size_t lot = 0; lot < h.lots.size(); ++lot)
+            take(lot, left);
+        break;
+    case WareCostMethod::LastInFirstOut:
+        for (size_t lot = h.lots.size(); lot-- > 0;)
+            take(lot, left);
+        break;
+    case WareCostMethod::Parcel:
+        take(pickedLot, left);
+        break;
+    case WareCostMethod::MovingAverage:
         cost = unitCost(h).multipliedBy(line.quantity).rounded(2);
+        break;
     }
     h.quantity -= line.quantity;
     h.value -= cost;
     stockValue -= cost;
     return cost;
+}
+
+void TradingWeek::giveBack(const QString &room, const TypedLine &line, Currency cost, const Draws &drawn)
+{
+    Holding &h = stock[line.ware + u'/' + room];
+    for (const auto &[lot, quantity] : drawn)
+        h.lots[lot].first += quantity;
+    h.quantity += line.quantity;
+    h.value += cost;
+    stockValue += cost;
 }
 
 void TradingWeek::expectStock(const char *when)

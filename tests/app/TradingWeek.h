@@ -6,6 +6,7 @@
 
 #include "tests/app/RoadFixture.h"
 
+#include "core/WareCostMethod.h"
 #include "platform/money/Currency.h"
 
 #include <QString>
@@ -43,6 +44,8 @@ struct TypedLine
     double quantity;
     Currency price;
     double agioRate = 0; // the share taken off the line
+    QString batch; // the batch number and production date typed, when the ware is kept by batches
+    QString made;
     Currency gross() const { return price.multipliedBy(quantity); }
     Currency agio() const { return gross().multipliedBy(agioRate).rounded(2); }
     Currency net() const { return gross() - agio(); }
@@ -57,6 +60,7 @@ struct Bill
     std::vector<TypedLine> lines;
     QString payWay; // empty: nothing paid with the bill
     int sourceNo = 0; // the order the lines are copied from
+    bool draft = false; // saved with 草  稿 ticked
     QString paid; // typed over the total: the part paid with the bill
 };
 
@@ -140,6 +144,17 @@ protected:
     // Goods leave a room: first in first out from the oldest lots, else at
     // the room's unit cost. Returns what they cost.
     Currency issue(const QString &room, const TypedLine &line, bool firstInFirstOut);
+    // What a line took from each lot of its room: the lot's place, oldest
+    // first, and the quantity.
+    using Draws = std::vector<std::pair<size_t, double>>;
+    // Goods leave a room by the ware's cost method: at the room's unit cost,
+    // from the oldest or the newest lots, or from the one lot the clerk
+    // picked. What each lot gave is added to drawn. Returns what they cost.
+    Currency issueBy(const QString &room, const TypedLine &line, WareCostMethod method, size_t pickedLot = 0,
+        Draws *drawn = nullptr);
+    // Goods that left come back at the cost they took, into the lots they
+    // were drawn from.
+    void giveBack(const QString &room, const TypedLine &line, Currency cost, const Draws &drawn);
 
     // The ledger rows of every ware and room against the test's own figures.
     void expectStock(const char *when);

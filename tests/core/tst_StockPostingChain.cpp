@@ -1,4 +1,5 @@
 #include "core/ReturnCost.h"
+#include "core/StockCosting.h"
 #include "core/StockPosting.h"
 #include "tests/core/tst_BillTestData.h"
 
@@ -144,6 +145,40 @@ TEST_P(StockPostingChainTest, ChainOfBillsForEveryCostMethod)
         const QStringList before = snapshot() + ledger();
         RecalcReturnCosts(db(), LoginRounding());
         EXPECT_EQ(snapshot() + ledger(), before);
+    }
+}
+
+// Two sales drawn from two parcels; the first one's goods come back. They
+// go to the parcels that sale drew from, not to the ones drawn last, so the
+// second sale's draws are what the parcels still give out.
+TEST_P(StockPostingChainTest, GoodsGivenBackReturnToTheParcelsTheirLineDrew)
+{
+    struct Case
+    {
+        const char *method;
+        double firstParcelLeft, secondParcelLeft; // after the give-back
+    };
+    // Parcels 6 at 2 and 8 at 3; sales of 10 and then 2.
+    for (const Case &c : { Case { "1", 6, 6 }, Case { "2", 4, 8 } }) {
+        SCOPED_TRACE(c.method);
+        const QString ware = QStringLiteral("W%1").arg(QLatin1String(c.method));
+        insertWare(db(), { ware, QString::fromLatin1(c.method), "2", "3" });
+        window.room = QStringLiteral("A");
+        std::vector<int> parcels;
+        for (const char *price : { "2", "3" })
+            parcels.push_back(saveOneLine(BillLines::StockFade, "JHD", 5, ware,
+                { { "ExTaxPrice", QVariant::fromValue(money(price)) },
+                    { "Numb", QLatin1String(price) == QLatin1String("2") ? 6.0 : 8.0 } }));
+        const int firstSale = saveOneLine(BillLines::SellFade, "XSD", 6, ware, { { "Numb", 10.0 } });
+        saveOneLine(BillLines::SellFade, "XSD", 6, ware, { { "Numb", 2.0 } });
+        GiveBackParcelDraws(db(), firstSale);
+        const auto left = [&](int parcel) {
+            return db().scalar(QStringLiteral("SELECT LNumb FROM WareComeList WHERE Id = ?"), { parcel }).toDouble();
+        };
+        EXPECT_DOUBLE_EQ(left(parcels[0]), c.firstParcelLeft);
+        EXPECT_DOUBLE_EQ(left(parcels[1]), c.secondParcelLeft);
+        EXPECT_EQ(rowCount(QStringLiteral("ParcelDraw"), QStringLiteral("LineId = ?"), { firstSale }), 0)
+            << "what was given back is drawn no more";
     }
 }
 
