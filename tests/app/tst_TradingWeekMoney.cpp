@@ -100,15 +100,42 @@ void typePlan(TFrmPlan &window, const TypedLine &line, QStringList &savedNumbers
         window.close();
 }
 
-// What an execution window shows for its one line: the ordered or planned
-// quantity and what later bills carried out.
+// What an execution window shows: per order or plan number the ordered or
+// planned quantity and what later bills carried out, and the bills its
+// detail lists for the first line.
 struct Executed
 {
-    int rows = -1;
-    double base = -1;
-    double done = -1;
-    QStringList bills; // its detail: the kind and number of each bill that carried it out
+    std::map<int, std::pair<double, double>> lines;
+    QStringList bills; // the kind and number of each
 };
+
+// Reads the lines of an execution window, then opens the detail of the
+// first (查看明细).
+void readExecution(QWidget *window, const QString &baseTitle, const QString &doneTitle, Executed &seen)
+{
+    const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
+    road::waitUntil([&] { return model->rowCount() > 0; }, 5000);
+    const int base = columnTitled(model, baseTitle);
+    const int done = columnTitled(model, doneTitle);
+    for (int row = 0; row < model->rowCount(); ++row)
+        seen.lines[int(cellNumber(model, row, 1))] = { cellNumber(model, row, base), cellNumber(model, row, done) };
+    if (model->rowCount() > 0)
+        QTest::mouseClick(static_cast<TFrmIndentPlanQuery *>(window)->PanelShow, Qt::LeftButton);
+    window->close();
+}
+
+void readExecutionDetail(QWidget *window, Executed &seen)
+{
+    const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
+    const int kind = columnTitled(model, QStringLiteral("单据名称"));
+    const int number = columnTitled(model, QStringLiteral("单据编号"));
+    for (int row = 0; row < model->rowCount(); ++row)
+        seen.bills << model->data(model->index(row, kind)).toString().trimmed() + u' '
+                + QString::number(cellNumber(model, row, number));
+    window->close();
+}
+
+using ExecutedLines = std::map<int, std::pair<double, double>>;
 
 } // namespace
 
@@ -126,15 +153,18 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
                            "('Income', '01', '租金收入', '5102'), ('Cost', '01', '运输费', '5501'), "
                            "('Cost', '02', '办公费', '5502')"));
 
-    // The plan asks for 8 of M01; the order made from it takes 6, and the
-    // purchase made from the order takes those 6. Orders and plans share
-    // their numbers (both are number 1), so only the kind of the source
-    // tells the plan's own execution from the order's.
+    // The plan asks for 8 of M01; order 2 is made from it and takes 6, and
+    // the purchase made from order 2 buys those 6. Order 1 was made from
+    // nothing: it shares its number with the plan, and so does the source
+    // number of the purchase made from it, which is no part of the plan.
     const TypedLine planned { QStringLiteral("M01"), 8, M("10") };
+    const TypedLine orderedAlone { QStringLiteral("M01"), 4, M("10") };
     const TypedLine ordered { QStringLiteral("M01"), 6, M("10") };
     const std::vector<Bill> goods {
+        { "CGDD", QStringLiteral("S01"), QString(), { orderedAlone }, QString() },
         { "CGDD", QStringLiteral("S01"), QString(), { ordered }, QString(), 1 },
-        { "JHD", QStringLiteral("S01"), QStringLiteral("01"), { ordered }, QString(), 1 },
+        { "JHD", QStringLiteral("S01"), QStringLiteral("01"), { orderedAlone }, QString(), 1 },
+        { "JHD", QStringLiteral("S01"), QStringLiteral("01"), { ordered }, QString(), 2 },
         // 128 bought, 100 of it paid with the bill.
         { "JHD", QStringLiteral("S02"), QStringLiteral("01"),
             { { QStringLiteral("M01"), 4, M("12") }, { QStringLiteral("F01"), 10, M("8") } }, QStringLiteral("01"), 0,
@@ -214,30 +244,14 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     };
     std::map<QString, Executed> executed;
     const ExecutionView *reading = nullptr;
-    for (size_t i = 0; i < views.size(); ++i)
+    for (size_t i = 0; i < views.size(); ++i) {
         driver.onWindow(QStringLiteral("TFrmIndentPlanQuery"), [&](QWidget *window) {
-            const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
-            road::waitUntil([&] { return model->rowCount() > 0; }, 5000);
-            Executed &seen = executed[QString::fromLatin1(reading->formKind)];
-            seen.rows = model->rowCount();
-            if (seen.rows > 0) {
-                seen.base = cellNumber(model, 0, columnTitled(model, QString::fromUtf8(reading->baseTitle)));
-                seen.done = cellNumber(model, 0, columnTitled(model, QString::fromUtf8(reading->doneTitle)));
-                QTest::mouseClick(static_cast<TFrmIndentPlanQuery *>(window)->PanelShow, Qt::LeftButton); // 查看明细
-            }
-            window->close();
+            readExecution(window, QString::fromUtf8(reading->baseTitle), QString::fromUtf8(reading->doneTitle),
+                executed[QString::fromLatin1(reading->formKind)]);
         });
-    for (size_t i = 0; i < views.size(); ++i)
-        driver.onWindow(QStringLiteral("TFrmQueryDetail"), [&](QWidget *window) {
-            const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
-            const int kind = columnTitled(model, QStringLiteral("单据名称"));
-            const int number = columnTitled(model, QStringLiteral("单据编号"));
-            for (int row = 0; row < model->rowCount(); ++row)
-                executed[QString::fromLatin1(reading->formKind)].bills
-                    << model->data(model->index(row, kind)).toString().trimmed() + u' '
-                        + QString::number(cellNumber(model, row, number));
-            window->close();
-        });
+        driver.onWindow(QStringLiteral("TFrmQueryDetail"),
+            [&](QWidget *window) { readExecutionDetail(window, executed[QString::fromLatin1(reading->formKind)]); });
+    }
 
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
@@ -292,9 +306,9 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
     EXPECT_EQ(savedNumbers,
-        (QStringList { "CGJHD0000000001", "CGDD0000000001", "JHD0000000001", "JHD0000000002", "XSD0000000001",
-            "XSD0000000002", "SKD0000000001", "SKD0000000002", "FKD0000000001", "FKD0000000002", "QTSRD0000000001",
-            "YBFYD0000000001" }));
+        (QStringList { "CGJHD0000000001", "CGDD0000000001", "CGDD0000000002", "JHD0000000001", "JHD0000000002",
+            "JHD0000000003", "XSD0000000001", "XSD0000000002", "SKD0000000001", "SKD0000000002", "FKD0000000001",
+            "FKD0000000002", "QTSRD0000000001", "YBFYD0000000001" }));
     EXPECT_EQ(converted, (QStringList { "XSD", "YBFYD", "QTSRD", "JHD", "SKD", "FKD" }));
 
     // What the money bills moved, by the account each line names; income
@@ -360,16 +374,71 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     EXPECT_EQ(totalsLine[2],
         QStringLiteral("增加金额：  ") + (freight + office).toString(2) + QStringLiteral("      减少金额：  0.00"));
 
-    // The plan is carried out by the order made from it; the purchase made
-    // from the order executes the order, not the plan of the same number.
-    const auto expectExecuted = [&](const char *formKind, double base, double done, const QStringList &bills) {
+    // The plan is ordered by order 2 and bought by the purchase made from
+    // it; the purchase made from order 1 executes that order only, though
+    // its source number is the plan's.
+    const auto expectExecuted = [&](const char *formKind, const ExecutedLines &lines, const QStringList &bills) {
         const Executed &seen = executed[QString::fromLatin1(formKind)];
-        EXPECT_EQ(seen.rows, 1) << formKind;
-        EXPECT_EQ(seen.base, base) << formKind;
-        EXPECT_EQ(seen.done, done) << formKind;
+        EXPECT_EQ(seen.lines, lines) << formKind;
         EXPECT_EQ(seen.bills, bills) << formKind;
     };
-    expectExecuted("StockIndentPlanQuery", planned.quantity, ordered.quantity, { QStringLiteral("采购订单 1") });
-    expectExecuted("StockPlanQuery", planned.quantity, 0, {});
-    expectExecuted("StockIndentQuery", ordered.quantity, ordered.quantity, { QStringLiteral("进货单 1") });
+    expectExecuted(
+        "StockIndentPlanQuery", { { 1, { planned.quantity, ordered.quantity } } }, { QStringLiteral("采购订单 2") });
+    expectExecuted("StockPlanQuery", { { 1, { planned.quantity, ordered.quantity } } }, { QStringLiteral("进货单 2") });
+    expectExecuted("StockIndentQuery",
+        { { 1, { orderedAlone.quantity, orderedAlone.quantity } }, { 2, { ordered.quantity, ordered.quantity } } },
+        { QStringLiteral("进货单 1") });
+}
+
+// A sales order and a direct-shipment sale share their number: the direct
+// sale is made from the direct purchase of that number, not from the order,
+// and the order's execution counts only the sale made from the order.
+TEST_P(TradingWeek, AnOrderIsExecutedOnlyByTheSaleMadeFromIt)
+{
+    RoadDriver driver(600000);
+    driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
+    driver.answerQuestion(QStringLiteral("单据过帐后，期初数据不允许修改！继续吗？"));
+    logInAsAdministrator(driver);
+
+    const TypedLine ordered { QStringLiteral("M01"), 5, M("20") };
+    const TypedLine sold { QStringLiteral("M01"), 2, M("20") };
+    const std::vector<Bill> bills {
+        { "JHD", QStringLiteral("S01"), QStringLiteral("01"), { { QStringLiteral("M01"), 10, M("10") } }, QString() },
+        { "XSDD", QStringLiteral("C01"), QString(), { ordered }, QString() },
+        { "ZYJHD", QStringLiteral("S01"), QString(), { { QStringLiteral("M01"), 3, M("10") } }, QString() },
+        { "ZYXSD", QStringLiteral("C01"), QString(), { { QStringLiteral("M01"), 3, M("20") } }, QString(), 1 },
+        { "XSD", QStringLiteral("C01"), QStringLiteral("01"), { sold }, QString(), 1 },
+    };
+    QStringList savedNumbers;
+    const Bill *typing = nullptr;
+    for (const Bill &bill : bills)
+        driver.onWindow(billWindowOf(bill.kind),
+            [&](QWidget *window) { typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers); });
+    Executed executed;
+    driver.onWindow(QStringLiteral("TFrmIndentPlanQuery"), [&](QWidget *window) {
+        readExecution(window, QStringLiteral("订单数量"), QStringLiteral("销售数量"), executed);
+    });
+    driver.onWindow(QStringLiteral("TFrmQueryDetail"), [&](QWidget *window) { readExecutionDetail(window, executed); });
+    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+        auto *main = static_cast<TFrmMain *>(window);
+        driver.leaveOpen(main);
+        for (const Bill &bill : bills) {
+            typing = &bill;
+            openFromMenu(main, billWindowOf(bill.kind), QStringLiteral("BillListType=") + QLatin1String(bill.kind));
+        }
+        openFromMenu(main, QStringLiteral("TFrmIndentPlanQuery"), QStringLiteral("FormKind=SellIndentQuery"));
+        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
+        main->close();
+    });
+
+    const qint64 logBefore = program->errorLogSize();
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_FALSE(driver.gaveUp());
+    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    EXPECT_EQ(savedNumbers,
+        (QStringList { "JHD0000000001", "XSDD0000000001", "ZYJHD0000000001", "ZYXSD0000000001", "XSD0000000001" }));
+    EXPECT_EQ(executed.lines, (ExecutedLines { { 1, { ordered.quantity, sold.quantity } } }))
+        << "the direct sale of the same number is no part of the order";
+    EXPECT_EQ(executed.bills, QStringList { QStringLiteral("销售单 1") });
 }
