@@ -277,11 +277,21 @@ void CostPostedLine(Connection &db, LedgerLine &line, WareCostMethod method, con
 
 void RecordParcelDraws(Connection &db, int lineId, const std::vector<ParcelTake> &draws)
 {
-    for (const ParcelTake &take : draws)
-        db.exec(QStringLiteral("INSERT INTO ParcelDraw (LineId, ParcelTable, ParcelId, Numb) VALUES (?, ?, ?, ?) "
-                               "ON CONFLICT (LineId, ParcelTable, ParcelId) DO UPDATE SET "
-                               "Numb = ParcelDraw.Numb + excluded.Numb"),
-            { lineId, take.table, take.id, take.quantity });
+    if (draws.empty())
+        return;
+    // A line draws each parcel once, so one statement holds all its draws;
+    // a cost repair that draws for the line again adds to them.
+    QStringList rows;
+    QVariantList values;
+    for (const ParcelTake &take : draws) {
+        rows << QStringLiteral("(?, ?, ?, ?)");
+        values << lineId << take.table << take.id << take.quantity;
+    }
+    db.exec(QStringLiteral(
+                "INSERT INTO ParcelDraw (LineId, ParcelTable, ParcelId, Numb) VALUES %1 "
+                "ON CONFLICT (LineId, ParcelTable, ParcelId) DO UPDATE SET Numb = ParcelDraw.Numb + excluded.Numb")
+                .arg(rows.join(u',')),
+        values);
 }
 
 void GiveBackParcelDraws(Connection &db, int lineId)
