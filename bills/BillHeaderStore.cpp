@@ -11,6 +11,8 @@ BillHeader BillHeaderOf(const HeaderAssignments &columns)
     for (const auto &[column, value] : columns) {
         sets << column + QStringLiteral(" = ?");
         header.params << value;
+        if (column == QLatin1String("SourceNo"))
+            header.sourceNo = value.toInt();
     }
     header.assignments = sets.join(QStringLiteral(", "));
     return header;

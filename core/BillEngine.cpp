@@ -176,6 +176,22 @@ void dropDraftMark(Connection &db, const QString &table, const std::vector<BillI
     }
 }
 
+// Lines made from a source bill name it before they are posted, so that the
+// posting costs returned and settled goods by it; the head names it on the
+// stored rows as well.
+void nameSourceBill(DataSet &lines, int sourceNo)
+{
+    const QString field = QStringLiteral("SourceNo");
+    if (sourceNo == 0 || !lines.findField(field))
+        return;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        if (lines.fieldByName(field).asInteger() != sourceNo)
+            lines.setValue(field, sourceNo);
+    }
+    if (lines.isEditing())
+        lines.post();
+}
+
 } // namespace
 
 LineRounding LoginRounding()
@@ -274,6 +290,7 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
             std::vector<BillIdentity> bills;
             for (DataSet *half : halves) {
                 removeReplacedRows(db, *half, table);
+                nameSourceBill(*half, header.sourceNo);
                 PostStockLedger(*half, postDraftFlag);
                 for (const BillIdentity &bill : markSaved(*half)) {
                     if (std::find(bills.begin(), bills.end(), bill) == bills.end())

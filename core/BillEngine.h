@@ -43,6 +43,7 @@ struct BillHeader
 {
     QString assignments;
     QVariantList params;
+    int sourceNo = 0; // the bill the lines were made from: their posting costs them by it
 };
 
 // The Sign of a saved bill: its grid format ("1" to "4", or empty for the

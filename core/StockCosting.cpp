@@ -80,6 +80,30 @@ const ReturnedKind *returnedKindOf(const QString &kind)
     return nullptr;
 }
 
+// A kind that moves no stock but sells goods that left a room earlier on
+// the bill it names: a lent-goods sale, a consignment's settlement. Its cost
+// is what the goods left with.
+struct SoldKind
+{
+    const char *kind;
+    const char *table;
+    const char *sourceKind;
+};
+
+const SoldKind SoldKinds[] = {
+    { "JCZXSD", "BorrowLoan", "JCD" },
+    { "WTJSD", "Trust", "WTDXD" },
+};
+
+const SoldKind *soldKindOf(const QString &kind)
+{
+    for (const SoldKind &sold : SoldKinds) {
+        if (kind == QLatin1String(sold.kind))
+            return &sold;
+    }
+    return nullptr;
+}
+
 Currency sourceUnitCost(Connection &db, const char *table, const char *kind, const LedgerLine &line)
 {
     if (line.sourceNo == 0)
@@ -267,9 +291,8 @@ void CostPostedLine(Connection &db, LedgerLine &line, WareCostMethod method, con
             costReturnedLine(db, line, *returned, q, r);
         return;
     }
-    // A lent-goods sale moves no stock; its cost is the lending bill's.
-    if (line.listType == QLatin1String("JCZXSD") && RoundMoney(line.cost, r).isZero()) {
-        line.costPrice = RoundMoney(sourceUnitCost(db, "BorrowLoan", "JCD", line), r);
+    if (const SoldKind *sold = soldKindOf(line.listType); sold && RoundMoney(line.cost, r).isZero()) {
+        line.costPrice = RoundMoney(sourceUnitCost(db, sold->table, sold->sourceKind, line), r);
         line.cost = MoneyTimes(line.costPrice, q, r);
         line.costedByPosting = true;
     }

@@ -64,7 +64,7 @@ struct PostingRule
 {
     QList<PostingEntry> entries;
     TotalsSource totals = TotalsSource::Lines;
-    QString sumColumn = QStringLiteral("PaymentAndTax"); // the line column summed into S
+    QString sumColumn = QStringLiteral("PaymentAndTax"); // the line value summed into S
     DueAmount due = DueAmount::Total;
     QString inOutType; // written with the payment way on every row; empty for none
     QString itemType; // InOutFile list the lines' items are looked up in

@@ -79,6 +79,19 @@ Currency Money(const QSqlRecord &row, const char *name, int sign)
     return sign < 0 ? -value : value;
 }
 
+Currency LineAmount(const BillRow &row, const QString &name)
+{
+    if (name == QLatin1String("PaymentForGoods"))
+        return row.paymentForGoods;
+    if (name == QLatin1String("NetGoods"))
+        return row.paymentForGoods - row.agioSum;
+    if (name == QLatin1String("Cost"))
+        return row.cost;
+    if (name == QLatin1String("Change"))
+        return row.change;
+    return row.paymentAndTax;
+}
+
 class BillConverter
 {
 public:
@@ -116,6 +129,7 @@ private:
 
     void readRows();
     void readValues();
+    QString groupAmount(EntryPer group) const;
     QString itemSubject(const QString &type, const QString &code);
     bool applies(const PostingEntry &entry, Currency amount) const;
     QString slotSubject(int slot) const { return m_slots.value(slot); }
@@ -179,13 +193,17 @@ void BillConverter::readValues()
 {
     const BillRow &head = m_rows.front();
     Currency total, tax, agio, cost, lineNet, sum, change, groupA, groupB, netOverCost;
+    // The halves of an assembly or split weigh what their rows book.
+    const QString amountOfA = groupAmount(EntryPer::LineOfGroupA);
+    const QString amountOfB = groupAmount(EntryPer::LineOfGroupB);
     for (const BillRow &row : m_rows) {
         netOverCost += row.paymentForGoods - row.agioSum - row.cost;
-        const Currency column
-            = m_rule.sumColumn == QLatin1String("PaymentForGoods") ? row.paymentForGoods : row.paymentAndTax;
-        sum += column;
+        sum += LineAmount(row, m_rule.sumColumn);
         change += row.change;
-        (row.listType.endsWith(QLatin1Char('B')) && m_kind.isJoined() ? groupB : groupA) += row.paymentAndTax;
+        if (m_kind.isJoined() && row.listType.endsWith(QLatin1Char('B')))
+            groupB += LineAmount(row, amountOfB);
+        else
+            groupA += LineAmount(row, amountOfA);
     }
     static const QHash<TotalsSource, QString> views { { TotalsSource::SellSumValue, QStringLiteral("SellSumValue") },
         { TotalsSource::TrustSumValue, QStringLiteral("TrustSumValue") },
@@ -244,6 +262,15 @@ void BillConverter::readValues()
         { QStringLiteral("Bal"), groupA - groupB }, { QStringLiteral("NegBal"), groupB - groupA } };
 }
 
+QString BillConverter::groupAmount(EntryPer group) const
+{
+    for (const PostingEntry &entry : m_rule.entries) {
+        if (entry.per == group)
+            return entry.amount;
+    }
+    return QStringLiteral("PaymentAndTax");
+}
+
 QString BillConverter::itemSubject(const QString &type, const QString &code)
 {
     const QString key = type.toLower() + QLatin1Char('\n') + code;
@@ -272,19 +299,6 @@ bool BillConverter::applies(const PostingEntry &entry, Currency amount) const
         return amount != Currency();
     }
     return false;
-}
-
-Currency LineAmount(const BillRow &row, const QString &name)
-{
-    if (name == QLatin1String("PaymentForGoods"))
-        return row.paymentForGoods;
-    if (name == QLatin1String("NetGoods"))
-        return row.paymentForGoods - row.agioSum;
-    if (name == QLatin1String("Cost"))
-        return row.cost;
-    if (name == QLatin1String("Change"))
-        return row.change;
-    return row.paymentAndTax;
 }
 
 QString StoreOf(EntryStore store, const BillRow &row, Currency amount)

@@ -93,11 +93,14 @@ PostingRule ConsignmentRule(QList<PostingEntry> entries)
     return r;
 }
 
+// Consigned goods stay ours: they move from stock to the consigned goods at
+// the cost they leave the room with, and come back at the cost they return
+// at; their settlement carries that cost over to the cost of sales.
 const PostingRule &ConsignmentOutRule()
 {
     static const PostingRule rule = ConsignmentRule({
-        Line(S::Debit, Sub::Slot, 1, "PaymentForGoods"),
-        Line(S::Credit, Sub::Slot, 2, "PaymentForGoods"),
+        Line(S::Debit, Sub::Slot, 1, "Cost"),
+        Line(S::Credit, Sub::Slot, 2, "Cost"),
     });
     return rule;
 }
@@ -113,10 +116,14 @@ const PostingRule &ConsignmentInRule()
 
 const PostingRule &ConsignmentOutReturnRule()
 {
-    static const PostingRule rule = ConsignmentRule({
-        Line(S::Debit, Sub::Slot, 2, "PaymentForGoods"),
-        Bill(S::Credit, Sub::Slot, 1, "S"),
-    });
+    static const PostingRule rule = [] {
+        PostingRule r = ConsignmentRule({
+            Line(S::Debit, Sub::Slot, 2, "Cost"),
+            Bill(S::Credit, Sub::Slot, 1, "S"),
+        });
+        r.sumColumn = QStringLiteral("Cost");
+        return r;
+    }();
     return rule;
 }
 
@@ -329,6 +336,17 @@ PostingRule StockMoveRule(QList<PostingEntry> entries, bool corp)
     return r;
 }
 
+// Goods that leave the stock for good are booked at the cost they leave the
+// room with, whatever price the bill shows.
+PostingRule GoodsOutRule(bool corp, St billStore)
+{
+    PostingRule r = StockMoveRule(
+        { WithStore(Bill(S::Debit, Sub::Slot, 2, "S"), billStore), Line(S::Credit, Sub::Slot, 1, "Cost", St::Out) },
+        corp);
+    r.sumColumn = QStringLiteral("Cost");
+    return r;
+}
+
 const PostingRule &DonationInRule()
 {
     static const PostingRule rule = StockMoveRule(
@@ -337,22 +355,17 @@ const PostingRule &DonationInRule()
 }
 const PostingRule &DonationOutRule()
 {
-    static const PostingRule rule = StockMoveRule({ WithStore(Bill(S::Debit, Sub::Slot, 2, "S"), St::Out),
-                                                      Line(S::Credit, Sub::Slot, 1, "PaymentAndTax", St::Out) },
-        true);
+    static const PostingRule rule = GoodsOutRule(true, St::Out);
     return rule;
 }
 const PostingRule &OwnUseRule()
 {
-    static const PostingRule rule = StockMoveRule({ WithStore(Bill(S::Debit, Sub::Slot, 2, "S"), St::Out),
-                                                      Line(S::Credit, Sub::Slot, 1, "PaymentAndTax", St::Out) },
-        false);
+    static const PostingRule rule = GoodsOutRule(false, St::Out);
     return rule;
 }
 const PostingRule &LossRule()
 {
-    static const PostingRule rule = StockMoveRule(
-        { Bill(S::Debit, Sub::Slot, 2, "S"), Line(S::Credit, Sub::Slot, 1, "PaymentAndTax", St::Out) }, false);
+    static const PostingRule rule = GoodsOutRule(false, St::None);
     return rule;
 }
 const PostingRule &OverageRule()
@@ -406,9 +419,12 @@ const PostingRule &CostAdjustmentRule()
     return rule;
 }
 
+// The half that enters stock is booked at its line amounts, the half that
+// leaves at the cost it leaves with; the difference is the bill's balance.
 PostingEntry GroupLine(S side, P group, Sum summary, St store)
 {
-    return { side, Sub::Slot, 1, group, QStringLiteral("PaymentAndTax"), W::Always, 0, summary, store };
+    const QString amount = store == St::Out ? QStringLiteral("Cost") : QStringLiteral("PaymentAndTax");
+    return { side, Sub::Slot, 1, group, amount, W::Always, 0, summary, store };
 }
 
 const PostingRule &AssemblyRule()

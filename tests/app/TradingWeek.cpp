@@ -4,6 +4,7 @@
 
 #include "bills/CodeNamePair.h"
 #include "bills/UntBillBase.h"
+#include "bills/UntBorrowLoan.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuItems.h"
 #include "core/UntMain.h"
@@ -88,7 +89,8 @@ void typeLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines)
             road::pressKey(Qt::Key_F5);
         }
         typeIntoCell(bill.DBGrid1, row, QStringLiteral("Numb"), QString::number(line.quantity));
-        typeIntoCell(bill.DBGrid1, row, QStringLiteral("ExTaxPrice"), line.price.toString(2));
+        if (!line.price.isZero())
+            typeIntoCell(bill.DBGrid1, row, QStringLiteral("ExTaxPrice"), line.price.toString(2));
         if (line.agioRate != 0)
             typeIntoCell(bill.DBGrid1, row, QStringLiteral("AgioRate"), QString::number(line.agioRate));
     }
@@ -149,9 +151,12 @@ double columnTotal(TFrmQueryBase *window, const char *field)
 
 void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers)
 {
-    typeHeadCode(window.UnitPair, bill.partner);
+    if (!bill.partner.isEmpty())
+        typeHeadCode(window.UnitPair, bill.partner);
     if (!bill.room.isEmpty())
         typeHeadCode(window.StoragePair, bill.room);
+    if (!bill.toRoom.isEmpty())
+        typeHeadCode(static_cast<TFrmBorrowLoan &>(window).CameStoragePair, bill.toRoom);
     typeHeadCode(window.ClerkPair, QStringLiteral("zhang"));
     if (bill.sourceNo != 0) {
         typeIntoEdit(window.Edit_SourceNo, QString::number(bill.sourceNo)); // its lines are copied
@@ -166,7 +171,7 @@ void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers)
         typeHeadCode(window.InoutPair, bill.payWay);
     if (window.Edit_MoneySum->isVisible())
         typeIntoEdit(window.Edit_MoneySum,
-            bill.payWay.isEmpty() ? QStringLiteral("0") : (bill.paid.isEmpty() ? net.toString(2) : bill.paid));
+            bill.payWay.isEmpty() ? QStringLiteral("0") : (bill.paid.isZero() ? net : bill.paid).toString(2));
     if (bill.draft)
         QTest::mouseClick(window.CheckBox_Sign, Qt::LeftButton);
     savedNumbers << window.Edit_ListNo->text();
@@ -180,6 +185,12 @@ QString billWindowOf(const char *kind)
     const QLatin1String code(kind);
     if (code.startsWith(QLatin1String("JH")) || code == QLatin1String("ZYJHD"))
         return QStringLiteral("TFrmStockFade");
+    if (code.startsWith(QLatin1String("WT")) || code.startsWith(QLatin1String("ST")))
+        return QStringLiteral("TFrmTrust");
+    if (code.startsWith(QLatin1String("SPZZ")) || code.startsWith(QLatin1String("SPCF")))
+        return QStringLiteral("TFrmJoin");
+    if (code == QLatin1String("TJDBD") || code == QLatin1String("BSD"))
+        return QStringLiteral("TFrmBorrowLoan");
     if (code == QLatin1String("CGJHD"))
         return QStringLiteral("TFrmPlan");
     if (code == QLatin1String("SKD") || code == QLatin1String("FKD"))
@@ -194,6 +205,20 @@ void openFromMenu(TFrmMain *main, const QString &windowClass, const QString &par
     QAction *action = main->menuItem(menuNumberOf(windowClass, parameters));
     ASSERT_NE(action, nullptr) << windowClass.toStdString();
     action->trigger();
+}
+
+std::map<QString, Currency> partnerBalances(QWidget *accountsWindow)
+{
+    const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(accountsWindow)->DBGrid->model();
+    road::waitUntil([&] { return model->rowCount() >= 4; }, 5000);
+    const int name = columnTitled(model, QStringLiteral("单位名称"));
+    const int receivable = columnTitled(model, QStringLiteral("应收款"));
+    const int payable = columnTitled(model, QStringLiteral("应付款"));
+    std::map<QString, Currency> balances;
+    for (int row = 0; row < model->rowCount(); ++row)
+        balances[model->data(model->index(row, name)).toString().trimmed()]
+            = Currency::fromDouble(cellNumber(model, row, receivable) - cellNumber(model, row, payable));
+    return balances;
 }
 
 void convertEveryBill(QWidget *wizardWindow, QStringList &converted)

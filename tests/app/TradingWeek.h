@@ -61,7 +61,8 @@ struct Bill
     QString payWay; // empty: nothing paid with the bill
     int sourceNo = 0; // the order the lines are copied from
     bool draft = false; // saved with 草  稿 ticked
-    QString paid; // typed over the total: the part paid with the bill
+    QString toRoom; // the room a transfer's goods enter
+    Currency paid; // with a payWay: what is paid, when not the whole net
 };
 
 // The ledger of one ware in one room as the test keeps it from what was
@@ -86,7 +87,8 @@ void typeIntoCell(QTableView *grid, int row, const QString &field, const QString
 // cashier types with pauses, after a click that lets its moment pass.
 void typeAtCounter(QTableView *grid, int row, const QString &field, const QString &text);
 // The lines of a goods bill: F4 starts each line, then the ware, the
-// quantity, the price and the discount rate are typed.
+// quantity, the price and the discount rate are typed; a line without a
+// price keeps the one the window gives it.
 void typeLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines);
 // The copied lines of a source bill cut down to the typed ones: a line of
 // another ware is deleted (F3), a typed ware gets its typed quantity.
@@ -110,6 +112,10 @@ double cellNumber(const QAbstractItemModel *model, int row, int column);
 int columnTitled(const QAbstractItemModel *model, const QString &title);
 // The sum of a column of a query window's grid, as the user reads it.
 double columnTotal(TFrmQueryBase *window, const char *field);
+
+// The partner accounts window's rows, by partner name: what each owes (+)
+// or is owed (-), as the user reads it.
+std::map<QString, Currency> partnerBalances(QWidget *accountsWindow);
 
 // The voucher wizard: every kind that offers bills gets them all ticked and
 // converted; the kinds converted are added to converted.

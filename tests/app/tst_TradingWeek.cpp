@@ -165,15 +165,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     // The partner accounts: one row per partner with what it owes and is owed.
     std::map<QString, Currency> balances;
     driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
-        auto *accounts = static_cast<TFrmQueryBase *>(window);
-        const QAbstractItemModel *model = accounts->DBGrid->model();
-        road::waitUntil([&] { return model->rowCount() >= 4; }, 5000);
-        const int name = columnTitled(model, QStringLiteral("单位名称"));
-        const int receivable = columnTitled(model, QStringLiteral("应收款"));
-        const int payable = columnTitled(model, QStringLiteral("应付款"));
-        for (int row = 0; row < model->rowCount(); ++row)
-            balances[model->data(model->index(row, name)).toString().trimmed()]
-                = Currency::fromDouble(cellNumber(model, row, receivable) - cellNumber(model, row, payable));
+        balances = partnerBalances(window);
         window->close();
     });
     // The reconciliation of receivables: a settlement number typed on the

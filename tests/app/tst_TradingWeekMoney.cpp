@@ -168,7 +168,7 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
         // 128 bought, 100 of it paid with the bill.
         { "JHD", QStringLiteral("S02"), QStringLiteral("01"),
             { { QStringLiteral("M01"), 4, M("12") }, { QStringLiteral("F01"), 10, M("8") } }, QStringLiteral("01"), 0,
-            false, QStringLiteral("100") },
+            false, QString(), M("100") },
         { "XSD", QStringLiteral("C01"), QStringLiteral("01"), { { QStringLiteral("M01"), 5, M("20") } }, QString() },
         { "XSD", QStringLiteral("C02"), QStringLiteral("01"), { { QStringLiteral("F01"), 4, M("15") } },
             QStringLiteral("01") },
@@ -276,7 +276,7 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
             }
             Currency paid;
             if (!bill.payWay.isEmpty())
-                paid = bill.paid.isEmpty() ? net : Currency::fromString(bill.paid);
+                paid = bill.paid.isZero() ? net : bill.paid;
             owed[bill.partner] += purchase ? paid - net : net - paid;
             cash += purchase ? -paid : paid;
             if (!purchase)

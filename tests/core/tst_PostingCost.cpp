@@ -16,6 +16,8 @@ namespace {
 constexpr int PurchaseCounter = 5;
 constexpr int SaleCounter = 6;
 constexpr int SaleReturnCounter = 8;
+constexpr int ConsignmentCounter = 18;
+constexpr int SettlementCounter = 49;
 
 using Fields = std::vector<std::pair<const char *, QVariant>>;
 
@@ -290,6 +292,51 @@ TEST_P(PostingCostTest, AReturnOfAFirstInFirstOutWareComesBackAtItsSalesCost)
     RecalcReturnCosts(db(), LoginRounding());
     EXPECT_EQ(Currency::fromVariant(ledger()[0].value(2)), money("13.34"));
     EXPECT_EQ(moneyAt(db(), QStringLiteral("SELECT Cost FROM SellFade WHERE ListType = 'XSTHD'")), money("4.34"));
+}
+
+// A settlement moves no stock: its goods left the room with their
+// consignment, and the settled lines cost what they left with, whatever the
+// ware's method, when the settlement is posted.
+TEST_P(PostingCostTest, ASettlementCostsWhatItsConsignedGoodsLeftWith)
+{
+    struct Case
+    {
+        const char *method;
+        std::vector<std::pair<double, const char *>> purchases;
+        double consigned;
+        double settled;
+        const char *consignmentCost;
+        const char *settlementCost;
+    };
+    const Case cases[] = {
+        { "0", { { 10, "2.5" } }, 4, 3, "10", "7.5" },
+        { "1", { { 2, "2" }, { 2, "3" } }, 4, 2, "10", "5" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.method);
+        const QString ware = QStringLiteral("W") + QLatin1String(c.method);
+        insertWare(db(), { ware, QLatin1String(c.method), "9" });
+        for (const auto &[quantity, price] : c.purchases)
+            purchase(ware, quantity, price);
+        const double held = roomStock(ware);
+        DataSet &consignment = typeLines(BillLines::Trust, "WTDXD", ware,
+            { { { "ExTaxPrice", QVariant::fromValue(money("20")) }, { "Numb", c.consigned } } });
+        ASSERT_TRUE(SaveBill(ConsignmentCounter, consignment, consignment.tableName(), &draftBox, 0, 0, 0));
+        const int consignmentNo = NewBillNo;
+        // The window names the consignment in the head, which the lines
+        // carry only once they are stored.
+        DataSet &settlement = typeLines(BillLines::Trust, "WTJSD", ware,
+            { { { "ExTaxPrice", QVariant::fromValue(money("20")) }, { "Numb", c.settled } } });
+        const BillHeader head { QStringLiteral("SourceNo = ?"), { consignmentNo }, consignmentNo };
+        ASSERT_TRUE(SaveBill(SettlementCounter, settlement, settlement.tableName(), &draftBox, 0, 0, 0, head));
+        const auto cost = [&](const char *kind) {
+            return moneyAt(db(), QStringLiteral("SELECT Cost FROM Trust WHERE ListType = ? AND WareCode = ?"),
+                { QString::fromLatin1(kind), ware });
+        };
+        EXPECT_EQ(cost("WTDXD"), money(c.consignmentCost));
+        EXPECT_EQ(cost("WTJSD"), money(c.settlementCost));
+        EXPECT_DOUBLE_EQ(roomStock(ware), held - c.consigned) << "the settlement leaves the room alone";
+    }
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(PostingCostTest);

@@ -142,6 +142,12 @@ TEST_P(RedReversalTest, BillsOfOtherCostMethodsAndOfNoStockEffect)
     ASSERT_DOUBLE_EQ(stock("F01"), 4);
     ASSERT_DOUBLE_EQ(
         db().scalar(QStringLiteral("SELECT OutNumber FROM StockFade WHERE WareCode = 'P01'")).toDouble(), 2);
+    // The purchase cannot be taken back while its parcels are drawn.
+    const BillRef purchase { QStringLiteral("JHD"), 2, 0, QStringLiteral("StockFade") };
+    const QString unchanged = snapshot();
+    EXPECT_EQ(ReverseBill(db(), purchase, QStringLiteral("x")).refusal,
+        QStringLiteral("本单据的货品已有出库，不能红字反冲！"));
+    EXPECT_EQ(snapshot(), unchanged);
     const BillRef fifoSale { QStringLiteral("XSD"), 12, 0, QStringLiteral("SellFade") };
     EXPECT_FALSE(ReversalRefusal(db(), fifoSale).has_value());
     const ReversalOutcome reversed = ReverseBill(db(), fifoSale, QStringLiteral("x"));
@@ -156,8 +162,14 @@ TEST_P(RedReversalTest, BillsOfOtherCostMethodsAndOfNoStockEffect)
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM StockFade WHERE ListNo = 2 AND COALESCE(OutNumber, 0) = 0")), 3)
         << "every parcel holds all it brought again";
+    // Given back, the purchase can be reversed in turn.
+    EXPECT_FALSE(ReversalRefusal(db(), purchase).has_value());
+    EXPECT_TRUE(ReverseBill(db(), purchase, QStringLiteral("y")).refusal.isEmpty());
+    EXPECT_DOUBLE_EQ(stock("F01"), 0);
+    EXPECT_DOUBLE_EQ(stockCost("F01"), 0);
 
     // A consignment settlement moves no stock: every line is reversed.
+    const double held = stock("F01");
     insertBill({ "Trust", "WTJSD", 1, 0, "1", "", { { "A01", 1, 15, 6 }, { "F01", 2, 30, 12 } } });
     const ReversalOutcome settled
         = ReverseBill(db(), { QStringLiteral("WTJSD"), 1, 0, QStringLiteral("Trust") }, QStringLiteral("s"));
@@ -165,7 +177,7 @@ TEST_P(RedReversalTest, BillsOfOtherCostMethodsAndOfNoStockEffect)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Trust WHERE ListNo = ? AND RedNo = 1 AND Numb < 0"),
                   { settled.redNumber }),
         2);
-    EXPECT_DOUBLE_EQ(stock("F01"), 14) << "a settlement moves no stock";
+    EXPECT_DOUBLE_EQ(stock("F01"), held) << "a settlement moves no stock";
 
     // A receipt is copied in one go and posts nothing.
     insertBill({ "Getpayment", "SKD", 1, 0, "1", "", { { "01", 0, 50, 0 }, { "02", 0, 20, 0 } } });

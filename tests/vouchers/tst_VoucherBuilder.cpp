@@ -12,7 +12,7 @@ namespace {
 
 // Two-line bill of any kind with what its rule reads: paid through cash,
 // tax-invoice format, a fee, items of the kind's item list, two store rooms,
-// a cost change of 10 per line.
+// a cost change of 10 per line, goods that cost less than their amounts.
 class SampleBills : public VoucherTest
 {
 protected:
@@ -34,17 +34,17 @@ protected:
             addRow(kind.code, listNo, { { "InOutMode", "02" }, { "PaymentAndTax", 50 } });
         } else if (kind.isJoined()) {
             addRow(kind.code + "A", listNo,
-                { { "WareCode", "A01" }, { "PaymentAndTax", 150 }, { "Numb", 1 }, { "ComeStorageCode", "R1" },
-                    { "OutStorageCode", "R1" } });
-            for (int amount : { 100, 40 })
+                { { "WareCode", "A01" }, { "PaymentAndTax", 150 }, { "Cost", 130 }, { "Numb", 1 },
+                    { "ComeStorageCode", "R1" }, { "OutStorageCode", "R1" } });
+            for (auto [amount, cost] : { std::pair { 100, 90 }, std::pair { 40, 35 } })
                 addRow(kind.code + "B", listNo,
-                    { { "WareCode", "B01" }, { "PaymentAndTax", amount }, { "Numb", 1 }, { "ComeStorageCode", "R1" },
-                        { "OutStorageCode", "R1" } });
+                    { { "WareCode", "B01" }, { "PaymentAndTax", amount }, { "Cost", cost }, { "Numb", 1 },
+                        { "ComeStorageCode", "R1" }, { "OutStorageCode", "R1" } });
         } else if (kind.table == QLatin1String("BorrowLoan")) {
-            for (int amount : { 100, 50 })
+            for (auto [amount, cost] : { std::pair { 100, 90 }, std::pair { 50, 45 } })
                 addRow(kind.code, listNo,
-                    { { "WareCode", "A01" }, { "PaymentAndTax", amount }, { "Price", 12 }, { "CostPrice", 10 },
-                        { "Numb", 5 }, { "ComeStorageCode", "R1" }, { "OutStorageCode", "R2" } });
+                    { { "WareCode", "A01" }, { "PaymentAndTax", amount }, { "Cost", cost }, { "Price", 12 },
+                        { "CostPrice", 10 }, { "Numb", 5 }, { "ComeStorageCode", "R1" }, { "OutStorageCode", "R2" } });
         } else {
             for (auto [net, tax, cost] : { std::tuple { 100.0, 17.0, 60 }, std::tuple { 50.0, 8.5, 30 } })
                 addRow(kind.code, listNo,
@@ -105,10 +105,11 @@ TEST_P(SampleBills, EachRuleWritesItsRowsInOrder)
             { { 0, 'D', "217102", M("25.5") }, { 0, 'D', "5101", n100 }, { 0, 'D', "5101", n50 },
                 { 0, 'C', "1001", n150 }, { 0, 'C', "1131", M("25.5") }, { 1, 'D', "1243", n60 },
                 { 1, 'D', "1243", n30 }, { 1, 'C', "5401", n60 }, { 1, 'C', "5401", n30 } } },
+        // Consigned goods move at their cost.
         { "WTDXD",
-            { { 0, 'D', "1251", n100 }, { 0, 'D', "1251", n50 }, { 0, 'C', "1243", n100 }, { 0, 'C', "1243", n50 } } },
+            { { 0, 'D', "1251", n60 }, { 0, 'D', "1251", n30 }, { 0, 'C', "1243", n60 }, { 0, 'C', "1243", n30 } } },
         { "STDXD", { { 0, 'D', "1252", n100 }, { 0, 'D', "1252", n50 }, { 0, 'C', "2191", n150 } } },
-        { "WTDXTHD", { { 0, 'D', "1243", n100 }, { 0, 'D', "1243", n50 }, { 0, 'C', "1251", n150 } } },
+        { "WTDXTHD", { { 0, 'D', "1243", n60 }, { 0, 'D', "1243", n30 }, { 0, 'C', "1251", M("90") } } },
         { "STDXTHD", { { 0, 'D', "2191", n150 }, { 0, 'C', "1252", n100 }, { 0, 'C', "1252", n50 } } },
         // Net 175.5 − 5 = 170.5, 150 paid: 20.5 still to come.
         { "WTJSD",
@@ -139,7 +140,10 @@ TEST_P(SampleBills, EachRuleWritesItsRowsInOrder)
             { { 0, 'D', "1001", n150 }, { 0, 'D', "2121", M("25.5") }, { 0, 'C', "1243", n60 }, { 0, 'C', "1243", n30 },
                 { 0, 'C', "217101", M("25.5") }, { 0, 'C', "5401", n60 } } },
         { "SZD", { { 0, 'D', "1243", n100 }, { 0, 'D', "1243", n50 }, { 0, 'C', "3111", n150 } } },
-        { "BSD", { { 0, 'D', "1911", n150 }, { 0, 'C', "1243", n100 }, { 0, 'C', "1243", n50 } } },
+        // Goods lost, given away or used leave stock at their cost.
+        { "BSD", { { 0, 'D', "1911", M("135") }, { 0, 'C', "1243", M("90") }, { 0, 'C', "1243", M("45") } } },
+        { "JZD", { { 0, 'D', "5601", M("135") }, { 0, 'C', "1243", M("90") }, { 0, 'C', "1243", M("45") } } },
+        { "ZYD", { { 0, 'D', "5502", M("135") }, { 0, 'C', "1243", M("90") }, { 0, 'C', "1243", M("45") } } },
         { "TJDBD",
             { { 0, 'D', "1243", n100 }, { 0, 'D', "1243", n50 }, { 0, 'C', "1243", n100 }, { 0, 'C', "1243", n50 } } },
         { "YJDBD",
@@ -147,13 +151,14 @@ TEST_P(SampleBills, EachRuleWritesItsRowsInOrder)
                 { 1, 'D', "1244", M("20") }, { 1, 'C', "1244", M("20") } } },
         { "SPTJD",
             { { 0, 'D', "1243", n10 }, { 1, 'D', "1243", n10 }, { 0, 'C', "1244", n10 }, { 1, 'C', "1244", n10 } } },
-        // Assembled 150 from parts of 140: 10 credited to slot 2.
+        // Assembled 150 from parts that cost 125: 25 credited to slot 2.
         { "SPZZD",
-            { { 0, 'D', "1243", n150 }, { 0, 'C', "1243", n100 }, { 0, 'C', "1243", M("40") },
-                { 0, 'C', "1244", n10 } } },
+            { { 0, 'D', "1243", n150 }, { 0, 'C', "1243", M("90") }, { 0, 'C', "1243", M("35") },
+                { 0, 'C', "1244", M("25") } } },
+        // A ware that cost 130 split into parts of 140: 10 credited to slot 2.
         { "SPCFD",
-            { { 0, 'D', "1243", n100 }, { 0, 'D', "1243", M("40") }, { 0, 'D', "1244", n10 },
-                { 0, 'C', "1243", n150 } } },
+            { { 0, 'D', "1243", n100 }, { 0, 'D', "1243", M("40") }, { 0, 'C', "1243", M("130") },
+                { 0, 'C', "1244", n10 } } },
         { "SKD", { { 0, 'D', "1001", n100 }, { 0, 'D', "1002", n50 }, { 0, 'C', "1131", n150 } } },
         { "FKD", { { 0, 'D', "2121", n150 }, { 0, 'C', "1001", n100 }, { 0, 'C', "1002", n50 } } },
     };
