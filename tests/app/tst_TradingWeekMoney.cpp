@@ -18,11 +18,13 @@
 #include "platform/prompt/PromptSeam.h"
 #include "queries/UntIndentPlanQuery.h"
 #include "queries/UntQueryBase.h"
+#include "queries/UntStockFind.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,8 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     db.exec(QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName, SubjectCode) VALUES "
                            "('Income', '01', '租金收入', '5102'), ('Cost', '01', '运输费', '5501'), "
                            "('Cost', '02', '办公费', '5502')"));
+    // Partner codes of one level of three characters, as the shop's codes are.
+    db.exec(QStringLiteral("UPDATE Len SET Len1 = 3, Len2 = 0, TotalLen = 1 WHERE TypeName = 2"));
 
     // The plan asks for 8 of M01; order 2 is made from it and takes 6, and
     // the purchase made from order 2 buys those 6. Order 1 was made from
@@ -206,6 +210,8 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
 
     // The partner accounts: one row per partner with what it owes and is owed.
     std::map<QString, Currency> balances;
+    QString customerTotals;
+    QStringList customerLines; // its kind, what it adds and what it takes off
     driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
         const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
         road::waitUntil([&] { return model->rowCount() >= 4; }, 5000);
@@ -215,6 +221,27 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
         for (int row = 0; row < model->rowCount(); ++row)
             balances[model->data(model->index(row, name)).toString().trimmed()]
                 = Currency::fromDouble(cellNumber(model, row, receivable) - cellNumber(model, row, payable));
+        // One customer's lines: a click on its node in the tree.
+        QTreeWidget *tree = static_cast<TFrmStockFind *>(window)->TreeView;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if (!(*it)->text(0).startsWith(QLatin1String("C01:")))
+                continue;
+            tree->scrollToItem(*it);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+            break;
+        }
+        QLabel *totals = static_cast<TFrmQueryBase *>(window)->PanelM;
+        road::waitUntil([&] { return totals->text().startsWith(QStringLiteral("应收总额")); }, 5000);
+        customerTotals = totals->text();
+        const QAbstractItemModel *lines = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
+        const int kind = columnTitled(lines, QStringLiteral("单据名称"));
+        const int more = columnTitled(lines, QStringLiteral("应收增加"));
+        const int less = columnTitled(lines, QStringLiteral("应收减少"));
+        for (int row = 0; row < lines->rowCount(); ++row)
+            customerLines << lines->data(lines->index(row, kind)).toString().trimmed() + u' '
+                    + QString::number(cellNumber(lines, row, more)) + u' '
+                    + QString::number(cellNumber(lines, row, less));
+        customerLines.sort();
         window->close();
     });
 
@@ -368,6 +395,13 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     for (const auto &[partner, amount] : owed)
         EXPECT_EQ(balances[names.at(partner)].toString(), amount.toString()) << partner.toStdString();
 
+    // The first customer's lines: its opening balance, the sale left owed,
+    // the receipt of two accounts as one line.
+    EXPECT_EQ(customerLines,
+        (QStringList { QStringLiteral(" 300 0"), QStringLiteral("收款单 0 250"), QStringLiteral("销售单 100 0") }));
+    EXPECT_EQ(customerTotals,
+        QStringLiteral("应收总额：  ") + owed.at(QStringLiteral("C01")).toString(2)
+            + QStringLiteral("      应付总额：  0.00"));
     EXPECT_EQ(totalsLine[0], QStringLiteral("合计金额：  ") + collected.toString(2));
     EXPECT_EQ(
         totalsLine[1], QStringLiteral("增加金额：  ") + income.toString(2) + QStringLiteral("      减少金额：  0.00"));
