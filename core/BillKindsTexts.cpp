@@ -3,6 +3,7 @@
 #include "core/AccountSettings.h"
 #include "core/QueryHelpers.h"
 #include "core/TextHelpers.h"
+#include "core/WareCostMethod.h"
 #include "platform/money/Currency.h"
 
 using platform::Currency;
@@ -121,7 +122,9 @@ QString QrySubjectDirectionFlagGetText(const QVariant &code, bool displayText)
 
 QString QryWarePriceMethodGetText(const QVariant &code, bool displayText)
 {
-    return nameOf(code, {{"0", "移动加权"}, {"1", "先进先出"}, {"2", "后进先出"}, {"3", "个别计价"}}, displayText);
+    if (!displayText || code.isNull())
+        return {};
+    return WareCostMethodNameOf(code.toString());
 }
 
 QString QryTracePeriodNumberGetText(const QVariant &code, bool displayText)

@@ -100,6 +100,9 @@ struct RetailTotals
     QString roundOffText; // exact total minus the shown total; empty when the rule is off
 };
 RetailTotals ComputeRetailTotals(double lineAmountSum, double orderDiscount, bool zeroRuleOn, int moneyDecimals);
+// A return's refund: rounded by the rule as a sale's total is, except that a
+// refund the rule would round away to nothing is paid exact.
+RetailTotals ComputeRefundTotals(double lineAmountSum, double orderDiscount, bool zeroRuleOn, int moneyDecimals);
 
 // The price factor of a counter line: 1 minus the ware's AgioRate (the
 // fraction taken off), 1 when the rate is empty or 0.

@@ -242,11 +242,13 @@ void RecalcRetailTotals(DataSet &lines)
         amount += numberOf(rows.front().value(0));
         quantity += numberOf(rows.front().value(1));
     }
-    const RetailTotals totals = ComputeRetailTotals(amount, window.RetailOrderDiscount, ZeroRuleOn, MoneyLen);
+    const RetailTotals totals = window.isReturnOrder()
+        ? ComputeRefundTotals(amount, window.RetailOrderDiscount, ZeroRuleOn, MoneyLen)
+        : ComputeRetailTotals(amount, window.RetailOrderDiscount, ZeroRuleOn, MoneyLen);
     FrmRetail->RetailSubtotal = totals.exactTotal;
     FrmRetail->RetailQuantity = quantity;
     FrmRetail->ShowOrderTotals(
-        totals.totalText, totals.roundOffText, window.isReturnOrder() ? moneyText(totals.exactTotal) : QString());
+        totals.totalText, totals.roundOffText, window.isReturnOrder() ? totals.totalText : QString());
 }
 
 bool HasEmptyOrderItems()
@@ -277,6 +279,14 @@ RetailTotals ComputeRetailTotals(double lineAmountSum, double orderDiscount, boo
     }
     totals.totalText = shown.toString(moneyDecimals);
     return totals;
+}
+
+RetailTotals ComputeRefundTotals(double lineAmountSum, double orderDiscount, bool zeroRuleOn, int moneyDecimals)
+{
+    const RetailTotals rounded = ComputeRetailTotals(lineAmountSum, orderDiscount, zeroRuleOn, moneyDecimals);
+    if (Currency::fromString(rounded.totalText).isZero())
+        return ComputeRetailTotals(lineAmountSum, orderDiscount, false, moneyDecimals);
+    return rounded;
 }
 
 double RetailLineFactor(const QVariant &agioRate)

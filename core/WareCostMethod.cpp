@@ -31,3 +31,25 @@ bool CostsFromParcelOrder(WareCostMethod method)
 {
     return method == WareCostMethod::FirstInFirstOut || method == WareCostMethod::LastInFirstOut;
 }
+
+QString WareCostMethodName(WareCostMethod method)
+{
+    switch (method) {
+    case WareCostMethod::FirstInFirstOut:
+        return QStringLiteral("先进先出");
+    case WareCostMethod::LastInFirstOut:
+        return QStringLiteral("后进先出");
+    case WareCostMethod::Parcel:
+        return QStringLiteral("个别计价");
+    case WareCostMethod::MovingAverage:
+        break;
+    }
+    return QStringLiteral("移动加权");
+}
+
+QString WareCostMethodNameOf(const QString &stored)
+{
+    const WareCostMethod method = WareCostMethodOf(stored);
+    // Only a code that reads back as itself names a method.
+    return WareCostMethodCode(method) == stored.trimmed() ? WareCostMethodName(method) : QString();
+}

@@ -17,3 +17,8 @@ QString WareCostMethodCode(WareCostMethod method);
 // Whether the method costs each outgoing line from the parcels that came in
 // (first or last in first out).
 bool CostsFromParcelOrder(WareCostMethod method);
+
+// The method's name as lists and printed reports show it ("移动加权" …).
+QString WareCostMethodName(WareCostMethod method);
+// The name of a stored code; empty for a code that names no method.
+QString WareCostMethodNameOf(const QString &stored);

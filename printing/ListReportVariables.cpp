@@ -3,6 +3,7 @@
 #include "printing/BillReportVariables.h"
 
 #include "core/LoginState.h"
+#include "core/WareCostMethod.h"
 #include "core/TextHelpers.h"
 
 namespace {
@@ -233,9 +234,7 @@ void TListReportVariables::fillRow()
         m_texts.insert(QStringLiteral("KEHU"), flag(QStringLiteral("CustomerFlag")) ? QStringLiteral("是")
                                                                                      : QStringLiteral("否"));
     } else if (key == QLatin1String("Ware")) {
-        m_texts.insert(QStringLiteral("PRICEMETHOD"), textOf(field(QStringLiteral("PriceMethod")).trimmed(),
-                                                             {{"0", "移动加权"}, {"1", "先进先出"},
-                                                              {"2", "后进先出"}, {"3", "个别计价"}}));
+        m_texts.insert(QStringLiteral("PRICEMETHOD"), WareCostMethodNameOf(field(QStringLiteral("PriceMethod"))));
     } else if (key == QLatin1String("Subject") || key == QLatin1String("InOutMode")) {
         const QString kind = field(QStringLiteral("Kind"));
         QString kindText;

@@ -87,6 +87,16 @@ std::vector<StoredOrder> readOpenOrders(Connection &db, OrderStyle style)
     return orders;
 }
 
+OrderHead amountsOf(const StoredOrder &order, OrderStyle style)
+{
+    OrderHead head;
+    head.style = style;
+    head.subtotal = order.subtotal;
+    head.received = order.received;
+    head.change = order.change;
+    return head;
+}
+
 std::vector<Group> groupsOf(const std::vector<StoredOrder> &orders)
 {
     std::vector<Group> groups;
@@ -270,13 +280,15 @@ CollectionResult CollectRetailOrders(Connection &db, OrderStyle style, const Col
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(work, sellFadeColumns, QStringList(48, QStringLiteral("?")).join(u','));
         for (const Group &group : groups) {
-            Currency received, roundOff, moneySum;
+            // The bill is paid what changed hands at the counter and keeps
+            // the round-off aside, a return's as a sale's.
+            Currency roundOff, moneySum;
             for (const StoredOrder *o : group.orders) {
-                received = received + Currency::fromDouble(o->received);
-                roundOff = roundOff + Currency::fromDouble(o->subtotal + o->change - o->received);
-                moneySum = moneySum + Currency::fromDouble(sale ? o->received - o->change : o->subtotal);
+                const OrderHead amounts = amountsOf(*o, style);
+                roundOff = roundOff + Currency::fromDouble(RoundOffOf(amounts));
+                moneySum = moneySum + Currency::fromDouble(SettledAmount(amounts));
             }
-            const double zeroMoney = sale ? roundOff.rounded(c.moneyDecimals).toDouble() : 0.0;
+            const double zeroMoney = roundOff.rounded(c.moneyDecimals).toDouble();
             const Currency paid = moneySum.rounded(c.moneyDecimals);
             const int number = TakeBillNumber(db, CollectionDocSetId(style));
             result.billNumbers << number;

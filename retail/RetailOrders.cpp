@@ -186,6 +186,18 @@ std::optional<LineProblem> IncompleteItems(Connection &db, const WorkTables &tab
     return std::nullopt;
 }
 
+double SettledAmount(const OrderHead &head)
+{
+    if (head.style == OrderStyle::Sale)
+        return head.received - head.change;
+    return head.change != 0 ? head.change : head.subtotal;
+}
+
+double RoundOffOf(const OrderHead &head)
+{
+    return head.subtotal - SettledAmount(head);
+}
+
 std::optional<QString> ReceivedRefusal(double received, double roundedTotal)
 {
     if (received == 0)

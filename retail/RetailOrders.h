@@ -51,6 +51,13 @@ struct OrderHead
     double change = 0; // ZSubTotal
     QString addSay;
 };
+// What changed hands for an order after its round-off: a sale's received
+// amount less its change; a return's refund, kept in ZSubTotal where the
+// counter shows it. A return stored without a refund was paid its exact
+// total, as the counter never rounds a refund away to nothing.
+double SettledAmount(const OrderHead &head);
+// The round-off of an order: its exact total less what changed hands.
+double RoundOffOf(const OrderHead &head);
 void InsertOrderHead(platform::db::Connection &db, const WorkTables &tables, const OrderHead &head);
 void UpdateOrderHead(platform::db::Connection &db, const WorkTables &tables, const OrderHead &head);
 // The head of a stored order (table "PosOrder") or of the work order.

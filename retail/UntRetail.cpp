@@ -370,8 +370,9 @@ retail::OrderHead TFrmRetail::currentHead() const
     head.subtotal = RetailSubtotal;
     head.quantity = RetailQuantity;
     head.orderDiscount = RetailOrderDiscount;
+    // A return pays out its refund: it is kept where the counter shows it.
     head.received = isReturnOrder() ? 0 : RetailReceived;
-    head.change = isReturnOrder() ? 0 : RetailChange;
+    head.change = RetailChange;
     head.addSay = RetailAddSay;
     return head;
 }
@@ -412,7 +413,9 @@ void TFrmRetail::LoadOrderHead()
         RetailRoundOff = head->change + head->subtotal - head->received;
         EdtDelSubTotal->setText(money(RetailViewMode == 1 ? RetailRoundOff : 0));
     } else {
-        EdtZSubTotal->setText(money(head->subtotal));
+        RetailChange = retail::SettledAmount(*head);
+        RetailRoundOff = retail::RoundOffOf(*head);
+        EdtZSubTotal->setText(money(RetailChange));
     }
 }
 
@@ -448,13 +451,18 @@ void TFrmRetail::OpenOrderItems()
 void TFrmRetail::ShowOrderTotals(const QString &totalText, const QString &roundOffText, const QString &refundText)
 {
     EdtAmountSum->setText(totalText);
+    if (isReturnOrder()) {
+        // Nobody types a return's round-off: it is the rule's or none.
+        EdtDelSubTotal->setText(roundOffText.isEmpty() ? money(0) : roundOffText);
+        RetailRoundOff = numberOf(EdtDelSubTotal->text());
+        RetailChange = numberOf(refundText);
+        EdtZSubTotal->setText(refundText);
+        return;
+    }
     if (!roundOffText.isEmpty())
         EdtDelSubTotal->setText(roundOffText);
     RetailRoundOff = numberOf(EdtDelSubTotal->text());
-    if (isReturnOrder())
-        EdtZSubTotal->setText(refundText);
-    else
-        CalcChange();
+    CalcChange();
 }
 
 void TFrmRetail::CalcChange()
@@ -763,8 +771,7 @@ void TFrmRetail::PrintStoredReceipt()
     double lineSum = 0;
     for (const retail::ReceiptItem &item : receipt.items)
         lineSum += item.amount;
-    const double rounded = head->received - head->change;
-    receipt.total = money(isReturnOrder() ? head->subtotal : rounded);
+    receipt.total = money(retail::SettledAmount(*head));
     receipt.discountAmount = money(lineSum - head->subtotal);
     receipt.discountRate = GeneralNumberText(head->orderDiscount);
     receipt.change = money(head->change);

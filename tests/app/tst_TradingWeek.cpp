@@ -109,7 +109,10 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     const CounterOrder *serving = nullptr;
     const auto serve = [&](QWidget *window) {
         auto *till = static_cast<TFrmRetail *>(window);
-        QTest::keyClick(till, Qt::Key_F12); // no receipt
+        // No receipt: F12 where the window put the focus, as a keyboard sends it.
+        road::activate(till);
+        road::pressKey(Qt::Key_F12);
+        EXPECT_FALSE(till->ReceiptPrintOn);
         typeAtCounter(till->DBGridItem, 0, QStringLiteral("Cargoid"), QStringLiteral("M01"));
         typeAtCounter(till->DBGridItem, 0, QStringLiteral("Quantity"), QString::number(serving->quantity));
         if (serving->orderDiscount != 100)
@@ -280,10 +283,12 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
                 roundOffs += exact - charged;
                 cash += charged;
             } else {
-                // A counter return is refunded and collected, not put back
-                // into a room.
+                // A counter return is refunded rounded as a charge is, and
+                // collected, not put back into a room; the round-off kept
+                // from the refund comes back off the discounts.
                 revenue -= line.gross();
-                cash -= exact;
+                cash -= charged;
+                roundOffs -= exact - charged;
             }
         }
         // The counter sells from its own room, which holds nothing: the shop

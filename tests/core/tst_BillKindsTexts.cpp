@@ -40,7 +40,9 @@ TEST(BillKindsTexts, FixedCodesShowTheirNamesOnlyForDisplay)
     } rows[] = {
         {QrySubjectKindGetText, "E", "存货"},           {QrySubjectKindGetText, "G", ""},
         {QrySubjectPropertiyGetText, "D", "成本"},      {QrySubjectDirectionFlagGetText, "-1", "贷"},
-        {QryWarePriceMethodGetText, "3", "个别计价"},   {QryTracePeriodNumberGetText, "0", "期初"},
+        {QryWarePriceMethodGetText, "3", "个别计价"},   {QryWarePriceMethodGetText, "0", "移动加权"},
+        {QryWarePriceMethodGetText, "", ""},            {QryWarePriceMethodGetText, "4", ""},
+        {QryTracePeriodNumberGetText, "0", "期初"},
         {QryTracePeriodNumberGetText, "12", "十二月"},  {QryTracePeriodNumberGetText, "13", ""},
         {QryInOutModeKindGetText, "C", "支票"},         {TblFixedMethFixedMethodTypeGetText, "1", "增加"},
         {TblFixedMethFixedMethodTypeGetText, "0", "减少"}, {TblFixedMethFixedMethodTypeGetText, "2", ""},

@@ -6,6 +6,7 @@
 
 #include "platform/prompt/PromptSeam.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using platform::PromptSeam;
 
@@ -288,6 +291,38 @@ TEST_F(FormKeysTest, Enter_OnAFocusedButtonStillClicksIt)
     QSignalSpy clicked(button, &QAbstractButton::clicked);
     press(&window, Qt::Key_Return);
     EXPECT_EQ(clicked.count(), 1);
+}
+
+// A key no control takes travels on to the window; the window's own handler
+// sees it once all the same.
+TEST_F(FormKeysTest, AKeyReachesTheWindowHandlerOnceWhereverTheFocusIs)
+{
+    QApplication::setActiveWindow(&window);
+    (void)QTest::qWaitForWindowActive(&window, 1000);
+    struct Case
+    {
+        const char *place;
+        std::function<void()> focus;
+    };
+    const Case cases[] = {
+        { "an edit", [this] { first->setFocus(); } },
+        { "a memo", [this] { memo->setFocus(); } },
+        { "a combo box", [this] { combo->setFocus(); } },
+        { "a grid", [this] { grid->setFocus(); } },
+        { "a cell editor",
+            [this] {
+                grid->setFocus();
+                grid->setCurrentIndex(model.index(0, 0));
+                grid->edit(model.index(0, 0));
+            } },
+        { "a button", [this] { button->setFocus(); } },
+    };
+    for (const Case &c : cases) {
+        c.focus();
+        windowKeys.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+        EXPECT_EQ(windowKeys, QList<int>({ Qt::Key_F12 })) << c.place;
+    }
 }
 
 TEST_F(FormKeysTest, Escape_ClosesUnlessAComboListIsOpen)

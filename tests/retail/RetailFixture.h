@@ -115,9 +115,13 @@ protected:
                     line.price * line.discount, item });
         }
         head.subtotal = sum * orderDiscount / 100;
+        // received is what changed hands: a sale's received amount, a
+        // return's refund (0: stored without one, as an earlier counter did).
         if (style == OrderStyle::Sale) {
             head.received = received < 0 ? head.subtotal : received;
             head.change = 0;
+        } else {
+            head.change = received < 0 ? head.subtotal : received;
         }
         retail::InsertOrderHead(c, work, head);
         return retail::CommitOrder(c, work, head.prefix);

@@ -6,6 +6,8 @@
 #include "platform/app/Application.h"
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
 #include <QToolButton>
 
 namespace retailtests {
@@ -368,6 +370,42 @@ TEST_P(CounterKeys, AFailedCommitKeepsTheLinesOnScreenAndTheNextSaveStoresThem)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrderItems WHERE Cargoid = 'W1'")), 1);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ZSubTotal FROM PosOrder")), 10);
     platform::Application::setErrorHandler({});
+}
+
+// One press of F12 is one switch, wherever the focus stands.
+TEST_P(CounterKeys, OnePressOfFTwelveSwitchesTheReceiptOnce)
+{
+    struct Case
+    {
+        const char *place;
+        std::function<void(CounterKeys &)> focus;
+    };
+    const Case cases[] = {
+        { "where the window put it", [](CounterKeys &) {} },
+        { "the cashier", [](CounterKeys &t) { QTest::mouseClick(t.window->EdtPSName, Qt::LeftButton); } },
+        { "the payment way", [](CounterKeys &t) { t.window->ComboBox1->setFocus(); } },
+        { "the order discount", [](CounterKeys &t) { QTest::mouseClick(t.window->EdtOrderDiscount, Qt::LeftButton); } },
+        { "the grid", [](CounterKeys &t) { t.clickCell(0, "Quantity"); } },
+        { "a cell editor",
+            [](CounterKeys &t) {
+                t.clickCell(0, "Cargoid");
+                QTest::keyClick(focused(), Qt::Key_F2);
+            } },
+        { "the remark", [](CounterKeys &t) { QTest::mouseClick(t.window->EdtAddSay, Qt::LeftButton); } },
+        { "the received amount", [](CounterKeys &t) { QTest::mouseClick(t.window->EdtSSubTotal, Qt::LeftButton); } },
+        { "a button", [](CounterKeys &t) { t.window->PnlNew->setFocus(); } },
+    };
+    for (const Case &c : cases) {
+        TFrmRetail &w = open();
+        c.focus(*this);
+        QTest::keyClick(focused(), Qt::Key_F12);
+        EXPECT_EQ(w.Label3->text(), QStringLiteral("小票打印状态：不打印")) << c.place;
+        EXPECT_FALSE(w.ReceiptPrintOn) << c.place;
+        QTest::keyClick(focused(), Qt::Key_F12);
+        EXPECT_EQ(w.Label3->text(), QStringLiteral("小票打印状态：打印")) << c.place;
+        PromptSeam::queueAnswer(1);
+        window.reset();
+    }
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(CounterKeys);

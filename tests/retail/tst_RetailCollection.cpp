@@ -132,6 +132,38 @@ TEST_P(RetailCollection, ReturnsBecomeUnpostedReturnBillsWithoutRoundOff)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder WHERE IsCollect = 0 AND OrderStyle = 0")), 1);
 }
 
+TEST_P(RetailCollection, ABillIsPaidWhatChangedHandsAndKeepsTheRoundOffAside)
+{
+    struct Case
+    {
+        const char *what;
+        OrderStyle style;
+        double price;
+        double paid; // received, or refunded
+        double zeroMoney;
+        double moneySum;
+    };
+    const Case cases[] = {
+        { "a sale rounded down", OrderStyle::Sale, 12.3, 12, 0.3, 12 },
+        { "a sale rounded up", OrderStyle::Sale, 12.7, 13, -0.3, 13 },
+        { "a return refunded rounded down", OrderStyle::Return, 12.3, 12, 0.3, 12 },
+        { "a return refunded rounded up", OrderStyle::Return, 12.7, 13, -0.3, 13 },
+        { "a return stored without its refund", OrderStyle::Return, 12.3, 0, 0, 12.3 },
+    };
+    for (const Case &c : cases) {
+        storeOrder(db(), c.style, { { "W1", c.price, 1 } }, "zhang", "现金", 100, c.paid);
+        const auto result = collect(c.style);
+        ASSERT_EQ(result.billNumbers.size(), 1) << c.what;
+        const auto rows = db().select(QStringLiteral("SELECT ZeroMoney, MoneySum, PaymentAndTax FROM SellFade "
+                                                     "WHERE ListType = ? AND ListNo = ?"),
+            { retail::CollectionKind(c.style), result.billNumbers.front() });
+        ASSERT_EQ(rows.size(), 1u) << c.what;
+        EXPECT_NEAR(rows.front().value(0).toDouble(), c.zeroMoney, 1e-9) << c.what;
+        EXPECT_NEAR(rows.front().value(1).toDouble(), c.moneySum, 1e-9) << c.what;
+        EXPECT_NEAR(rows.front().value(2).toDouble(), c.price, 1e-9) << c.what << ": the full price stays on the line";
+    }
+}
+
 TEST_P(RetailCollection, SalesPostOutOfTheCounterRoomWithTheirCosts)
 {
     db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "

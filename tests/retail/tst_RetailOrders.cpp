@@ -171,6 +171,30 @@ TEST(RetailArithmetic, TotalsFollowTheOrderDiscountAndTheRoundOffRule)
     ZeroRule = savedRule;
 }
 
+TEST(RetailArithmetic, ARefundIsRoundedButNeverRoundedAway)
+{
+    const QString savedRule = ZeroRule;
+    ZeroRule = QStringLiteral("Y;0.5;0.4");
+    struct Case
+    {
+        double lines;
+        bool ruleOn;
+        const char *refund;
+        const char *roundOff;
+    } cases[] = {
+        { 12.3, true, "12.00", "0.30" },
+        { 12.7, true, "13.00", "-0.30" },
+        { 0.3, true, "0.30", "" },
+        { 12.3, false, "12.30", "" },
+    };
+    for (const Case &c : cases) {
+        const RetailTotals totals = ComputeRefundTotals(c.lines, 100, c.ruleOn, 2);
+        EXPECT_EQ(totals.totalText, QString::fromLatin1(c.refund)) << c.lines;
+        EXPECT_EQ(totals.roundOffText, QString::fromLatin1(c.roundOff)) << c.lines;
+    }
+    ZeroRule = savedRule;
+}
+
 TEST(RetailArithmetic, TheLineFactorIsOneMinusTheRateTakenOff)
 {
     EXPECT_DOUBLE_EQ(RetailLineFactor(QVariant()), 1.0);

@@ -232,6 +232,46 @@ TEST_P(RetailWindows, AReturnOrderShowsItsRefundAndTakesTheReturnPrefix)
     EXPECT_EQ(count(QStringLiteral("SELECT OrderStyle FROM PosOrder WHERE PreFix = 'LS_PCTH'")), 1);
 }
 
+TEST_P(RetailWindows, AReturnIsRefundedRoundedAndKeepsItsRefund)
+{
+    ZeroRule = QStringLiteral("Y;0.5;0.4");
+    struct Case
+    {
+        const char *ware;
+        double quantity;
+        bool ruleOn;
+        const char *refund;
+    } cases[] = {
+        { "W6", 1, true, "12.00" }, // 12.30
+        { "W5", 1, true, "13.00" }, // 12.70
+        { "W6", 1, false, "12.30" },
+    };
+    for (const Case &c : cases) {
+        ZeroRuleOn = c.ruleOn;
+        TFrmRetail &w = open("DisRetail");
+        typeLine(c.ware, c.quantity);
+        EXPECT_EQ(w.EdtZSubTotal->text(), QString::fromLatin1(c.refund)) << c.ware << c.ruleOn;
+        w.ReceiptPrintOn = false;
+        w.PnlPostClick();
+        ASSERT_TRUE(w.Saved());
+        const int stored = count(QStringLiteral("SELECT MAX(OrderLinkNo) FROM PosOrder WHERE PreFix = 'LS_PCTH'"));
+        const double refund = number(
+            QStringLiteral("SELECT ZSubTotal FROM PosOrder WHERE PreFix = 'LS_PCTH' AND OrderLinkNo = ?"), { stored });
+        EXPECT_EQ(QString::number(refund, 'f', 2), QString::fromLatin1(c.refund)) << c.ware << c.ruleOn;
+        // The stored order shows the refund it was paid.
+        FormKind = QStringLiteral("RetailFind");
+        window = std::make_unique<TFrmRetail>();
+        window->RetailOrderKind = QStringLiteral("DisRetail");
+        window->RetailViewMode = 1;
+        window->RetailOrderPrefix = QStringLiteral("LS_PCTH");
+        window->RetailOrderLinkNo = window->RetailOrderName = stored;
+        window->show();
+        EXPECT_EQ(window->EdtZSubTotal->text(), QString::fromLatin1(c.refund)) << c.ware << c.ruleOn;
+        window.reset();
+    }
+    ZeroRuleOn = false;
+}
+
 TEST_P(RetailWindows, TheListShowsTheCollectedBills)
 {
     db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
