@@ -410,7 +410,7 @@ void TFrmRetail::LoadOrderHead()
         EdtSSubTotal->setText(money(head->received));
         RetailChange = head->change;
         EdtZSubTotal->setText(money(head->change));
-        RetailRoundOff = head->change + head->subtotal - head->received;
+        RetailRoundOff = retail::RoundOffOf(*head);
         EdtDelSubTotal->setText(money(RetailViewMode == 1 ? RetailRoundOff : 0));
     } else {
         RetailChange = retail::SettledAmount(*head);

@@ -107,6 +107,9 @@ public:
     void walkButtons(QWidget *window)
     {
         m_window = window->windowTitle();
+        // The fields of a window closed before are gone; a button of this one
+        // may have been made where one of its buttons was.
+        m_fieldOf.clear();
         for (QToolButton *button : window->findChildren<QToolButton *>()) {
             if (!isPickButton(button, window))
                 continue;

@@ -213,6 +213,18 @@ TEST_P(VoucherFigures, DiscountsAndRoundOffsNeverStayOwed)
                 { "Cost", 12 } }),
             { { 0, 'D', "5101", M("20") }, { 0, 'C', "1001", M("18") }, { 0, 'C', "5501", M("2") },
                 { 1, 'D', "1243", M("12") }, { 1, 'C', "5401", M("12") } } },
+        // A round-off kept from a refund is taken back like a discount; one
+        // paid beyond the refund is given like one.
+        { "counter return 12.30 refunded 12", "XSTHD",
+            with({ { "PaymentForGoods", 12.3 }, { "PaymentAndTax", 12.3 }, { "AgioSum", 0 }, { "MoneySum", 12 },
+                { "ZeroMoney", 0.3 }, { "Cost", 6 } }),
+            { { 0, 'D', "5101", M("12.3") }, { 0, 'C', "1001", M("12") }, { 0, 'C', "5501", M("0.3") },
+                { 1, 'D', "1243", M("6") }, { 1, 'C', "5401", M("6") } } },
+        { "counter return 12.70 refunded 13", "XSTHD",
+            with({ { "PaymentForGoods", 12.7 }, { "PaymentAndTax", 12.7 }, { "AgioSum", 0 }, { "MoneySum", 13 },
+                { "ZeroMoney", -0.3 }, { "Cost", 6 } }),
+            { { 0, 'D', "5101", M("12.7") }, { 0, 'D', "5501", M("0.3") }, { 0, 'C', "1001", M("13") },
+                { 1, 'D', "1243", M("6") }, { 1, 'C', "5401", M("6") } } },
         { "consignment settled 100 less 10, 50 received", "WTJSD",
             with({ { "PaymentForGoods", 100 }, { "PaymentAndTax", 100 }, { "AgioSum", 10 }, { "MoneySum", 50 },
                 { "Poundage", 0 }, { "Cost", 60 } }),
