@@ -219,6 +219,12 @@ BillCounters TakeBillCounters(Connection &db, int docSetId, int lineIds)
         return taken;
     platform::db::runRepeatingConflicts(db, [&] {
         taken = {};
+        // Every save of the kind waits for this row while it is held, so it
+        // is let go without waiting for the disk: what the counters gave is
+        // used only by the bill's own commit, which comes later in the log
+        // and is durable, and so makes this one durable too.
+        if (db.isPostgres())
+            db.exec(QStringLiteral("SET LOCAL synchronous_commit TO OFF"));
         if (docSetId != 0)
             taken.billNo = TakeBillNumber(db, docSetId);
         if (lineIds > 0)

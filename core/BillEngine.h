@@ -48,7 +48,8 @@ struct BillCounters
 // line ids, taken together and committed at once: the counter rows are held
 // only for that moment, so bills saved at once on a server wait for each
 // other there and nowhere else. What the save then fails to store leaves
-// only these consumed. Throws DatabaseError for an unknown id.
+// only these consumed. The taking is made durable by the commit of the
+// bill that uses it. Throws DatabaseError for an unknown id.
 BillCounters TakeBillCounters(platform::db::Connection &db, int docSetId, int lineIds);
 
 // The header columns a bill window writes to every row of the bill it saves:
