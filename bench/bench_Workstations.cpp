@@ -276,8 +276,12 @@ void saveAtOnce(benchmark::State &state, bool postgres, Case which, int workstat
             worker->readLine();
         }
         state.ResumeTiming();
+        // A write only leaves for the pipe while its own process is waited
+        // on, so each start is sent at once, not when the one before ends.
         for (const auto &worker : workers)
             worker->write("go\n");
+        for (const auto &worker : workers)
+            worker->waitForBytesWritten(60000);
         for (const auto &worker : workers)
             worker->waitForFinished(600000);
         state.PauseTiming();

@@ -5,6 +5,7 @@
 #include "core/QueryHelpers.h"
 #include "core/StockLimit.h"
 #include "core/StockPosting.h"
+#include "core/StockPostingLedger.h"
 #include "core/TextHelpers.h"
 #include "core/UntMsgBox.h"
 #include "platform/app/AppError.h"
@@ -48,7 +49,7 @@ struct CheckingLinesScope
 bool hasLineCheck(BillLines which)
 {
     return which != BillLines::Getpayment && which != BillLines::Indent && which != BillLines::IncomeCost
-           && which != BillLines::Plan;
+        && which != BillLines::Plan;
 }
 
 void runLineCheck(BillLines which)
@@ -88,7 +89,7 @@ void removeReplacedRows(Connection &db, DataSet &lines, const QString &table)
     if (!replaced)
         return;
     QStringList held;
-    QVariantList params{replaced->unitSign, replaced->kind, replaced->number};
+    QVariantList params { replaced->unitSign, replaced->kind, replaced->number };
     for (lines.first(); !lines.eof(); lines.next()) {
         const QVariant key = lines.fieldByName(QStringLiteral("ANo")).oldValue();
         if (!key.isNull()) {
@@ -122,8 +123,8 @@ std::vector<BillIdentity> markSaved(DataSet &lines)
         // belongs to that bill too, not to none.
         if (lines.fieldByName(QStringLiteral("ListNo")).asInteger() != NewBillNo)
             lines.setValue(QStringLiteral("ListNo"), NewBillNo);
-        const BillIdentity bill{lines.fieldByName(QStringLiteral("UnitSign")).asInteger(),
-                                lines.fieldByName(QStringLiteral("ListType")).asString()};
+        const BillIdentity bill { lines.fieldByName(QStringLiteral("UnitSign")).asInteger(),
+            lines.fieldByName(QStringLiteral("ListType")).asString() };
         if (std::find(bills.begin(), bills.end(), bill) == bills.end())
             bills.push_back(bill);
     }
@@ -137,8 +138,8 @@ std::vector<BillIdentity> billsOfLines(DataSet &lines)
 {
     std::vector<BillIdentity> bills;
     for (lines.first(); !lines.eof(); lines.next()) {
-        const BillIdentity bill{lines.fieldByName(QStringLiteral("UnitSign")).asInteger(),
-                                lines.fieldByName(QStringLiteral("ListType")).asString()};
+        const BillIdentity bill { lines.fieldByName(QStringLiteral("UnitSign")).asInteger(),
+            lines.fieldByName(QStringLiteral("ListType")).asString() };
         if (std::find(bills.begin(), bills.end(), bill) == bills.end())
             bills.push_back(bill);
     }
@@ -150,7 +151,7 @@ Rows lockedBillRows(Connection &db, const QString &table, const BillIdentity &bi
 {
     return db.select(QStringLiteral("SELECT ANo, Sign FROM %1 WHERE UnitSign = ? AND ListType = ? AND ListNo = ?%2")
                          .arg(table, db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
-                     {bill.unitSign, bill.kind, number});
+        { bill.unitSign, bill.kind, number });
 }
 
 bool storedAsDraft(Connection &db, const QString &table, const std::vector<BillIdentity> &bills, int number)
@@ -171,7 +172,7 @@ void dropDraftMark(Connection &db, const QString &table, const std::vector<BillI
             const QString sign = row.value(1).toString();
             if (sign.contains(QLatin1Char('D')))
                 db.exec(QStringLiteral("UPDATE %1 SET Sign = ? WHERE ANo = ?").arg(table),
-                        {SignWithoutFirstD(sign), row.value(0)});
+                    { SignWithoutFirstD(sign), row.value(0) });
         }
     }
 }
@@ -196,18 +197,40 @@ void nameSourceBill(DataSet &lines, int sourceNo)
 
 LineRounding LoginRounding()
 {
-    return {NumberLen, MoneyLen};
+    return { NumberLen, MoneyLen };
 }
 
 int TakeBillNumber(Connection &db, int docSetId)
 {
     QVariant number;
     platform::db::runRepeatingConflicts(db, [&] {
-        number = db.scalar(QStringLiteral("UPDATE DocSet SET MaxNo = MaxNo + 1 WHERE Id = ? RETURNING MaxNo"), {docSetId});
+        number = db.scalar(
+            QStringLiteral("UPDATE DocSet SET MaxNo = MaxNo + 1 WHERE Id = ? RETURNING MaxNo"), { docSetId });
     });
     if (number.isNull())
         throw platform::DatabaseError(QStringLiteral("no number counter for bill kind %1").arg(docSetId));
     return number.toInt();
+}
+
+BillCounters TakeBillCounters(Connection &db, int docSetId, int lineIds)
+{
+    BillCounters taken;
+    if (docSetId == 0 && lineIds <= 0)
+        return taken;
+    platform::db::runRepeatingConflicts(db, [&] {
+        taken = {};
+        // Every save of the kind waits for this row while it is held, so it
+        // is let go without waiting for the disk: what the counters gave is
+        // used only by the bill's own commit, which comes later in the log
+        // and is durable, and so makes this one durable too.
+        if (db.isPostgres())
+            db.exec(QStringLiteral("SET LOCAL synchronous_commit TO OFF"));
+        if (docSetId != 0)
+            taken.billNo = TakeBillNumber(db, docSetId);
+        if (lineIds > 0)
+            taken.firstLineId = TakeLineIds(db, lineIds);
+    });
+    return taken;
 }
 
 void CheckBillLines(DataSet &lines)
@@ -221,14 +244,14 @@ void CheckBillLines(DataSet &lines)
 }
 
 bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QCheckBox *draftBox, int postDraftFlag,
-              int openMode, int shownNumber, const BillHeader &header, DataSet *lowerHalf)
+    int openMode, int shownNumber, const BillHeader &header, DataSet *lowerHalf)
 {
     const PostSkipReset reset;
     SaveAbortA = 0;
     SaveAbortB = 0;
     if (!lines.isActive() || (lowerHalf && !lowerHalf->isActive())) {
         ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"), QStringLiteral("单据明细未能读出，不能保存！"),
-                   QStringLiteral("退出"));
+            QStringLiteral("退出"));
         return false;
     }
     // An untouched new line is no line; a typed one meets its check here,
@@ -246,7 +269,7 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
     const bool newBillSlot = draftBox && draftBox->isEnabled();
     if (!newBillSlot && postDraftFlag != 1 && openMode != 2) {
         ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"), QStringLiteral("此单据已存盘，不能再次保存！"),
-                   QStringLiteral("退出"));
+            QStringLiteral("退出"));
         return false;
     }
     // A text its column cannot hold is refused before a number is taken.
@@ -262,36 +285,53 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
     }
     if (!which || hasLineCheck(*which))
         CheckBillLines(lines);
-    if (postDraftFlag == 1 || openMode == 2) {
-        NewBillNo = shownNumber;
-    } else {
-        if (SaveAbortA != 0 || SaveAbortB != 0)
-            platform::abortSilently();
-        NewBillNo = TakeBillNumber(db, docSetId);
-    }
+    const bool keepsNumber = postDraftFlag == 1 || openMode == 2;
+    if (!keepsNumber && (SaveAbortA != 0 || SaveAbortB != 0))
+        platform::abortSilently();
     if (SaveAbortA != 0 || SaveAbortB != 0)
         return false;
-    std::vector<DataSet *> halves{&lines};
+    std::vector<DataSet *> halves { &lines };
     if (lowerHalf)
         halves.push_back(lowerHalf);
+    const bool nested = db.inTransaction();
+    // Outside a caller's transaction the number and the line ids are taken
+    // before the bill's own, so no save holds the shared counter rows while
+    // it writes; inside one, the caller's transaction holds them anyway.
+    std::vector<LineIdRange> takenIds(halves.size());
+    if (nested) {
+        NewBillNo = keepsNumber ? shownNumber : TakeBillNumber(db, docSetId);
+    } else {
+        int lineIds = 0;
+        for (const DataSet *half : halves)
+            lineIds += LineIdsToPost(*half);
+        const BillCounters taken = TakeBillCounters(db, keepsNumber ? 0 : docSetId, lineIds);
+        NewBillNo = keepsNumber ? shownNumber : taken.billNo;
+        int nextId = taken.firstLineId;
+        for (size_t i = 0; i < halves.size(); ++i) {
+            const int count = LineIdsToPost(*halves[i]);
+            if (count > 0)
+                takenIds[i] = { nextId, count };
+            nextId += count;
+        }
+    }
     // Lines of both halves, posting, marks and header land together or not
     // at all. A deadlock or serialization failure repeats them under the
     // same number: the rollback makes the lines pending again.
     const QString table = tableOf(lines, tableName);
-    const std::vector<BillIdentity> draftBills =
-        postDraftFlag == 1 ? billsOfLines(lines) : std::vector<BillIdentity>{};
+    const std::vector<BillIdentity> draftBills
+        = postDraftFlag == 1 ? billsOfLines(lines) : std::vector<BillIdentity> {};
     bool postedMeanwhile = false;
-    const bool nested = db.inTransaction();
     try {
         platform::db::runRepeatingConflicts(db, [&] {
             postedMeanwhile = postDraftFlag == 1 && !storedAsDraft(db, table, draftBills, NewBillNo);
             if (postedMeanwhile)
                 return;
             std::vector<BillIdentity> bills;
-            for (DataSet *half : halves) {
+            for (size_t i = 0; i < halves.size(); ++i) {
+                DataSet *half = halves[i];
                 removeReplacedRows(db, *half, table);
                 nameSourceBill(*half, header.sourceNo);
-                PostStockLedger(*half, postDraftFlag);
+                PostStockLedger(*half, postDraftFlag, takenIds[i]);
                 for (const BillIdentity &bill : markSaved(*half)) {
                     if (std::find(bills.begin(), bills.end(), bill) == bills.end())
                         bills.push_back(bill);
@@ -318,7 +358,7 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
     }
     if (postedMeanwhile) {
         ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"), QStringLiteral("本单据已经过帐，不能再次过帐！"),
-                   QStringLiteral("退出"));
+            QStringLiteral("退出"));
         return false;
     }
     for (DataSet *half : halves)

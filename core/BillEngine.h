@@ -18,15 +18,15 @@ class DataSet;
 }
 
 // State of the save in progress; it lives until the program ends.
-extern int NewBillNo;      // the number the last save took or kept
-extern bool PostSkipFlag;  // the window's draft box: the lines are draft lines
-extern int PostForceFlag;  // 1 posts the lines even when PostSkipFlag is set
+extern int NewBillNo; // the number the last save took or kept
+extern bool PostSkipFlag; // the window's draft box: the lines are draft lines
+extern int PostForceFlag; // 1 posts the lines even when PostSkipFlag is set
 extern bool CheckingLines; // set while CheckBillLines walks the lines
-extern int SaveAbortA;     // a window's line check refused a line
-extern int SaveAbortB;     // a line dataset's before-post check refused a line
-extern bool Reposting;     // set while RepostBillStock runs
+extern int SaveAbortA; // a window's line check refused a line
+extern int SaveAbortB; // a line dataset's before-post check refused a line
+extern bool Reposting; // set while RepostBillStock runs
 extern platform::Currency BillMoneyTotal; // the money total of SumBillColumns
-extern QString BillSign;   // grid format of the shown bill, "1" to "4"
+extern QString BillSign; // grid format of the shown bill, "1" to "4"
 extern int BillSaveResult; // 1 a bill stored by the save button, 2 closed unsaved
 
 // The quantity and money decimals of the account set.
@@ -36,6 +36,21 @@ LineRounding LoginRounding();
 // advanced and read back in one transaction, so workstations saving at once
 // get distinct, consecutive numbers. Throws DatabaseError for an unknown id.
 int TakeBillNumber(platform::db::Connection &db, int docSetId);
+
+// What a save takes from the shared counters before its own transaction.
+struct BillCounters
+{
+    int billNo = 0; // the new number; 0 when none was asked for
+    int firstLineId = 0; // the first of the line ids asked for; 0 when none
+};
+
+// The next number of a bill kind (docSetId 0: none) and lineIds consecutive
+// line ids, taken together and committed at once: the counter rows are held
+// only for that moment, so bills saved at once on a server wait for each
+// other there and nowhere else. What the save then fails to store leaves
+// only these consumed. The taking is made durable by the commit of the
+// bill that uses it. Throws DatabaseError for an unknown id.
+BillCounters TakeBillCounters(platform::db::Connection &db, int docSetId, int lineIds);
 
 // The header columns a bill window writes to every row of the bill it saves:
 // assignments such as "HappenDate = ?, Unit = ?, Sign = ?" with their values.
@@ -71,8 +86,8 @@ QString SignWithoutFirstD(const QString &sign);
 // the draft mark in the same transaction. Returns true when the bill was
 // stored under NewBillNo; false when nothing was.
 bool SaveBill(int docSetId, platform::DataSet &lines, const QString &tableName, const QCheckBox *draftBox,
-              int postDraftFlag, int openMode, int shownNumber, const BillHeader &header = {},
-              platform::DataSet *lowerHalf = nullptr);
+    int postDraftFlag, int openMode, int shownNumber, const BillHeader &header = {},
+    platform::DataSet *lowerHalf = nullptr);
 
 // Runs the owning window's line check on every line while CheckingLines is
 // set; a dataset without a check is only walked.
@@ -95,9 +110,9 @@ void SetBillReadOnly(QWidget *window, int mode);
 // that meet condition (" And ..." with "?" for its values); at either end it
 // says so and returns the current number.
 int GetAdjacentId(platform::db::Connection &db, int direction, int currentNumber, const QString &table,
-                  const QString &column, const QString &condition, const QVariantList &params = {});
+    const QString &column, const QString &condition, const QVariantList &params = {});
 int GetAdjacentId(int direction, int currentNumber, const QString &table, const QString &column,
-                  const QString &condition, const QVariantList &params = {});
+    const QString &condition, const QVariantList &params = {});
 
 // Reopens a line dataset on the rows of its table that meet condition; an
 // error leaves it closed. Lines typed into it are dropped.
@@ -112,8 +127,8 @@ void UpdateBatchAll(platform::DataSet &dataset);
 // In open mode 2 the copied lines replace the current bill's stored lines
 // when the bill is saved; closing the window unsaved keeps them.
 void CopySourceBillLines(const QString &fieldList, const QString &sourceTable, platform::DataSet &target,
-                         const QString &targetKind, const QString &sourceKind, int currentNumber, int sourceNumber,
-                         int openMode, int sourceShop);
+    const QString &targetKind, const QString &sourceKind, int currentNumber, int sourceNumber, int openMode,
+    int sourceShop);
 
 bool IsPositive(int value);
 int IsTrue(bool value);

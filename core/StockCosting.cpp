@@ -242,15 +242,40 @@ void CheckPostedStock(Connection &db, const PostedLines &lines, bool negativeSto
         }
         needs[*it].quantity = RoundQty(needs[*it].quantity + q, r);
     }
+    // What the ledger holds, read for all the needs at once.
+    QStringList wares;
+    QStringList parcelIds;
     for (const Need &need : needs) {
-        const QVariant held = need.parcelId != 0
-            ? db.scalar(
-                QStringLiteral("SELECT COALESCE(SUM(LNumb), 0) FROM WareComeList WHERE WareCode = ? AND Id = ?"),
-                { need.ware, need.parcelId })
-            : db.scalar(
-                QStringLiteral("SELECT COALESCE(SUM(Numb), 0) FROM TblNearCost WHERE WareCode = ? AND StorageCode = ?"),
-                { need.ware, need.room });
-        const double stock = RoundQty(held.toDouble(), r);
+        if (need.parcelId != 0)
+            parcelIds << QString::number(need.parcelId);
+        else
+            wares << need.ware;
+    }
+    QHash<QString, double> held;
+    const auto sumInto = [&held](const QString &key, const QVariant &quantity) {
+        held[key] += quantity.isNull() ? 0.0 : quantity.toDouble();
+    };
+    ForEachKeyChunk(wares, [&](const QString &marks, const QVariantList &params) {
+        for (const QVariantList &row :
+            db.rowValues(
+                QStringLiteral("SELECT WareCode, StorageCode, Numb FROM TblNearCost WHERE WareCode IN (%1)").arg(marks),
+                params))
+            sumInto(QStringLiteral("R") + row.at(0).toString() + QChar(0) + keyText(row.at(1).toString()), row.at(2));
+    });
+    ForEachKeyChunk(parcelIds, [&](const QString &marks, const QVariantList &params) {
+        QVariantList ids;
+        for (const QVariant &id : params)
+            ids << id.toInt();
+        for (const QVariantList &row : db.rowValues(
+                 QStringLiteral("SELECT WareCode, Id, LNumb FROM WareComeList WHERE Id IN (%1)").arg(marks), ids))
+            sumInto(
+                QStringLiteral("P") + row.at(0).toString() + QChar(0) + QString::number(row.at(1).toInt()), row.at(2));
+    });
+    for (const Need &need : needs) {
+        const QString key = need.parcelId != 0
+            ? QStringLiteral("P") + need.ware + QChar(0) + QString::number(need.parcelId)
+            : QStringLiteral("R") + need.ware + QChar(0) + need.room;
+        const double stock = RoundQty(held.value(key), r);
         if (RoundQty(stock - need.quantity, r) >= 0)
             continue;
         const QString name

@@ -23,8 +23,8 @@ struct RepostingScope
     ~RepostingScope() { Reposting = false; }
 };
 
-void repostRows(LedgerPosting &posting, Connection &db, const QString &table, const QString &condition,
-                const QVariantList &params)
+void repostRows(
+    LedgerPosting &posting, Connection &db, const QString &table, const QString &condition, const QVariantList &params)
 {
     const auto rows = db.select(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY ANo").arg(table, condition), params);
     std::vector<LedgerLine> lines;
@@ -59,10 +59,31 @@ void writeCost(DataSet &lines, const LedgerLine &line)
 
 } // namespace
 
-void PostStockLedger(DataSet &lines, int postDraftFlag)
+namespace {
+
+bool isOpeningBatch(const DataSet &lines)
+{
+    return lines.tableName().compare(QLatin1String("InitWareBatch"), Qt::CaseInsensitive) == 0;
+}
+
+bool postsDraftLines()
+{
+    return PostSkipFlag && PostForceFlag != 1;
+}
+
+} // namespace
+
+int LineIdsToPost(const DataSet &lines)
+{
+    if (isOpeningBatch(lines) || StockTableName(lines.tableName()).isEmpty() || postsDraftLines())
+        return 0;
+    return lines.recordCount();
+}
+
+void PostStockLedger(DataSet &lines, int postDraftFlag, LineIdRange takenIds)
 {
     Connection &db = *lines.connection();
-    if (lines.tableName().compare(QLatin1String("InitWareBatch"), Qt::CaseInsensitive) == 0) {
+    if (isOpeningBatch(lines)) {
         platform::db::Transaction transaction(db);
         RebuildLedgerFromOpeningBalances(db);
         transaction.commit();
@@ -70,7 +91,7 @@ void PostStockLedger(DataSet &lines, int postDraftFlag)
     }
     const QString table = StockTableName(lines.tableName());
     const bool stock = !table.isEmpty();
-    const bool draft = PostSkipFlag && PostForceFlag != 1;
+    const bool draft = postsDraftLines();
     platform::db::Transaction transaction(db);
     int posted = 0;
     LedgerPosting posting(db, LoginRounding());
@@ -91,7 +112,8 @@ void PostStockLedger(DataSet &lines, int postDraftFlag)
         posted = int(ledgerLines.size());
     }
     // Posted lines take consecutive ids, in line order.
-    int nextId = posted > 0 ? TakeLineIds(db, posted) : 0;
+    const bool idsTaken = takenIds.first > 0 && takenIds.count == posted;
+    int nextId = posted == 0 ? 0 : idsTaken ? takenIds.first : TakeLineIds(db, posted);
     int index = 0;
     for (lines.first(); !lines.eof(); lines.next(), ++index) {
         if (posted > 0) {
@@ -111,26 +133,26 @@ void PostStockLedger(DataSet &lines, int postDraftFlag)
 void RepostBillStock(Connection &db, const QString &table, const QString &kind, int number, int unitSign)
 {
     const RepostingScope scope;
-    if (kind == QLatin1String("JRZJHD") || kind == QLatin1String("JCZXSD")
-        || kind == QLatin1String("WTJSD") || kind == QLatin1String("STJSD"))
+    if (kind == QLatin1String("JRZJHD") || kind == QLatin1String("JCZXSD") || kind == QLatin1String("WTJSD")
+        || kind == QLatin1String("STJSD"))
         return;
     platform::db::Transaction transaction(db);
     LedgerPosting posting(db, LoginRounding());
     // The shop's value comes last, after the kind's.
     const QString bill = QStringLiteral("ListNo = ? AND ListType = ?")
         + (unitSign >= 0 ? QStringLiteral(" AND UnitSign = ?") : QString());
-    const QVariantList shop = unitSign >= 0 ? QVariantList{unitSign} : QVariantList{};
+    const QVariantList shop = unitSign >= 0 ? QVariantList { unitSign } : QVariantList {};
     if (kind == QLatin1String("SPCFD") || kind == QLatin1String("SPZZD")) {
         // Each half only where it names the room its goods leave or enter.
         const bool split = kind == QLatin1String("SPCFD");
         const QString outRoom = QStringLiteral(" AND COALESCE(OutStorageCode, '') <> ''");
         const QString inRoom = QStringLiteral(" AND COALESCE(ComeStorageCode, '') <> ''");
         repostRows(posting, db, QStringLiteral("BorrowLoan"), bill + (split ? outRoom : inRoom),
-                   QVariantList{number, kind + QLatin1Char('A')} + shop);
+            QVariantList { number, kind + QLatin1Char('A') } + shop);
         repostRows(posting, db, QStringLiteral("BorrowLoan"), bill + (split ? inRoom : outRoom),
-                   QVariantList{number, kind + QLatin1Char('B')} + shop);
+            QVariantList { number, kind + QLatin1Char('B') } + shop);
     } else if (const QString stockTable = StockTableName(table); !stockTable.isEmpty()) {
-        repostRows(posting, db, stockTable, bill, QVariantList{number, kind} + shop);
+        repostRows(posting, db, stockTable, bill, QVariantList { number, kind } + shop);
     }
     posting.apply();
     transaction.commit();
@@ -152,8 +174,8 @@ void ConfirmFirstPosting(Connection &db)
     // bills since, and a second rebuild would wipe them from the ledger.
     if (ReadSystemActivated(db))
         return;
-    if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("单据过帐后，期初数据不允许修改！继续吗？"),
-                   QStringLiteral("确定"), QStringLiteral("退出"))
+    if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"),
+            QStringLiteral("单据过帐后，期初数据不允许修改！继续吗？"), QStringLiteral("确定"), QStringLiteral("退出"))
         != 1)
         platform::abortSilently();
     ActivateAccountSet(db);

@@ -147,7 +147,7 @@ struct LedgerPosting::Private
         auto it = roomIndex.find(roomKey);
         if (it == roomIndex.end()) {
             it = roomIndex.insert(roomKey, int(rooms.size()));
-            rooms.push_back({ware, keyText(room), 0, {}});
+            rooms.push_back({ ware, keyText(room), 0, {} });
         }
         rooms[*it].quantity += quantity;
         rooms[*it].amount += amount;
@@ -161,7 +161,7 @@ struct LedgerPosting::Private
         auto bt = batchIndex.find(batchKey);
         if (bt == batchIndex.end()) {
             bt = batchIndex.insert(batchKey, int(batches.size()));
-            batches.push_back({line.wareCode, keyText(room), keyText(line.batchNumb), keyText(line.validDate), 0, 0});
+            batches.push_back({ line.wareCode, keyText(room), keyText(line.batchNumb), keyText(line.validDate), 0, 0 });
         }
         batches[*bt].quantity += quantity;
         // The batch row takes the shelf life of the line that moved it last.
@@ -190,11 +190,11 @@ struct LedgerPosting::Private
         }
         parcels = std::move(sortedParcels);
         parcelQuantities = std::move(sortedQuantities);
-        std::sort(rooms.begin(), rooms.end(), [](const RoomMove &a, const RoomMove &b) {
-            return std::tie(a.ware, a.room) < std::tie(b.ware, b.room);
-        });
+        std::sort(rooms.begin(), rooms.end(),
+            [](const RoomMove &a, const RoomMove &b) { return std::tie(a.ware, a.room) < std::tie(b.ware, b.room); });
         std::sort(batches.begin(), batches.end(), [](const BatchMove &a, const BatchMove &b) {
-            return std::tie(a.ware, a.room, a.batchNo, a.productDate) < std::tie(b.ware, b.room, b.batchNo, b.productDate);
+            return std::tie(a.ware, a.room, a.batchNo, a.productDate)
+                < std::tie(b.ware, b.room, b.batchNo, b.productDate);
         });
         averagedWares.sort();
     }
@@ -209,16 +209,12 @@ struct LedgerPosting::Private
     {
         if (!db.isPostgres())
             return;
-        for (qsizetype from = 0; from < averagedWares.size(); from += RowsPerStatement) {
-            const QStringList part = averagedWares.mid(from, RowsPerStatement);
-            QVariantList params;
-            for (const QString &ware : part)
-                params << ware;
+        ForEachKeyChunk(averagedWares, [this](const QString &marks, const QVariantList &params) {
             db.read(QStringLiteral("SELECT 1 FROM TblNearCost WHERE WareCode IN (%1) ORDER BY WareCode, StorageCode "
                                    "FOR UPDATE")
-                        .arg(rowMarks(int(part.size()), QStringLiteral("?"))),
-                    params, [](QSqlQuery &) {});
-        }
+                        .arg(marks),
+                params, [](QSqlQuery &) {});
+        });
     }
 
     void move(const LedgerLine &line, WareCostMethod method)
@@ -250,11 +246,12 @@ struct LedgerPosting::Private
             QVariantList params;
             for (size_t i = from; i < to; ++i)
                 params << rooms[i].ware << rooms[i].room << rooms[i].quantity << rooms[i].amount.toVariant();
-            db.exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) VALUES %1 "
-                                   "ON CONFLICT (WareCode, StorageCode) DO UPDATE SET "
-                                   "Numb = TblNearCost.Numb + excluded.Numb, Cost = TblNearCost.Cost + excluded.Cost")
-                        .arg(rowMarks(int(to - from), QStringLiteral("(?, ?, ?, 0, ?)"))),
-                    params);
+            db.rowValues(
+                QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) VALUES %1 "
+                               "ON CONFLICT (WareCode, StorageCode) DO UPDATE SET "
+                               "Numb = TblNearCost.Numb + excluded.Numb, Cost = TblNearCost.Cost + excluded.Cost")
+                    .arg(rowMarks(int(to - from), QStringLiteral("(?, ?, ?, 0, ?)"))),
+                params);
         }
     }
 
@@ -267,12 +264,13 @@ struct LedgerPosting::Private
                 const BatchMove &b = batches[i];
                 params << b.ware << b.room << b.batchNo << b.productDate << b.quantity << b.usefulLife;
             }
-            db.exec(QStringLiteral("INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb, "
-                                   "UsefulLife) VALUES %1 "
-                                   "ON CONFLICT (WareCode, StorageCode, BatchNo, ProductDate) DO UPDATE SET "
-                                   "Numb = StorageBatchTbl.Numb + excluded.Numb, UsefulLife = excluded.UsefulLife")
-                        .arg(rowMarks(int(to - from), QStringLiteral("(?, ?, ?, ?, ?, ?)"))),
-                    params);
+            db.rowValues(
+                QStringLiteral("INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb, "
+                               "UsefulLife) VALUES %1 "
+                               "ON CONFLICT (WareCode, StorageCode, BatchNo, ProductDate) DO UPDATE SET "
+                               "Numb = StorageBatchTbl.Numb + excluded.Numb, UsefulLife = excluded.UsefulLife")
+                    .arg(rowMarks(int(to - from), QStringLiteral("(?, ?, ?, ?, ?, ?)"))),
+                params);
         }
     }
 
@@ -281,16 +279,13 @@ struct LedgerPosting::Private
         // The unit cost of every room of the ware, whatever its cost method,
         // is its value over its quantity; a row whose quantity or cost is 0
         // keeps its last unit cost.
-        for (qsizetype from = 0; from < averagedWares.size(); from += RowsPerStatement) {
-            const QStringList wares = averagedWares.mid(from, RowsPerStatement);
-            QVariantList params;
-            for (const QString &ware : wares)
-                params << ware;
-            db.exec(QStringLiteral("UPDATE TblNearCost SET CostPrice = ROUND(CAST(Cost * 1.0 / Numb AS NUMERIC), 4) "
-                                   "WHERE WareCode IN (%1) AND Numb <> 0 AND Cost <> 0")
-                        .arg(rowMarks(int(wares.size()), QStringLiteral("?"))),
-                    params);
-        }
+        ForEachKeyChunk(averagedWares, [this](const QString &marks, const QVariantList &params) {
+            db.rowValues(
+                QStringLiteral("UPDATE TblNearCost SET CostPrice = ROUND(CAST(Cost * 1.0 / Numb AS NUMERIC), 4) "
+                               "WHERE WareCode IN (%1) AND Numb <> 0 AND Cost <> 0")
+                    .arg(marks),
+                params);
+        });
     }
 };
 
@@ -349,8 +344,9 @@ void LedgerPosting::apply()
     d->appliedLines = d->lines.size();
     d->sortByKeys();
     for (size_t i = 0; i < d->parcels.size(); ++i) {
-        d->db.exec(QStringLiteral("UPDATE %1 SET OutNumber = COALESCE(OutNumber, 0) + ? WHERE Id = ?").arg(d->parcels[i].first),
-                   {d->parcelQuantities[i], d->parcels[i].second});
+        d->db.exec(QStringLiteral("UPDATE %1 SET OutNumber = COALESCE(OutNumber, 0) + ? WHERE Id = ?")
+                       .arg(d->parcels[i].first),
+            { d->parcelQuantities[i], d->parcels[i].second });
     }
     d->applyRooms();
     d->applyBatches();
@@ -371,22 +367,30 @@ void PostLedgerLine(Connection &db, const LedgerLine &line, WareCostMethod metho
     posting.apply();
 }
 
+void ForEachKeyChunk(
+    const QStringList &keys, const std::function<void(const QString &marks, const QVariantList &params)> &run)
+{
+    QStringList unique = keys;
+    unique.removeDuplicates();
+    for (qsizetype from = 0; from < unique.size(); from += RowsPerStatement) {
+        const QStringList part = unique.mid(from, RowsPerStatement);
+        QVariantList params;
+        params.reserve(part.size());
+        for (const QString &key : part)
+            params << key;
+        run(rowMarks(int(part.size()), QStringLiteral("?")), params);
+    }
+}
+
 QHash<QString, WareCostMethod> WarePriceMethods(Connection &db, const QStringList &wareCodes)
 {
     QHash<QString, WareCostMethod> methods;
-    QStringList codes = wareCodes;
-    codes.removeDuplicates();
-    for (qsizetype from = 0; from < codes.size(); from += RowsPerStatement) {
-        const QStringList part = codes.mid(from, RowsPerStatement);
-        QVariantList params;
-        for (const QString &code : part)
-            params << code;
-        for (const auto &row :
-            db.select(QStringLiteral("SELECT WareCode, PriceMethod FROM WareFile WHERE WareCode IN (%1)")
-                          .arg(rowMarks(int(part.size()), QStringLiteral("?"))),
-                params))
-            methods.insert(row.value(0).toString(), WareCostMethodOf(row.value(1).toString()));
-    }
+    ForEachKeyChunk(wareCodes, [&](const QString &marks, const QVariantList &params) {
+        for (const QVariantList &row :
+            db.rowValues(
+                QStringLiteral("SELECT WareCode, PriceMethod FROM WareFile WHERE WareCode IN (%1)").arg(marks), params))
+            methods.insert(row.at(0).toString(), WareCostMethodOf(row.at(1).toString()));
+    });
     return methods;
 }
 
@@ -397,7 +401,8 @@ int TakeLineId(Connection &db)
 
 int TakeLineIds(Connection &db, int count)
 {
-    return db.scalar(QStringLiteral("UPDATE TBLpm SET MaxId = MaxId + ? RETURNING MaxId"), {count}).toInt() - count + 1;
+    return db.scalar(QStringLiteral("UPDATE TBLpm SET MaxId = MaxId + ? RETURNING MaxId"), { count }).toInt() - count
+        + 1;
 }
 
 void RebuildLedgerFromOpeningBalances(Connection &db)
@@ -408,11 +413,12 @@ void RebuildLedgerFromOpeningBalances(Connection &db)
                            "SELECT Code, COALESCE(StoreRoomCode, ''), SUM(COALESCE(Num, 0)), MAX(COALESCE(Price, 0)), "
                            "SUM(COALESCE(Qian, 0)) FROM Initializtion WHERE Type = 'StorageWare' "
                            "GROUP BY Code, COALESCE(StoreRoomCode, '')"));
-    db.exec(QStringLiteral("INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb, UsefulLife) "
-                           "SELECT WareCode, COALESCE(StoreRoomCode, ''), COALESCE(BatchNumber, ''), COALESCE(Valid, ''), "
-                           "SUM(COALESCE(InitNumber, 0)), COALESCE(MAX(UsefulLife), 0) FROM InitWareBatch "
-                           "WHERE Type = 'StorageWare' "
-                           "GROUP BY WareCode, COALESCE(StoreRoomCode, ''), COALESCE(BatchNumber, ''), COALESCE(Valid, '')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb, UsefulLife) "
+        "SELECT WareCode, COALESCE(StoreRoomCode, ''), COALESCE(BatchNumber, ''), COALESCE(Valid, ''), "
+        "SUM(COALESCE(InitNumber, 0)), COALESCE(MAX(UsefulLife), 0) FROM InitWareBatch "
+        "WHERE Type = 'StorageWare' "
+        "GROUP BY WareCode, COALESCE(StoreRoomCode, ''), COALESCE(BatchNumber, ''), COALESCE(Valid, '')"));
 }
 
 void RemoveEmptyBatches(Connection &db)

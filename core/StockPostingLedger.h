@@ -38,12 +38,12 @@ struct LedgerLine
     platform::Currency paymentAndTax;
     platform::Currency agioSum;
     platform::Currency cost;
-    int batchNo = 0;  // parcel line id of an individually costed outgoing line
+    int batchNo = 0; // parcel line id of an individually costed outgoing line
     QString pTblName; // table of that parcel
     QString batchNumb;
     QString validDate;
     double usefulLife = 0;
-    QString storageCode;     // trade tables
+    QString storageCode; // trade tables
     QString comeStorageCode; // BorrowLoan
     QString outStorageCode; // BorrowLoan
     int unitSign = 0;
@@ -106,6 +106,12 @@ private:
 // Applies one line to the ledger by its kind.
 void PostLedgerLine(
     platform::db::Connection &db, const LedgerLine &line, WareCostMethod method, const LineRounding &rounding);
+
+// Runs a statement over keys a chunk at a time, each key once: marks is the
+// chunk's "?,?,…" for an IN list and params its keys, so a bill of any
+// length reads its wares in a few statements.
+void ForEachKeyChunk(
+    const QStringList &keys, const std::function<void(const QString &marks, const QVariantList &params)> &run);
 
 // The cost methods of wares, read at once; a ware not in the file is left out.
 QHash<QString, WareCostMethod> WarePriceMethods(platform::db::Connection &db, const QStringList &wareCodes);

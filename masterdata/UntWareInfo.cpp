@@ -8,6 +8,7 @@
 #include "core/MiniCalcDlg.h"
 #include "core/AccountSettings.h"
 #include "core/LoginState.h"
+#include "core/WareCostMethod.h"
 #include "platform/app/AppError.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/prompt/PromptSeam.h"
@@ -24,6 +25,9 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace masterdata;
 using platform::Currency;
@@ -59,8 +63,15 @@ Currency moneyOf(const QLineEdit *edit)
     }
 }
 
-const QStringList costMethods = {QStringLiteral("移动加权"), QStringLiteral("先进先出"), QStringLiteral("后进先出"),
-                                 QStringLiteral("个别计价")};
+// The methods in the order of their codes: an item's index is its method.
+constexpr WareCostMethod costMethods[] = { WareCostMethod::MovingAverage, WareCostMethod::FirstInFirstOut,
+    WareCostMethod::LastInFirstOut, WareCostMethod::Parcel };
+
+int costMethodIndex(const QString &stored)
+{
+    const WareCostMethod method = WareCostMethodOf(stored);
+    return int(std::find(std::begin(costMethods), std::end(costMethods), method) - std::begin(costMethods));
+}
 
 } // namespace
 
@@ -116,7 +127,8 @@ void TFrmWareInfo::buildUi()
     GroupPrice = new QGroupBox(QStringLiteral(" 计价资料 "), page2);
     auto *priceForm = new QFormLayout(GroupPrice);
     PriceMethod = MakeMirrorCombo(GroupPrice, QStringLiteral("PriceMethod"));
-    PriceMethod.combo->addItems(costMethods);
+    for (const WareCostMethod method : costMethods)
+        PriceMethod.combo->addItem(WareCostMethodName(method));
     auto rateRow = [this, &edit](QGroupBox *group, const char *name, QLineEdit *&field) {
         auto *row = new QWidget(group);
         auto *layout = new QHBoxLayout(row);
@@ -255,7 +267,7 @@ void TFrmWareInfo::showMode()
                 price->setText(formatted(QStringLiteral("0"), Number::Money));
             EditMaxNumber->setText(formatted(QStringLiteral("9999"), Number::Quantity));
             EditMinNumber->setText(formatted(QStringLiteral("100"), Number::Quantity));
-            PriceMethod.combo->setCurrentIndex(qBound(0, CostMethod.toInt(), 3));
+            PriceMethod.combo->setCurrentIndex(costMethodIndex(CostMethod));
         }
     } else {
         setWindowTitle(QStringLiteral("修改货品信息"));
@@ -297,7 +309,7 @@ void TFrmWareInfo::showRecord(const WareRecord &ware)
         field->setText(formatted(price.toString(), Number::Money));
     EditCess->setText(GeneralNumberText(platform::roundDecimal(ware.cess * 100, 6)));
     EditAgioRate->setText(GeneralNumberText(platform::roundDecimal(ware.agioRate * 100, 6)));
-    PriceMethod.combo->setCurrentIndex(qBound(0, ware.priceMethod.toInt(), 3));
+    PriceMethod.combo->setCurrentIndex(costMethodIndex(ware.priceMethod));
     for (QWidget *limit : {static_cast<QWidget *>(LabMaxNumber), static_cast<QWidget *>(LabMinNumber),
                            static_cast<QWidget *>(EditMaxNumber), static_cast<QWidget *>(EditMinNumber)})
         limit->setEnabled(!ware.maxMinAlert);
@@ -323,7 +335,7 @@ WareRecord TFrmWareInfo::record() const
     ware.imagePath = m_imagePath;
     ware.usefulLife = numberOf(EditUsefulLife);
     ware.singleMax = numberOf(EditSingleMax);
-    ware.priceMethod = QString::number(qMax(0, PriceMethod.combo->currentIndex()));
+    ware.priceMethod = WareCostMethodCode(costMethods[qMax(0, PriceMethod.combo->currentIndex())]);
     ware.buyPrice = moneyOf(EditBuyPrice);
     ware.retailPrice = moneyOf(EditRetailPrice);
     ware.tradePrice = moneyOf(EditTradePrice);

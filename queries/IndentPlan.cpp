@@ -55,15 +55,18 @@ QString sourceSigns(const QString &kind)
 
 } // namespace
 
-QString ExecutionCondition(const QString &kind, const QString &view, const QString &e, const QString &n,
-    const QString &w)
+QString ExecutionCondition(
+    const QString &kind, const QString &view, const QString &e, const QString &n, const QString &w)
 {
     const QString direct
         = QStringLiteral("%1.EnterpriseID = %2 AND %1.SourceNo = %3 AND %1.WareCode = %4 AND %1.PLSign IN (%5)")
               .arg(view, e, n, w, sourceSigns(checkedKind(kind)));
     if (isIndentPlan(kind))
         return QStringLiteral("(") + direct + QStringLiteral(")");
-    const QString sales = isSell(kind) ? QStringLiteral("'XSD', 'ZYXSD', 'JCZXSD'") : QStringLiteral("'JHD', 'ZYJHD', 'JRZJHD'");
+    // Only these kinds are made from an order or a plan: a direct-shipment
+    // sale names its purchase, a lent or borrowed ware turned into a sale or
+    // purchase its lending or borrowing, though each carries an order's sign.
+    const QString sales = isSell(kind) ? QStringLiteral("'XSD'") : QStringLiteral("'JHD', 'ZYJHD'");
     const QString first = isSell(kind) ? QStringLiteral("XSD") : QStringLiteral("JHD");
     // The returns of the bills made from the line, for the same ware and shop.
     return QStringLiteral("((%1.ListType IN (%2) AND %3) OR (%1.ListType = '%4' AND %1.EnterpriseID = %5 "
@@ -81,8 +84,9 @@ QString ExecutionDetailSql(const QString &kind, QVariantList &values, int shop, 
     if (!isIndentPlan(kind))
         values << shop << wareCode << shop << listNo << wareCode;
     // The markers follow the condition's own order of e, n, w.
-    return QStringLiteral("SELECT MAX(D.FullName) AS FullName, D.HappenDate, D.ListType, D.ListNo, D.CorpName, D.Docket, "
-                          "D.Clerk, D.Lister, D.RedNo, D.EnterpriseID FROM %1 D WHERE ")
+    return QStringLiteral(
+               "SELECT MAX(D.FullName) AS FullName, D.HappenDate, D.ListType, D.ListNo, D.CorpName, D.Docket, "
+               "D.Clerk, D.Lister, D.RedNo, D.EnterpriseID FROM %1 D WHERE ")
                .arg(view)
         + ExecutionCondition(kind, QStringLiteral("D"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"))
         + QStringLiteral(" GROUP BY D.EnterpriseID, D.ListType, D.ListNo, D.HappenDate, D.CorpName, D.Docket, D.Clerk, "
@@ -96,30 +100,32 @@ void IndentPlanExec(Connection &db, const QString &kind, const QString &computer
     const QString table = plan ? QStringLiteral("PlanList") : QStringLiteral("Indent");
     const QString condition = ExecutionCondition(kind, QStringLiteral("D"), QStringLiteral("COALESCE(O.UnitSign, 0)"),
         QStringLiteral("O.ListNo"), QStringLiteral("O.WareCode"));
-    const QString signedSum = QStringLiteral("(SELECT COALESCE(SUM(CASE WHEN D.ListType = '%1' THEN -D.%2 ELSE D.%2 END), 0) "
-                                             "FROM %3 D WHERE %4)");
+    const QString signedSum
+        = QStringLiteral("(SELECT COALESCE(SUM(CASE WHEN D.ListType = '%1' THEN -D.%2 ELSE D.%2 END), 0) "
+                         "FROM %3 D WHERE %4)");
     const QString executedQty = signedSum.arg(returnKind(kind), QStringLiteral("Numb"), view, condition);
     const QString executedMoney = signedSum.arg(returnKind(kind), QStringLiteral("PaymentAndTax"), view, condition);
     const QString baseQty = plan ? QStringLiteral("COALESCE(O.FactNumber, 0)") : QStringLiteral("COALESCE(O.Numb, 0)");
     const QString partner = plan ? QStringLiteral("O.PlanUnit") : QStringLiteral("O.Unit");
-    const QString columns = plan ? QStringLiteral("FactNumber, FactNum, PaymentAndTax")
-                                 : QStringLiteral("Numb, FactNumber, WantMoney");
+    const QString columns
+        = plan ? QStringLiteral("FactNumber, FactNum, PaymentAndTax") : QStringLiteral("Numb, FactNumber, WantMoney");
 
     platform::db::Transaction transaction(db);
     db.exec(QStringLiteral("DELETE FROM IndentPlanQuery WHERE ComputerName = ?"), { computer });
-    db.exec(QStringLiteral("INSERT INTO IndentPlanQuery (ComputerName, EnterpriseID, FullName, ListType, ListNo, "
-                           "HappenDate, CorpName, PersonnelName, WareCode, WareName, %1, FactMoney) "
-                           "SELECT ?, COALESCE(O.UnitSign, 0), "
-                           "(SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COALESCE(O.UnitSign, 0)), "
-                           "O.ListType, O.ListNo, O.HappenDate, "
-                           "(SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = %2), "
-                           "(SELECT MIN(p.PersonnelName) FROM PersonnelFile p WHERE p.PersonnelCode = O.Clerk), "
-                           "O.WareCode, (SELECT MIN(w.WareName) FROM WareFile w WHERE w.WareCode = O.WareCode), "
-                           "%3, %4, COALESCE(O.PaymentAndTax, 0), %5 FROM %6 O "
-                           "WHERE O.Lsbz = 1 AND O.ListType = ? AND %7 AND %8")
-                .arg(columns, partner, baseQty, executedQty, executedMoney, table,
-                    QString(FormalBillsFilter).replace(QLatin1String("Sign"), QLatin1String("O.Sign")),
-                    QString(NotReversedFilter).replace(QLatin1String("RedNo"), QLatin1String("O.RedNo"))),
+    db.exec(
+        QStringLiteral("INSERT INTO IndentPlanQuery (ComputerName, EnterpriseID, FullName, ListType, ListNo, "
+                       "HappenDate, CorpName, PersonnelName, WareCode, WareName, %1, FactMoney) "
+                       "SELECT ?, COALESCE(O.UnitSign, 0), "
+                       "(SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COALESCE(O.UnitSign, 0)), "
+                       "O.ListType, O.ListNo, O.HappenDate, "
+                       "(SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = %2), "
+                       "(SELECT MIN(p.PersonnelName) FROM PersonnelFile p WHERE p.PersonnelCode = O.Clerk), "
+                       "O.WareCode, (SELECT MIN(w.WareName) FROM WareFile w WHERE w.WareCode = O.WareCode), "
+                       "%3, %4, COALESCE(O.PaymentAndTax, 0), %5 FROM %6 O "
+                       "WHERE O.Lsbz = 1 AND O.ListType = ? AND %7 AND %8")
+            .arg(columns, partner, baseQty, executedQty, executedMoney, table,
+                QString(FormalBillsFilter).replace(QLatin1String("Sign"), QLatin1String("O.Sign")),
+                QString(NotReversedFilter).replace(QLatin1String("RedNo"), QLatin1String("O.RedNo"))),
         { computer, sourceKind(kind) });
     const QString base = plan ? QStringLiteral("FactNumber") : QStringLiteral("Numb");
     const QString done = plan ? QStringLiteral("FactNum") : QStringLiteral("FactNumber");

@@ -1,5 +1,6 @@
 #include "queries/UntIndentPlanQuery.h"
 
+#include "core/BillKinds.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuParameters.h"
 #include "core/PrintRequest.h"
@@ -140,6 +141,8 @@ void TFrmIndentPlanQuery::GridOpened()
         rows->field(column).displayFormat = MoneyFormat;
     for (int column : { 8, 11 })
         rows->field(column).displayFormat = QStringLiteral("0.00");
+    rows->fieldByName(QStringLiteral("ListNo")).getText
+        = [](const QVariant &number) { return QryBillFindListNoGetText(number, true); };
 }
 
 void TFrmIndentPlanQuery::PanelFindClick()
@@ -224,6 +227,10 @@ void TFrmQueryDetail::GridOpened()
 {
     m_reversedRows.clear();
     platform::DataSet *rows = GridDataSet();
+    rows->fieldByName(QStringLiteral("ListType")).getText
+        = [](const QVariant &kind) { return QryBillFindListTypeGetText(kind.toString(), true); };
+    rows->fieldByName(QStringLiteral("ListNo")).getText
+        = [](const QVariant &number) { return QryBillFindListNoGetText(number, true); };
     const int current = rows->recNo();
     int row = 0;
     for (rows->first(); !rows->eof(); rows->next(), ++row) {

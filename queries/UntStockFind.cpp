@@ -471,17 +471,18 @@ void TFrmStockFind::GridOpened()
     m_crossedRows = (m_mode == 3 || m_mode == 4) ? RowsWithFlag(QStringLiteral("CrossSign")) : QSet<int>();
     for (int i = 0; i < rows->fieldCount(); ++i) {
         platform::Field &field = rows->field(i);
-        const QString name = field.name();
+        // PostgreSQL names its columns in lower case.
+        const QString name = field.name().toLower();
         if (isMarkField(name))
             field.getText = [](const QVariant &) { return QString(); };
-        else if (name == QLatin1String("ListType"))
+        else if (name == QLatin1String("listtype"))
             field.getText = [](const QVariant &kind) { return QryBillFindListTypeGetText(kind.toString(), true); };
-        else if (name == QLatin1String("ListNo"))
+        else if (name == QLatin1String("listno"))
             field.getText = [](const QVariant &number) { return QryBillFindListNoGetText(number, true); };
         else if (m_mode == 6 && i >= 2)
             field.displayFormat = QtyFormat;
-        else if (name.contains(QLatin1String("Money")) || name.contains(QLatin1String("Payment"))
-            || name.startsWith(QLatin1String("Account")) || name.endsWith(QLatin1String("UpLim")))
+        else if (name.contains(QLatin1String("money")) || name.contains(QLatin1String("payment"))
+            || name.startsWith(QLatin1String("account")) || name.endsWith(QLatin1String("uplim")))
             field.displayFormat = MoneyFormat;
     }
 }

@@ -55,7 +55,7 @@ struct PostingEntry
 // How much of the bill is due before payment, from which the unpaid
 // remainder follows (due − paid).
 // Agio is the bill's discount and round-off.
-enum class DueAmount { Total, TotalLessAgio, TotalLessFee, TotalPlusFee, TotalLessAgioPlusFee };
+enum class DueAmount { Total, TotalLessAgio, TotalLessAgioAndFee, TotalPlusFee, TotalLessAgioPlusFee };
 
 // Where the bill's totals come from.
 enum class TotalsSource { SellSumValue, TrustSumValue, StockSumValue, Lines };

@@ -240,8 +240,8 @@ void BillConverter::readValues()
     case DueAmount::TotalLessAgioPlusFee:
         due = total - agio + fee;
         break;
-    case DueAmount::TotalLessFee:
-        due = total - fee;
+    case DueAmount::TotalLessAgioAndFee:
+        due = total - agio - fee;
         break;
     case DueAmount::TotalPlusFee:
         due = total + fee;

@@ -141,12 +141,15 @@ const PostingRule &ConsignmentOutSettlementRule()
     static const PostingRule rule = [] {
         PostingRule r;
         r.totals = TotalsSource::TrustSumValue;
-        r.due = DueAmount::TotalLessFee;
+        // The discount given on the settled goods goes to the discount
+        // subject, not left owed by the agent.
+        r.due = DueAmount::TotalLessAgioAndFee;
         r.inOutType = QStringLiteral("InOutMode");
         r.usesPayment = true;
         r.entries = {
             Bill(S::Debit, Sub::PaymentOrSlot, 1, "PaidOrDue"),
             Bill(S::Debit, Sub::Slot, 7, "Fee", W::Positive),
+            Bill(S::Debit, Sub::Slot, 8, "Agio", W::Positive),
             Bill(S::Debit, Sub::Slot, 1, "Unpaid", W::PaidPositive),
             Bill(S::Credit, Sub::Slot, 4, "Tax", W::Taxed),
             Line(S::Credit, Sub::Slot, 3, "PaymentForGoods"),

@@ -49,8 +49,8 @@ QList<ColumnValue> DataSet::Private::keyTerms(DataSet &owner, const RowData &row
         for (const QString &name : owner.m_keyFields) {
             const Field *field = find(name);
             if (!field || field->m_kind != FieldKind::Data || field->m_column < 0 || info.column(name).isEmpty())
-                throw DatabaseError(QStringLiteral("%1: key field '%2' is not a column of %3")
-                                        .arg(owner.m_name, name, info.name));
+                throw DatabaseError(
+                    QStringLiteral("%1: key field '%2' is not a column of %3").arg(owner.m_name, name, info.name));
             keys << field;
         }
     } else {
@@ -72,63 +72,88 @@ QList<ColumnValue> DataSet::Private::keyTerms(DataSet &owner, const RowData &row
     }
     QList<ColumnValue> terms;
     for (const Field *field : keys)
-        terms << ColumnValue {info.column(field->m_name), row.original.value(field->m_column)};
+        terms << ColumnValue { info.column(field->m_name), row.original.value(field->m_column) };
     return terms;
 }
 
-void DataSet::Private::checkTextLengths(DataSet &owner, const RowData &row)
+std::vector<DataSet::Private::TextLimit> DataSet::Private::textLimits(DataSet &owner)
 {
     const tablewriter::TableInfo &info = tableInfo(owner);
+    std::vector<TextLimit> limits;
     if (info.textLengths.isEmpty())
-        return;
+        return limits;
     for (const Field *field : active) {
         if (field->m_kind != FieldKind::Data || field->m_column < 0)
             continue;
+        const auto length = info.textLengths.constFind(field->m_name.toLower());
+        if (length != info.textLengths.constEnd())
+            limits.push_back({ field, *length });
+    }
+    return limits;
+}
+
+void DataSet::Private::checkTextLengths(const std::vector<TextLimit> &limits, const RowData &row)
+{
+    for (const TextLimit &limit : limits) {
+        const Field *field = limit.field;
         const QVariant &value = row.values[field->m_column];
         // A stored text is left as it is, whatever its length.
         if (value.typeId() != QMetaType::QString || value == row.original.value(field->m_column))
             continue;
-        const auto length = info.textLengths.constFind(field->m_name.toLower());
-        if (length == info.textLengths.constEnd())
-            continue;
-        if (db::withoutUnstorableChars(value.toString()).size() > *length)
-            throw DatabaseError(QStringLiteral("“%1”的内容过长，最多%2个字符！").arg(field->displayName()).arg(*length));
+        if (db::withoutUnstorableChars(value.toString()).size() > limit.length)
+            throw DatabaseError(
+                QStringLiteral("“%1”的内容过长，最多%2个字符！").arg(field->displayName()).arg(limit.length));
     }
 }
 
-DataSet::Private::InsertShape DataSet::Private::insertShape(DataSet &owner, const RowData &row,
-                                                            const QSet<QString> &autos)
+void DataSet::Private::checkTextLengths(DataSet &owner, const RowData &row)
+{
+    checkTextLengths(textLimits(owner), row);
+}
+
+std::vector<DataSet::Private::ColumnPlan> DataSet::Private::columnPlan(DataSet &owner, const QSet<QString> &autos)
 {
     const tablewriter::TableInfo &info = tableInfo(owner);
-    InsertShape shape;
+    std::vector<ColumnPlan> plan;
     for (const Field *field : active) {
         if (field->m_kind != FieldKind::Data || field->m_column < 0)
             continue;
         const QString column = info.column(field->m_name);
-        if (column.isEmpty())
-            continue;
-        shape.returning << column;
-        shape.returnedFields << field;
-        const QVariant &value = row.values[field->m_column];
-        if (autos.contains(column.toLower()) || isNullValue(value))
-            continue;
-        shape.columns << ColumnValue {column, value};
+        if (!column.isEmpty())
+            plan.push_back({ field, column, autos.contains(column.toLower()) });
+    }
+    return plan;
+}
+
+bool DataSet::Private::ColumnPlan::sends(const RowData &row) const
+{
+    return !isAuto && !isNullValue(row.values[field->m_column]);
+}
+
+DataSet::Private::InsertShape DataSet::Private::insertShape(const std::vector<ColumnPlan> &plan, const RowData &row)
+{
+    InsertShape shape;
+    for (const ColumnPlan &entry : plan) {
+        shape.returning << entry.column;
+        shape.returnedFields << entry.field;
+        if (entry.sends(row))
+            shape.columns << ColumnValue { entry.column, row.values[entry.field->m_column] };
     }
     return shape;
 }
 
-void DataSet::Private::takeStored(const InsertShape &shape, const QVariantList &stored, RowData &row)
+void DataSet::Private::takeStored(const QList<const Field *> &fields, const QVariantList &stored, RowData &row)
 {
-    for (int i = 0; i < stored.size() && i < shape.returnedFields.size(); ++i)
-        row.values[shape.returnedFields[i]->m_column] = stored[i];
+    for (int i = 0; i < stored.size() && i < fields.size(); ++i)
+        row.values[fields[i]->m_column] = stored[i];
 }
 
 void DataSet::Private::writeInsert(DataSet &owner, RowData &row)
 {
     checkTextLengths(owner, row);
-    const InsertShape shape = insertShape(owner, row, autoColumns(owner));
-    takeStored(shape, tablewriter::insertRow(*owner.m_connection, tableInfo(owner).name, shape.columns, shape.returning),
-               row);
+    const InsertShape shape = insertShape(columnPlan(owner, autoColumns(owner)), row);
+    takeStored(shape.returnedFields,
+        tablewriter::insertRow(*owner.m_connection, tableInfo(owner).name, shape.columns, shape.returning), row);
 }
 
 void DataSet::Private::writeInserts(DataSet &owner, const std::vector<RowData *> &rows)
@@ -143,43 +168,56 @@ void DataSet::Private::writeInserts(DataSet &owner, const std::vector<RowData *>
             writeInsert(owner, *row);
         return;
     }
+    // The columns and limits are the same for every row; only which columns
+    // a row sends depends on its values.
+    const std::vector<ColumnPlan> plan = columnPlan(owner, autos);
+    const std::vector<TextLimit> limits = textLimits(owner);
+    QStringList returning;
+    QList<const Field *> returnedFields;
+    for (const ColumnPlan &entry : plan) {
+        returning << entry.column;
+        returnedFields << entry.field;
+    }
+    const auto sameColumns = [&plan](const RowData &a, const RowData &b) {
+        return std::all_of(
+            plan.begin(), plan.end(), [&](const ColumnPlan &entry) { return entry.sends(a) == entry.sends(b); });
+    };
     size_t first = 0;
     while (first < rows.size()) {
-        checkTextLengths(owner, *rows[first]);
-        const InsertShape shape = insertShape(owner, *rows[first], autos);
-        QStringList columns;
-        for (const ColumnValue &value : shape.columns)
-            columns << value.column;
-        std::vector<InsertShape> shapes{shape};
+        checkTextLengths(limits, *rows[first]);
         // A run of rows that name the same columns (a null is left to the
         // column's default, so a row with other nulls starts a run of its own).
         size_t last = first + 1;
         for (; last < rows.size(); ++last) {
-            checkTextLengths(owner, *rows[last]);
-            InsertShape next = insertShape(owner, *rows[last], autos);
-            QStringList nextColumns;
-            for (const ColumnValue &value : next.columns)
-                nextColumns << value.column;
-            if (nextColumns != columns)
+            checkTextLengths(limits, *rows[last]);
+            if (!sameColumns(*rows[first], *rows[last]))
                 break;
-            shapes.push_back(std::move(next));
         }
-        if (columns.isEmpty() || !shape.returning.contains(identity)) {
+        std::vector<const ColumnPlan *> sent;
+        for (const ColumnPlan &entry : plan) {
+            if (entry.sends(*rows[first]))
+                sent.push_back(&entry);
+        }
+        if (sent.empty() || !returning.contains(identity)) {
             for (size_t r = first; r < last; ++r)
                 writeInsert(owner, *rows[r]);
         } else {
+            QStringList columns;
+            for (const ColumnPlan *entry : sent)
+                columns << entry->column;
             std::vector<QVariantList> values;
-            values.reserve(shapes.size());
-            for (const InsertShape &rowShape : shapes) {
+            values.reserve(last - first);
+            for (size_t r = first; r < last; ++r) {
                 QVariantList rowValues;
-                for (const ColumnValue &value : rowShape.columns)
-                    rowValues << value.value;
-                values.push_back(rowValues);
+                rowValues.reserve(qsizetype(sent.size()));
+                for (const ColumnPlan *entry : sent)
+                    rowValues << rows[r]->values[entry->field->m_column];
+                values.push_back(std::move(rowValues));
             }
             const std::vector<QVariantList> stored
-                = tablewriter::insertRows(*owner.m_connection, info.name, columns, values, shape.returning, identity);
+                = tablewriter::insertRows(*owner.m_connection, info.name, columns, values, returning, identity);
             for (size_t r = first; r < last; ++r)
-                takeStored(shapes[r - first], stored[r - first], *rows[r]);
+                takeStored(returnedFields, stored[r - first], *rows[r]);
         }
         first = last;
     }
@@ -199,7 +237,7 @@ void DataSet::Private::writeUpdate(DataSet &owner, const RowData &row)
             continue;
         const QVariant &value = row.values[field->m_column];
         if (!sameValue(value, row.original.value(field->m_column), field->m_type))
-            changed << ColumnValue {column, value};
+            changed << ColumnValue { column, value };
     }
     if (changed.isEmpty())
         return;
@@ -355,7 +393,8 @@ void DataSet::writePost()
             bool differs = false;
             for (const Field *field : d->active) {
                 if (field->m_kind == FieldKind::Data && field->m_column >= 0
-                    && !sameValue(posted.values[field->m_column], posted.original.value(field->m_column), field->m_type))
+                    && !sameValue(
+                        posted.values[field->m_column], posted.original.value(field->m_column), field->m_type))
                     differs = true;
             }
             if (differs) {
@@ -515,8 +554,8 @@ void DataSet::updateBatch()
         row->seq = 0;
         d->calculate(*this, *row);
     }
-    d->rows.erase(std::remove_if(d->rows.begin(), d->rows.end(), [](const RowPtr &row) { return row->deleted; }),
-                  d->rows.end());
+    d->rows.erase(
+        std::remove_if(d->rows.begin(), d->rows.end(), [](const RowPtr &row) { return row->deleted; }), d->rows.end());
     ++d->version;
     if (joined) {
         // Written inside the caller's transaction: should it roll back, the
@@ -577,9 +616,10 @@ void DataSet::checkPendingRows()
     checkBrowseMode();
     if (!d->writesToTable(*this))
         return;
+    const std::vector<Private::TextLimit> limits = d->textLimits(*this);
     for (const RowPtr &row : d->rows) {
         if (!row->deleted && row->status != RowStatus::Unchanged)
-            d->checkTextLengths(*this, *row);
+            d->checkTextLengths(limits, *row);
     }
 }
 
@@ -595,8 +635,8 @@ void DataSet::cancelBatch()
         cancel();
     const RowPtr before = d->currentRow();
     d->rows.erase(std::remove_if(d->rows.begin(), d->rows.end(),
-                                 [](const RowPtr &row) { return row->status == RowStatus::Inserted; }),
-                  d->rows.end());
+                      [](const RowPtr &row) { return row->status == RowStatus::Inserted; }),
+        d->rows.end());
     for (const RowPtr &row : d->rows) {
         if (row->status == RowStatus::Unchanged && !row->deleted)
             continue;
@@ -618,7 +658,7 @@ void DataSet::cancelBatch()
 bool DataSet::hasPendingChanges() const
 {
     return std::any_of(d->rows.begin(), d->rows.end(),
-                       [](const RowPtr &row) { return row->deleted || row->status != RowStatus::Unchanged; });
+        [](const RowPtr &row) { return row->deleted || row->status != RowStatus::Unchanged; });
 }
 
 } // namespace platform

@@ -16,12 +16,12 @@ enum class RowStatus { Unchanged, Inserted, Modified };
 
 struct RowData
 {
-    QVariantList values;   // data fields, by Field::m_column
+    QVariantList values; // data fields, by Field::m_column
     QVariantList original; // as read from the database (or as last written)
-    QVariantList calc;     // calculated fields, by Field::m_column
+    QVariantList calc; // calculated fields, by Field::m_column
     RowStatus status = RowStatus::Unchanged;
-    bool deleted = false;  // removed in batch mode, waiting for updateBatch()
-    quint64 seq = 0;       // order of the first pending change in batch mode
+    bool deleted = false; // removed in batch mode, waiting for updateBatch()
+    quint64 seq = 0; // order of the first pending change in batch mode
 };
 using RowPtr = std::shared_ptr<RowData>;
 
@@ -29,7 +29,7 @@ using RowPtr = std::shared_ptr<RowData>;
 // so a rollback of that transaction can make the changes pending again.
 struct BatchSnapshot
 {
-    std::vector<RowPtr> rows;                        // storage order before the batch
+    std::vector<RowPtr> rows; // storage order before the batch
     std::vector<std::pair<RowPtr, RowData>> written; // the pending rows as they were
 };
 
@@ -39,18 +39,18 @@ struct DataSet::Private
     std::vector<std::unique_ptr<Field>> store;
     QHash<QString, Field *> byName; // lower-case name
     mutable QHash<QString, Field *> bySpelling;
-    QList<Field *> active;          // fields of the open data set, in order
+    QList<Field *> active; // fields of the open data set, in order
     int dataCount = 0;
     int calcCount = 0;
 
-    std::vector<RowPtr> rows;    // order of the statement, deleted rows included
+    std::vector<RowPtr> rows; // order of the statement, deleted rows included
     std::vector<RowPtr> visible; // what navigation sees: filtered, sorted, the new row included
     int cur = -1;
     bool bof = true;
     bool eof = true;
 
-    RowData buffer;  // the current row while it is edited or inserted
-    RowPtr newRow;   // the row being inserted, already in visible at cur
+    RowData buffer; // the current row while it is edited or inserted
+    RowPtr newRow; // the row being inserted, already in visible at cur
     bool appendNewRow = false;
     bool modified = false;
 
@@ -61,7 +61,7 @@ struct DataSet::Private
     std::function<bool(const DataSet &)> filter;
     QString sortText;
     quint64 nextSeq = 1;
-    quint64 version = 0;    // bumped on every change of rows or their values
+    quint64 version = 0; // bumped on every change of rows or their values
     quint64 generation = 0; // bumped whenever the rows are read afresh or dropped
 
     std::optional<tablewriter::TableInfo> table;
@@ -71,7 +71,7 @@ struct DataSet::Private
     mutable quint64 lookupIndexVersion = 0;
 
     bool definedByCode = false; // fields from defineFields(), rows from code
-    RowPtr rowBeforeInsert;     // current row when the insert began, for a cancel
+    RowPtr rowBeforeInsert; // current row when the insert began, for a cancel
     bool signalsHeld = false; // a change happened while controls were disabled
 
     // Callers name a field the same way every time, so each spelling is
@@ -111,7 +111,27 @@ struct DataSet::Private
     // Writing rows to the table.
     bool writesToTable(const DataSet &owner) const;
     const tablewriter::TableInfo &tableInfo(DataSet &owner);
+    // The declared length of each text field that has one, found once for
+    // all the rows a statement or check walks.
+    struct TextLimit
+    {
+        const Field *field;
+        int length;
+    };
+    std::vector<TextLimit> textLimits(DataSet &owner);
+    static void checkTextLengths(const std::vector<TextLimit> &limits, const RowData &row);
     void checkTextLengths(DataSet &owner, const RowData &row);
+    // The column of each data field of the table, and whether the database
+    // fills it (identities).
+    struct ColumnPlan
+    {
+        const Field *field;
+        QString column;
+        bool isAuto;
+        // Whether a new row names the column: not an identity, not null.
+        bool sends(const RowData &row) const;
+    };
+    std::vector<ColumnPlan> columnPlan(DataSet &owner, const QSet<QString> &autos);
     // The columns a new row names (nulls and identities left to the
     // database) and the fields its stored values come back to.
     struct InsertShape
@@ -120,8 +140,8 @@ struct DataSet::Private
         QStringList returning;
         QList<const Field *> returnedFields;
     };
-    InsertShape insertShape(DataSet &owner, const RowData &row, const QSet<QString> &autos);
-    static void takeStored(const InsertShape &shape, const QVariantList &stored, RowData &row);
+    static InsertShape insertShape(const std::vector<ColumnPlan> &plan, const RowData &row);
+    static void takeStored(const QList<const Field *> &fields, const QVariantList &stored, RowData &row);
     void writeInsert(DataSet &owner, RowData &row);
     void writeInserts(DataSet &owner, const std::vector<RowData *> &rows);
     void writeUpdate(DataSet &owner, const RowData &row);

@@ -64,7 +64,7 @@ void requireOneRow(int affected, const QString &table)
 QStringList namesOf(db::Connection &connection, const QString &sql, const QString &table)
 {
     QStringList names;
-    for (const auto &row : connection.select(sql, {table}))
+    for (const auto &row : connection.select(sql, { table }))
         names << row.value(0).toString();
     return names;
 }
@@ -78,13 +78,14 @@ void readTextLengths(db::Connection &connection, TableInfo &info)
                  QStringLiteral("SELECT column_name, character_maximum_length FROM information_schema.columns WHERE "
                                 "table_schema = current_schema() AND table_name = LOWER(?) AND "
                                 "character_maximum_length IS NOT NULL"),
-                 {info.name}))
+                 { info.name }))
             info.textLengths.insert(row.value(0).toString().toLower(), row.value(1).toInt());
         return;
     }
-    static const QRegularExpression declared(QStringLiteral("CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    for (const auto &row : connection.select(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {info.name})) {
+    static const QRegularExpression declared(
+        QStringLiteral("CHAR\\s*\\(\\s*(\\d+)\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
+    for (const auto &row :
+        connection.select(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), { info.name })) {
         const auto match = declared.match(row.value(1).toString());
         if (match.hasMatch())
             info.textLengths.insert(row.value(0).toString().toLower(), match.captured(1).toInt());
@@ -154,30 +155,30 @@ TableInfo readTableInfo(db::Connection &connection, const QString &table)
     info.name = checkedIdentifier(table);
     if (connection.isPostgres()) {
         info.columns = namesOf(connection,
-                               QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                              "current_schema() AND table_name = LOWER(?) ORDER BY ordinal_position"),
-                               table);
+            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                           "current_schema() AND table_name = LOWER(?) ORDER BY ordinal_position"),
+            table);
         info.primaryKey = namesOf(connection,
-                                  QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = "
-                                                 "i.indrelid AND a.attnum = ANY(i.indkey) WHERE i.indisprimary AND "
-                                                 "i.indrelid = to_regclass(LOWER(?)) "
-                                                 "ORDER BY array_position(i.indkey::int2[], a.attnum)"),
-                                  table);
+            QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = "
+                           "i.indrelid AND a.attnum = ANY(i.indkey) WHERE i.indisprimary AND "
+                           "i.indrelid = to_regclass(LOWER(?)) "
+                           "ORDER BY array_position(i.indkey::int2[], a.attnum)"),
+            table);
         info.identity = namesOf(connection,
-                                QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                               "current_schema() AND table_name = LOWER(?) AND (is_identity = 'YES' "
-                                               "OR column_default LIKE 'nextval(%') ORDER BY ordinal_position"),
-                                table);
+            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                           "current_schema() AND table_name = LOWER(?) AND (is_identity = 'YES' "
+                           "OR column_default LIKE 'nextval(%') ORDER BY ordinal_position"),
+            table);
     } else {
         info.columns = namesOf(connection, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), table);
-        info.primaryKey
-            = namesOf(connection, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), table);
+        info.primaryKey = namesOf(
+            connection, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), table);
         // Only AUTOINCREMENT keys are filled by the database on purpose; a
         // plain INTEGER PRIMARY KEY may be numbered by the program itself.
         const QString definition = connection
                                        .scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND "
                                                               "LOWER(name) = LOWER(?)"),
-                                               {table})
+                                           { table })
                                        .toString();
         if (info.primaryKey.size() == 1 && definition.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive))
             info.identity = info.primaryKey;
@@ -191,7 +192,7 @@ TableInfo readTableInfo(db::Connection &connection, const QString &table)
 }
 
 QVariantList insertRow(db::Connection &connection, const QString &table, const QList<ColumnValue> &values,
-                       const QStringList &returnColumns)
+    const QStringList &returnColumns)
 {
     const bool postgres = connection.isPostgres();
     QStringList columns;
@@ -224,18 +225,15 @@ QVariantList insertRow(db::Connection &connection, const QString &table, const Q
 }
 
 std::vector<QVariantList> insertRows(db::Connection &connection, const QString &table, const QStringList &columns,
-                                     const std::vector<QVariantList> &rows, const QStringList &returnColumns,
-                                     const QString &identityColumn)
+    const std::vector<QVariantList> &rows, const QStringList &returnColumns, const QString &identityColumn)
 {
     const int identityAt = returnColumns.indexOf(identityColumn);
     if (identityAt < 0 || columns.isEmpty())
         throw DatabaseError(QStringLiteral("%1: rows written together need their identity column").arg(table));
-    // Far inside both backends' limits on bound values: Qt's SQLite driver
-    // looks each value's place up by a walk over all of them, so a statement of
-    // thousands costs more than it saves. A fixed row count keeps the statement
-    // texts few, so each is prepared once.
+    // Far inside both backends' limits on bound values. A fixed row count
+    // keeps the statement texts few, so each is prepared once.
     const bool postgres = connection.isPostgres();
-    const int maxValues = postgres ? 8000 : 1000;
+    constexpr int maxValues = 8000;
     constexpr int MaxRows = 100;
     const int perStatement = std::max(1, std::min<int>(MaxRows, maxValues / int(columns.size())));
     QStringList names;
@@ -244,7 +242,8 @@ std::vector<QVariantList> insertRows(db::Connection &connection, const QString &
     QStringList returning;
     for (const QString &column : returnColumns)
         returning << checkedIdentifier(column);
-    const QString rowMarks = QStringLiteral("(%1)").arg(QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    const QString rowMarks
+        = QStringLiteral("(%1)").arg(QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     std::vector<QVariantList> stored;
     stored.reserve(rows.size());
     for (size_t first = 0; first < rows.size(); first += size_t(perStatement)) {
@@ -253,23 +252,17 @@ std::vector<QVariantList> insertRows(db::Connection &connection, const QString &
         for (size_t r = first; r < first + count; ++r) {
             if (rows[r].size() != columns.size())
                 throw DatabaseError(QStringLiteral("%1: a row has %2 values for %3 columns")
-                                        .arg(table).arg(rows[r].size()).arg(columns.size()));
+                                        .arg(table)
+                                        .arg(rows[r].size())
+                                        .arg(columns.size()));
             for (const QVariant &value : rows[r])
                 params << bindable(value, postgres);
         }
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING %4")
                                 .arg(checkedIdentifier(table), names.join(QStringLiteral(", ")),
-                                     QStringList(int(count), rowMarks).join(QStringLiteral(", ")),
-                                     returning.join(QStringLiteral(", ")));
-        std::vector<QVariantList> chunk;
-        connection.read(sql, params, [&](QSqlQuery &query) {
-            while (query.next()) {
-                QVariantList values;
-                for (int i = 0; i < returning.size(); ++i)
-                    values << query.value(i);
-                chunk.push_back(values);
-            }
-        });
+                                    QStringList(int(count), rowMarks).join(QStringLiteral(", ")),
+                                    returning.join(QStringLiteral(", ")));
+        std::vector<QVariantList> chunk = connection.rowValues(sql, params);
         if (chunk.size() != count)
             throw DatabaseError(QStringLiteral("%1: %2 of %3 rows came back").arg(table).arg(chunk.size()).arg(count));
         std::sort(chunk.begin(), chunk.end(), [identityAt](const QVariantList &a, const QVariantList &b) {
@@ -280,8 +273,8 @@ std::vector<QVariantList> insertRows(db::Connection &connection, const QString &
     return stored;
 }
 
-void updateRow(db::Connection &connection, const QString &table, const QList<ColumnValue> &set,
-               const QList<ColumnValue> &where)
+void updateRow(
+    db::Connection &connection, const QString &table, const QList<ColumnValue> &set, const QList<ColumnValue> &where)
 {
     if (set.isEmpty())
         return;
@@ -302,9 +295,9 @@ void deleteRow(db::Connection &connection, const QString &table, const QList<Col
 {
     QVariantList params;
     const QString condition = whereClause(where, connection.isPostgres(), params);
-    requireOneRow(connection.execAffected(QStringLiteral("DELETE FROM %1 WHERE %2").arg(checkedIdentifier(table), condition),
-                                          params),
-                  table);
+    requireOneRow(connection.execAffected(
+                      QStringLiteral("DELETE FROM %1 WHERE %2").arg(checkedIdentifier(table), condition), params),
+        table);
 }
 
 } // namespace platform::tablewriter

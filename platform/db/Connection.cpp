@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/SqliteStatements.h"
 #include "platform/db/StatementDeadline.h"
 
 #include <QAtomicInt>
@@ -78,14 +79,14 @@ bool changesSchema(const QString &sql)
 {
     const QString head = sql.trimmed().left(8).toUpper();
     return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP"))
-           || head.startsWith(QLatin1String("ALTER"));
+        || head.startsWith(QLatin1String("ALTER"));
 }
 
 bool returnsRows(const QString &sql)
 {
     const QString head = sql.trimmed().left(6).toUpper();
     return head.startsWith(QLatin1String("SELECT")) || head.startsWith(QLatin1String("WITH"))
-           || sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
+        || sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
 }
 
 // The client library reports a broken socket without a SQLSTATE; only the
@@ -234,8 +235,8 @@ QString ServerSettings::accountSetFile(const QString &name, const QString &folde
     return QDir(folder.isEmpty() ? dataDir : folder).filePath(name + QStringLiteral(".db"));
 }
 
-Connection::Connection(QSqlDatabase db, const ServerSettings &settings, const QString &databaseName,
-                       const QString &sqliteFile)
+Connection::Connection(
+    QSqlDatabase db, const ServerSettings &settings, const QString &databaseName, const QString &sqliteFile)
     : m_db(std::move(db))
     , m_settings(settings)
     , m_dialect(settings.backend())
@@ -243,6 +244,8 @@ Connection::Connection(QSqlDatabase db, const ServerSettings &settings, const QS
     , m_sqliteFile(sqliteFile)
     , m_cache(std::make_unique<StatementCache>())
 {
+    if (!m_dialect.isPostgres())
+        m_sqliteStatements = std::make_unique<SqliteStatements>(m_db);
 }
 
 Connection::~Connection()
@@ -261,8 +264,8 @@ void Connection::close()
     QSqlDatabase::removeDatabase(name);
 }
 
-std::unique_ptr<Connection> Connection::open(const ServerSettings &settings, const QString &databaseName,
-                                             const QString &sqliteFile)
+std::unique_ptr<Connection> Connection::open(
+    const ServerSettings &settings, const QString &databaseName, const QString &sqliteFile)
 {
     const QString name = nextConnectionName();
     if (settings.isEmbedded()) {
@@ -281,8 +284,9 @@ std::unique_ptr<Connection> Connection::open(const ServerSettings &settings, con
         }
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         // mode=rw: a missing file fails instead of being created.
-        const QString uri = QStringLiteral("file:%1?mode=rw").arg(
-            QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(sqliteFile).absoluteFilePath(), "/")));
+        const QString uri
+            = QStringLiteral("file:%1?mode=rw")
+                  .arg(QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(sqliteFile).absoluteFilePath(), "/")));
         db.setDatabaseName(uri);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=15000"));
         openOrForget(db, name);
@@ -317,7 +321,8 @@ void Connection::startSession()
         return;
     }
     exec(QStringLiteral("SET client_min_messages TO WARNING"));
-    exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(std::max(0, m_settings.limits.statementTimeout)) * 1000));
+    exec(QStringLiteral("SET statement_timeout = %1")
+             .arg(qint64(std::max(0, m_settings.limits.statementTimeout)) * 1000));
     if (m_sharedLockKey
         && !scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(?)"), { *m_sharedLockKey }).toBool())
         throw DbError(DbError::Kind::NotConnected, QStringLiteral("the database is held by another session alone"));
@@ -400,6 +405,8 @@ void Connection::fail(const QSqlError &error, const QString &sql)
 void Connection::clearStatementCache()
 {
     m_cache->clear();
+    if (m_sqliteStatements)
+        m_sqliteStatements->clear();
 }
 
 std::unique_ptr<Connection> Connection::openMaster(const ServerSettings &settings)
@@ -407,8 +414,8 @@ std::unique_ptr<Connection> Connection::openMaster(const ServerSettings &setting
     return open(settings, settings.masterName, settings.isEmbedded() ? settings.masterFile() : QString());
 }
 
-std::unique_ptr<Connection> Connection::openDatabase(const ServerSettings &settings, const QString &databaseName,
-                                                     const QString &sqliteFile)
+std::unique_ptr<Connection> Connection::openDatabase(
+    const ServerSettings &settings, const QString &databaseName, const QString &sqliteFile)
 {
     QString file = sqliteFile;
     if (settings.isEmbedded() && file.isEmpty())
@@ -502,6 +509,32 @@ int Connection::execAffected(const QString &sql, const QVariantList &params)
     return query.numRowsAffected();
 }
 
+std::vector<QVariantList> Connection::rowValues(const QString &sql, const QVariantList &params)
+{
+    std::vector<QVariantList> rows;
+    if (!m_sqliteStatements || params.isEmpty() || !SqliteStatements::binds(params)) {
+        read(sql, params, [&rows](QSqlQuery &query) {
+            const int count = query.record().count();
+            while (query.next()) {
+                QVariantList row;
+                row.reserve(count);
+                for (int i = 0; i < count; ++i)
+                    row << query.value(i);
+                rows.push_back(std::move(row));
+            }
+        });
+        return rows;
+    }
+    ensureOpen();
+    ++m_statementsRun;
+    SqliteStatements::Outcome outcome = m_sqliteStatements->run(sql, params);
+    if (outcome.prepared)
+        ++m_statementsPrepared;
+    if (outcome.error.isValid())
+        fail(outcome.error);
+    return std::move(outcome.rows);
+}
+
 Rows Connection::select(const QString &sql, const QVariantList &params)
 {
     Rows rows;
@@ -556,9 +589,10 @@ bool Connection::tableExists(const QString &table)
     if (isPostgres())
         return exists(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
                                      "AND table_name = LOWER(?)"),
-                      {table});
-    return exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND LOWER(name) = LOWER(?)"),
-                  {table});
+            { table });
+    return exists(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND LOWER(name) = LOWER(?)"),
+        { table });
 }
 
 void Connection::begin()

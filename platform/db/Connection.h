@@ -17,6 +17,7 @@
 
 namespace platform::db {
 
+class SqliteStatements;
 class StatementDeadline;
 
 // Where the databases are. ServerName "(local)" is the embedded default:
@@ -62,8 +63,8 @@ public:
 
     // Opening never creates a missing database. Throws DbError (NotConnected).
     static std::unique_ptr<Connection> openMaster(const ServerSettings &settings);
-    static std::unique_ptr<Connection> openDatabase(const ServerSettings &settings, const QString &databaseName,
-                                                    const QString &sqliteFile = {});
+    static std::unique_ptr<Connection> openDatabase(
+        const ServerSettings &settings, const QString &databaseName, const QString &sqliteFile = {});
     // PostgreSQL: the maintenance database "postgres", used to create and drop.
     static std::unique_ptr<Connection> openServer(const ServerSettings &settings);
 
@@ -84,6 +85,10 @@ public:
     // the result is let go when reader returns.
     void read(const QString &sql, const QVariantList &params, const std::function<void(QSqlQuery &)> &reader);
     int execAffected(const QString &sql, const QVariantList &params = {});
+    // Runs a statement and returns its rows, each as its values in column
+    // order. Meant for the statements of many values that write a bill: on
+    // SQLite they go to the library directly (see SqliteStatements).
+    std::vector<QVariantList> rowValues(const QString &sql, const QVariantList &params);
     Rows select(const QString &sql, const QVariantList &params = {});
     // First column of the first row; invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
@@ -118,8 +123,8 @@ public:
 
 private:
     Connection(QSqlDatabase db, const ServerSettings &settings, const QString &databaseName, const QString &sqliteFile);
-    static std::unique_ptr<Connection> open(const ServerSettings &settings, const QString &databaseName,
-                                            const QString &sqliteFile);
+    static std::unique_ptr<Connection> open(
+        const ServerSettings &settings, const QString &databaseName, const QString &sqliteFile);
 
     QSqlDatabase m_db;
     ServerSettings m_settings;
@@ -132,6 +137,7 @@ private:
 
     struct StatementCache;
     std::unique_ptr<StatementCache> m_cache;
+    std::unique_ptr<SqliteStatements> m_sqliteStatements;
     quint64 m_statementsRun = 0;
     quint64 m_statementsPrepared = 0;
     bool m_lost = false; // a statement met a broken connection

@@ -35,7 +35,10 @@ public:
             m_thread = std::thread([this] { watch(); });
         const quint64 id = ++m_lastId;
         m_entries.emplace(id, Entry { socket, due, false });
-        m_wake.notify_all();
+        // Every statement arms its deadline: the watcher is woken only when
+        // it would otherwise sleep past this one, not for each of them.
+        if (due < m_waitingUntil)
+            m_wake.notify_all();
         return id;
     }
 
@@ -78,10 +81,12 @@ private:
                     next = entry.due;
                 }
             }
+            m_waitingUntil = next;
             if (next == Clock::time_point::max())
                 m_wake.wait(lock);
             else
                 m_wake.wait_until(lock, next);
+            m_waitingUntil = Clock::time_point::min();
         }
     }
 
@@ -89,6 +94,8 @@ private:
     std::condition_variable m_wake;
     std::map<quint64, Entry> m_entries;
     quint64 m_lastId = 0;
+    // When the watcher wakes by itself; min() while it is awake.
+    Clock::time_point m_waitingUntil = Clock::time_point::min();
     bool m_stopping = false;
     std::thread m_thread;
 };

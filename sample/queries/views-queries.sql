@@ -58,6 +58,9 @@ FROM ComeGoList L;
 -- The bill lines that executed order and plan lines, by the number of the
 -- order or plan (SourceNo), the ware and the shop; each kind's execution
 -- list picks its lines from its view.
+-- A sale or purchase is made from an order, never from a plan: the plan views
+-- name, for a line made from an order that was made from a plan, that plan
+-- (SourceNo) and its kind (PLSign); the returns keep their sale or purchase.
 CREATE VIEW SellIndentQueryDetail AS
 SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COALESCE(L.UnitSign, 0)) AS FullName,
        L.HappenDate, L.ListType, L.ListNo,
@@ -72,8 +75,15 @@ SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COAL
        L.HappenDate, L.ListType, L.ListNo,
        (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
        L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
-       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax,
-       COALESCE(L.PLSign, '') AS PLSign
+       CASE WHEN L.ListType = 'XSTHD' THEN L.SourceNo
+            WHEN L.ListType IN ('XSD') AND COALESCE(L.PLSign, '') IN ('', 'XSDD') THEN
+                (SELECT MAX(O.SourceNo) FROM Indent O
+                 WHERE COALESCE(O.UnitSign, 0) = COALESCE(L.UnitSign, 0) AND O.ListType = 'XSDD'
+                   AND O.ListNo = L.SourceNo AND O.PLSign = 'XSJHD' AND O.Lsbz = 1
+                   AND (O.Sign IS NULL OR O.Sign NOT LIKE '%D%') AND COALESCE(O.RedNo, 0) = 0)
+       END AS SourceNo,
+       L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax,
+       CASE WHEN L.ListType = 'XSTHD' THEN COALESCE(L.PLSign, '') ELSE 'XSJHD' END AS PLSign
 FROM SellFade L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('XSD', 'ZYXSD', 'JCZXSD', 'XSTHD');
 
 CREATE VIEW StockIndentQueryDetail AS
@@ -90,8 +100,15 @@ SELECT (SELECT MIN(s.FullName) FROM EnterpriseShop s WHERE s.EnterpriseID = COAL
        L.HappenDate, L.ListType, L.ListNo,
        (SELECT MIN(c.CorpName) FROM CorpFile c WHERE c.CorpCode = L.Unit) AS CorpName,
        L.Docket, L.Clerk, L.Lister, COALESCE(L.RedNo, 0) AS RedNo, COALESCE(L.UnitSign, 0) AS EnterpriseID,
-       L.SourceNo, L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax,
-       COALESCE(L.PLSign, '') AS PLSign
+       CASE WHEN L.ListType = 'JHTHD' THEN L.SourceNo
+            WHEN L.ListType IN ('JHD', 'ZYJHD') AND COALESCE(L.PLSign, '') IN ('', 'CGDD') THEN
+                (SELECT MAX(O.SourceNo) FROM Indent O
+                 WHERE COALESCE(O.UnitSign, 0) = COALESCE(L.UnitSign, 0) AND O.ListType = 'CGDD'
+                   AND O.ListNo = L.SourceNo AND O.PLSign = 'CGJHD' AND O.Lsbz = 1
+                   AND (O.Sign IS NULL OR O.Sign NOT LIKE '%D%') AND COALESCE(O.RedNo, 0) = 0)
+       END AS SourceNo,
+       L.WareCode, COALESCE(L.Numb, 0) AS Numb, COALESCE(L.PaymentAndTax, 0) AS PaymentAndTax,
+       CASE WHEN L.ListType = 'JHTHD' THEN COALESCE(L.PLSign, '') ELSE 'CGJHD' END AS PLSign
 FROM StockFade L WHERE L.Lsbz = 1 AND (L.Sign IS NULL OR L.Sign NOT LIKE '%D%') AND L.ListType IN ('JHD', 'ZYJHD', 'JRZJHD', 'JHTHD');
 
 CREATE VIEW SellIndentPlanQueryDetail AS

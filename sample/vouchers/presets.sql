@@ -43,6 +43,7 @@ INSERT INTO VoucherSubject (ListType, FlagCode, ItemName, SubjectCode) VALUES
     ('WTJSD', 5, '委托代销商品', '1251'),
     ('WTJSD', 6, '销售成本', '5401'),
     ('WTJSD', 7, '代销手续费', '5501'),
+    ('WTJSD', 8, '销售折扣', '5501'),
     ('STJSD', 1, '应收帐款', '1131'),
     ('STJSD', 2, '预收帐款', '2131'),
     ('STJSD', 3, '销售收入', '5101'),

@@ -13,6 +13,7 @@ CREATE VIEW TrustSumValue AS
 SELECT ListType, ListNo,
     SUM(COALESCE(PaymentAndTax, 0)) AS APayMentAndTax,
     SUM(COALESCE(Tax, 0)) AS ATax,
+    SUM(COALESCE(AgioSum, 0)) AS AAgioSum,
     SUM(COALESCE(Cost, 0)) AS ACost,
     SUM(COALESCE(PaymentForGoods, 0)) AS APaymentForGoods
 FROM Trust WHERE Lsbz = 1 GROUP BY ListType, ListNo;

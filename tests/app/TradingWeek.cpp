@@ -183,7 +183,7 @@ void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers)
 QString billWindowOf(const char *kind)
 {
     const QLatin1String code(kind);
-    if (code.startsWith(QLatin1String("JH")))
+    if (code.startsWith(QLatin1String("JH")) || code == QLatin1String("ZYJHD"))
         return QStringLiteral("TFrmStockFade");
     if (code.startsWith(QLatin1String("WT")) || code.startsWith(QLatin1String("ST")))
         return QStringLiteral("TFrmTrust");

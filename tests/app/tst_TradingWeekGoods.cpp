@@ -77,9 +77,9 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
     const TypedLine boughtF { QStringLiteral("F01"), 10, M("8") };
     const TypedLine boughtF2 { QStringLiteral("F01"), 10, M("9.5") };
     const TypedLine consignedM { QStringLiteral("M01"), 5, M("20") };
-    const TypedLine consignedF { QStringLiteral("F01"), 6, M("15") };
+    const TypedLine consignedF { QStringLiteral("F01"), 6, M("15"), 0.1 }; // 90 listed, 9 off
     const TypedLine settledM { QStringLiteral("M01"), 3, M("20") };
-    const TypedLine settledF { QStringLiteral("F01"), 6, M("15") };
+    const TypedLine settledF { QStringLiteral("F01"), 6, M("15"), 0.1 }; // the consignment's discount
     const Currency settledPaid = M("50");
     const TypedLine movedM { QStringLiteral("M01"), 4, Currency() };
     const TypedLine movedF { QStringLiteral("F01"), 8, Currency() }; // from both purchases
@@ -127,7 +127,7 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
 
     // What the goods still with the customer cost, and what the settled
     // goods cost: the unit cost each consigned ware left the room at.
-    Currency goodsOut, losses, assemblyDifference, revenue;
+    Currency goodsOut, losses, assemblyDifference;
     std::map<QString, Currency> consignedUnitCost;
     const auto expectLine
         = [&](const QString &kind, int listNo, const QString &ware, const char *column, Currency expected) {
@@ -174,7 +174,8 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
                     const Currency cost = consignedUnitCost.at(line.ware).multipliedBy(line.quantity).rounded(2);
                     goodsOut -= cost;
                     costOfSales += cost;
-                    revenue += line.net();
+                    revenue += line.gross();
+                    discounts += line.agio();
                     expectLine(kind, listNo, line.ware, "Cost", cost);
                 }
                 owed[bill.partner] += net - bill.paid;
@@ -232,8 +233,9 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
     EXPECT_EQ(subject("1251"), goodsOut.toString()) << "consigned goods = the cost of what the customer still holds";
     EXPECT_EQ(subject("5401"), costOfSales.toString()) << "cost of sales = the cost of the settled goods";
     EXPECT_EQ(subject("5101"), (-revenue).toString());
+    EXPECT_EQ(subject("5501"), discounts.toString()) << "the settlement's discount, not left owed";
     EXPECT_EQ(subject("1131"), (owed.at(QStringLiteral("C01")) - opening.at(QStringLiteral("C01"))).toString())
-        << "receivable = what the customer owes for the settled goods";
+        << "receivable = what the customer owes for the settled goods after their discount";
     EXPECT_EQ(subject("1001"), cash.toString()) << "cash = received - paid";
     EXPECT_EQ(subject("2121"), (owed.at(QStringLiteral("S02")) - opening.at(QStringLiteral("S02"))).toString())
         << "payable = what is owed for the goods bought";

@@ -16,12 +16,15 @@
 #include "core/UntMain.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/prompt/PromptSeam.h"
+#include "queries/UntIndentPlanQuery.h"
 #include "queries/UntQueryBase.h"
+#include "queries/UntStockFind.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,7 @@ struct MoneyBill
     QString partner;
     std::vector<MoneyLine> lines;
     QString account; // the footer's account of income and expense bills
+    Currency paid; // what that account pays or receives of the total
     Currency total() const
     {
         Currency sum;
@@ -75,7 +79,7 @@ void typeMoneyBill(TFrmBillBase &window, const MoneyBill &bill, QStringList &sav
     }
     if (!bill.account.isEmpty()) {
         typeHeadCode(window.InoutPair, bill.account);
-        typeIntoEdit(window.Edit_MoneySum, bill.total().toString(2));
+        typeIntoEdit(window.Edit_MoneySum, bill.paid.toString(2)); // typed over the total
     }
     savedNumbers << window.Edit_ListNo->text();
     QTest::mouseClick(window.Pane80, Qt::LeftButton); // 保 存
@@ -98,14 +102,42 @@ void typePlan(TFrmPlan &window, const TypedLine &line, QStringList &savedNumbers
         window.close();
 }
 
-// What an execution window shows for its one line: the ordered or planned
-// quantity and what later bills carried out.
+// What an execution window shows: per order or plan number the ordered or
+// planned quantity and what later bills carried out, and the bills its
+// detail lists for the first line.
 struct Executed
 {
-    int rows = -1;
-    double base = -1;
-    double done = -1;
+    std::map<int, std::pair<double, double>> lines;
+    QStringList bills; // the kind and number of each
 };
+
+// Reads the lines of an execution window, then opens the detail of the
+// first (查看明细).
+void readExecution(QWidget *window, const QString &baseTitle, const QString &doneTitle, Executed &seen)
+{
+    const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
+    road::waitUntil([&] { return model->rowCount() > 0; }, 5000);
+    const int base = columnTitled(model, baseTitle);
+    const int done = columnTitled(model, doneTitle);
+    for (int row = 0; row < model->rowCount(); ++row)
+        seen.lines[int(cellNumber(model, row, 1))] = { cellNumber(model, row, base), cellNumber(model, row, done) };
+    if (model->rowCount() > 0)
+        QTest::mouseClick(static_cast<TFrmIndentPlanQuery *>(window)->PanelShow, Qt::LeftButton);
+    window->close();
+}
+
+void readExecutionDetail(QWidget *window, Executed &seen)
+{
+    const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
+    const int kind = columnTitled(model, QStringLiteral("单据名称"));
+    const int number = columnTitled(model, QStringLiteral("单据编号"));
+    for (int row = 0; row < model->rowCount(); ++row)
+        seen.bills << model->data(model->index(row, kind)).toString().trimmed() + u' '
+                + QString::number(cellNumber(model, row, number));
+    window->close();
+}
+
+using ExecutedLines = std::map<int, std::pair<double, double>>;
 
 } // namespace
 
@@ -122,18 +154,25 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     db.exec(QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName, SubjectCode) VALUES "
                            "('Income', '01', '租金收入', '5102'), ('Cost', '01', '运输费', '5501'), "
                            "('Cost', '02', '办公费', '5502')"));
+    // Partner codes of one level of three characters, as the shop's codes are.
+    db.exec(QStringLiteral("UPDATE Len SET Len1 = 3, Len2 = 0, TotalLen = 1 WHERE TypeName = 2"));
 
-    // The plan asks for 8 of M01; the order made from it takes 6, and the
-    // purchase made from the order takes those 6. Orders and plans share
-    // their numbers (both are number 1), so only the kind of the source
-    // tells the plan's own execution from the order's.
+    // The plan asks for 8 of M01; order 2 is made from it and takes 6, and
+    // the purchase made from order 2 buys those 6. Order 1 was made from
+    // nothing: it shares its number with the plan, and so does the source
+    // number of the purchase made from it, which is no part of the plan.
     const TypedLine planned { QStringLiteral("M01"), 8, M("10") };
+    const TypedLine orderedAlone { QStringLiteral("M01"), 4, M("10") };
     const TypedLine ordered { QStringLiteral("M01"), 6, M("10") };
     const std::vector<Bill> goods {
+        { "CGDD", QStringLiteral("S01"), QString(), { orderedAlone }, QString() },
         { "CGDD", QStringLiteral("S01"), QString(), { ordered }, QString(), 1 },
-        { "JHD", QStringLiteral("S01"), QStringLiteral("01"), { ordered }, QString(), 1 },
+        { "JHD", QStringLiteral("S01"), QStringLiteral("01"), { orderedAlone }, QString(), 1 },
+        { "JHD", QStringLiteral("S01"), QStringLiteral("01"), { ordered }, QString(), 2 },
+        // 128 bought, 100 of it paid with the bill.
         { "JHD", QStringLiteral("S02"), QStringLiteral("01"),
-            { { QStringLiteral("M01"), 4, M("12") }, { QStringLiteral("F01"), 10, M("8") } }, QStringLiteral("01") },
+            { { QStringLiteral("M01"), 4, M("12") }, { QStringLiteral("F01"), 10, M("8") } }, QStringLiteral("01"), 0,
+            false, QString(), M("100") },
         { "XSD", QStringLiteral("C01"), QStringLiteral("01"), { { QStringLiteral("M01"), 5, M("20") } }, QString() },
         { "XSD", QStringLiteral("C02"), QStringLiteral("01"), { { QStringLiteral("F01"), 4, M("15") } },
             QStringLiteral("01") },
@@ -145,11 +184,15 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
         { "SKD", QStringLiteral("C02"), { { QStringLiteral("01"), M("120") } } },
         { "FKD", QStringLiteral("S01"), { { QStringLiteral("02"), M("300") } } },
         { "FKD", QStringLiteral("S02"), { { QStringLiteral("01"), M("50") } } },
-        { "QTSRD", QStringLiteral("C02"), { { QStringLiteral("01"), M("80") } }, QStringLiteral("01") },
+        // Part of the income is still to come, part of the expenses still to
+        // be paid: the rest stays on other receivables and other payables,
+        // not on the partners' trading accounts.
+        { "QTSRD", QStringLiteral("C02"), { { QStringLiteral("01"), M("80") } }, QStringLiteral("01"), M("50") },
         { "YBFYD", QStringLiteral("S02"), { { QStringLiteral("01"), M("100") }, { QStringLiteral("02"), M("50") } },
-            QStringLiteral("01") },
+            QStringLiteral("01"), M("120") },
     };
 
+    Currency collected; // from customers: with the sales and by receipts
     QStringList savedNumbers;
     driver.onWindow(QStringLiteral("TFrmPlan"),
         [&](QWidget *window) { typePlan(*static_cast<TFrmPlan *>(window), planned, savedNumbers); });
@@ -167,6 +210,8 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
 
     // The partner accounts: one row per partner with what it owes and is owed.
     std::map<QString, Currency> balances;
+    QString customerTotals;
+    QStringList customerLines; // its kind, what it adds and what it takes off
     driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
         const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
         road::waitUntil([&] { return model->rowCount() >= 4; }, 5000);
@@ -176,6 +221,27 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
         for (int row = 0; row < model->rowCount(); ++row)
             balances[model->data(model->index(row, name)).toString().trimmed()]
                 = Currency::fromDouble(cellNumber(model, row, receivable) - cellNumber(model, row, payable));
+        // One customer's lines: a click on its node in the tree.
+        QTreeWidget *tree = static_cast<TFrmStockFind *>(window)->TreeView;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if (!(*it)->text(0).startsWith(QLatin1String("C01:")))
+                continue;
+            tree->scrollToItem(*it);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+            break;
+        }
+        QLabel *totals = static_cast<TFrmQueryBase *>(window)->PanelM;
+        road::waitUntil([&] { return totals->text().startsWith(QStringLiteral("应收总额")); }, 5000);
+        customerTotals = totals->text();
+        const QAbstractItemModel *lines = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
+        const int kind = columnTitled(lines, QStringLiteral("单据名称"));
+        const int more = columnTitled(lines, QStringLiteral("应收增加"));
+        const int less = columnTitled(lines, QStringLiteral("应收减少"));
+        for (int row = 0; row < lines->rowCount(); ++row)
+            customerLines << lines->data(lines->index(row, kind)).toString().trimmed() + u' '
+                    + QString::number(cellNumber(lines, row, more)) + u' '
+                    + QString::number(cellNumber(lines, row, less));
+        customerLines.sort();
         window->close();
     });
 
@@ -205,18 +271,14 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     };
     std::map<QString, Executed> executed;
     const ExecutionView *reading = nullptr;
-    for (size_t i = 0; i < views.size(); ++i)
+    for (size_t i = 0; i < views.size(); ++i) {
         driver.onWindow(QStringLiteral("TFrmIndentPlanQuery"), [&](QWidget *window) {
-            const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
-            road::waitUntil([&] { return model->rowCount() > 0; }, 5000);
-            Executed &seen = executed[QString::fromLatin1(reading->formKind)];
-            seen.rows = model->rowCount();
-            if (seen.rows > 0) {
-                seen.base = cellNumber(model, 0, columnTitled(model, QString::fromUtf8(reading->baseTitle)));
-                seen.done = cellNumber(model, 0, columnTitled(model, QString::fromUtf8(reading->doneTitle)));
-            }
-            window->close();
+            readExecution(window, QString::fromUtf8(reading->baseTitle), QString::fromUtf8(reading->doneTitle),
+                executed[QString::fromLatin1(reading->formKind)]);
         });
+        driver.onWindow(QStringLiteral("TFrmQueryDetail"),
+            [&](QWidget *window) { readExecutionDetail(window, executed[QString::fromLatin1(reading->formKind)]); });
+    }
 
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
@@ -239,9 +301,13 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
                 costOfSales += issue(bill.room, line, line.ware == QLatin1String("F01"));
                 revenue += line.gross();
             }
-            const Currency paid = bill.payWay.isEmpty() ? Currency() : net;
+            Currency paid;
+            if (!bill.payWay.isEmpty())
+                paid = bill.paid.isZero() ? net : bill.paid;
             owed[bill.partner] += purchase ? paid - net : net - paid;
             cash += purchase ? -paid : paid;
+            if (!purchase)
+                collected += paid;
             expectStock(bill.kind);
         }
         for (const MoneyBill &bill : money) {
@@ -267,20 +333,14 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
     EXPECT_EQ(savedNumbers,
-        (QStringList { "CGJHD0000000001", "CGDD0000000001", "JHD0000000001", "JHD0000000002", "XSD0000000001",
-            "XSD0000000002", "SKD0000000001", "SKD0000000002", "FKD0000000001", "FKD0000000002", "QTSRD0000000001",
-            "YBFYD0000000001" }));
+        (QStringList { "CGJHD0000000001", "CGDD0000000001", "CGDD0000000002", "JHD0000000001", "JHD0000000002",
+            "JHD0000000003", "XSD0000000001", "XSD0000000002", "SKD0000000001", "SKD0000000002", "FKD0000000001",
+            "FKD0000000002", "QTSRD0000000001", "YBFYD0000000001" }));
     EXPECT_EQ(converted, (QStringList { "XSD", "YBFYD", "QTSRD", "JHD", "SKD", "FKD" }));
 
-    // What the money bills moved, by the account each line names. Income
-    // and expense bills are settled in full through their footer's account.
-    Currency bank, income, freight, office;
-    // Collected from customers: the sales paid on the bill and the receipts.
-    Currency collected;
-    for (const Bill &bill : goods)
-        if (QLatin1String(bill.kind) == QLatin1String("XSD") && !bill.payWay.isEmpty())
-            for (const TypedLine &line : bill.lines)
-                collected += line.net();
+    // What the money bills moved, by the account each line names; income
+    // and expense bills through their footer's account.
+    Currency bank, income, freight, office, incomeToCome, expensesToPay;
     for (const MoneyBill &bill : money) {
         const QLatin1String kind(bill.kind);
         if (kind == QLatin1String("SKD") || kind == QLatin1String("FKD")) {
@@ -294,10 +354,12 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
             // A customer owes less, the shop owes a supplier less.
             owed[bill.partner] += received ? -bill.total() : bill.total();
         } else if (kind == QLatin1String("QTSRD")) {
-            cash += bill.total();
+            cash += bill.paid;
             income += bill.total();
+            incomeToCome += bill.total() - bill.paid;
         } else {
-            cash -= bill.total();
+            cash -= bill.paid;
+            expensesToPay += bill.total() - bill.paid;
             for (const MoneyLine &line : bill.lines)
                 (line.item == QLatin1String("01") ? freight : office) += line.amount;
         }
@@ -319,8 +381,8 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     EXPECT_EQ(subjectBalance("5102"), (-income).toString()) << "the income item's subject";
     EXPECT_EQ(subjectBalance("5501"), freight.toString()) << "the freight item's subject";
     EXPECT_EQ(subjectBalance("5502"), office.toString()) << "the office item's subject";
-    EXPECT_EQ(subjectBalance("1133"), Currency().toString()) << "the income was received in full";
-    EXPECT_EQ(subjectBalance("2181"), Currency().toString()) << "the expenses were paid in full";
+    EXPECT_EQ(subjectBalance("1133"), incomeToCome.toString()) << "the income still to come";
+    EXPECT_EQ(subjectBalance("2181"), (-expensesToPay).toString()) << "the expenses still to be paid";
     EXPECT_EQ(subjectBalance("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
     EXPECT_EQ(subjectBalance("5401"), costOfSales.toString()) << "cost of sales = the cost of the sold lines";
     EXPECT_EQ(subjectBalance("5101"), (-revenue).toString());
@@ -333,21 +395,84 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     for (const auto &[partner, amount] : owed)
         EXPECT_EQ(balances[names.at(partner)].toString(), amount.toString()) << partner.toStdString();
 
+    // The first customer's lines: its opening balance, the sale left owed,
+    // the receipt of two accounts as one line.
+    EXPECT_EQ(customerLines,
+        (QStringList { QStringLiteral(" 300 0"), QStringLiteral("收款单 0 250"), QStringLiteral("销售单 100 0") }));
+    EXPECT_EQ(customerTotals,
+        QStringLiteral("应收总额：  ") + owed.at(QStringLiteral("C01")).toString(2)
+            + QStringLiteral("      应付总额：  0.00"));
     EXPECT_EQ(totalsLine[0], QStringLiteral("合计金额：  ") + collected.toString(2));
     EXPECT_EQ(
         totalsLine[1], QStringLiteral("增加金额：  ") + income.toString(2) + QStringLiteral("      减少金额：  0.00"));
     EXPECT_EQ(totalsLine[2],
         QStringLiteral("增加金额：  ") + (freight + office).toString(2) + QStringLiteral("      减少金额：  0.00"));
 
-    // The plan is carried out by the order made from it; the purchase made
-    // from the order executes the order, not the plan of the same number.
-    const auto expectExecuted = [&](const char *formKind, double base, double done) {
+    // The plan is ordered by order 2 and bought by the purchase made from
+    // it; the purchase made from order 1 executes that order only, though
+    // its source number is the plan's.
+    const auto expectExecuted = [&](const char *formKind, const ExecutedLines &lines, const QStringList &bills) {
         const Executed &seen = executed[QString::fromLatin1(formKind)];
-        EXPECT_EQ(seen.rows, 1) << formKind;
-        EXPECT_EQ(seen.base, base) << formKind;
-        EXPECT_EQ(seen.done, done) << formKind;
+        EXPECT_EQ(seen.lines, lines) << formKind;
+        EXPECT_EQ(seen.bills, bills) << formKind;
     };
-    expectExecuted("StockIndentPlanQuery", planned.quantity, ordered.quantity);
-    expectExecuted("StockPlanQuery", planned.quantity, 0);
-    expectExecuted("StockIndentQuery", ordered.quantity, ordered.quantity);
+    expectExecuted(
+        "StockIndentPlanQuery", { { 1, { planned.quantity, ordered.quantity } } }, { QStringLiteral("采购订单 2") });
+    expectExecuted("StockPlanQuery", { { 1, { planned.quantity, ordered.quantity } } }, { QStringLiteral("进货单 2") });
+    expectExecuted("StockIndentQuery",
+        { { 1, { orderedAlone.quantity, orderedAlone.quantity } }, { 2, { ordered.quantity, ordered.quantity } } },
+        { QStringLiteral("进货单 1") });
+}
+
+// A sales order and a direct-shipment sale share their number: the direct
+// sale is made from the direct purchase of that number, not from the order,
+// and the order's execution counts only the sale made from the order.
+TEST_P(TradingWeek, AnOrderIsExecutedOnlyByTheSaleMadeFromIt)
+{
+    RoadDriver driver(600000);
+    driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
+    driver.answerQuestion(QStringLiteral("单据过帐后，期初数据不允许修改！继续吗？"));
+    logInAsAdministrator(driver);
+
+    const TypedLine ordered { QStringLiteral("M01"), 5, M("20") };
+    const TypedLine sold { QStringLiteral("M01"), 2, M("20") };
+    const std::vector<Bill> bills {
+        { "JHD", QStringLiteral("S01"), QStringLiteral("01"), { { QStringLiteral("M01"), 10, M("10") } }, QString() },
+        { "XSDD", QStringLiteral("C01"), QString(), { ordered }, QString() },
+        { "ZYJHD", QStringLiteral("S01"), QString(), { { QStringLiteral("M01"), 3, M("10") } }, QString() },
+        { "ZYXSD", QStringLiteral("C01"), QString(), { { QStringLiteral("M01"), 3, M("20") } }, QString(), 1 },
+        { "XSD", QStringLiteral("C01"), QStringLiteral("01"), { sold }, QString(), 1 },
+    };
+    QStringList savedNumbers;
+    const Bill *typing = nullptr;
+    for (const Bill &bill : bills)
+        driver.onWindow(billWindowOf(bill.kind),
+            [&](QWidget *window) { typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers); });
+    Executed executed;
+    driver.onWindow(QStringLiteral("TFrmIndentPlanQuery"), [&](QWidget *window) {
+        readExecution(window, QStringLiteral("订单数量"), QStringLiteral("销售数量"), executed);
+    });
+    driver.onWindow(QStringLiteral("TFrmQueryDetail"), [&](QWidget *window) { readExecutionDetail(window, executed); });
+    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+        auto *main = static_cast<TFrmMain *>(window);
+        driver.leaveOpen(main);
+        for (const Bill &bill : bills) {
+            typing = &bill;
+            openFromMenu(main, billWindowOf(bill.kind), QStringLiteral("BillListType=") + QLatin1String(bill.kind));
+        }
+        openFromMenu(main, QStringLiteral("TFrmIndentPlanQuery"), QStringLiteral("FormKind=SellIndentQuery"));
+        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
+        main->close();
+    });
+
+    const qint64 logBefore = program->errorLogSize();
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_FALSE(driver.gaveUp());
+    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    EXPECT_EQ(savedNumbers,
+        (QStringList { "JHD0000000001", "XSDD0000000001", "ZYJHD0000000001", "ZYXSD0000000001", "XSD0000000001" }));
+    EXPECT_EQ(executed.lines, (ExecutedLines { { 1, { ordered.quantity, sold.quantity } } }))
+        << "the direct sale of the same number is no part of the order";
+    EXPECT_EQ(executed.bills, QStringList { QStringLiteral("销售单 1") });
 }

@@ -209,8 +209,8 @@ TEST_P(BillEngineTest, SavesThatStoreNothingSayWhyAndTakeNoNumber)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT BatchNumb FROM SellFade")).toString(), QString(19, QLatin1Char('7')) + QLatin1Char('8'));
 }
 
-// The number is committed before the lines are posted: a failing posting
-// leaves nothing but the consumed number.
+// The number and the line ids are committed before the lines are posted: a
+// failing posting leaves nothing but them consumed.
 TEST_P(BillEngineTest, FailedPostingLeavesOnlyTheConsumedNumber)
 {
     DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
@@ -222,8 +222,37 @@ TEST_P(BillEngineTest, FailedPostingLeavesOnlyTheConsumedNumber)
     EXPECT_EQ(maxNo(SaleCounter), 1);
     EXPECT_EQ(rowCount(QStringLiteral("SellFade")), 0);
     EXPECT_EQ(rowCount(QStringLiteral("TblNearCost")), 0);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MaxId FROM TBLpm")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MaxId FROM TBLpm")).toInt(), 2) << "one id per line";
     EXPECT_FALSE(PostSkipFlag);
+}
+
+// While a save writes its bill, another workstation takes numbers and line
+// ids without waiting for it: the save holds no counter row then, so bills
+// saved at once on a server do not queue behind each other's commits.
+TEST_P(BillEngineTest, SaveHoldsNoCounterRowWhileItWritesTheBill)
+{
+    if (!db().isPostgres())
+        GTEST_SKIP() << "SQLite lets one workstation write at a time";
+    DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+    typeLine(lines, "A", 2);
+    typeLine(lines, "A", 1);
+    auto other = testDb().openAnotherConnection();
+    other->exec(QStringLiteral("SET lock_timeout = '2s'"));
+    BillCounters taken;
+    const auto kept = lines.afterPost;
+    lines.afterPost = [&](DataSet &dataset) {
+        if (kept)
+            kept(dataset);
+        if (db().inTransaction() && taken.billNo == 0)
+            taken = TakeBillCounters(*other, SaleCounter, 1);
+    };
+    const bool saved = save(lines);
+    lines.afterPost = kept;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(taken.billNo, 2);
+    EXPECT_EQ(taken.firstLineId, 3);
+    EXPECT_EQ(db().select(QStringLiteral("SELECT Id FROM SellFade WHERE ListNo = 1 ORDER BY Id")).size(), 2u);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MAX(Id) FROM SellFade")).toInt(), 2);
 }
 
 TEST_P(BillEngineTest, FailedHeaderWriteTakesTheLinesAndThePostingBack)

@@ -161,6 +161,36 @@ TEST_P(RecordDialogTest, SaveAndNewKeepsTheCategoryAndEveryFieldButNamesCodeAndR
     EXPECT_TRUE(DM->TblLookup.locate(QStringLiteral("WareCode"), QStringLiteral("0101001")));
 }
 
+TEST_P(RecordDialogTest, AWareShowsAndKeepsTheCostMethodItIsStoredWith)
+{
+    struct Case
+    {
+        const char *stored;
+        const char *shown;
+        const char *saved;
+    } cases[] = {
+        { "1", "先进先出", "1" },
+        { "2", "后进先出", "2" },
+        { "3", "个别计价", "3" },
+        { "9", "移动加权", "0" },
+    };
+    for (const Case &c : cases) {
+        db().exec(QStringLiteral("DELETE FROM WareFile WHERE WareCode = '0101001'"));
+        db().exec(QStringLiteral(
+                      "INSERT INTO WareFile (WareCode, WareName, ShortName, DetailFlag, UsefulLife, BuyPrice, "
+                      "RetailPrice, TradePrice, PriceMethod) VALUES ('0101001', '头孢拉定胶囊', '头孢拉定', 1, 12, 5, "
+                      "5, 5, ?)"),
+            { QString::fromLatin1(c.stored) });
+        TFrmWareInfo dialog;
+        open(dialog, "Edit", QStringLiteral("0101001"));
+        EXPECT_EQ(dialog.PriceMethod.combo->currentText(), QString::fromUtf8(c.shown)) << c.stored;
+        QTest::mouseClick(dialog.PanelOK, Qt::LeftButton);
+        EXPECT_EQ(text(QStringLiteral("SELECT PriceMethod FROM WareFile WHERE WareCode = '0101001'")).trimmed(),
+            QString::fromLatin1(c.saved))
+            << c.stored;
+    }
+}
+
 TEST_P(RecordDialogTest, LeftWithoutASaveTheDialogStillAnswersOkAndKeepsTheKey)
 {
     TFrmWareInfo ware;

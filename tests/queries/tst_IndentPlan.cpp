@@ -117,6 +117,58 @@ TEST_P(IndentPlanTest, ExecutionCountsOnlyBillsMadeFromThatKindOfSource)
     EXPECT_TRUE(db().select(sql, values).empty());
 }
 
+// A direct-shipment sale is made from a direct purchase, a lent or borrowed
+// ware turned into a sale or purchase from the lending or borrowing; each
+// carries an order's sign all the same, and a number an order may share.
+TEST_P(IndentPlanTest, OnlyBillsMadeFromOrdersExecuteThem)
+{
+    bill("Indent", "XSDD", 1, 0, "W1", 10, "1000");
+    bill("SellFade", "XSD", 1, 1, "W1", 6, "600", 0, "XSDD");
+    bill("SellFade", "ZYXSD", 1, 1, "W1", 3, "300", 0, "XSDD"); // from direct purchase 1
+    bill("SellFade", "JCZXSD", 1, 1, "W1", 2, "200", 0, "XSDD"); // from lending 1
+    bill("Indent", "CGDD", 1, 0, "W1", 10, "1000");
+    bill("StockFade", "JHD", 1, 1, "W1", 4, "400", 0, "CGDD");
+    bill("StockFade", "ZYJHD", 1, 1, "W1", 3, "300", 0, "CGDD"); // a direct purchase made from the order
+    bill("StockFade", "JRZJHD", 1, 1, "W1", 2, "200", 0, "CGDD"); // from borrowing 1
+    EXPECT_EQ(executed("FactNumber", SellIndentExec, 1), 6);
+    EXPECT_EQ(executed("FactNumber", StockIndentExec, 1), 7);
+
+    QVariantList values;
+    const QString sql = ExecutionDetailSql(QStringLiteral("SellIndentQuery"), values, 0, 1, QStringLiteral("W1"));
+    const auto rows = db().select(sql, values);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().value(QStringLiteral("ListType")).toString(), QStringLiteral("XSD"));
+}
+
+// Purchases and sales are made from orders; a plan is carried out by those
+// made from the orders made from it, less their returns. Order 1 shares the
+// plan's number but was made from nothing.
+TEST_P(IndentPlanTest, APlanIsCarriedOutByTheBillsMadeFromItsOrders)
+{
+    struct Side
+    {
+        const char *plan, *order, *bill, *back, *table;
+        void (*exec)(platform::db::Connection &, const QString &);
+    };
+    for (const Side &side : { Side { "CGJHD", "CGDD", "JHD", "JHTHD", "StockFade", StockPlanExec },
+             Side { "XSJHD", "XSDD", "XSD", "XSTHD", "SellFade", SellPlanExec } }) {
+        SCOPED_TRACE(side.plan);
+        db().exec(QStringLiteral("DELETE FROM PlanList"));
+        db().exec(QStringLiteral("DELETE FROM Indent"));
+        db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(side.table)));
+        db().exec(QStringLiteral("INSERT INTO PlanList (ListType, ListNo, HappenDate, WareCode, FactNumber, "
+                                 "PaymentAndTax, Sign, Lsbz, UnitSign) VALUES (?, 1, '2024-03-01', 'W1', 20, 2000, "
+                                 "'1', 1, 0)"),
+            { QString::fromLatin1(side.plan) });
+        bill("Indent", side.order, 1, 0, "W1", 10, "1000");
+        bill("Indent", side.order, 2, 1, "W1", 8, "800", 0, side.plan);
+        bill(side.table, side.bill, 1, 1, "W1", 6, "600", 0, side.order); // from order 1
+        bill(side.table, side.bill, 2, 2, "W1", 5, "500", 0, side.order); // from order 2, made from the plan
+        bill(side.table, side.back, 1, 2, "W1", 1, "100"); // a return of bill 2
+        EXPECT_EQ(executed("FactNum", side.exec, 1), 4);
+    }
+}
+
 TEST_P(IndentPlanTest, TheWindowListsTheKindsLinesAndFiltersByPartner)
 {
     db().exec(QStringLiteral("INSERT INTO CorpFile (CorpCode, CorpName, DetailFlag) VALUES ('C01', '仁和大药房', 1)"));
@@ -134,6 +186,9 @@ TEST_P(IndentPlanTest, TheWindowListsTheKindsLinesAndFiltersByPartner)
         EXPECT_EQ(window.ColumnTitles().at(3), QStringLiteral("客户"));
         ASSERT_EQ(DM->QryIndentQuery.recordCount(), 1);
         EXPECT_EQ(DM->QryIndentQuery.value(QStringLiteral("FactNumber")).toDouble(), 6);
+        const QAbstractItemModel *lines = window.DBGrid->model();
+        EXPECT_EQ(lines->data(lines->index(0, 1)).toString(), QStringLiteral("0000000007"))
+            << "the order's number in ten digits";
         window.EditCode->setText(QStringLiteral("康泰"));
         window.PanelFindClick();
         EXPECT_EQ(DM->QryIndentQuery.recordCount(), 0);
@@ -150,6 +205,9 @@ TEST_P(IndentPlanTest, TheWindowListsTheKindsLinesAndFiltersByPartner)
         detail.FormShow();
         EXPECT_EQ(DM->QryQueryDetail.recordCount(), 1);
         EXPECT_EQ(detail.windowTitle(), QStringLiteral("销售订单执行明细"));
+        const QAbstractItemModel *bills = detail.DBGrid->model();
+        EXPECT_EQ(bills->data(bills->index(0, 2)).toString(), QStringLiteral("销售单")) << "the kind by its name";
+        EXPECT_EQ(bills->data(bills->index(0, 3)).toString(), QStringLiteral("0000000001"));
         detail.reject();
         window.reject();
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM IndentPlanQuery")).toInt(), 0);

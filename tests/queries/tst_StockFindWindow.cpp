@@ -151,6 +151,39 @@ TEST_P(StockFindWindowTest, PartnerAnalysisShowsTheLimitAboveTheDetailAndTheOver
     EXPECT_EQ(window->PanelM->text(), QStringLiteral("应收总额：  300.00      应付总额：  0.00"));
 }
 
+// The column names a backend gives its rows differ in case; the lists show
+// every bill by its kind's name and its number in ten digits, and money in
+// the money format, whichever backend answers.
+TEST_P(StockFindWindowTest, ListsShowTheKindByNameTheNumberInTenDigitsAndMoneyInTheMoneyFormat)
+{
+    receivable("XSD", 1, "300", "120");
+    db().exec(QStringLiteral("UPDATE SellFade SET InOutCode = '01'")); // 120 paid in cash with the bill
+    const struct
+    {
+        int mode;
+        const char *moneyTitle;
+        const char *money;
+    } lists[] = { { 0, "收款金额", "120.00" }, { 3, "应收增加", "300.00" }, { 5, "应收增加", "300.00" } };
+    for (const auto &list : lists) {
+        SCOPED_TRACE(list.mode);
+        auto window = open(list.mode);
+        if (list.mode == 5)
+            ASSERT_TRUE(window->SelectNode(QStringLiteral("C10001"))); // the partner's lines
+        const QAbstractItemModel *model = window->DBGrid->model();
+        ASSERT_EQ(model->rowCount(), 1);
+        const auto cell = [&](const QString &title) {
+            for (int column = 0; column < model->columnCount(); ++column)
+                if (model->headerData(column, Qt::Horizontal).toString().startsWith(title))
+                    return model->data(model->index(0, column)).toString();
+            return QStringLiteral("<no column %1>").arg(title);
+        };
+        EXPECT_EQ(cell(QStringLiteral("单据名称")), QStringLiteral("销售单"));
+        EXPECT_EQ(cell(QStringLiteral("单据编号")), QStringLiteral("0000000001"));
+        EXPECT_EQ(cell(QString::fromUtf8(list.moneyTitle)), QString::fromLatin1(list.money));
+        window->reject();
+    }
+}
+
 // A cell as the grid draws it.
 QStyleOptionViewItem drawnCell(TFrmStockFind &window, int row, int column)
 {

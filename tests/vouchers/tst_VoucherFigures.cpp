@@ -149,8 +149,9 @@ TEST_P(VoucherFigures, DiscountedSaleWithoutPaymentWayBalances)
 }
 
 // No discount or round-off is left owed by or to the partner: purchases and
-// their returns book the goods net of the discount, sales and their returns
-// keep it on the discount subject, on the side the money went.
+// their returns book the goods net of the discount, sales, their returns and
+// settled consignments keep it on the discount subject, on the side the
+// money went.
 TEST_P(VoucherFigures, DiscountsAndRoundOffsNeverStayOwed)
 {
     struct Case
@@ -224,6 +225,11 @@ TEST_P(VoucherFigures, DiscountsAndRoundOffsNeverStayOwed)
                 { "ZeroMoney", -0.3 }, { "Cost", 6 } }),
             { { 0, 'D', "5101", M("12.7") }, { 0, 'D', "5501", M("0.3") }, { 0, 'C', "1001", M("13") },
                 { 1, 'D', "1243", M("6") }, { 1, 'C', "5401", M("6") } } },
+        { "consignment settled 100 less 10, 50 received", "WTJSD",
+            with({ { "PaymentForGoods", 100 }, { "PaymentAndTax", 100 }, { "AgioSum", 10 }, { "MoneySum", 50 },
+                { "Poundage", 0 }, { "Cost", 60 } }),
+            { { 0, 'D', "1001", M("50") }, { 0, 'D', "5501", M("10") }, { 0, 'D', "1131", M("40") },
+                { 0, 'C', "5101", M("100") }, { 1, 'D', "5401", M("60") }, { 1, 'C', "1251", M("60") } } },
     };
     int listNo = 0;
     for (const Case &c : cases) {
