@@ -369,6 +369,21 @@ void TradingWeek::giveBack(const QString &room, const TypedLine &line, Currency 
     stockValue += cost;
 }
 
+void TradingWeek::runTheWeek(road::RoadDriver &driver)
+{
+    const qint64 logBefore = program->errorLogSize();
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_FALSE(driver.gaveUp());
+    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+}
+
+void TradingWeek::leaveProgram(TFrmMain *main)
+{
+    platform::PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
+    main->close();
+}
+
 void TradingWeek::expectStock(const char *when)
 {
     SCOPED_TRACE(when);

@@ -162,6 +162,12 @@ protected:
     // were drawn from.
     void giveBack(const QString &room, const TypedLine &line, Currency cost, const Draws &drawn);
 
+    // Runs the program with the driver at the keys; the run ends cleanly: no
+    // fault, no message the driver did not expect, nothing in the error log.
+    void runTheWeek(road::RoadDriver &driver);
+    // Closes the main window, answering 是 to the question whether to leave.
+    static void leaveProgram(TFrmMain *main);
+
     // The ledger rows of every ware and room against the test's own figures.
     void expectStock(const char *when);
     // Every voucher's debits equal its credits.

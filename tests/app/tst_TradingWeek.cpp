@@ -17,7 +17,6 @@
 #include "core/UntMain.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/money/Currency.h"
-#include "platform/prompt/PromptSeam.h"
 #include "queries/UntQueryBase.h"
 #include "queries/UntSearchItem.h"
 #include "queries/UntStockFind.h"
@@ -44,7 +43,6 @@
 #include <cmath>
 #include <map>
 
-using platform::PromptSeam;
 using road::RoadDriver;
 using namespace week;
 
@@ -319,15 +317,10 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
         open(QStringLiteral("TFrmStockFind"), QStringLiteral("FormMode=5"));
         open(QStringLiteral("TFrmStockFind"), QStringLiteral("FormMode=3"));
         open(QStringLiteral("TFrmIndentPlanQuery"), QStringLiteral("FormKind=SellIndentQuery"));
-        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
-        main->close();
+        leaveProgram(main);
     });
 
-    const qint64 logBefore = program->errorLogSize();
-    EXPECT_EQ(runProgram(), 0);
-    EXPECT_FALSE(driver.gaveUp());
-    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    runTheWeek(driver);
     EXPECT_EQ(savedNumbers,
         (QStringList { "JHD0000000001", "JHD0000000002", "XSD0000000001", "XSD0000000002", "JHTHD0000000001",
             "XSTHD0000000001", "XSDD0000000001", "XSD0000000003" }));

@@ -12,7 +12,6 @@
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
 #include "platform/money/Currency.h"
-#include "platform/prompt/PromptSeam.h"
 #include "platform/text/GbkText.h"
 #include "retail/UntRetail.h"
 #include "retail/UntRetailList.h"
@@ -26,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-using platform::PromptSeam;
 using road::RoadDriver;
 using namespace week;
 
@@ -134,15 +132,10 @@ TEST_P(TradingWeek, TheCounterPrintsWhatIsAskedForAndBooksWhatItRefunded)
         }
         openFromMenu(main, QStringLiteral("TFrmRetailList"), QStringLiteral("FormKind=RetailCollect"));
         openFromMenu(main, QStringLiteral("TFrmCreateVoucher"));
-        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
-        main->close();
+        leaveProgram(main);
     });
 
-    const qint64 logBefore = program->errorLogSize();
-    EXPECT_EQ(runProgram(), 0);
-    EXPECT_FALSE(driver.gaveUp());
-    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    runTheWeek(driver);
     ASSERT_EQ(served.size(), orders.size());
 
     // One press switches the receipt off; a window that was not told prints.

@@ -13,7 +13,6 @@
 #include "bills/UntJoin.h"
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
-#include "platform/prompt/PromptSeam.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -23,7 +22,6 @@
 
 #include <map>
 
-using platform::PromptSeam;
 using road::RoadDriver;
 using namespace week;
 
@@ -212,15 +210,10 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
         }
         openFromMenu(main, QStringLiteral("TFrmCreateVoucher"));
         openFromMenu(main, QStringLiteral("TFrmStockFind"), QStringLiteral("FormMode=5"));
-        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
-        main->close();
+        leaveProgram(main);
     });
 
-    const qint64 logBefore = program->errorLogSize();
-    EXPECT_EQ(runProgram(), 0);
-    EXPECT_FALSE(driver.gaveUp());
-    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    runTheWeek(driver);
     EXPECT_EQ(savedNumbers,
         (QStringList { "JHD0000000001", "JHD0000000002", "WTDXD0000000001", "WTJSD0000000001", "TJDBD0000000001",
             "BSD0000000001", "SPZZD0000000001" }));

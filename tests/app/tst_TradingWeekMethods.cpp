@@ -15,7 +15,6 @@
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
 #include "platform/dataset/DataSetModel.h"
-#include "platform/prompt/PromptSeam.h"
 #include "queries/UntBillFind.h"
 
 #include "tests/fixtures/TestDatabase.h"
@@ -27,7 +26,6 @@
 
 #include <map>
 
-using platform::PromptSeam;
 using road::RoadDriver;
 using namespace week;
 
@@ -305,15 +303,10 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
                     << "unit cost of " << row.value(0).toString().toStdString();
 
         open(QStringLiteral("TFrmCreateVoucher"));
-        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
-        main->close();
+        leaveProgram(main);
     });
 
-    const qint64 logBefore = program->errorLogSize();
-    EXPECT_EQ(runProgram(), 0);
-    EXPECT_FALSE(driver.gaveUp());
-    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    runTheWeek(driver);
     EXPECT_EQ(savedNumbers,
         (QStringList { "JHD0000000001", "JHD0000000002", "XSD0000000001", "XSD0000000002", "XSD0000000004" }));
     EXPECT_TRUE(draftListed) << "the draft is listed for posting";

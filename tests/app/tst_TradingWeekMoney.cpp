@@ -15,7 +15,6 @@
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/prompt/PromptSeam.h"
 #include "queries/UntIndentPlanQuery.h"
 #include "queries/UntQueryBase.h"
 #include "queries/UntStockFind.h"
@@ -30,7 +29,6 @@
 
 #include <map>
 
-using platform::PromptSeam;
 using road::RoadDriver;
 using namespace week;
 
@@ -323,15 +321,10 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
             openFromMenu(main, QStringLiteral("TFrmIndentPlanQuery"),
                 QStringLiteral("FormKind=") + QLatin1String(view.formKind));
         }
-        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
-        main->close();
+        leaveProgram(main);
     });
 
-    const qint64 logBefore = program->errorLogSize();
-    EXPECT_EQ(runProgram(), 0);
-    EXPECT_FALSE(driver.gaveUp());
-    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    runTheWeek(driver);
     EXPECT_EQ(savedNumbers,
         (QStringList { "CGJHD0000000001", "CGDD0000000001", "CGDD0000000002", "JHD0000000001", "JHD0000000002",
             "JHD0000000003", "XSD0000000001", "XSD0000000002", "SKD0000000001", "SKD0000000002", "FKD0000000001",
@@ -461,15 +454,10 @@ TEST_P(TradingWeek, AnOrderIsExecutedOnlyByTheSaleMadeFromIt)
             openFromMenu(main, billWindowOf(bill.kind), QStringLiteral("BillListType=") + QLatin1String(bill.kind));
         }
         openFromMenu(main, QStringLiteral("TFrmIndentPlanQuery"), QStringLiteral("FormKind=SellIndentQuery"));
-        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
-        main->close();
+        leaveProgram(main);
     });
 
-    const qint64 logBefore = program->errorLogSize();
-    EXPECT_EQ(runProgram(), 0);
-    EXPECT_FALSE(driver.gaveUp());
-    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    runTheWeek(driver);
     EXPECT_EQ(savedNumbers,
         (QStringList { "JHD0000000001", "XSDD0000000001", "ZYJHD0000000001", "ZYXSD0000000001", "XSD0000000001" }));
     EXPECT_EQ(executed.lines, (ExecutedLines { { 1, { ordered.quantity, sold.quantity } } }))
