@@ -217,13 +217,17 @@ BillCounters TakeBillCounters(Connection &db, int docSetId, int lineIds)
     BillCounters taken;
     if (docSetId == 0 && lineIds <= 0)
         return taken;
+    // Inside a caller's transaction the setting would last until that
+    // transaction's commit, which may hold bills of its own: only a
+    // transaction of the counters alone is let go early.
+    const bool ownTransaction = !db.inTransaction();
     platform::db::runRepeatingConflicts(db, [&] {
         taken = {};
         // Every save of the kind waits for this row while it is held, so it
         // is let go without waiting for the disk: what the counters gave is
         // used only by the bill's own commit, which comes later in the log
         // and is durable, and so makes this one durable too.
-        if (db.isPostgres())
+        if (db.isPostgres() && ownTransaction)
             db.exec(QStringLiteral("SET LOCAL synchronous_commit TO OFF"));
         if (docSetId != 0)
             taken.billNo = TakeBillNumber(db, docSetId);

@@ -255,6 +255,19 @@ TEST_P(BillEngineTest, SaveHoldsNoCounterRowWhileItWritesTheBill)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MAX(Id) FROM SellFade")).toInt(), 2);
 }
 
+// Counters taken inside a transaction of the caller's leave that
+// transaction's commit durable: it may hold a bill.
+TEST_P(BillEngineTest, CountersTakenInsideATransactionLeaveItsCommitDurable)
+{
+    if (!db().isPostgres())
+        GTEST_SKIP() << "SQLite has no asynchronous commit";
+    platform::db::Transaction outer(db());
+    const BillCounters taken = TakeBillCounters(db(), SaleCounter, 2);
+    EXPECT_GT(taken.billNo, 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SHOW synchronous_commit")).toString(), QStringLiteral("on"));
+    outer.commit();
+}
+
 TEST_P(BillEngineTest, FailedHeaderWriteTakesTheLinesAndThePostingBack)
 {
     DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
