@@ -138,11 +138,17 @@ std::optional<QString> ReversalRefusal(Connection &db, const BillRef &bill)
         return QStringLiteral("本单据已经被冲销，不能被再次冲销！");
     // Goods that came in and have since been drawn by outgoing lines cannot
     // be taken back: their parcels would no longer add up to the room's stock.
-    if (IsStockTable(table)
-        && db.exists(
-            QStringLiteral("SELECT 1 FROM %1 WHERE Id > 0 AND COALESCE(OutNumber, 0) > 0").arg(table) + rows.text,
-            rows.values))
-        return QStringLiteral("本单据的货品已有出库，不能红字反冲！");
+    // On a server the bill's rows are locked while they are read, so a sale
+    // drawing from them at the same moment is waited for and then seen.
+    if (IsStockTable(table)) {
+        const auto drawn = db.select(QStringLiteral("SELECT COALESCE(OutNumber, 0) FROM %1 WHERE Id > 0").arg(table)
+                + rows.text + (db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+            rows.values);
+        for (const auto &row : drawn) {
+            if (row.value(0).toDouble() > 0)
+                return QStringLiteral("本单据的货品已有出库，不能红字反冲！");
+        }
+    }
     return std::nullopt;
 }
 
