@@ -399,6 +399,24 @@ void TradingWeek::expectStock(const char *when)
     }
 }
 
+Currency TradingWeek::weeksReceivable() const
+{
+    Currency total;
+    for (const auto &[partner, amount] : owed)
+        if (partner.startsWith(u'C'))
+            total += amount - opening.at(partner);
+    return total;
+}
+
+Currency TradingWeek::weeksPayable() const
+{
+    Currency total;
+    for (const auto &[partner, amount] : owed)
+        if (!partner.startsWith(u'C'))
+            total -= amount - opening.at(partner);
+    return total;
+}
+
 void TradingWeek::expectVouchersBalance()
 {
     platform::db::Connection &db = program->accountSet();

@@ -170,6 +170,10 @@ protected:
 
     // The ledger rows of every ware and room against the test's own figures.
     void expectStock(const char *when);
+    // What the week's bills and payments added to what customers owe (C…)
+    // and to what is owed to suppliers (S…), beyond the opening balances.
+    Currency weeksReceivable() const;
+    Currency weeksPayable() const;
     // Every voucher's debits equal its credits.
     void expectVouchersBalance();
     // A subject's debits less credits over every voucher, as text.

@@ -329,14 +329,8 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
 
     expectVouchersBalance();
     const auto subject = [&](const char *code) { return subjectBalance(code); };
-    Currency receivable, payable;
-    for (const auto &[partner, amount] : owed) {
-        const Currency thisWeek = amount - opening.at(partner);
-        if (partner.startsWith(u'C'))
-            receivable += thisWeek;
-        else
-            payable -= thisWeek;
-    }
+    const Currency receivable = weeksReceivable();
+    const Currency payable = weeksPayable();
     EXPECT_EQ(subject("1001"), cash.toString()) << "cash = received - paid";
     EXPECT_EQ(subject("1131"), receivable.toString()) << "receivable = what the week's customers still owe";
     EXPECT_EQ(subject("2121"), (-payable).toString()) << "payable = what is owed to suppliers, no discount left owed";

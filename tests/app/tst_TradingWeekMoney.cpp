@@ -359,14 +359,8 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     }
 
     expectVouchersBalance();
-    Currency receivable, payable;
-    for (const auto &[partner, amount] : owed) {
-        const Currency thisWeek = amount - opening.at(partner);
-        if (partner.startsWith(u'C'))
-            receivable += thisWeek;
-        else
-            payable -= thisWeek;
-    }
+    const Currency receivable = weeksReceivable();
+    const Currency payable = weeksPayable();
     EXPECT_EQ(subjectBalance("1001"), cash.toString()) << "cash = received - paid";
     EXPECT_EQ(subjectBalance("1002"), bank.toString()) << "bank = received - paid through the bank";
     EXPECT_EQ(subjectBalance("1131"), receivable.toString()) << "receivable = what customers still owe";
