@@ -265,7 +265,12 @@ void TFrmBillBase::DBGrid1EditButtonClick()
     if (batchButtonClicked(field) || GridEditButton(field))
         return;
     if (field.compare(LineKeyField(), Qt::CaseInsensitive) == 0) {
+        const QString before = lines.isEmpty() ? QString() : lines.fieldByName(field).asString();
         OpenWareLookup();
+        // A pick moves on to the figure the clerk types next.
+        if (!lines.isEmpty() && !lines.fieldByName(field).asString().trimmed().isEmpty()
+            && lines.fieldByName(field).asString() != before)
+            MoveToNextTypedCell(activeSlot().view);
         return;
     }
     if (lines.isEmpty())

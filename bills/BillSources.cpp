@@ -207,11 +207,17 @@ LookupQuery SourceBillLookup(const BillSource &source, int unitSign, const QStri
 LookupQuery PlanWareLookup(const QString &category)
 {
     const QString prefix = category.trimmed();
-    return { QStringLiteral("SELECT * FROM (SELECT w.DetailFlag AS DetailFlag, w.WareCode AS WareCode, "
-                            "w.WareName AS WareName, w.Unit AS Unit, w.Standard AS Standard, w.Type AS Type, "
-                            "w.Home AS Home, w.BuyPrice AS BuyPrice, w.ToSpell AS ToSpell, "
-                            "%1 AS Numb FROM WareFile w WHERE w.StopFlag = 0 AND w.DetailFlag = 1 "
-                            "AND SUBSTR(w.WareCode, 1, ?) = ?) AS W WHERE 1 = 1")
-                 .arg(StockOutsideShops),
-        { int(prefix.size()), prefix } };
+    LookupQuery query { QStringLiteral("SELECT * FROM (SELECT w.DetailFlag AS DetailFlag, w.WareCode AS WareCode, "
+                                       "w.WareName AS WareName, w.Unit AS Unit, w.Standard AS Standard, w.Type AS Type, "
+                                       "w.Home AS Home, w.BuyPrice AS BuyPrice, w.ToSpell AS ToSpell, "
+                                       "%1 AS Numb FROM WareFile w WHERE w.StopFlag = 0 AND w.DetailFlag = 1%2) "
+                                       "AS W WHERE 1 = 1")
+                            .arg(StockOutsideShops,
+                                prefix.isEmpty() ? QString() : QStringLiteral(" AND SUBSTR(w.WareCode, 1, ?) = ?")),
+        {} };
+    // No category: every ware (a missing one must not become a NULL that
+    // matches nothing).
+    if (!prefix.isEmpty())
+        query.params = { int(prefix.size()), prefix };
+    return query;
 }

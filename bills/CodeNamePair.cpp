@@ -89,12 +89,13 @@ void TCodeNamePair::exit()
 
 bool TCodeNamePair::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_name && event->type() == QEvent::FocusIn && !m_switching) {
+    // A code that cannot be typed (a bill only viewed) keeps showing its name.
+    if (watched == m_name && event->type() == QEvent::FocusIn && !m_switching && !m_code->isReadOnly()) {
         showCode();
         m_code->setFocus(static_cast<QFocusEvent *>(event)->reason());
         return false;
     }
-    if (watched == m_name && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == m_name && event->type() == QEvent::MouseButtonDblClick && !m_code->isReadOnly()) {
         showCode();
         m_code->setFocus();
         return true;

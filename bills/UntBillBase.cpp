@@ -436,8 +436,13 @@ void TFrmBillBase::SignEnable()
     const bool editable = slot || BillOpenMode == BillModeModify;
     SetBillReadOnly(this, editable ? 2 : 1);
     KeepReadOnlyFields();
-    for (const GridSlot &grid : m_grids)
+    for (const GridSlot &grid : m_grids) {
         grid.view->setContextMenuPolicy(editable ? Qt::CustomContextMenu : Qt::NoContextMenu);
+        // A double click opens the cell's picker or calculator; an editor
+        // opened after it on the cell would take the keys meant for the cell
+        // the pick moved on to, and write its text over the pick.
+        grid.view->setEditTriggers(grid.view->editTriggers() & ~QAbstractItemView::DoubleClicked);
+    }
 }
 
 void TFrmBillBase::ShowTotals()

@@ -19,5 +19,9 @@ bool CommitCellEditor(QAbstractItemView *grid);
 // typing is left alone.
 void InstallNewLineKeys(QAbstractItemView *grid, std::function<void()> newLine);
 
+// Makes the next cell of the current line that the user types in current
+// (the cell stays when none follows). A pick written into a cell moves on so.
+void MoveToNextTypedCell(QAbstractItemView *grid);
+
 // The line under a grid that says how lines are added and deleted.
 QLabel *NewGridKeysLine(QWidget *parent);

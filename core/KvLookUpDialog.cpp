@@ -567,7 +567,7 @@ QString TFormLookUpDialog::CellText(int row, int column) const
 {
     const QString text = DsLookUp->data(DsLookUp->index(row, column), Qt::DisplayRole).toString();
     if (text == AdministratorCode)
-        return QStringLiteral("***********");
+        return ShownStaffCode(text);
     if (m_lookUp.ExistDisplay && column == m_lookUp.CountIndex)
         return m_displayTexts.value(text);
     return text;

@@ -14,6 +14,12 @@
 extern bool PrintDesignRight;
 
 inline const QString AdministratorCode = QStringLiteral("guanliyuan");
+// What stands where the administrator's code would show.
+inline const QString AdministratorCodeShown = QStringLiteral("***********");
+inline QString ShownStaffCode(const QString &code)
+{
+    return code == AdministratorCode ? AdministratorCodeShown : code;
+}
 inline constexpr int ReportDesignMenuNo = 2001;
 
 class MenuRights

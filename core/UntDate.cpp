@@ -181,7 +181,15 @@ void TFrmDate::showEvent(QShowEvent *event)
     QPalette calendarPalette = Calendar1->palette();
     calendarPalette.setColor(QPalette::Base, ColorPalette[CalendarBack]);
     calendarPalette.setColor(QPalette::Text, ColorPalette[NormalText]);
+    // The weekday row is drawn on AlternateBase, which a colour scheme may
+    // make as dark as the text: it takes the days' own colours instead.
+    calendarPalette.setColor(QPalette::AlternateBase, ColorPalette[CalendarBack]);
     Calendar1->setPalette(calendarPalette);
+    QTextCharFormat weekdays = Calendar1->headerTextFormat();
+    weekdays.setForeground(ColorPalette[NormalText]);
+    weekdays.setBackground(ColorPalette[CalendarBack]);
+    weekdays.setFontWeight(QFont::Bold);
+    Calendar1->setHeaderTextFormat(weekdays);
     const QString today = GetTodayText();
     QString weekday;
     GetWeekdayName(today, weekday);

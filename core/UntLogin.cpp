@@ -5,6 +5,7 @@
 #include "core/KeysDate.h"
 #include "core/KvPanel.h"
 #include "core/PeriodSetup.h"
+#include "core/Rights.h"
 #include "core/Sound.h"
 #include "core/UntChooseAccount.h"
 #include "core/UntColor.h"
@@ -51,7 +52,7 @@ QString pickOperator(QWidget *parent, const QList<OperatorEntry> &operators, con
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < operators.size(); ++row) {
-        table->setItem(row, 0, new QTableWidgetItem(operators.at(row).code));
+        table->setItem(row, 0, new QTableWidgetItem(ShownStaffCode(operators.at(row).code)));
         table->setItem(row, 1, new QTableWidgetItem(operators.at(row).name));
         if (operators.at(row).code == initial)
             table->selectRow(row);
@@ -217,7 +218,7 @@ QString TFrmLogin::operatorName(const QString &code) const
 
 void TFrmLogin::EdtUserEnter()
 {
-    EdtUser->setText(m_userCode);
+    EdtUser->setText(ShownStaffCode(m_userCode));
     m_userShowsCode = true;
 }
 
@@ -226,7 +227,10 @@ void TFrmLogin::EdtUserExit()
     if (!m_userShowsCode)
         return;
     m_userShowsCode = false;
-    const QString code = EdtUser->text().trimmed();
+    QString code = EdtUser->text().trimmed();
+    // The asterisks left as they were still stand for the administrator.
+    if (code == AdministratorCodeShown && m_userCode == AdministratorCode)
+        code = AdministratorCode;
     const QString name = operatorName(code);
     m_userCode = name.isEmpty() ? QString() : code;
     EdtUser->setText(name);
@@ -239,11 +243,13 @@ void TFrmLogin::SBtnUserClick()
         const int equals = entry.indexOf(QLatin1Char('='));
         operators.append({ entry.left(equals), entry.mid(equals + 1) });
     }
-    const QString initial = m_userShowsCode ? EdtUser->text().trimmed() : m_userCode;
+    QString initial = m_userShowsCode ? EdtUser->text().trimmed() : m_userCode;
+    if (initial == AdministratorCodeShown)
+        initial = m_userCode;
     const QString picked = pickOperator(this, operators, initial);
     m_userCode = operatorName(picked).isEmpty() ? QString() : picked;
     if (m_userShowsCode)
-        EdtUser->setText(m_userCode);
+        EdtUser->setText(ShownStaffCode(m_userCode));
     else
         EdtUser->setText(operatorName(m_userCode));
 }

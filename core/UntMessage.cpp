@@ -5,6 +5,7 @@
 #include "core/KvPanel.h"
 #include "core/UntColor.h"
 #include "core/UntMsgBox.h"
+#include "platform/app/WindowPlacement.h"
 
 #include <QBitmap>
 #include <QFileInfo>
@@ -127,8 +128,7 @@ void TFrmMessage::showEvent(QShowEvent *event)
     setAutoFillBackground(true);
     Panel1->setColorFamily(WindowFamily::Large);
     Panel2->setColorFamily(WindowFamily::Large);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::CentreOverOwner(this);
     QDialog::showEvent(event);
     (Panel1->isHidden() ? Panel2 : Panel1)->setFocus();
 }

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,10 +60,19 @@ QStringList GspTexts(std::initializer_list<const char *> texts)
 TGspCardWindow::TGspCardWindow(QWidget *parent)
     : TGspFrame(parent)
 {
-    PnlFields = new QWidget(this);
+    // A card of many notes scrolls inside the window, so the window and its
+    // buttons stay on a small screen.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollFields"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    PnlFields = new QWidget(scroll);
     PnlFields->setObjectName(QStringLiteral("PnlFields"));
     m_grid = new QGridLayout(PnlFields);
-    body()->addWidget(PnlFields);
+    scroll->setWidget(PnlFields);
+    scroll->viewport()->setAutoFillBackground(false);
+    PnlFields->setAutoFillBackground(false);
+    body()->addWidget(scroll);
     m_calc = new TMiniCalc(this);
 }
 

@@ -123,7 +123,13 @@ QString ReceiptPortPath()
 ReceiptOutcome PrintReceipt(const ReceiptText &receipt, const QString &portPath, int deadlineMs)
 {
     platform::receipt::ReceiptPort port;
-    if (!port.open(portPath) || !port.isReady()) {
+    const bool opened = port.open(portPath);
+    if (!opened && platform::receipt::NamesFile(portPath)) {
+        ShowMsgBox(QString(), QStringLiteral("I"),
+            QStringLiteral("小票文件“%1”无法写入，单据已保存！").arg(portPath), QStringLiteral("确定"));
+        return ReceiptOutcome::Failed;
+    }
+    if (!opened || !port.isReady()) {
         ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("打印机没有准备好！"), QStringLiteral("确定"));
         return ReceiptOutcome::NotReady;
     }

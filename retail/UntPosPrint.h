@@ -56,8 +56,9 @@ QString ReceiptPortPath();
 
 enum class ReceiptOutcome { Printed, NotReady, Failed };
 // Prints one receipt on the port: a missing or not-ready printer prints
-// nothing and says "打印机没有准备好！"; a write that fails or is not done by
-// the deadline says "小票打印失败，单据已保存！".
+// nothing and says "打印机没有准备好！"; a receipt file that cannot be
+// created or opened says so with its path; a write that fails or is not done
+// by the deadline says "小票打印失败，单据已保存！".
 ReceiptOutcome PrintReceipt(const ReceiptText &receipt, const QString &portPath, int deadlineMs = ReceiptDeadlineMs);
 
 } // namespace retail

@@ -333,8 +333,10 @@ void TFrmCreateVoucher::GenerateVouchers(int index)
         outcome = ConvertTickedBills(
             DM->accountSet(), VoucherKinds().at(index), { PeriodYear, PeriodNumber, CurrentUserCode });
     }
-    ShowMsgBox(QStringLiteral("警告"), QStringLiteral("W"),
-        outcome.ok ? QStringLiteral("凭证已生成完毕！") : outcome.message, QStringLiteral("确定"));
+    if (outcome.ok)
+        ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("凭证已生成完毕！"), QStringLiteral("确定"));
+    else
+        ShowMsgBox(QStringLiteral("警告"), QStringLiteral("W"), outcome.message, QStringLiteral("确定"));
     ReloadPickList();
     PickCount = DM->QryCreateVoucher.recordCount();
 }

@@ -58,4 +58,18 @@ void FitWindowIntoScreen(QWidget *window)
         window->move(topLeft);
 }
 
+void CentreOverOwner(QWidget *window)
+{
+    const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    QPoint centre;
+    if (owner && owner->isVisible()) {
+        centre = owner->frameGeometry().center();
+    } else if (const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        centre = screen->availableGeometry().center();
+    } else {
+        return;
+    }
+    window->move(centre - window->rect().center());
+}
+
 } // namespace platform

@@ -11,4 +11,8 @@ namespace platform {
 // alone. The application calls it for every window it shows.
 void FitWindowIntoScreen(QWidget *window);
 
+// Moves a top-level window to the centre of the window that owns it (its
+// parent's window), or of its screen when it has no visible owner.
+void CentreOverOwner(QWidget *window);
+
 } // namespace platform

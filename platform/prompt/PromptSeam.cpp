@@ -31,17 +31,17 @@ bool PromptSeam::hasAnswers()
     return !state().answers.isEmpty();
 }
 
-std::optional<QVariant> PromptSeam::take(const QString &kind, const QString &text)
+std::optional<QVariant> PromptSeam::take(const QString &kind, const QString &text, const QString &detail)
 {
     SeamState &s = state();
     if (s.answers.isEmpty()) {
         if (s.scripted) {
-            s.shown.append({kind, text});
+            s.shown.append({kind, text, detail});
             throw std::logic_error("unexpected prompt: " + text.toStdString());
         }
         return std::nullopt;
     }
-    s.shown.append({kind, text});
+    s.shown.append({kind, text, detail});
     return s.answers.takeFirst();
 }
 

@@ -19,12 +19,13 @@ public:
     {
         QString kind; // which prompt: "msgbox", "date", ...
         QString text;
+        QString detail; // what else it shows that a test may check (a message's icon)
     };
 
     static void queueAnswer(const QVariant &answer);
     static bool hasAnswers();
     // The next queued answer, recording what the prompt shows.
-    static std::optional<QVariant> take(const QString &kind, const QString &text);
+    static std::optional<QVariant> take(const QString &kind, const QString &text, const QString &detail = {});
     static QList<Shown> shown();
     static QStringList shownTexts();
     static void reset();

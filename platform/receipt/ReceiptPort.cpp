@@ -1,7 +1,9 @@
 #include "platform/receipt/ReceiptPort.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QThread>
 
@@ -18,7 +20,13 @@ namespace platform::receipt {
 
 namespace {
 
-enum class DeviceKind { Missing, File, Terminal, Printer };
+enum class DeviceKind { Missing, File, Fifo, Terminal, Printer };
+
+bool underDev(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return absolute == QLatin1String("/dev") || absolute.startsWith(QLatin1String("/dev/"));
+}
 
 DeviceKind deviceKindOf(const QByteArray &name)
 {
@@ -27,6 +35,8 @@ DeviceKind deviceKindOf(const QByteArray &name)
     };
     if (::stat(name.constData(), &info) != 0)
         return DeviceKind::Missing;
+    if (S_ISFIFO(info.st_mode))
+        return DeviceKind::Fifo;
     if (!S_ISCHR(info.st_mode))
         return DeviceKind::File;
     // A terminal answers the terminal settings call; a printer device does not.
@@ -61,6 +71,14 @@ int queuedOutput(int fd)
 
 } // namespace
 
+bool NamesFile(const QString &path)
+{
+    if (path.isEmpty() || underDev(path))
+        return false;
+    const DeviceKind kind = deviceKindOf(QFile::encodeName(path));
+    return kind == DeviceKind::Missing || kind == DeviceKind::File;
+}
+
 ReceiptPort::ReceiptPort() = default;
 
 ReceiptPort::~ReceiptPort()
@@ -74,10 +92,18 @@ bool ReceiptPort::open(const QString &path)
     if (path.isEmpty())
         return false;
     const QByteArray name = QFile::encodeName(path);
+    int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     switch (deviceKindOf(name)) {
     case DeviceKind::Missing:
-        // A mistyped port must not become a new file.
-        return false;
+        // A mistyped device must not become a new file in /dev.
+        if (underDev(path))
+            return false;
+        flags |= O_CREAT | O_APPEND;
+        break;
+    case DeviceKind::File:
+        // Each receipt after the last, never over it.
+        flags |= O_APPEND;
+        break;
     case DeviceKind::Terminal: {
         m_kind = Kind::Serial;
         m_serial = std::make_unique<QSerialPort>();
@@ -88,11 +114,11 @@ bool ReceiptPort::open(const QString &path)
         }
         return true;
     }
-    case DeviceKind::File:
+    case DeviceKind::Fifo:
     case DeviceKind::Printer:
         break;
     }
-    m_fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    m_fd = ::open(name.constData(), flags, 0644);
     if (m_fd < 0)
         return false;
     struct stat info

@@ -10,9 +10,16 @@ class QSerialPort;
 namespace platform::receipt {
 
 // The port of a receipt printer: a serial device, a parallel or USB-printer
-// device, or an existing plain file or FIFO (tests, spooling). It is never
-// created. A serial device is driven at 9600 baud, 8 data bits, no parity,
-// one stop bit, with the printer's handshake.
+// device, a FIFO (spooling) or a plain file. A path under /dev is a device
+// and is never created; any other path that is not a FIFO or a device names
+// a file, created when missing, that each receipt is appended to. A serial
+// device is driven at 9600 baud, 8 data bits, no parity, one stop bit, with
+// the printer's handshake.
+// True when path names a plain file (missing or existing) rather than a
+// device or a FIFO: a file that cannot be written is a fault of the path,
+// not a printer that is not ready.
+bool NamesFile(const QString &path);
+
 class ReceiptPort
 {
 public:
@@ -22,7 +29,8 @@ public:
     ReceiptPort &operator=(const ReceiptPort &) = delete;
 
     // False when the device is missing or cannot be written now (a FIFO
-    // without a reader, a serial port another program holds).
+    // without a reader, a serial port another program holds), or the file
+    // cannot be created or written.
     bool open(const QString &path);
     bool isOpen() const;
     // Serial: DSR or CTS raised (ready when the lines cannot be read);

@@ -3,6 +3,7 @@
 #include "bills/UntBillBase.h"
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
+#include "queries/UntBillFind.h"
 #include "platform/prompt/PromptSeam.h"
 #include "tests/app/GridTyping.h"
 #include "tests/fixtures/TestDatabase.h"
@@ -272,6 +273,145 @@ TEST_P(TypingRoad, EveryTypedCellOfTheGridWindowsKeepsWhatWasTyped)
     EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
     EXPECT_GT(cellsTyped, int(std::size(TypedGrids)) * 2);
     EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// The title a clerk reads over a column, found as the clerk finds it.
+QString fieldTitled(const QTableView *grid, const QString &title)
+{
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        if (grid->model()->headerData(column, Qt::Horizontal).toString().trimmed() == title)
+            return fieldOfColumn(grid, column);
+    }
+    return {};
+}
+
+// What a head field shows: the name edit of its pair when that is shown,
+// else the code edit.
+QString shownText(QLineEdit *code, QLineEdit *name)
+{
+    return name->isVisible() ? name->text() : code->text();
+}
+
+struct PricedBill
+{
+    int menu;
+    const char *windowClass;
+    const char *kind;
+    const char *table;
+    double quantity;
+    double cardPrice; // the card's price the kind takes with the last-price switch off
+};
+
+const PricedBill PricedBills[] = {
+    { 4, "TFrmStockFade", "JHD", "StockFade", 5, 10 },
+    { 104, "TFrmSellFade", "XSD", "SellFade", 2, 12 },
+};
+
+} // namespace
+
+// A new set's purchase and sales lines carry the ware card's prices; the
+// bill opened again from the bill browser shows the names of its codes, as
+// the new bill did.
+TEST_P(TypingRoad, ANewSetFillsTheCardsPricesAndTheBrowserShowsTheBillsNames)
+{
+    platform::db::Connection &db = program->accountSet();
+    db.exec(QStringLiteral("INSERT INTO CorpFile (CorpCode, CorpName, DealerFlag, CustomerFlag, DetailFlag) "
+                           "VALUES ('01', '华东医药供应站', 1, 1, 1)"));
+    db.exec(QStringLiteral("INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName, DetailFlag) VALUES "
+                           "('01', '中心库', 1)"));
+    db.exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, Unit, BuyPrice, TradePrice, "
+                           "RetailPrice, PriceMethod, Cess, AgioRate) "
+                           "VALUES ('A01', '阿莫西林胶囊', 1, '盒', 10, 12, 15, '0', 0, 0)"));
+    RoadDriver driver(300000);
+    driver.answerQuestion(QStringLiteral("单据过帐后，期初数据不允许修改！继续吗？"));
+    logInAsAdministrator(driver);
+    QStringList shownPrices;
+    QStringList viewed;
+    for (const PricedBill &priced : PricedBills) {
+        driver.onWindow(QString::fromLatin1(priced.windowClass), [&, priced](QWidget *window) {
+            auto *bill = static_cast<TFrmBillBase *>(window);
+            activate(bill);
+            typeBillHead(*bill, QStringLiteral("01"), QStringLiteral("01"));
+            QTableView *grid = bill->DBGrid1;
+            clickCell(grid, 0, QStringLiteral("WareCode"));
+            typeText(QStringLiteral("A01"));
+            pressKey(Qt::Key_Tab);
+            shownPrices << cellValue(grid, 0, fieldTitled(grid, QStringLiteral("单价")));
+            clickCell(grid, 0, QStringLiteral("Numb"));
+            typeText(QString::number(priced.quantity));
+            leaveCell(grid, Leave::Tab);
+            // Paid or received in cash: the amount follows the lines.
+            typeIntoField(bill->Edit_InoutCode, QStringLiteral("01"));
+            pressKey(Qt::Key_Tab);
+            bill->Pane80->click();
+            if (bill->isVisible()) {
+                ADD_FAILURE() << priced.kind << " was not saved";
+                PromptSeam::queueAnswer(1);
+                bill->close();
+            }
+        });
+    }
+    // Each bill found in the browser and shown (查询单据).
+    for (const PricedBill &priced : PricedBills) {
+        driver.onWindow(QStringLiteral("TFrmBillFind"), [&, priced](QWidget *window) {
+            auto *browser = static_cast<TFrmBillFind *>(window);
+            QTableView *grid = browser->Grid();
+            const auto rowOf = [&] {
+                const auto *model = static_cast<const platform::DataSetModel *>(grid->model());
+                for (int row = 0; row < model->rowCount(); ++row)
+                    if (cellValue(grid, row, QStringLiteral("ListType")).trimmed() == QLatin1String(priced.kind))
+                        return row;
+                return -1;
+            };
+            waitUntil([&] { return rowOf() >= 0; }, 5000);
+            if (rowOf() < 0) {
+                ADD_FAILURE() << priced.kind << " is not listed";
+            } else {
+                clickCell(grid, cellOf(grid, rowOf(), QStringLiteral("ListType")));
+                QTest::mouseClick(browser->PanelShow, Qt::LeftButton);
+            }
+            window->close();
+        });
+        driver.onWindow(QString::fromLatin1(priced.windowClass), [&](QWidget *window) {
+            auto *bill = static_cast<TFrmBillBase *>(window);
+            activate(bill);
+            viewed << shownText(bill->Edit_Unit, bill->Edit_UnitName) + QLatin1Char('|')
+                    + shownText(bill->Edit_Storage, bill->Edit_StorageName) + QLatin1Char('|')
+                    + cellValue(bill->DBGrid1, 0, QStringLiteral("WareName"));
+            screenshot(bill, "bill-viewed-from-the-browser");
+            bill->close();
+        });
+    }
+    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+        auto *main = static_cast<TFrmMain *>(window);
+        driver.leaveOpen(main);
+        for (const PricedBill &priced : PricedBills)
+            main->menuItem(priced.menu)->trigger();
+        for (std::size_t i = 0; i < std::size(PricedBills); ++i)
+            main->menuItem(803)->trigger(); // 单据查询
+        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
+        main->close();
+    });
+    const qint64 logBefore = program->errorLogSize();
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    ASSERT_EQ(shownPrices.size(), int(std::size(PricedBills)));
+    for (std::size_t i = 0; i < std::size(PricedBills); ++i) {
+        const PricedBill &priced = PricedBills[i];
+        SCOPED_TRACE(priced.kind);
+        EXPECT_DOUBLE_EQ(shownPrices.at(int(i)).toDouble(), priced.cardPrice) << "单价 as the line showed it";
+        const auto rows = db.select(
+            QStringLiteral("SELECT ExTaxPrice, PaymentAndTax FROM %1 WHERE ListType = ? AND Lsbz = 1").arg(priced.table),
+            { QString::fromLatin1(priced.kind) });
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_DOUBLE_EQ(rows.front().value(0).toDouble(), priced.cardPrice);
+        EXPECT_DOUBLE_EQ(rows.front().value(1).toDouble(), priced.cardPrice * priced.quantity);
+    }
+    EXPECT_EQ(viewed,
+        QStringList(qsizetype(std::size(PricedBills)), QStringLiteral("华东医药供应站|中心库|阿莫西林胶囊")));
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(TypingRoad);

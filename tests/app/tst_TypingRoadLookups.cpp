@@ -1,6 +1,9 @@
+#include "tests/app/GridTyping.h"
 #include "tests/app/SearchWalker.h"
 #include "tests/app/TypingRoad.h"
 
+#include "bills/UntBillBase.h"
+#include "core/GridEditing.h"
 #include "core/KvLookUpDialog.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuParameters.h"
@@ -150,14 +153,21 @@ public:
         }
     }
 
-    void walkGrid(QTableView *grid, const QString &field)
+    // Picks into the key column of a fresh line of grid, the list opened
+    // by F5 or a double click and the record picked by each of the ways.
+    // With movesOn, the cell after the pick must be the next one that takes
+    // typing, and what is typed next must land in it.
+    void walkGrid(QTableView *grid, const QString &field, bool movesOn = false)
     {
         auto *model = qobject_cast<platform::DataSetModel *>(grid->model());
         if (!model)
             return;
         const int column = model->columnOf(field);
         m_window = grid->window()->windowTitle();
-        for (PickBy how : { PickBy::Confirm, PickBy::DoubleClick, PickBy::Enter }) {
+        const std::pair<PickBy, bool> ways[] = { { PickBy::Confirm, false }, { PickBy::DoubleClick, true },
+            { PickBy::Enter, false } };
+        for (const auto &[how, byDoubleClick] : ways) {
+            road::activate(grid->window());
             grid->setFocus();
             // A fresh line for each pick: the one picked into is deleted (F3).
             if (model->rowCount() > 0 && !grid->currentIndex().siblingAtColumn(column).data().toString().isEmpty())
@@ -166,26 +176,39 @@ public:
                 QTest::keyClick(grid, Qt::Key_F4);
             const int row = qMax(0, grid->currentIndex().row());
             const QModelIndex cell = model->index(row, column);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
             m_how = how;
             m_picked = {};
-            QTest::keyClick(grid, Qt::Key_F5);
+            if (byDoubleClick) {
+                road::doubleClickCell(grid, cell);
+            } else {
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+                QTest::keyClick(grid, Qt::Key_F5);
+            }
             QApplication::processEvents();
-            const QString what
-                = QStringLiteral("%1 / %2 column %3 by %4")
-                      .arg(grid->window()->windowTitle(), m_picked.list, field, QString::fromUtf8(nameOf(how)));
+            const QString what = QStringLiteral("%1 / %2 column %3 by %4 %5")
+                                     .arg(grid->window()->windowTitle(), m_picked.list, field,
+                                         byDoubleClick ? QStringLiteral("double click and") : QStringLiteral("F5 and"),
+                                         QString::fromUtf8(nameOf(how)));
             if (m_picked.texts.isEmpty()) {
                 faults << what + QStringLiteral(": nothing to pick");
                 continue;
             }
             const QString text = model->index(row, column).data().toString().trimmed();
-            if (!m_picked.texts.contains(text))
+            if (!m_picked.texts.contains(text)) {
                 faults << what + QStringLiteral(": the cell holds \"%1\", not ").arg(text)
                         + m_picked.texts.join(QLatin1Char(' '));
-            else
-                landed << what;
+                continue;
+            }
+            if (movesOn && !nextCellTakesTyping(grid, row, nextTypedField(grid, row, column), what))
+                continue;
+            landed << what;
         }
     }
+
+    // Messages a half-filled head field is answered with; a grid pick is
+    // answered with none.
+    QStringList expectedMessages { QStringLiteral("仓库为空，请您输入！"), QStringLiteral("人员编码不能为空！"),
+        QStringLiteral("货品编码或数量不能为空！") };
 
     void handle(QWidget *window)
     {
@@ -196,10 +219,8 @@ public:
         if (window->inherits("TFrmMessage")) {
             // Leaving a line or a head field half filled is answered by a
             // prompt; anything else is a fault.
-            static const QStringList expected { QStringLiteral("仓库为空，请您输入！"),
-                QStringLiteral("人员编码不能为空！"), QStringLiteral("货品编码或数量不能为空！") };
             const QString text = RoadDriver::messageText(window);
-            if (!expected.contains(text))
+            if (!expectedMessages.contains(text))
                 faults << m_window + QStringLiteral(": message ") + text;
             if (auto *first = window->findChild<TKvPanel *>(QStringLiteral("Panel1")))
                 first->click();
@@ -209,6 +230,44 @@ public:
     }
 
 private:
+    // The cell Tab reaches from the key cell: the next one that takes typing.
+    static QString nextTypedField(QTableView *grid, int row, int keyColumn)
+    {
+        for (int column = keyColumn + 1; column < grid->model()->columnCount(); ++column) {
+            if (!grid->isColumnHidden(column) && (grid->model()->flags(grid->model()->index(row, column)) & Qt::ItemIsEditable))
+                return road::fieldOfColumn(grid, column);
+        }
+        return {};
+    }
+
+    bool nextCellTakesTyping(QTableView *grid, int row, const QString &nextField, const QString &what)
+    {
+        const QString current = road::fieldOfColumn(grid, grid->currentIndex().column());
+        if (grid->currentIndex().row() != row || current.compare(nextField, Qt::CaseInsensitive) != 0) {
+            faults << what + QStringLiteral(": the current cell is %1 of line %2, not %3 of line %4")
+                                 .arg(current)
+                                 .arg(grid->currentIndex().row())
+                                 .arg(nextField)
+                                 .arg(row);
+            return false;
+        }
+        // A desktop gives the activation back to the bill once the list closed.
+        road::activate(grid->window());
+        QWidget *focus = QApplication::focusWidget();
+        const QString focusName = focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ')
+                + focus->objectName() + QLatin1Char(' ') + focus->window()->windowTitle()
+                                        : QStringLiteral("nothing");
+        road::typeText(QStringLiteral("7"));
+        CommitCellEditor(grid);
+        const QString found = road::cellValue(grid, row, nextField).trimmed();
+        if (found.toDouble() != 7) {
+            faults << what
+                    + QStringLiteral(": 7 typed after the pick into %3, %1 holds %2").arg(nextField, found, focusName);
+            return false;
+        }
+        return true;
+    }
+
     QString m_window;
     PickBy m_how = PickBy::Confirm;
     Picked m_picked;
@@ -407,4 +466,93 @@ TEST_P(TypingRoad, APickListOffersItsRecordsAndAddsThroughTheDialogOfItsOwnRecor
     EXPECT_EQ(
         program->accountSet().scalar(QStringLiteral("SELECT DeptName FROM DeptFile WHERE DeptCode = '09'")).toString(),
         QStringLiteral("新部门"));
+}
+
+namespace {
+
+// The nine bill windows and the key column their lookup picks into.
+struct PickedGrid
+{
+    int menu;
+    const char *windowClass;
+    const char *keyField;
+};
+
+const PickedGrid PickedGrids[] = {
+    { 4, "TFrmStockFade", "WareCode" },
+    { 104, "TFrmSellFade", "WareCode" },
+    { 501, "TFrmTrust", "WareCode" },
+    { 206, "TFrmBorrowLoan", "WareCode" },
+    { 204, "TFrmJoin", "WareCode" },
+    { 103, "TFrmIndent", "WareCode" },
+    { 1, "TFrmPlan", "WareCode" },
+    { 601, "TFrmGetpayment", "InOutMode" },
+    { 605, "TFrmIncomeCost", "Subject" },
+};
+
+} // namespace
+
+// A pick from the lookup of every bill grid, opened by F5 or a double click
+// and taken by 确定, a double click or Enter, lands in its cell without a
+// message about the half-filled line, and the next cell to type is current.
+TEST_P(TypingRoad, APickInEveryBillGridLandsWithoutAMessageAndMovesOn)
+{
+    addMasterRecords(program->accountSet());
+    program->accountSet().exec(QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName, SubjectCode) "
+                                              "VALUES ('Cost', 'F01', '运输费', '5501')"));
+    RoadDriver driver(600000);
+    driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
+    driver.answerQuestion(QStringLiteral("真的删除吗？"));
+    driver.answerQuestion(QStringLiteral("单据过帐后，期初数据不允许修改！继续吗？"));
+    PickWalker walker;
+    walker.expectedMessages.clear();
+    logInAsAdministrator(driver);
+    QStringList walked;
+    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+        auto *main = static_cast<TFrmMain *>(window);
+        driver.leaveOpen(main);
+        driver.onEveryOtherWindow([&](QWidget *shown) { walker.handle(shown); });
+        // Goods in stock with a batch first, so that the outgoing bills'
+        // picks meet the batch choice a clerk meets.
+        driver.onWindow(QStringLiteral("TFrmStockFade"), [](QWidget *window) {
+            auto *bill = static_cast<TFrmBillBase *>(window);
+            road::activate(bill);
+            road::typeBillHead(*bill, QStringLiteral("S01"), QStringLiteral("01"));
+            road::clickCell(bill->DBGrid1, 0, QStringLiteral("WareCode"));
+            road::typeText(QStringLiteral("A01"));
+            road::pressKey(Qt::Key_Tab);
+            road::clickCell(bill->DBGrid1, 0, QStringLiteral("Numb"));
+            road::typeText(QStringLiteral("500"));
+            road::pressKey(Qt::Key_Tab);
+            road::clickCell(bill->DBGrid1, 0, QStringLiteral("BatchNumb"));
+            road::typeText(QStringLiteral("B01"));
+            road::pressKey(Qt::Key_Tab);
+            road::typeIntoField(bill->Edit_InoutCode, QStringLiteral("01")); // paid in cash
+            road::pressKey(Qt::Key_Tab);
+            bill->Pane80->click();
+        });
+        main->menuItem(4)->trigger();
+        for (const PickedGrid &picked : PickedGrids) {
+            driver.onWindow(QString::fromLatin1(picked.windowClass), [&, picked](QWidget *window) {
+                auto *bill = static_cast<TFrmBillBase *>(window);
+                walked << bill->windowTitle();
+                road::activate(bill);
+                road::typeBillHead(*bill, QStringLiteral("S01"), QStringLiteral("01"));
+                walker.walkGrid(bill->DBGrid1, QString::fromLatin1(picked.keyField), true);
+                bill->close();
+            });
+            main->menuItem(picked.menu)->trigger();
+        }
+        driver.onEveryOtherWindow({});
+        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
+        main->close();
+    });
+    const qint64 logBefore = program->errorLogSize();
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    EXPECT_EQ(walked.size(), int(std::size(PickedGrids))) << walked.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(walker.faults.isEmpty()) << walker.faults.join(QLatin1Char('\n')).toStdString() << "\nlanded:\n"
+                                         << walker.landed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(walker.landed.size(), 3 * int(std::size(PickedGrids)))
+        << walker.landed.join(QLatin1Char('\n')).toStdString();
 }

@@ -119,16 +119,18 @@ TEST_P(PlanGenerationTest, ThePlanWareLookupShowsTheStockOutsideShopsOfTheCatego
     stock("A01", "01", 10);
     stock("A01", "02", 5);
     stock("A01", "09", 40);
-    const auto listed = [&](const char *category) {
-        const LookupQuery query = PlanWareLookup(QString::fromLatin1(category));
+    const auto listed = [&](const QString &category) {
+        const LookupQuery query = PlanWareLookup(category);
         QStringList rows;
         for (const auto &row : db().select(query.statement + QStringLiteral(" ORDER BY WareCode"), query.params))
             rows << row.value(QStringLiteral("WareCode")).toString().trimmed() + QLatin1Char(':')
                     + QString::number(row.value(QStringLiteral("Numb")).toDouble());
         return rows;
     };
-    EXPECT_EQ(listed(""), QStringList({ QStringLiteral("A01:15"), QStringLiteral("A_1:0"), QStringLiteral("B01:0") }));
-    EXPECT_EQ(listed("A_"), QStringList({ QStringLiteral("A_1:0") })) << "the category is a prefix, not a pattern";
+    const QStringList every { QStringLiteral("A01:15"), QStringLiteral("A_1:0"), QStringLiteral("B01:0") };
+    EXPECT_EQ(listed(QStringLiteral("")), every);
+    EXPECT_EQ(listed(QString()), every) << "an order with no plan names no category";
+    EXPECT_EQ(listed(QStringLiteral("A_")), QStringList({ QStringLiteral("A_1:0") })) << "the category is a prefix, not a pattern";
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(PlanGenerationTest);

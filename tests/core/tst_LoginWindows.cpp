@@ -175,6 +175,19 @@ TEST_P(LoginWindowTest, OperatorFieldShowsTheNameAndForgetsAnUnknownCode)
     login.SBtnUser->click();
     EXPECT_EQ(login.chosenUserCode(), QLatin1String("zhang"));
     EXPECT_EQ(login.EdtUser->text(), QStringLiteral("张三"));
+    // The administrator's code never shows: asterisks stand for it in the
+    // field being typed, and leaving them as they are keeps him.
+    login.EdtUserEnter();
+    PromptSeam::queueAnswer(QStringLiteral("guanliyuan"));
+    login.SBtnUser->click();
+    EXPECT_EQ(login.EdtUser->text(), QStringLiteral("***********"));
+    login.EdtUserExit();
+    EXPECT_EQ(login.EdtUser->text(), QStringLiteral("管理员"));
+    EXPECT_EQ(login.chosenUserCode(), QStringLiteral("guanliyuan"));
+    login.EdtUserEnter();
+    EXPECT_EQ(login.EdtUser->text(), QStringLiteral("***********"));
+    login.EdtUserExit();
+    EXPECT_EQ(login.chosenUserCode(), QStringLiteral("guanliyuan"));
     // The date picker puts the picked date in the field.
     PromptSeam::queueAnswer(QStringLiteral("2024-02-29"));
     login.SBtnDate->click();

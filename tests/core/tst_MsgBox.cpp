@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,33 @@ TEST_F(MsgBoxTest, Window_IconFromThePictureFolderAndNoneWhenMissing)
         window.setMessage(QString::fromLatin1(c.icon), QStringLiteral("文本"), QStringLiteral("确定"), QString());
         EXPECT_EQ(!window.Image1->pixmap().isNull(), c.hasPicture) << c.icon;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A message asked from a dialog stands over that dialog, wherever the dialog
+// is, not over the middle of the screen.
+TEST_F(MsgBoxTest, AMessageStandsOverTheWindowThatAsks)
+{
+    PromptSeam::setScripted(false);
+    QDialog asking;
+    asking.setGeometry(260, 180, 420, 300);
+    showActive(asking);
+    QPoint messageCentre;
+    QTimer::singleShot(0, [&] {
+        auto *message = qobject_cast<TFrmMessage *>(QApplication::activeModalWidget());
+        if (!message)
+            return;
+        messageCentre = message->frameGeometry().center();
+        message->Panel1->click();
+    });
+    EXPECT_EQ(ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), QStringLiteral("凭证已生成完毕！"),
+                  QStringLiteral("确定")),
+        1);
+    EXPECT_LE((messageCentre - asking.frameGeometry().center()).manhattanLength(), 2)
+        << messageCentre.x() << "," << messageCentre.y();
 }
 
 } // namespace

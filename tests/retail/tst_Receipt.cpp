@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -121,14 +122,32 @@ TEST_F(ReceiptPrinting, AMissingDeviceOrAFifoWithoutReaderSaysNotReadyOnce)
 {
     const QString fifo = path("fifo");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    for (const QString &port : { path("missing"), fifo }) {
+    const QString missing = QStringLiteral("/dev/ruvavazudu-no-printer");
+    for (const QString &port : { missing, fifo }) {
         PromptSeam::queueAnswer(1);
         EXPECT_EQ(retail::PrintReceipt(receipt, port), retail::ReceiptOutcome::NotReady);
     }
     EXPECT_EQ(PromptSeam::shownTexts(),
         QStringList({ QStringLiteral("打印机没有准备好！"), QStringLiteral("打印机没有准备好！") }));
-    // The port is never created.
-    EXPECT_FALSE(QFile::exists(path("missing")));
+    // A device is never created.
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(ReceiptPrinting, AFilePortIsCreatedWhenMissingAndEachReceiptFollowsTheLast)
+{
+    const QString file = path("receipts.prn");
+    EXPECT_TRUE(platform::receipt::NamesFile(file));
+    EXPECT_FALSE(platform::receipt::NamesFile(QStringLiteral("/dev/ruvavazudu-no-printer")));
+    EXPECT_FALSE(platform::receipt::NamesFile(QStringLiteral("/dev/../dev/ttyS0")));
+    EXPECT_EQ(retail::PrintReceipt(receipt, file), retail::ReceiptOutcome::Printed);
+    const retail::ReceiptText first = receipt;
+    receipt.number = QStringLiteral("LS_PC0000000002");
+    EXPECT_EQ(retail::PrintReceipt(receipt, file), retail::ReceiptOutcome::Printed);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), retail::ReceiptStream(first) + retail::ReceiptStream(receipt));
+    EXPECT_EQ(QFileInfo(file).permissions() & QFileDevice::WriteOther, 0);
+    EXPECT_TRUE(PromptSeam::shownTexts().isEmpty());
 }
 
 TEST_F(ReceiptPrinting, AFullFifoGivesUpAtTheDeadline)

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,20 +169,85 @@ TEST_P(RetailWindows, ADeclinedQuestionStoresAndPrintsNothing)
     PromptSeam::queueAnswer(1);
 }
 
-TEST_P(RetailWindows, AMissingPrinterSaysSoOnceAndTheOrderIsStored)
+// A device that is missing and a receipt file that cannot be made each say
+// so once, and the order is stored all the same.
+TEST_P(RetailWindows, AMissingPrinterOrAnUnwritableFileSaysSoOnceAndTheOrderIsStored)
 {
+    // The capture file stands where a folder would have to be.
+    const QString unwritable = dir.filePath(QStringLiteral("receipt/receipts.txt"));
+    const struct
+    {
+        QString port;
+        QString message;
+    } cases[] = {
+        { QStringLiteral("/dev/ruvavazudu-no-printer"), QStringLiteral("打印机没有准备好！") },
+        { unwritable, QStringLiteral("小票文件“%1”无法写入，单据已保存！").arg(unwritable) },
+    };
+    int orders = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.port.toStdString());
+        PromptSeam::reset();
+        PromptSeam::setScripted(true);
+        QFile ini(IniFileName);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[SetReceipt]\nPort=" + QFile::encodeName(c.port) + "\n");
+        ini.close();
+        TFrmRetail &w = open();
+        typeLine("W1", 1);
+        w.EdtSSubTotal->setText(QStringLiteral("10"));
+        PromptSeam::queueAnswer(1);
+        w.PnlPostClick();
+        EXPECT_EQ(PromptSeam::shownTexts(), QStringList({ c.message }));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), ++orders);
+        EXPECT_TRUE(w.Saved());
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/dev/ruvavazudu-no-printer")));
+}
+
+// A port that names a file not made yet: the first receipt creates it and
+// the second follows it, both whole and in the order they were printed.
+TEST_P(RetailWindows, ReceiptsToANewFileAreAppendedInOrder)
+{
+    const QString file = dir.filePath(QStringLiteral("receipts.prn"));
+    ASSERT_FALSE(QFile::exists(file));
     QFile ini(IniFileName);
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[SetReceipt]\nPort=" + QFile::encodeName(dir.filePath(QStringLiteral("nothing"))) + "\n");
+    ini.write("[SetReceipt]\nPort=" + QFile::encodeName(file) + "\n");
     ini.close();
-    TFrmRetail &w = open();
-    typeLine("W1", 1);
-    w.EdtSSubTotal->setText(QStringLiteral("10"));
-    PromptSeam::queueAnswer(1);
-    w.PnlPostClick();
-    EXPECT_EQ(PromptSeam::shownTexts(), QStringList({ QStringLiteral("打印机没有准备好！") }));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 1);
-    EXPECT_TRUE(w.Saved());
+    const struct
+    {
+        const char *ware;
+        const char *name;
+        const char *number;
+    } sales[] = { { "W1", "阿莫西林胶囊", "LS_PC0000000001" }, { "W4", "感冒灵颗粒", "LS_PC0000000002" } };
+    QList<qsizetype> sizes;
+    for (const auto &sale : sales) {
+        TFrmRetail &w = open();
+        typeLine(sale.ware, 1);
+        w.EdtSSubTotal->setText(QStringLiteral("20"));
+        w.PnlPostClick();
+        EXPECT_TRUE(w.Saved()) << sale.number;
+        sizes << QFileInfo(file).size();
+    }
+    EXPECT_TRUE(PromptSeam::shownTexts().isEmpty()) << PromptSeam::shownTexts().join(QLatin1Char('\n')).toStdString();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_GT(sizes.at(0), 0);
+    EXPECT_GT(sizes.at(1), sizes.at(0)) << "the second receipt did not overwrite the first";
+    EXPECT_EQ(bytes.size(), sizes.at(1));
+    const QByteArray first = bytes.left(sizes.at(0));
+    const QByteArray second = bytes.mid(sizes.at(0));
+    const QByteArray receipts[] = { first, second };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(sales[i].number);
+        EXPECT_TRUE(receipts[i].startsWith("\x1B\x40"));
+        EXPECT_TRUE(receipts[i].endsWith(QByteArray(5, '\n')));
+        EXPECT_TRUE(receipts[i].contains(sales[i].number));
+        EXPECT_FALSE(receipts[i].contains(sales[1 - i].number));
+        EXPECT_TRUE(receipts[i].contains(platform::text::toGbk(QString::fromUtf8(sales[i].name))));
+    }
 }
 
 TEST_P(RetailWindows, AnIncompatibleOrderShowsItsRecordBeforeTheQuestion)

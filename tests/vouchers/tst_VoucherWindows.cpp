@@ -78,6 +78,9 @@ protected:
     }
 
     // Clicks the button, answering a message it shows; returns that message.
+    // The icon of the last message a click showed.
+    QString lastIcon;
+
     QString click(QPushButton *button)
     {
         PromptSeam::reset();
@@ -85,6 +88,7 @@ protected:
         PromptSeam::queueAnswer(1);
         button->click();
         const QStringList texts = PromptSeam::shownTexts();
+        lastIcon = PromptSeam::shown().isEmpty() ? QString() : PromptSeam::shown().last().detail;
         PromptSeam::reset();
         PromptSeam::setScripted(true);
         return texts.isEmpty() ? QString() : texts.last();
@@ -140,6 +144,7 @@ TEST_P(VoucherWindows, WizardTicksChecksSlotsAndConverts)
     ASSERT_EQ(wizard.NotebookVoucher->currentIndex(), 3);
     EXPECT_EQ(wizard.PanNext->text(), QStringLiteral("完成(&F)"));
     EXPECT_EQ(click(wizard.PanNext), QStringLiteral("凭证已生成完毕！"));
+    EXPECT_EQ(lastIcon, QStringLiteral("I")) << "a done job is information, not a warning";
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(DISTINCT VoucherNo) FROM Voucher")), 2);
     EXPECT_EQ(wizard.PickCount, 1); // bill 1 was not ticked
 }
