@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolButton>
 
 #include <functional>
 #include <ostream>
@@ -33,7 +34,6 @@ struct WalkedWindow
     const char *quantityField; // what the walk types as the line's figure
     const char *codes[2]; // two codes a line may name
     bool goodsLeave;
-    bool paysFromAccount = false; // the head names the account the bill is paid from
 };
 
 const WalkedWindow Windows[] = {
@@ -43,7 +43,7 @@ const WalkedWindow Windows[] = {
     { 206, "TFrmBorrowLoan", "BSD", "BorrowLoan", "WareCode", "Numb", { "A01", "A02" }, true },
     { 103, "TFrmIndent", "XSDD", "Indent", "WareCode", "Numb", { "A01", "A02" }, false },
     { 601, "TFrmGetpayment", "SKD", "Getpayment", "InOutMode", "PaymentAndTax", { "01", "02" }, false },
-    { 605, "TFrmIncomeCost", "YBFYD", "IncomeCost", "Subject", "PaymentAndTax", { "F01", "F02" }, false, true },
+    { 605, "TFrmIncomeCost", "YBFYD", "IncomeCost", "Subject", "PaymentAndTax", { "F01", "F02" }, false },
 };
 
 struct Line
@@ -236,6 +236,8 @@ TEST_P(GridWalk, EveryWalkStoresWhatTheGridShowsInWholeLinesOrIsRefusedWithTheLi
         hands.line(0, 0, QStringLiteral("1000"));
         pressKey(Qt::Key_Down);
         hands.line(1, 1, QStringLiteral("1000"));
+        typeIntoField(bill->Edit_InoutCode, QStringLiteral("01")); // paid in cash
+        pressKey(Qt::Key_Tab);
         bill->Pane80->click();
         EXPECT_FALSE(bill->isVisible()) << "the stock is bought";
     });
@@ -253,7 +255,8 @@ TEST_P(GridWalk, EveryWalkStoresWhatTheGridShowsInWholeLinesOrIsRefusedWithTheLi
                 for (const auto &[code, figure] : walk.lines)
                     outcome.expected.push_back({ hands.code(code), figure });
                 outcome.shown = shownLines(bill->DBGrid1, hands.keyField, hands.figureField);
-                if (w.paysFromAccount) {
+                // The amount paid follows the lines' prices: its account is named.
+                if (bill->SpeedButton8->isVisibleTo(bill)) {
                     typeIntoField(bill->Edit_InoutCode, QStringLiteral("01"));
                     pressKey(Qt::Key_Tab);
                 }

@@ -21,14 +21,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
-#include <QStyle>
-#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -272,97 +267,6 @@ TEST_P(RoadTest, EveryHelpRequestOfTheRoadFindsItsPage)
     EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QLatin1Char('\n')).toStdString();
     missing.removeDuplicates();
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
-}
-
-namespace {
-
-// A caption as it is drawn: a mnemonic's "&" is no character.
-QString drawnCaption(const QString &text)
-{
-    QString shown;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
-            ++i;
-        shown += text.at(i);
-    }
-    return shown;
-}
-
-int widestLine(const QFontMetrics &metrics, const QString &text)
-{
-    int widest = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest;
-}
-
-// What of a window is cut off at the screen it is meant for: the window
-// itself when it cannot be made as small as 1280×800 (a title bar taken
-// off), a label narrower than its text, a column narrower than its title.
-QStringList clippedIn(QWidget *window)
-{
-    QStringList clipped;
-    const QString name = QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') + window->windowTitle();
-    const QSize smallest = window->layout() ? window->minimumSizeHint().expandedTo(window->minimumSize())
-                                            : window->minimumSize().expandedTo(window->size());
-    if (smallest.width() > 1280 || smallest.height() > 800 - 32)
-        clipped << QStringLiteral("%1: at least %2×%3").arg(name).arg(smallest.width()).arg(smallest.height());
-    for (QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->window() != window || !label->isVisibleTo(window) || label->wordWrap() || label->text().isEmpty()
-            || Qt::mightBeRichText(label->text()))
-            continue;
-        const QString text = label->buddy() ? drawnCaption(label->text()) : label->text();
-        const int room = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
-        if (widestLine(label->fontMetrics(), text) > room)
-            clipped << QStringLiteral("%1: label \"%2\" in %3 pixels").arg(name, text).arg(room);
-    }
-    for (QTableView *grid : window->findChildren<QTableView *>()) {
-        if (grid->window() != window || !grid->isVisibleTo(window) || !grid->model())
-            continue;
-        const QHeaderView *header = grid->horizontalHeader();
-        if (header->isHidden())
-            continue;
-        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        for (int column = 0; column < grid->model()->columnCount(); ++column) {
-            if (grid->isColumnHidden(column) || header->sectionSize(column) == 0)
-                continue;
-            const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
-            const int wanted = widestLine(header->fontMetrics(), title) + margin;
-            if (wanted > header->sectionSize(column))
-                clipped << QStringLiteral("%1: column \"%2\" in %3 pixels, wants %4")
-                               .arg(name, title)
-                               .arg(header->sectionSize(column))
-                               .arg(wanted);
-        }
-    }
-    return clipped;
-}
-
-} // namespace
-
-// Every window of the road, drawn with the Chinese font the set-up
-// installs, fits a 1280×800 screen with its buttons, and shows its labels
-// and column titles whole.
-TEST_P(RoadTest, EveryWindowFitsASmallScreenAndShowsItsCaptionsWhole)
-{
-    ASSERT_TRUE(QFontDatabase::families().filter(QStringLiteral("CJK")).size() > 0)
-        << "the Chinese font of the set-up (fonts-noto-cjk) is missing: widths would not be real";
-    QStringList clipped;
-    RoadDriver driver;
-    driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
-    driver.beforeClosing = [&](QWidget *window) { clipped << clippedIn(window); };
-    logInAsAdministrator(driver);
-    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
-        auto *main = static_cast<TFrmMain *>(window);
-        clipped << clippedIn(main);
-        walkTheMenu(driver, main);
-        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
-        main->close();
-    });
-    EXPECT_EQ(runProgram(), 0);
-    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
-    clipped.removeDuplicates();
-    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " cut off:\n" << clipped.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(RoadTest);

@@ -1,6 +1,7 @@
 #include "tests/app/TypingRoad.h"
 
 #include "bills/UntBillBase.h"
+#include "core/GridEditing.h"
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
 #include "queries/UntBillFind.h"
@@ -177,6 +178,26 @@ bool sameValue(const QString &typed, const QString &found, bool numeric)
     return numeric ? typed.toDouble() == found.toDouble() : typed == found.trimmed();
 }
 
+// A purchase of 500 of A01 in batch B01, typed and saved, paid in cash.
+void buyTheStock(QWidget *window)
+{
+    auto *bill = static_cast<TFrmBillBase *>(window);
+    activate(bill);
+    typeBillHead(*bill, QStringLiteral("S01"), QStringLiteral("01"));
+    clickCell(bill->DBGrid1, 0, QStringLiteral("WareCode"));
+    typeText(QStringLiteral("A01"));
+    pressKey(Qt::Key_Tab);
+    clickCell(bill->DBGrid1, 0, QStringLiteral("Numb"));
+    typeText(QStringLiteral("500"));
+    pressKey(Qt::Key_Tab);
+    clickCell(bill->DBGrid1, 0, QStringLiteral("BatchNumb"));
+    typeText(QStringLiteral("B01"));
+    pressKey(Qt::Key_Tab);
+    typeIntoField(bill->Edit_InoutCode, QStringLiteral("01")); // paid in cash
+    pressKey(Qt::Key_Tab);
+    bill->Pane80->click();
+}
+
 } // namespace
 
 TEST_P(TypingRoad, EveryTypedCellOfTheGridWindowsKeepsWhatWasTyped)
@@ -202,21 +223,7 @@ TEST_P(TypingRoad, EveryTypedCellOfTheGridWindowsKeepsWhatWasTyped)
     QStringList lost;
     int cellsTyped = 0;
     // The goods the outgoing bills take, bought first.
-    driver.onWindow(QStringLiteral("TFrmStockFade"), [](QWidget *window) {
-        auto *bill = static_cast<TFrmBillBase *>(window);
-        activate(bill);
-        typeBillHead(*bill, QStringLiteral("S01"), QStringLiteral("01"));
-        clickCell(bill->DBGrid1, 0, QStringLiteral("WareCode"));
-        typeText(QStringLiteral("A01"));
-        pressKey(Qt::Key_Tab);
-        clickCell(bill->DBGrid1, 0, QStringLiteral("Numb"));
-        typeText(QStringLiteral("500"));
-        pressKey(Qt::Key_Tab);
-        clickCell(bill->DBGrid1, 0, QStringLiteral("BatchNumb"));
-        typeText(QStringLiteral("B01"));
-        pressKey(Qt::Key_Tab);
-        bill->Pane80->click();
-    });
+    driver.onWindow(QStringLiteral("TFrmStockFade"), buyTheStock);
     for (const TypedGrid &typed : TypedGrids) {
         driver.onWindow(QString::fromLatin1(typed.windowClass), [&lost, &cellsTyped, typed](QWidget *window) {
             activate(window);
@@ -272,6 +279,122 @@ TEST_P(TypingRoad, EveryTypedCellOfTheGridWindowsKeepsWhatWasTyped)
     EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
     EXPECT_GT(cellsTyped, int(std::size(TypedGrids)) * 2);
+    EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
+}
+
+// Tab from the key cell stops only on cells that take typing, and what is
+// typed at each stop stays in that cell; a key typed on a cell that takes no
+// typing, made current by a click, goes to the next cell of the line that
+// does.
+TEST_P(TypingRoad, TabbingThroughEveryColumnLosesNoTypedCharacter)
+{
+    platform::db::Connection &db = program->accountSet();
+    db.exec(QStringLiteral("INSERT INTO CorpFile (CorpCode, CorpName, DealerFlag, CustomerFlag, DetailFlag) "
+                           "VALUES ('S01', '华东医药', 1, 1, 1)"));
+    db.exec(QStringLiteral("INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName, DetailFlag) VALUES "
+                           "('01', '中心库', 1), ('02', '门市库', 1)"));
+    db.exec(QStringLiteral("INSERT INTO PersonnelFile (PersonnelCode, PersonnelName, EnterpriseID) "
+                           "VALUES ('zhang', '张三', 0)"));
+    db.exec(
+        QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, Unit, BuyPrice, TradePrice, "
+                       "PriceMethod, Cess, AgioRate) VALUES ('A01', '阿莫西林胶囊', 1, '盒', 10, 12, '0', 0.17, 0)"));
+    db.exec(QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName, SubjectCode) "
+                           "VALUES ('Cost', 'F01', '运输费', '5501')"));
+    RoadDriver driver(600000);
+    for (const char *question :
+        { "单据过帐后，期初数据不允许修改！继续吗？", "货品编码或数量不能为空！", "金额不能为空！",
+            "项目或金额不能为空！", "收入帐户不能为空！", "货品编码不能为空！", "数据未存盘，是否退出！" })
+        driver.answerQuestion(QString::fromUtf8(question));
+    logInAsAdministrator(driver);
+    QStringList lost;
+    int stops = 0;
+    int redirected = 0;
+    driver.onWindow(QStringLiteral("TFrmStockFade"), buyTheStock);
+    // The bill windows of the grid windows.
+    std::vector<TypedGrid> bills;
+    std::copy_if(std::begin(TypedGrids), std::end(TypedGrids), std::back_inserter(bills),
+        [](const TypedGrid &typed) { return QLatin1String(typed.windowClass) != QLatin1String("TFrmGSPHealthExam"); });
+    for (const TypedGrid &typed : bills) {
+        driver.onWindow(QString::fromLatin1(typed.windowClass), [&, typed](QWidget *window) {
+            activate(window);
+            if (auto *bill = qobject_cast<TFrmBillBase *>(window))
+                typeBillHead(*bill, QStringLiteral("S01"), QStringLiteral("01"));
+            auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+            ASSERT_NE(grid, nullptr);
+            auto *model = qobject_cast<platform::DataSetModel *>(grid->model());
+            ASSERT_NE(model, nullptr);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+            if (model->rowCount() == 0)
+                pressKey(Qt::Key_F4);
+            const QString key = QString::fromLatin1(typed.keyField);
+            const auto takesTyping = [&](int column) {
+                return (model->flags(model->index(0, column)) & Qt::ItemIsEditable) && !grid->isColumnHidden(column);
+            };
+            clickCell(grid, 0, key);
+            typeText(QString::fromLatin1(typed.code));
+            pressKey(Qt::Key_Tab);
+            // A key typed on the first cell after the key cell that takes no
+            // typing lands in the next one that does.
+            for (int column = model->columnOf(key) + 1; column < model->columnCount(); ++column) {
+                if (takesTyping(column))
+                    continue;
+                int next = column + 1;
+                while (next < model->columnCount() && !takesTyping(next))
+                    ++next;
+                if (next >= model->columnCount())
+                    break;
+                const platform::Field *field = model->fieldAt(next);
+                if (!field)
+                    break;
+                clickCell(grid, model->index(0, column));
+                typeText(QStringLiteral("16"));
+                CommitCellEditor(grid);
+                ++redirected;
+                if (!sameValue(QStringLiteral("16"), cellValue(grid, 0, field->name()), isNumeric(field->type())))
+                    lost << QStringLiteral("%1: \"16\" typed on %2 is not in %3, which holds \"%4\"")
+                                .arg(window->windowTitle(), fieldOfColumn(grid, column), field->name(),
+                                    cellValue(grid, 0, field->name()));
+                break;
+            }
+            clickCell(grid, 0, key);
+            for (int step = 0; step < model->columnCount(); ++step) {
+                pressKey(Qt::Key_Tab);
+                const QModelIndex current = grid->currentIndex();
+                if (current.row() != 0)
+                    break; // past the last cell: a new line
+                const platform::Field *field = model->fieldAt(current.column());
+                if (!field || !takesTyping(current.column())) {
+                    lost << QStringLiteral("%1: Tab stopped on %2, which takes no typing")
+                                .arg(window->windowTitle(), fieldOfColumn(grid, current.column()));
+                    break;
+                }
+                const QString value = valueFor(*field);
+                typeText(value);
+                CommitCellEditor(grid);
+                ++stops;
+                const QString found = cellValue(grid, 0, field->name());
+                if (!sameValue(value, found, isNumeric(field->type())))
+                    lost << QStringLiteral("%1 %2 reached by Tab: typed \"%3\", found \"%4\"")
+                                .arg(window->windowTitle(), field->name(), value, found);
+            }
+            window->close();
+        });
+    }
+    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+        auto *main = static_cast<TFrmMain *>(window);
+        driver.leaveOpen(main);
+        main->menuItem(4)->trigger();
+        for (const TypedGrid &typed : bills)
+            main->menuItem(typed.menu)->trigger();
+        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
+        main->close();
+    });
+    const qint64 logBefore = program->errorLogSize();
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(stops, int(bills.size()) * 2);
+    EXPECT_EQ(redirected, int(bills.size())) << "a name stands after the code in every bill";
     EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
 }
 
