@@ -146,7 +146,8 @@ quint64 roundTrips(const Connection &db)
 void reportOutcome(const Outcome &outcome)
 {
     std::printf("outcome %d %d %d %llu %llu\n", outcome.saved, outcome.refused, outcome.failed,
-        static_cast<unsigned long long>(outcome.steadyBills), static_cast<unsigned long long>(outcome.steadyRoundTrips));
+        static_cast<unsigned long long>(outcome.steadyBills),
+        static_cast<unsigned long long>(outcome.steadyRoundTrips));
     std::fflush(stdout);
 }
 
@@ -183,17 +184,18 @@ bool saveFloorBill(Connection &db, bool sales, std::vector<FloorLine> lines)
     std::optional<platform::db::Transaction> transaction;
     QVariantList counters;
     if (db.isPostgres()) {
-        counters = db.rowValues(QStringLiteral("WITH s AS (SELECT set_config('synchronous_commit', 'off', true) AS v), "
-                                               "n AS (UPDATE DocSet SET MaxNo = MaxNo + 1 WHERE Id = ? RETURNING MaxNo), "
-                                               "i AS (UPDATE TBLpm SET MaxId = MaxId + ? RETURNING MaxId) "
-                                               "SELECT (SELECT MaxNo FROM n), (SELECT MaxId FROM i) FROM s"),
-            { docSetId, count })
-                       .front();
+        counters
+            = db.rowValues(QStringLiteral("WITH s AS (SELECT set_config('synchronous_commit', 'off', true) AS v), "
+                                          "n AS (UPDATE DocSet SET MaxNo = MaxNo + 1 WHERE Id = ? RETURNING MaxNo), "
+                                          "i AS (UPDATE TBLpm SET MaxId = MaxId + ? RETURNING MaxId) "
+                                          "SELECT (SELECT MaxNo FROM n), (SELECT MaxId FROM i) FROM s"),
+                    { docSetId, count })
+                  .front();
         transaction.emplace(db);
     } else {
         transaction.emplace(db);
         counters << db.rowValues(QStringLiteral("UPDATE DocSet SET MaxNo = MaxNo + 1 WHERE Id = ? RETURNING MaxNo"),
-                        { docSetId })
+                          { docSetId })
                         .front()
                         .front()
                  << db.rowValues(QStringLiteral("UPDATE TBLpm SET MaxId = MaxId + ? RETURNING MaxId"), { count })
@@ -385,8 +387,8 @@ Outcome outcomeOf(QProcess &worker)
             continue;
         unsigned long long bills = 0;
         unsigned long long trips = 0;
-        std::sscanf(line.constData(), "outcome %d %d %d %llu %llu", &outcome.saved, &outcome.refused,
-            &outcome.failed, &bills, &trips);
+        std::sscanf(line.constData(), "outcome %d %d %d %llu %llu", &outcome.saved, &outcome.refused, &outcome.failed,
+            &bills, &trips);
         outcome.steadyBills = bills;
         outcome.steadyRoundTrips = trips;
     }

@@ -236,8 +236,8 @@ BillCounters takeCountersInOneStatement(Connection &db, int docSetId, int lineId
         columns << QStringLiteral("(SELECT MaxId FROM i)");
         params << lineIds;
     }
-    const QString sql = QStringLiteral("WITH %1 SELECT %2 FROM s").arg(steps.join(QStringLiteral(", ")),
-        columns.join(QStringLiteral(", ")));
+    const QString sql = QStringLiteral("WITH %1 SELECT %2 FROM s")
+                            .arg(steps.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")));
     std::vector<QVariantList> rows;
     platform::db::runStatementRepeatingConflicts(db, [&] { rows = db.rowValues(sql, params); });
     BillCounters taken;

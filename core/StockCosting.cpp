@@ -210,8 +210,8 @@ Currency LastUnitCost(Connection &db, const QString &wareCode, const QString &ro
         db.scalar(QStringLiteral("SELECT BuyPrice FROM WareFile WHERE WareCode = ?"), { wareCode }));
 }
 
-void CheckPostedStock(
-    Connection &db, const PostedLines &lines, bool negativeStockAllowed, const LineRounding &r, const RoomStock *roomStock)
+void CheckPostedStock(Connection &db, const PostedLines &lines, bool negativeStockAllowed, const LineRounding &r,
+    const RoomStock *roomStock)
 {
     struct Need
     {

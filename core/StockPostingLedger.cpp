@@ -304,9 +304,9 @@ struct LedgerPosting::Private
         const QString batchStep = batches.empty()
             ? QString()
             : QStringLiteral(
-                  ", b AS (INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb, UsefulLife) "
-                  "VALUES %1 ON CONFLICT (WareCode, StorageCode, BatchNo, ProductDate) DO UPDATE SET "
-                  "Numb = StorageBatchTbl.Numb + excluded.Numb, UsefulLife = excluded.UsefulLife)")
+                ", b AS (INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb, UsefulLife) "
+                "VALUES %1 ON CONFLICT (WareCode, StorageCode, BatchNo, ProductDate) DO UPDATE SET "
+                "Numb = StorageBatchTbl.Numb + excluded.Numb, UsefulLife = excluded.UsefulLife)")
                   .arg(rowMarks(int(batches.size()), QStringLiteral("(?, ?, ?, ?, ?, ?)")));
         db.rowValues(
             QStringLiteral(
@@ -390,8 +390,8 @@ void LedgerPosting::apply()
     d->averagedWares.sort();
     d->lockRoomRows();
     if (d->checks.checkStock)
-        CheckPostedStock(d->db, fresh, d->checks.negativeStockAllowed, d->rounding,
-            d->lockedStock ? &*d->lockedStock : nullptr);
+        CheckPostedStock(
+            d->db, fresh, d->checks.negativeStockAllowed, d->rounding, d->lockedStock ? &*d->lockedStock : nullptr);
     for (size_t i = d->appliedLines; i < d->lines.size(); ++i) {
         auto &[line, method] = d->lines[i];
         if (d->checks.costLines)

@@ -78,8 +78,8 @@ QString workTableDefinition(Connection &db, const QString &table)
 {
     QString definition = SampleTableDefinition(db.dialect(), table);
     if (db.isPostgres())
-        definition.replace(QRegularExpression(QStringLiteral("^CREATE\\s+TABLE\\b"),
-                               QRegularExpression::CaseInsensitiveOption),
+        definition.replace(
+            QRegularExpression(QStringLiteral("^CREATE\\s+TABLE\\b"), QRegularExpression::CaseInsensitiveOption),
             QStringLiteral("CREATE UNLOGGED TABLE"));
     return definition;
 }

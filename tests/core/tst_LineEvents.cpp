@@ -1,5 +1,5 @@
-#include "core/LineEvents.h"
 #include "core/BillWareMethods.h"
+#include "core/LineEvents.h"
 #include "platform/app/AppError.h"
 #include "tests/core/tst_BillTestData.h"
 

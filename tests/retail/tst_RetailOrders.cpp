@@ -72,7 +72,8 @@ TEST_P(RetailOrders, OnlyTheWorkTablesSkipTheServersLog)
         GTEST_SKIP() << "SQLite keeps no log apart";
     const retail::WorkTables work = retail::CreateWorkTables(db());
     const auto persistence = [this](const QString &table) {
-        return db().scalar(QStringLiteral("SELECT relpersistence FROM pg_class WHERE relname = LOWER(?)"), { table })
+        return db()
+            .scalar(QStringLiteral("SELECT relpersistence FROM pg_class WHERE relname = LOWER(?)"), { table })
             .toString();
     };
     EXPECT_EQ(persistence(work.items), QStringLiteral("u"));
