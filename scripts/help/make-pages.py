@@ -35,7 +35,9 @@ def class_files(cls, files, seen=None):
     if cls in seen:
         return []
     seen.add(cls)
-    definition = re.compile(r'^[\w:<>,*& ]*\b' + cls + r'::~?\w+\s*\(', re.M)
+    if cls.startswith('Q'):
+        return []
+    definition = re.compile(r'^(?![ \t])[\w:<>,*& ]*\b' + cls + r'::~?\w+\s*\(', re.M)
     found = [p for p, text in files.items() if p.endswith('.cpp') and definition.search(text)]
     for p, text in files.items():
         m = re.search(r'class\s+' + cls + r'\s*(?:final\s*)?:\s*public\s+(?:\w+::)?(\w+)', text)
@@ -48,12 +50,33 @@ LITERAL = re.compile(r'QStringLiteral\("((?:[^"\\]|\\.)*)"\)')
 CHINESE = re.compile(r'[\u4e00-\u9fff]')
 
 
+INCLUDE = re.compile(r'#include "(\w+/\w+)\.h"')
+WINDOW = re.compile(r'^(?![ \t])[\w:<>,*& ]*\bT[A-Z]\w*::T\w+\s*\(', re.M)
+
+
+def helper_files(own, files):
+    """The logic files beside the window that only this window uses: a
+    helper that other windows include too may speak for them."""
+    found = []
+    for p in own:
+        for stem in INCLUDE.findall(files[p]):
+            cpp = stem + '.cpp'
+            if cpp in own or cpp in found or cpp not in files or WINDOW.search(files[cpp]):
+                continue
+            users = [q for q, text in files.items()
+                     if q.endswith('.cpp') and q != cpp and ('#include "%s.h"' % stem) in text]
+            if users and all(q in own for q in users):
+                found.append(cpp)
+    return found
+
+
 def literals(cls, files):
     """Every text literal of the window's files, and its whole messages: a
     message is a literal ending in an exclamation or question mark that is not
     glued to other text with '+' (a fragment of a composed message)."""
     texts, messages = set(), []
-    for p in class_files(cls, files):
+    own = class_files(cls, files)
+    for p in own + helper_files(own, files):
         text = files[p]
         for m in LITERAL.finditer(text):
             value = m.group(1)
@@ -64,8 +87,8 @@ def literals(cls, files):
                 continue
             if before.endswith('+') or after.startswith('+') or value[0] in '，,、。；的或被':
                 continue
-            value = re.sub(r'%\d', '……', value).strip()
-            if len(value) >= 4 and value not in messages:
+            value = re.sub(r'%\d', '……', value).replace('\\r', '').replace('\\n', '').strip()
+            if len(value) >= 4 and value not in messages and not DATED.search(value):
                 messages.append(value)
     return texts, messages
 
@@ -73,7 +96,8 @@ def literals(cls, files):
 def advice(text):
     if text.endswith(('吗？', '吗?')) or '是否' in text or '确定要' in text or '真的要' in text:
         return '系统请您确认。选第一个按钮（“确定”或“是”）继续；选另一个按钮则不执行，窗口中的内容保持不变。'
-    if '不能为空' in text or '请输入' in text or '请您输入' in text or '请选择' in text or text.startswith('请先') \
+    if '不能为空' in text or '请输入' in text or '请您输入' in text or '请选择' in text or '请您选择' in text \
+            or text.startswith('请先') \
             or '必须' in text:
         return '必须填写或选择的内容还空着，操作没有执行。补上提示的内容后再做一次。'
     if '权限' in text:
@@ -81,7 +105,8 @@ def advice(text):
     if '库存' in text and ('不足' in text or '不够' in text or '超' in text):
         return '库存数量不够，单据没有保存。请减少数量、改选有库存的仓库或批次，或先办理入库。'
     if '不允许' in text or '超过' in text or '不能' in text or '不得' in text or '重复' in text or '错误' in text \
-            or '不正确' in text or '无效' in text or '非法' in text or '不对' in text or '不符' in text:
+            or '不正确' in text or '无效' in text or '非法' in text or '不对' in text or '不符' in text \
+            or '不是有效' in text or '过长' in text or '不合法' in text:
         return '输入的内容不符合要求，操作没有执行，已录入的其他内容不会丢失。按提示改正后再做一次。'
     if '没有' in text or '不存在' in text or '未找到' in text or '找不到' in text:
         return '没有找到可以处理的数据，操作没有执行。请检查条件或先录入相应的资料。'
@@ -125,7 +150,7 @@ def own(caption, texts):
     return any(caption in plain(t) for t in texts)
 
 
-def window_part(context, cls, row, name, purpose, steps, texts, msgs):
+def window_part(context, cls, row, name, purpose, steps, texts, msgs, told):
     parts = ['<h1>%s</h1>\n' % html.escape(name), '<p>%s</p>\n' % html.escape(purpose.replace('{title}', name))]
     if steps:
         parts.append(section('操作步骤', [html.escape(s.strip().replace('{title}', name)) for s in steps.split('|')], 'ol'))
@@ -167,7 +192,7 @@ def window_part(context, cls, row, name, purpose, steps, texts, msgs):
         keys.insert(1, 'Tab 和方向键：在表格的单元格之间移动；在编码单元格中按 F5 或双击打开选择窗口')
     parts.append(section('常用按键', keys))
     if msgs:
-        items = ['“%s”<br>%s' % (html.escape(m), html.escape(advice(m))) for m in msgs]
+        items = ['“%s”<br>%s' % (html.escape(m), html.escape(told.get(m) or advice(m))) for m in msgs]
         parts.append(section('提示信息及处理方法', items))
     return ''.join(parts)
 
@@ -175,18 +200,34 @@ def window_part(context, cls, row, name, purpose, steps, texts, msgs):
 def main():
     files = sources()
     purposes, tasks, names = table('purposes.tsv'), table('tasks.tsv'), table('names.tsv')
+    opener_messages = table('messages.tsv')
+    # A message that its own page explains is shown there only.
+    owned = {item.partition('::')[0].strip() for line in opener_messages.values() for item in line.split('|')}
     pages = {}
     with open(sys.argv[1], encoding='utf-8') as f:
         for line in f:
             row = json.loads(line)
-            page = os.path.basename(row['page'].split('#', 1)[0])
-            if not re.fullmatch(r'\d+\.html', page):
-                sys.exit('%s %s asks for %s, which is no topic of its own' % (row['class'], row['title'], row['page']))
-            context = page[:-5]
+            # A topic without its page yet opens the index at the topic's entry.
+            page, _, topic = row['page'].partition('#')
+            page = os.path.basename(page)
+            context = topic if page == 'index.html' else page[:-5]
+            if not re.fullmatch(r'\d+', context):
+                sys.exit('%s %s asks for %s, which is no topic' % (row['class'], row['title'], row['page']))
             name = names.get(context) or names.get(row['class']) or row['title'].strip()
             if DATED.search(name):
                 sys.exit('the title of %s shows a date: give its name in names.tsv' % row['class'])
             pages.setdefault(context, {}).setdefault((row['class'], name), row)
+    # Windows the help road does not reach (children that need records of
+    # their own first) are described from the captions their code writes.
+    for context, line in table('unreached.tsv').items():
+        cls, name = line.split('\t', 1)
+        if context in pages:
+            continue
+        texts, _ = literals(cls, files)
+        row = {'labels': sorted(t for t in texts if t.endswith('：') and CHINESE.search(t)),
+               'buttons': sorted(t for t in texts if re.search(r'\(&\w\)$', t)),
+               'checks': [], 'boxes': [], 'tabs': [], 'columns': [], 'captions': sorted(texts)}
+        pages[context] = {(cls, name): row}
     os.makedirs(OUT, exist_ok=True)
     for old in os.listdir(OUT):
         if old.endswith('.html'):
@@ -202,7 +243,21 @@ def main():
             if not steps:
                 sys.exit('no steps for %s %s' % (context, cls))
             texts, msgs = literals(cls, files)
-            body.append(window_part(context, cls, row, name, purpose, steps, texts, msgs))
+            told = {}
+            for item in opener_messages.get(context, '').split('|'):
+                text, _, what = item.partition('::')
+                if text.strip():
+                    told[text.strip()] = what.strip()
+            msgs = [m for m in msgs if m not in owned] + list(told)
+            shown = {plain(t).replace(' ', '') for key in ('labels', 'buttons', 'checks', 'boxes', 'tabs', 'columns',
+                                                             'captions')
+                     for t in row.get(key, [])}
+            # A menu command is named as such; every other quoted caption is on the window.
+            for quoted in re.findall(r'(?<!菜单命令)“([^”]+)”', steps):
+                if not any(quoted.replace(' ', '') in t for t in shown):
+                    print('%s %s: the steps name “%s”, which the window does not show' % (context, cls, quoted),
+                          file=sys.stderr)
+            body.append(window_part(context, cls, row, name, purpose, steps, texts, msgs, told))
         titles = '、'.join(html.escape(n) for (_, n) in windows)
         with open(os.path.join(OUT, context + '.html'), 'w', encoding='utf-8') as f:
             f.write('<!DOCTYPE html>\n<html lang="zh-CN"><head><meta charset="utf-8"><title>%s</title></head>\n'

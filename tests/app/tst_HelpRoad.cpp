@@ -14,8 +14,11 @@
 #include <QHash>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -25,6 +28,11 @@ using road::RoadDriver;
 
 namespace {
 
+QString plainCaption(QString text)
+{
+    return text.remove(QLatin1Char('&')).remove(QLatin1Char(' ')).remove(QChar(0x3000)).trimmed();
+}
+
 // Buttons that open a child window, pressed in the window that has them once
 // its own help was asked, so that the child is asked too. Each opens its
 // child without a question on an empty list.
@@ -32,11 +40,37 @@ struct ChildRoute
 {
     const char *windowClass;
     const char *button;
+    const char *row; // clicked in the window's tree first, when given
 };
 const ChildRoute ChildRoutes[] = {
-    { "TFrmSetRange", "增加用户" },
-    { "TFrmSetRange", "授权" },
+    { "TFrmSetRange", "增加用户", nullptr },
+    { "TFrmSetRange", "授权", "张三" },
+    // Criteria dialogs: their OK opens the window they ask for.
+    { "TFrmSearchItem", "确定", nullptr },
+    { "TFrmRetailFind", "确定", nullptr },
 };
+// How often a window with children may appear on the road.
+constexpr int ShowingsOfAParent = 12;
+
+// The window's own shown and enabled button whose caption starts so.
+QAbstractButton *buttonOf(QWidget *window, const QString &caption)
+{
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (button->window() == window && button->isVisibleTo(window) && button->isEnabled()
+            && plainCaption(button->text()).startsWith(caption))
+            return button;
+    }
+    return nullptr;
+}
+
+void clickRow(QWidget *window, const QString &text)
+{
+    for (QTreeWidget *tree : window->findChildren<QTreeWidget *>()) {
+        const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        if (!found.isEmpty())
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+    }
+}
 
 // Messages that only one window shows, with the pages that may explain them.
 struct OwnMessage
@@ -50,15 +84,41 @@ const OwnMessage OwnMessages[] = {
     { "确定后，系统正式开始启用！", { 701 } },
 };
 
-// Windows whose title shows the day: the clerk knows them by their menu's name.
-const QHash<QString, QString> NamesOfDatedWindows {
+// Windows that have no help: the notice window, the about box of the help
+// menu and the analyses' criteria dialog.
+const QStringList WindowsWithoutHelp { QStringLiteral("TFrmPrintProgress"), QStringLiteral("TFrmAbout"),
+    QStringLiteral("TFrmSearchItem") };
+
+// Windows whose title shows the day or the edition: the clerk knows them by
+// these names.
+const QHash<QString, QString> NamesOfWindows {
     { QStringLiteral("TFrmRemind"), QStringLiteral("事务提醒") },
+    { QStringLiteral("TFrmMain"), QStringLiteral("主窗口") },
 };
 
-QString plainCaption(QString text)
+// The help numbers of the windows this road does not reach (they need a wage
+// run or asset cards first), with the window each names.
+struct Topic
 {
-    return text.remove(QLatin1Char('&')).remove(QLatin1Char(' ')).remove(QChar(0x3000)).trimmed();
-}
+    int number;
+    const char *window;
+};
+const Topic UnreachedTopics[] = {
+    { 407020101, "筛选" },
+    { 407020102, "批量修改" },
+    { 407020103, "工资报表" },
+    { 407020104, "设置发放表" },
+    { 407020105, "设置工资条" },
+    { 407020106, "设置工资汇总表" },
+    { 407020107, "设置配款表" },
+    { 407020108, "个人所得税申报表" },
+    { 4070202, "输入工资数据" },
+    { 4080401, "设置固定资产清单" },
+    { 4080402, "设置固定资产汇总表" },
+    { 4080403, "固定资产变动情况余额表" },
+    { 4080404, "固定资产折旧计算表" },
+};
+
 
 struct Answer
 {
@@ -78,19 +138,28 @@ protected:
     {
         const QString name
             = QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') + window->windowTitle();
+        // Every window also opens inside the screen's free area: whole when
+        // it can be that small, its top left corner at least.
+        const QRect area = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        const bool fits = frame.width() <= area.width() && frame.height() <= area.height();
+        if (fits ? !area.contains(frame) : !area.contains(frame.topLeft()))
+            misplaced << name;
+        if (WindowsWithoutHelp.contains(QString::fromLatin1(window->metaObject()->className())))
+            return;
         const auto answered = [&](const QString &how) {
             platform::HelpViewer *viewer = HelpWindow();
             if (!viewer || !viewer->isVisible()) {
                 silent << name + QStringLiteral(" (") + how + QLatin1Char(')');
                 return;
             }
-            const QString known = NamesOfDatedWindows.value(QString::fromLatin1(window->metaObject()->className()));
+            const QString known = NamesOfWindows.value(QString::fromLatin1(window->metaObject()->className()));
             answers.append(
                 { name, known.isEmpty() ? window->windowTitle() : known, how, viewer->currentPage(), viewer->pageTitle() });
             // RUVA_HELP_DUMP names a file that gets what each window shows:
             // the material its page is written from.
             if (dump.isOpen() && how == QLatin1String("F1"))
-                dump.write(road::WindowTexts(window, viewer->currentPage().toLocalFile()).toUtf8() + '\n');
+                dump.write(road::WindowTexts(window, viewer->currentPage().toString()).toUtf8() + '\n'), dump.flush();
             viewer->close();
         };
         QWidget *focus = window->focusWidget() ? window->focusWidget() : window;
@@ -103,19 +172,32 @@ protected:
                 answered(button->text());
             }
         }
-        openChildren(window);
     }
 
-    void openChildren(QWidget *window)
+    // The windows with children are acted on from the event queue, outside
+    // the driver's look at the screen, so that it sees each child come and
+    // asks it in turn; then they are closed.
+    void openChildrenOf(RoadDriver &driver)
     {
-        for (const ChildRoute &route : ChildRoutes) {
-            if (!window->inherits(route.windowClass))
-                continue;
-            for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-                if (plainCaption(button->text()).startsWith(QString::fromUtf8(route.button)) && button->isEnabled())
-                    QTest::mouseClick(button, Qt::LeftButton);
-            }
-        }
+        QSet<QString> parents;
+        for (const ChildRoute &route : ChildRoutes)
+            parents.insert(QString::fromLatin1(route.windowClass));
+        for (const QString &parent : parents)
+            for (int i = 0; i < ShowingsOfAParent; ++i)
+            driver.onWindow(parent, [this, parent](QWidget *window) {
+                askForHelp(window);
+                for (const ChildRoute &route : ChildRoutes) {
+                    if (parent != QLatin1String(route.windowClass))
+                        continue;
+                    if (route.row)
+                        clickRow(window, QString::fromUtf8(route.row));
+                    if (QAbstractButton *button = buttonOf(window, QString::fromUtf8(route.button)))
+                        QTest::mouseClick(button, Qt::LeftButton);
+                    else
+                        silent << QStringLiteral("%1 has no button %2").arg(parent, QString::fromUtf8(route.button));
+                }
+                window->close();
+            });
     }
 
     // Runs the program as the administrator, asks every window of the menu
@@ -128,7 +210,11 @@ protected:
         RoadDriver driver(300000);
         driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
         driver.beforeClosing = [this](QWidget *window) { askForHelp(window); };
+        // An operator besides the administrator, to be given rights.
+        road::AddOperator(
+            program->accountSet(), QStringLiteral("zhang"), QStringLiteral("张三"), QStringLiteral("Zhang1"), { 0, 4 });
         logInAsAdministrator(driver);
+        openChildrenOf(driver);
         driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
             auto *main = static_cast<TFrmMain *>(window);
             askForHelp(main);
@@ -158,6 +244,7 @@ protected:
     QFile dump;
     QList<Answer> answers;
     QStringList silent;
+    QStringList misplaced;
     QStringList closed;
 };
 
@@ -167,6 +254,7 @@ TEST_P(HelpRoad, EveryWindowAnswersFOneAndHelpWithItsOwnPage)
 {
     walk();
     EXPECT_TRUE(silent.isEmpty()) << "no help window:\n" << silent.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QLatin1Char('\n')).toStdString();
     for (const char *child : { "TFrmAddUser", "TFrmRange", "TFrmSysActive", "TFrmChangePass", "TFrmCalc" })
         EXPECT_TRUE(closed.contains(QLatin1String(child))) << child;
     QStringList wrong;
@@ -216,10 +304,18 @@ TEST_P(HelpRoad, ThePagesHoldNoDateNoRecordOfTheSetAndOnlyTheirOwnMessages)
                 wrong << file + QStringLiteral(": message of another window ") + QString::fromUtf8(own.text);
         // A message is quoted whole: never from a comma or a joining word on.
         static const QRegularExpression cut(QStringLiteral("“[，,、。；的或被]"));
-        if (const auto match = cut.match(text); match.hasMatch())
-            wrong << file + QStringLiteral(": cut message ") + text.mid(match.capturedStart(), 12);
+        const QString messages = text.section(QStringLiteral("提示信息及处理方法"), 1);
+        if (const auto match = cut.match(messages); match.hasMatch())
+            wrong << file + QStringLiteral(": cut message ") + messages.mid(match.capturedStart(), 12);
         if (file != QLatin1String("index.html") && !indexSource.contains(QStringLiteral("href=\"%1\"").arg(file)))
             wrong << file + QStringLiteral(": not in the index");
+    }
+    for (const Topic &topic : UnreachedTopics) {
+        const QString file = QStringLiteral("%1.html").arg(topic.number);
+        if (!files.contains(file))
+            wrong << file + QStringLiteral(": missing");
+        else if (!pageText(file).section(QLatin1Char('\n'), 0, 0).contains(QString::fromUtf8(topic.window)))
+            wrong << file + QStringLiteral(": does not name ") + QString::fromUtf8(topic.window);
     }
     EXPECT_FALSE(index.isEmpty());
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
