@@ -7,6 +7,10 @@ window's own code writes, so that no record of the test's account set and no
 date gets in), its keys, and the whole messages its own code shows.
 
 usage: make-pages.py DUMP.jsonl
+where the dump comes from the help road on a built tree:
+    cd build && RUVA_HELP_DUMP=/tmp/help.jsonl QT_QPA_PLATFORM=offscreen \
+        ./tests/tst_road --gtest_filter='*HelpRoad*Every*/Sqlite'
+Warnings name steps that quote a caption the window does not show.
 """
 import html, json, os, re, sys
 
