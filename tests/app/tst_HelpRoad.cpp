@@ -9,9 +9,11 @@
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMenu>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScreen>
@@ -33,9 +35,10 @@ QString plainCaption(QString text)
     return text.remove(QLatin1Char('&')).remove(QLatin1Char(' ')).remove(QChar(0x3000)).trimmed();
 }
 
-// Buttons that open a child window, pressed in the window that has them once
-// its own help was asked, so that the child is asked too. Each opens its
-// child without a question on an empty list.
+// Buttons (or items of the window's drop-down menus) that open a child
+// window, pressed in the window that has them once its own help was asked,
+// so that the child is asked too. Each opens its child without a question
+// on an empty list.
 struct ChildRoute
 {
     const char *windowClass;
@@ -45,6 +48,7 @@ struct ChildRoute
 const ChildRoute ChildRoutes[] = {
     { "TFrmSetRange", "增加用户", nullptr },
     { "TFrmSetRange", "授权", "张三" },
+    { "TFrmUpdateVoucher", "模糊显示凭证", nullptr },
     // Criteria dialogs: their OK opens the window they ask for.
     { "TFrmSearchItem", "确定", nullptr },
     { "TFrmRetailFind", "确定", nullptr },
@@ -59,6 +63,17 @@ QAbstractButton *buttonOf(QWidget *window, const QString &caption)
         if (button->window() == window && button->isVisibleTo(window) && button->isEnabled()
             && plainCaption(button->text()).startsWith(caption))
             return button;
+    }
+    return nullptr;
+}
+
+QAction *menuItemOf(QWidget *window, const QString &caption)
+{
+    for (QMenu *menu : window->findChildren<QMenu *>()) {
+        for (QAction *item : menu->actions()) {
+            if (item->isEnabled() && plainCaption(item->text()).startsWith(caption))
+                return item;
+        }
     }
     return nullptr;
 }
@@ -193,6 +208,8 @@ protected:
                         clickRow(window, QString::fromUtf8(route.row));
                     if (QAbstractButton *button = buttonOf(window, QString::fromUtf8(route.button)))
                         QTest::mouseClick(button, Qt::LeftButton);
+                    else if (QAction *item = menuItemOf(window, QString::fromUtf8(route.button)))
+                        item->trigger();
                     else
                         silent << QStringLiteral("%1 has no button %2").arg(parent, QString::fromUtf8(route.button));
                 }
@@ -255,7 +272,8 @@ TEST_P(HelpRoad, EveryWindowAnswersFOneAndHelpWithItsOwnPage)
     walk();
     EXPECT_TRUE(silent.isEmpty()) << "no help window:\n" << silent.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QLatin1Char('\n')).toStdString();
-    for (const char *child : { "TFrmAddUser", "TFrmRange", "TFrmSysActive", "TFrmChangePass", "TFrmCalc" })
+    for (const char *child :
+        { "TFrmAddUser", "TFrmRange", "TFrmSysActive", "TFrmChangePass", "TFrmCalc", "TFrmSetVoucherType" })
         EXPECT_TRUE(closed.contains(QLatin1String(child))) << child;
     QStringList wrong;
     for (const Answer &answer : answers) {
