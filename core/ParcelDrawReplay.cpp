@@ -6,11 +6,10 @@
 #include "core/StockPostingLedger.h"
 #include "core/WareCostMethod.h"
 
-#include <algorithm>
-
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 

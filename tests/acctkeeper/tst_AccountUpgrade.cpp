@@ -1,6 +1,7 @@
 #include "PreviousBuildSet.h"
 #include "ServiceTestSupport.h"
 
+#include "acctkeeper/AccountCreation.h"
 #include "acctkeeper/AccountUpgrade.h"
 #include "core/AccountSetConnection.h"
 #include "platform/db/SchemaVersion.h"
@@ -81,6 +82,32 @@ TEST_P(AccountUpgradeTest, APreviousBuildsSetIsBroughtToTheBuildsVersionAfterABa
     const UpgradeResult again = upgradeAccountSet(settings(), master(), account, folder(QStringLiteral("backup2")));
     EXPECT_FALSE(again.done);
     EXPECT_TRUE(again.backupFile.isEmpty());
+}
+
+// A set made after the parcel draws but before sets carried a version has
+// most of what the first step brings: the step makes only what is missing.
+TEST_P(AccountUpgradeTest, ASetWithoutAVersionThatHasTheDrawsIsUpgradedToo)
+{
+    const QString name = newName("mid");
+    createAccountSet(settings(), master(), input(name, folder(QStringLiteral("data"))));
+    {
+        auto set = connect(name);
+        set->connection().execScript(QStringLiteral("DROP TABLE SchemaVersion;"));
+        set->connection().exec(
+            QStringLiteral("INSERT INTO ParcelDraw (LineId, ParcelTable, ParcelId, Numb) VALUES (5, 'StockFade', 2, 1)"));
+    }
+    ASSERT_EQ(accountSetVersion(settings(), master(), name), 0);
+    const UpgradeResult result
+        = upgradeAccountSet(settings(), master(), *findAccount(master(), name), folder(QStringLiteral("backup")));
+    ASSERT_TRUE(result.done) << result.message.toStdString();
+    auto set = connect(name);
+    EXPECT_EQ(version::storedVersion(set->connection()), version::buildVersion());
+    EXPECT_EQ(set->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM ParcelDraw")).toInt(), 1)
+        << "the draws it kept stay";
+    EXPECT_EQ(set->connection()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Base WHERE TblName = 'ParcelDraw'"))
+                  .toInt(),
+              2);
 }
 
 // A later step that fails takes the earlier ones back with it: the set is as
