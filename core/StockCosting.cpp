@@ -210,7 +210,8 @@ Currency LastUnitCost(Connection &db, const QString &wareCode, const QString &ro
         db.scalar(QStringLiteral("SELECT BuyPrice FROM WareFile WHERE WareCode = ?"), { wareCode }));
 }
 
-void CheckPostedStock(Connection &db, const PostedLines &lines, bool negativeStockAllowed, const LineRounding &r)
+void CheckPostedStock(Connection &db, const PostedLines &lines, bool negativeStockAllowed, const LineRounding &r,
+    const RoomStock *roomStock)
 {
     struct Need
     {
@@ -256,13 +257,19 @@ void CheckPostedStock(Connection &db, const PostedLines &lines, bool negativeSto
     const auto sumInto = [&held](const QString &key, const QVariant &quantity) {
         held[key] += quantity.isNull() ? 0.0 : quantity.toDouble();
     };
-    ForEachKeyChunk(wares, [&](const QString &marks, const QVariantList &params) {
-        for (const QVariantList &row :
-            db.rowValues(
-                QStringLiteral("SELECT WareCode, StorageCode, Numb FROM TblNearCost WHERE WareCode IN (%1)").arg(marks),
-                params))
-            sumInto(QStringLiteral("R") + row.at(0).toString() + QChar(0) + keyText(row.at(1).toString()), row.at(2));
-    });
+    if (roomStock) {
+        for (auto room = roomStock->constBegin(); room != roomStock->constEnd(); ++room)
+            held[QStringLiteral("R") + room.key().first + QChar(0) + keyText(room.key().second)] += room.value();
+    } else {
+        ForEachKeyChunk(wares, [&](const QString &marks, const QVariantList &params) {
+            for (const QVariantList &row : db.rowValues(
+                     QStringLiteral("SELECT WareCode, StorageCode, Numb FROM TblNearCost WHERE WareCode IN (%1)")
+                         .arg(marks),
+                     params))
+                sumInto(
+                    QStringLiteral("R") + row.at(0).toString() + QChar(0) + keyText(row.at(1).toString()), row.at(2));
+        });
+    }
     ForEachKeyChunk(parcelIds, [&](const QString &marks, const QVariantList &params) {
         QVariantList ids;
         for (const QVariant &id : params)

@@ -1,10 +1,11 @@
 // The routes by which the room of a typed line changes afterwards: the
 // head's room changed on a stored draft, either as it is posted from the
 // bill browser or with 修改单据 before it is posted, in every window whose
-// head names a room; and the room of a line changed after the line took its
-// cost, in the assembly window, for every cost method. The ledger per room
-// and parcel is checked after each posting against figures this test works
-// out from what it typed.
+// head names a room, a lot-costed line and the bill's reversal included;
+// and the room of a line changed after the line took its cost, in the
+// assembly window, for every cost method. The ledger per room and parcel is
+// checked after each posting against figures this test works out from what
+// it typed.
 
 #include "tests/app/GridWalk.h"
 
@@ -12,6 +13,7 @@
 #include "tests/app/TradingWeek.h"
 
 #include "bills/UntBillBase.h"
+#include "bills/UntFootWrite.h"
 #include "bills/UntJoin.h"
 #include "bills/UntSinglePrice.h"
 #include "core/KvPanel.h"
@@ -170,6 +172,18 @@ void typePurchase(RoadDriver &driver, TFrmMain *main, const QString &room, const
             bill->close();
     });
     week::openFromMenu(main, QStringLiteral("TFrmStockFade"), parameterOf("JHD"));
+}
+
+// The next parcel picker takes the parcel at place (oldest first).
+void pickParcel(RoadDriver &driver, int place)
+{
+    driver.onWindow(QStringLiteral("TFrmSinglePrice"), [place](QWidget *window) {
+        auto *picker = static_cast<TFrmSinglePrice *>(window);
+        activate(picker);
+        waitUntil([&] { return picker->DBGrid->model()->rowCount() > place; }, 5000);
+        clickCell(picker->DBGrid, picker->DBGrid->model()->index(place, 0));
+        pressKey(Qt::Key_Return);
+    });
 }
 
 } // namespace
@@ -345,15 +359,8 @@ TEST_P(GridWalk, ALineRoomChangedAfterItsCostTakesItsCostFromTheNewRoom)
             const bool byParcel = method == WareCostMethod::Parcel;
             // The picker offers the first room's one parcel when its room
             // is typed: the clerk takes it.
-            if (byParcel) {
-                driver.onWindow(QStringLiteral("TFrmSinglePrice"), [](QWidget *shown) {
-                    auto *picker = static_cast<TFrmSinglePrice *>(shown);
-                    activate(picker);
-                    waitUntil([&] { return picker->DBGrid->model()->rowCount() > 0; }, 5000);
-                    clickCell(picker->DBGrid, picker->DBGrid->model()->index(0, 0));
-                    pressKey(Qt::Key_Return);
-                });
-            }
+            if (byParcel)
+                pickParcel(driver, 0);
             bool stored = false;
             driver.onWindow(QStringLiteral("TFrmJoin"), [&, ware = ware](QWidget *shown) {
                 auto *join = static_cast<TFrmJoin *>(shown);
@@ -379,13 +386,7 @@ TEST_P(GridWalk, ALineRoomChangedAfterItsCostTakesItsCostFromTheNewRoom)
                     // room: the room typed again opens the picker.
                     for (int i = faults; i < driver.faults.size(); ++i)
                         refusals << driver.faults.at(i);
-                    driver.onWindow(QStringLiteral("TFrmSinglePrice"), [&](QWidget *picker) {
-                        auto *lots = static_cast<TFrmSinglePrice *>(picker);
-                        activate(lots);
-                        waitUntil([&] { return lots->DBGrid->model()->rowCount() > int(pickedAtLast); }, 5000);
-                        clickCell(lots->DBGrid, lots->DBGrid->model()->index(int(pickedAtLast), 0));
-                        pressKey(Qt::Key_Return);
-                    });
+                    pickParcel(driver, int(pickedAtLast));
                     week::typeIntoCell(parts, 0, QStringLiteral("OutStorageCode"), second);
                     QTest::mouseClick(join->Pane80, Qt::LeftButton);
                 }
@@ -435,4 +436,139 @@ TEST_P(GridWalk, ALineRoomChangedAfterItsCostTakesItsCostFromTheNewRoom)
     EXPECT_EQ(runProgram(), 0);
     EXPECT_FALSE(driver.gaveUp());
     EXPECT_EQ(driver.faults, QStringList { wrongRefusal });
+}
+
+// A lot-costed line of a stored draft moved to another room leaves its first
+// room's parcel behind: the save asks for a parcel of the new room and is
+// refused, naming the line, until one is picked. The posted bill's red-letter
+// reversal gives the goods back to the room and parcel they left.
+TEST_P(GridWalk, AStoredDraftMovedToAnotherRoomDrawsItsParcelThereAndIsReversedThere)
+{
+    RoadDriver driver(900000);
+    answerTheWaysQuestions(driver);
+    logInAsAdministrator(driver);
+    platform::db::Connection &db = program->accountSet();
+    db.exec(QStringLiteral("INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName, DetailFlag) "
+                           "VALUES ('02', '二号库', 1)"));
+    db.exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, Unit, BuyPrice, TradePrice, "
+                           "PriceMethod, Cess, AgioRate) VALUES "
+                           "('H01', '板蓝根颗粒', 1, '袋', 10, 15, '0', 0, 0), "
+                           "('P1', '人参', 1, '盒', 10, 15, '3', 0, 0)"));
+    const QString average = QStringLiteral("H01");
+    const QString lot = QStringLiteral("P1");
+    const QString first = QStringLiteral("01");
+    const QString second = QStringLiteral("02");
+    const TypedLine lotLine { lot, 3, Currency() };
+    const TypedLine averageLine { average, 2, Currency() };
+    const int pickedInSecond = 1; // the newer parcel of the second room
+    const QString refusal = QStringLiteral("message: 第1行：没有选择出库的进货批次！");
+    Books books(db);
+    books.drawnByParcels.insert(lot);
+    QStringList refusals;
+
+    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+        auto *main = static_cast<TFrmMain *>(window);
+        driver.leaveOpen(main);
+        typePurchase(driver, main, first, { { average, 100, M("10") }, { lot, 10, M("10") } });
+        books.at(average, first).receive(100, M("10"));
+        books.at(lot, first).receive(10, M("10"));
+        typePurchase(driver, main, second, { { average, 100, M("12") }, { lot, 5, M("12") } });
+        books.at(average, second).receive(100, M("12"));
+        books.at(lot, second).receive(5, M("12"));
+        typePurchase(driver, main, second, { { lot, 5, M("14") } });
+        books.at(lot, second).receive(5, M("14"));
+        books.expectLedger();
+
+        for (const HeadWindow &w : HeadWindows) {
+            if (!w.goodsLeave || w.keepsStoredRoom)
+                continue;
+            const QString kind = QString::fromLatin1(w.kind);
+            const QString windowClass = QString::fromLatin1(w.windowClass);
+            SCOPED_TRACE(kind.toStdString());
+            // The draft, its lot line drawn from the first room's parcel.
+            int number = 0;
+            pickParcel(driver, 0);
+            driver.onWindow(windowClass, [&](QWidget *shown) {
+                auto *bill = static_cast<TFrmBillBase *>(shown);
+                activate(bill);
+                typeBillHead(*bill, QStringLiteral("S01"), first);
+                week::typeLines(*bill, { lotLine, averageLine });
+                payNothing(*bill);
+                QTest::mouseClick(bill->CheckBox_Sign, Qt::LeftButton);
+                QTest::mouseClick(bill->Pane80, Qt::LeftButton);
+                number = bill->Edit_ListNo->text().right(10).toInt();
+                EXPECT_FALSE(bill->isVisible()) << "the draft is stored";
+                if (bill->isVisible())
+                    bill->close();
+            });
+            week::openFromMenu(main, windowClass, parameterOf(w.kind));
+            ASSERT_NE(number, 0);
+
+            // Posted under the second room: the picker the save opens is
+            // first closed without a choice, then the newer parcel is taken.
+            bool stored = false;
+            driver.onWindow(windowClass, [&](QWidget *shown) {
+                auto *bill = static_cast<TFrmBillBase *>(shown);
+                activate(bill);
+                typeIntoField(bill->Edit_Storage, second);
+                pressKey(Qt::Key_Tab);
+                const int faults = driver.faults.size();
+                QTest::mouseClick(bill->Pane80, Qt::LeftButton);
+                for (int i = faults; i < driver.faults.size(); ++i)
+                    refusals << driver.faults.at(i);
+                if (bill->isVisible()) {
+                    pickParcel(driver, pickedInSecond);
+                    QTest::mouseClick(bill->Pane80, Qt::LeftButton);
+                }
+                stored = !bill->isVisible();
+                if (bill->isVisible())
+                    bill->close();
+            });
+            bool listed = false;
+            openDraftFromBrowser(driver, main, kind, number, true, listed);
+            ASSERT_TRUE(listed);
+            EXPECT_TRUE(stored);
+            EXPECT_EQ(refusals, QStringList { refusal }) << "the save without a parcel of the room names the line";
+            refusals.clear();
+
+            const auto before = books.held;
+            Holding &lots = books.at(lot, second);
+            std::pair<double, Currency> &parcel = lots.parcels.at(pickedInSecond);
+            parcel.first -= lotLine.quantity;
+            lots.quantity -= lotLine.quantity;
+            lots.value -= parcel.second.multipliedBy(lotLine.quantity);
+            Holding &averaged = books.at(average, second);
+            const Currency unit = Currency::fromDouble(averaged.value.toDouble() / averaged.quantity).rounded(4);
+            averaged.quantity -= averageLine.quantity;
+            averaged.value -= unit.multipliedBy(averageLine.quantity).rounded(2);
+            books.expectLedger();
+
+            // The red copy, its summary as proposed.
+            bool reversible = false;
+            driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *shown) {
+                auto *browser = static_cast<TFrmBillFind *>(shown);
+                QTableView *grid = browser->Grid();
+                waitUntil([&] { return rowOfBill(grid, kind, number) >= 0; }, 5000);
+                const int row = rowOfBill(grid, kind, number);
+                reversible = row >= 0;
+                if (reversible) {
+                    clickCell(grid, cellOf(grid, row, QStringLiteral("ListNo")));
+                    QTest::mouseClick(browser->PanelRed, Qt::LeftButton);
+                }
+                shown->close();
+            });
+            driver.onWindow(QStringLiteral("TFrmFootWrite"), [](QWidget *shown) {
+                QTest::mouseClick(static_cast<TFrmFootWrite *>(shown)->PanOk, Qt::LeftButton);
+            });
+            week::openFromMenu(main, QStringLiteral("TFrmBillFind"), QStringLiteral("FormMode=22"));
+            ASSERT_TRUE(reversible);
+            books.held = before;
+            books.expectLedger();
+        }
+        platform::PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
+        main->close();
+    });
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_FALSE(driver.gaveUp());
+    EXPECT_EQ(driver.faults.size(), 2) << driver.faults.join(u'\n').toStdString();
 }
