@@ -112,7 +112,7 @@ const QHash<QString, QString> NamesOfWindows {
 };
 
 // The help numbers of the windows this road does not reach (they need a wage
-// run or asset cards first), with the window each names.
+// run, asset cards or parcels in stock first), with the window each names.
 struct Topic
 {
     int number;
@@ -132,6 +132,7 @@ const Topic UnreachedTopics[] = {
     { 4080402, "设置固定资产汇总表" },
     { 4080403, "固定资产变动情况余额表" },
     { 4080404, "固定资产折旧计算表" },
+    { 51601, "批次明细" },
 };
 
 
