@@ -225,13 +225,13 @@ def main():
     # their own first) are described from the captions their code writes.
     for context, line in table('unreached.tsv').items():
         cls, name = line.split('\t', 1)
-        if context in pages:
+        if any(seen == cls for seen, _ in pages.get(context, {})):
             continue
         texts, _ = literals(cls, files)
         row = {'labels': sorted(t for t in texts if t.endswith('：') and CHINESE.search(t)),
                'buttons': sorted(t for t in texts if re.search(r'\(&\w\)$', t)),
                'checks': [], 'boxes': [], 'tabs': [], 'columns': [], 'captions': sorted(texts)}
-        pages[context] = {(cls, name): row}
+        pages.setdefault(context, {})[(cls, name)] = row
     os.makedirs(OUT, exist_ok=True)
     for old in os.listdir(OUT):
         if old.endswith('.html'):
