@@ -9,9 +9,11 @@
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMenu>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScreen>
@@ -33,9 +35,10 @@ QString plainCaption(QString text)
     return text.remove(QLatin1Char('&')).remove(QLatin1Char(' ')).remove(QChar(0x3000)).trimmed();
 }
 
-// Buttons that open a child window, pressed in the window that has them once
-// its own help was asked, so that the child is asked too. Each opens its
-// child without a question on an empty list.
+// Buttons (or items of the window's drop-down menus) that open a child
+// window, pressed in the window that has them once its own help was asked,
+// so that the child is asked too. Each opens its child without a question
+// on an empty list.
 struct ChildRoute
 {
     const char *windowClass;
@@ -45,6 +48,7 @@ struct ChildRoute
 const ChildRoute ChildRoutes[] = {
     { "TFrmSetRange", "增加用户", nullptr },
     { "TFrmSetRange", "授权", "张三" },
+    { "TFrmUpdateVoucher", "模糊显示凭证", nullptr },
     // Criteria dialogs: their OK opens the window they ask for.
     { "TFrmSearchItem", "确定", nullptr },
     { "TFrmRetailFind", "确定", nullptr },
@@ -59,6 +63,17 @@ QAbstractButton *buttonOf(QWidget *window, const QString &caption)
         if (button->window() == window && button->isVisibleTo(window) && button->isEnabled()
             && plainCaption(button->text()).startsWith(caption))
             return button;
+    }
+    return nullptr;
+}
+
+QAction *menuItemOf(QWidget *window, const QString &caption)
+{
+    for (QMenu *menu : window->findChildren<QMenu *>()) {
+        for (QAction *item : menu->actions()) {
+            if (item->isEnabled() && plainCaption(item->text()).startsWith(caption))
+                return item;
+        }
     }
     return nullptr;
 }
@@ -97,7 +112,7 @@ const QHash<QString, QString> NamesOfWindows {
 };
 
 // The help numbers of the windows this road does not reach (they need a wage
-// run or asset cards first), with the window each names.
+// run, asset cards or parcels in stock first), with the window each names.
 struct Topic
 {
     int number;
@@ -117,6 +132,8 @@ const Topic UnreachedTopics[] = {
     { 4080402, "设置固定资产汇总表" },
     { 4080403, "固定资产变动情况余额表" },
     { 4080404, "固定资产折旧计算表" },
+    { 51601, "批次明细" },
+    { 516, "库存货品明细帐" },
 };
 
 
@@ -193,6 +210,8 @@ protected:
                         clickRow(window, QString::fromUtf8(route.row));
                     if (QAbstractButton *button = buttonOf(window, QString::fromUtf8(route.button)))
                         QTest::mouseClick(button, Qt::LeftButton);
+                    else if (QAction *item = menuItemOf(window, QString::fromUtf8(route.button)))
+                        item->trigger();
                     else
                         silent << QStringLiteral("%1 has no button %2").arg(parent, QString::fromUtf8(route.button));
                 }
@@ -219,10 +238,15 @@ protected:
             auto *main = static_cast<TFrmMain *>(window);
             askForHelp(main);
             walkTheMenu(driver, main);
+            // Help left open when the program ends goes with it.
+            QTest::keyClick(main, Qt::Key_F1);
+            helpOpenAtTheEnd = HelpWindow() && HelpWindow()->isVisible();
             PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
             main->close();
         });
         EXPECT_EQ(runProgram(), 0);
+        EXPECT_TRUE(helpOpenAtTheEnd);
+        EXPECT_TRUE(!HelpWindow() || !HelpWindow()->isVisible());
         EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
         closed = driver.closedWindows;
     }
@@ -245,6 +269,7 @@ protected:
     QList<Answer> answers;
     QStringList silent;
     QStringList misplaced;
+    bool helpOpenAtTheEnd = false;
     QStringList closed;
 };
 
@@ -255,7 +280,8 @@ TEST_P(HelpRoad, EveryWindowAnswersFOneAndHelpWithItsOwnPage)
     walk();
     EXPECT_TRUE(silent.isEmpty()) << "no help window:\n" << silent.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QLatin1Char('\n')).toStdString();
-    for (const char *child : { "TFrmAddUser", "TFrmRange", "TFrmSysActive", "TFrmChangePass", "TFrmCalc" })
+    for (const char *child :
+        { "TFrmAddUser", "TFrmRange", "TFrmSysActive", "TFrmChangePass", "TFrmCalc", "TFrmSetVoucherType" })
         EXPECT_TRUE(closed.contains(QLatin1String(child))) << child;
     QStringList wrong;
     for (const Answer &answer : answers) {
@@ -267,6 +293,18 @@ TEST_P(HelpRoad, EveryWindowAnswersFOneAndHelpWithItsOwnPage)
         else if (!plainCaption(answer.pageTitle).contains(plainCaption(answer.title)))
             wrong << QStringLiteral("%1 (%2): page \"%3\"").arg(answer.window, answer.how, answer.pageTitle);
     }
+    // Two windows that were once given one number have a page each.
+    const auto pageOf = [&](const QString &window) {
+        for (const Answer &answer : answers)
+            if (answer.window == window)
+                return answer.page.toLocalFile();
+        return QString();
+    };
+    const QString operatorPage = pageOf(QStringLiteral("TFrmChangeInfo 更换操作员"));
+    const QString equipmentPage = pageOf(QStringLiteral("TFrmGspStoreManage 养护设备使用记录"));
+    EXPECT_FALSE(operatorPage.isEmpty());
+    EXPECT_FALSE(equipmentPage.isEmpty());
+    EXPECT_NE(operatorPage, equipmentPage);
     EXPECT_GT(answers.size(), 150);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
 }
