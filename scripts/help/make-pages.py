@@ -201,6 +201,29 @@ def window_part(context, cls, row, name, purpose, steps, texts, msgs, told):
     return ''.join(parts)
 
 
+# The index follows the menus: a topic belongs to the group of the longest
+# number its own number starts with.
+GROUPS = [('30', '基础资料'), ('304', '期初建帐'), ('401', '进货'), ('402', '销售'), ('403', '库存'),
+          ('404', '零售'), ('406', '代销与借入借出'), ('407', '工资'), ('408', '固定资产'),
+          ('409', '收付款、收入费用与凭证'), ('5', '查询与分析'), ('6', 'GSP 质量管理'), ('7', '系统管理'),
+          ('8', '辅助工具'), ('99', '主窗口')]
+
+
+def group_of(context):
+    found = max((p for p, _ in GROUPS if context.startswith(p)), key=len, default='')
+    return next((name for p, name in GROUPS if p == found), '其他')
+
+
+def index_body(index):
+    order = [name for _, name in GROUPS] + ['其他']
+    parts = []
+    for name in order:
+        items = [item for group, item in index if group == name]
+        if items:
+            parts.append('<h2>%s</h2>\n<ul>\n%s</ul>\n' % (name, ''.join(items)))
+    return ''.join(parts)
+
+
 def main():
     files = sources()
     purposes, tasks, names = table('purposes.tsv'), table('tasks.tsv'), table('names.tsv')
@@ -225,13 +248,13 @@ def main():
     # their own first) are described from the captions their code writes.
     for context, line in table('unreached.tsv').items():
         cls, name = line.split('\t', 1)
-        if context in pages:
+        if any(seen == cls for seen, _ in pages.get(context, {})):
             continue
         texts, _ = literals(cls, files)
         row = {'labels': sorted(t for t in texts if t.endswith('：') and CHINESE.search(t)),
                'buttons': sorted(t for t in texts if re.search(r'\(&\w\)$', t)),
                'checks': [], 'boxes': [], 'tabs': [], 'columns': [], 'captions': sorted(texts)}
-        pages[context] = {(cls, name): row}
+        pages.setdefault(context, {})[(cls, name)] = row
     os.makedirs(OUT, exist_ok=True)
     for old in os.listdir(OUT):
         if old.endswith('.html'):
@@ -266,11 +289,11 @@ def main():
         with open(os.path.join(OUT, context + '.html'), 'w', encoding='utf-8') as f:
             f.write('<!DOCTYPE html>\n<html lang="zh-CN"><head><meta charset="utf-8"><title>%s</title></head>\n'
                     '<body>\n%s<p><a href="index.html">帮助目录</a></p>\n</body></html>\n' % (titles, '<hr>\n'.join(body)))
-        index.append('<li id="%s"><a href="%s.html">%s</a></li>\n' % (context, context, titles))
+        index.append((group_of(context), '<li id="%s"><a href="%s.html">%s</a></li>\n' % (context, context, titles)))
     with open(os.path.join(OUT, 'index.html'), 'w', encoding='utf-8') as f:
         f.write('<!DOCTYPE html>\n<html lang="zh-CN"><head><meta charset="utf-8"><title>帮助目录</title></head>\n'
                 '<body>\n<h1>帮助目录</h1>\n<p>在任何窗口中按 F1 键或“帮助”按钮，打开该窗口的帮助页。</p>\n'
-                '<ul>\n%s</ul>\n</body></html>\n' % ''.join(index))
+                '%s</body></html>\n' % index_body(index))
     print(len(pages), 'pages')
 
 
