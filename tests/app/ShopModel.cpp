@@ -261,7 +261,11 @@ Posting &ShopModel::purchase(
         net += line.net();
     }
     book(p, QStringLiteral("1243"), net);
-    book(p, QStringLiteral("2121"), paid - net);
+    // Paid beyond the bill is paid in advance, not a payable below zero.
+    if (paid > net)
+        book(p, QStringLiteral("1151"), paid - net);
+    else
+        book(p, QStringLiteral("2121"), paid - net);
     book(p, QStringLiteral("1001"), -paid);
     p.owed = paid - net;
     return post(std::move(p));
@@ -315,7 +319,11 @@ Posting &ShopModel::sale(
         cost += c;
     }
     const Currency net = gross - agio;
-    book(p, QStringLiteral("1131"), net - paid);
+    // Received beyond the bill is received in advance.
+    if (paid > net)
+        book(p, QStringLiteral("2131"), net - paid);
+    else
+        book(p, QStringLiteral("1131"), net - paid);
     book(p, QStringLiteral("1001"), paid);
     book(p, QStringLiteral("5501"), agio);
     book(p, QStringLiteral("5101"), -gross);

@@ -411,6 +411,7 @@ protected:
         QStringList problems;
         int failedStep = -1;
         std::vector<Step> steps;
+        std::map<QString, int> tally;
     };
 
     // Plays a day: the steps given, then, while fewer than count, steps the
@@ -447,6 +448,8 @@ public:
     QStringList perform(const Step &step);
     // The day's last checks.
     QStringList closeDay();
+    // How often each operation was done, refused or found nothing to work on.
+    std::map<QString, int> tally;
 
 private:
     QStringList goodsBill(const Step &step);
@@ -473,7 +476,15 @@ private:
     platform::db::Connection &m_db;
     TFrmMain *m_main;
     shop::ShopModel &m_shop;
+    // Nothing this step can work on: no draft, no bill, no stock.
+    QStringList skipped()
+    {
+        m_result = QStringLiteral("skipped");
+        return {};
+    }
+
     std::vector<Draft> m_drafts;
+    QString m_result;
     qsizetype m_faultsSeen = 0;
     int m_pickersShown = 0;
     int m_shownNumber = 0;
@@ -502,6 +513,7 @@ QStringList Clerk::expectMessages(const QStringList &shown, const QStringList &e
 QStringList Clerk::perform(const Step &step)
 {
     newMessages();
+    m_result = QStringLiteral("done");
     QStringList problems;
     switch (step.op) {
     case Op::PostDraft:
@@ -524,6 +536,7 @@ QStringList Clerk::perform(const Step &step)
         problems = goodsBill(step);
         break;
     }
+    ++tally[QLatin1String(opName(step.op)) + u' ' + m_result];
     return problems + checkLedger();
 }
 
@@ -729,13 +742,13 @@ size_t refusedLineOf(shop::ShopModel &shop, const Step &step, QString *message)
 QStringList Clerk::goodsBill(const Step &step)
 {
     if (step.lines.empty())
-        return {};
+        return skipped();
     if (step.op == Op::PurchaseReturn) {
         // A shortened day may hold another purchase of the number, or none:
         // the return follows the purchase it names.
         const shop::Posting *source = m_shop.postingOf(QStringLiteral("JHD"), step.pick);
         if (!source || source->reversed)
-            return {};
+            return skipped();
         Step fitted = step;
         fitted.partner = source->partner;
         fitted.room = source->rooms.front();
@@ -771,6 +784,7 @@ QStringList Clerk::goodsBill(const Step &step)
                         .arg(pickersExpected);
     const QStringList shown = newMessages();
     if (refused < step.lines.size()) {
+        m_result = QStringLiteral("refused");
         problems << expectMessages(shown, { refusal }, "a line beyond the stock");
         if (tablesSnapshot(m_db) != before)
             problems << QStringLiteral("the refused bill changed the tables");
@@ -800,7 +814,7 @@ QStringList Clerk::postDraft(const Step &step)
             ready.push_back(i);
     }
     if (ready.empty())
-        return {};
+        return skipped();
     const size_t chosen = ready[size_t(step.pick) % ready.size()];
     const Draft draft = m_drafts[chosen];
     const QString kind = QLatin1String(kindOf(draft.step.op));
@@ -849,7 +863,7 @@ QStringList Clerk::reverse(const Step &step)
             candidates.push_back(i);
     }
     if (candidates.empty())
-        return {};
+        return skipped();
     const size_t chosen = candidates[size_t(step.pick) % candidates.size()];
     const QString kind = m_shop.postings[chosen].kind;
     const int number = m_shop.postings[chosen].number;
@@ -877,6 +891,7 @@ QStringList Clerk::reverse(const Step &step)
     if (!listed)
         return problems << QStringLiteral("%1 %2 is not listed for reversal").arg(kind).arg(number);
     if (refusal) {
+        m_result = QStringLiteral("refused");
         problems << expectMessages(newMessages(), { *refusal }, "the reversal");
         if (tablesSnapshot(m_db) != before)
             problems << QStringLiteral("the refused reversal changed the tables");
@@ -957,6 +972,22 @@ QStringList Clerk::vouchers()
                             .arg(row.value(0).toInt())
                             .arg(Currency::fromVariant(row.value(1)).toString(),
                                 Currency::fromVariant(row.value(2)).toString());
+    // Bill by bill first: a wrong booking names its bill.
+    std::map<QString, Currency> booked, expected;
+    for (const auto &row : m_db.select(QStringLiteral("SELECT ListType, ListNo, SubjectCode, "
+                                                      "SUM(COALESCE(DebitMoney, 0) - COALESCE(CreditMoney, 0)) "
+                                                      "FROM Voucher GROUP BY ListType, ListNo, SubjectCode")))
+        booked[row.value(0).toString().trimmed() + u' ' + row.value(1).toString() + u' ' + row.value(2).toString().trimmed()]
+            += Currency::fromVariant(row.value(3));
+    for (const shop::Posting &p : m_shop.postings)
+        for (const auto &[code, amount] : p.subjects)
+            expected[p.kind + u' ' + QString::number(p.number) + u' ' + code] += amount;
+    std::map<QString, Currency> both = booked;
+    both.insert(expected.begin(), expected.end());
+    for (const auto &[key, unused] : both)
+        if (booked[key] != expected[key])
+            problems << QStringLiteral("bill %1 booked %2 where %3 is right")
+                            .arg(key, booked[key].toString(), expected[key].toString());
     for (const auto &[code, expected] : m_shop.subjects) {
         const Currency booked = Currency::fromVariant(
             m_db.scalar(QStringLiteral("SELECT COALESCE(SUM(COALESCE(DebitMoney, 0) - COALESCE(CreditMoney, 0)), 0) "
@@ -1095,6 +1126,7 @@ RandomClerk::Outcome RandomClerk::playDay(std::vector<Step> given, std::optional
                 break;
             }
         }
+        outcome.tally = clerk.tally;
         if (outcome.problems.isEmpty()) {
             outcome.problems = clerk.closeDay();
             if (!outcome.problems.isEmpty())
@@ -1180,7 +1212,10 @@ TEST_P(RandomClerk, SeededDaysKeepTheBooks)
         const Outcome outcome = playDay({}, seeds[i], count);
         const auto seconds
             = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
-        std::cout << "seed " << seeds[i] << ": " << outcome.steps.size() << " steps in " << seconds << " s\n";
+        std::cout << "seed " << seeds[i] << ": " << outcome.steps.size() << " steps in " << seconds << " s:";
+        for (const auto &[what, times] : outcome.tally)
+            std::cout << ' ' << what.toStdString() << ' ' << times << ',';
+        std::cout << '\n';
         if (outcome.problems.isEmpty())
             continue;
         ADD_FAILURE() << "seed " << seeds[i] << ", step " << outcome.failedStep << ":\n"
