@@ -22,6 +22,7 @@
 #include "platform/dataset/DataSetModel.h"
 #include "platform/prompt/PromptSeam.h"
 #include "queries/UntBillFind.h"
+#include "queries/UntQueryBase.h"
 
 #include "tests/fixtures/TestDatabase.h"
 
@@ -462,6 +463,9 @@ private:
     void typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refusedLine);
     // The purchase's lines copied by its number, cut down to the step's.
     void typeReturnedLines(TFrmBillBase &window, const Step &step, size_t refusedLine);
+    // The line the shop cannot serve was typed: 保 存 unless it was refused
+    // already, then the window is closed.
+    void leaveRefusedBill(TFrmBillBase &window, const Step &step);
     // The amount paid, then 保 存.
     void saveGoodsBill(TFrmBillBase &window, const Step &step, bool editorLeftOpen);
     // Messages shown since the last call.
@@ -556,7 +560,7 @@ void Clerk::typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refused
     if (step.op == Op::PurchaseReturn) {
         typeReturnedLines(window, step, refusedLine);
         if (refusedLine < step.lines.size()) {
-            window.close(); // 数据未存盘，是否退出！
+            leaveRefusedBill(window, step);
             return;
         }
         saveGoodsBill(window, step, false);
@@ -616,10 +620,20 @@ void Clerk::typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refused
         }
     }
     if (refusedLine < step.lines.size()) {
-        window.close(); // 数据未存盘，是否退出！
+        leaveRefusedBill(window, step);
         return;
     }
     saveGoodsBill(window, step, editorLeftOpen);
+}
+
+void Clerk::leaveRefusedBill(TFrmBillBase &window, const Step &step)
+{
+    // A line that was not refused while it was typed must be refused when
+    // the bill is saved.
+    if (m_driver.faults.size() == m_faultsSeen)
+        saveGoodsBill(window, step, false);
+    if (window.isVisible())
+        window.close(); // 数据未存盘，是否退出！
 }
 
 void Clerk::typeReturnedLines(TFrmBillBase &window, const Step &step, size_t refusedLine)
@@ -949,13 +963,38 @@ QStringList Clerk::moneyBill(const Step &step)
 
 QStringList Clerk::rebuild()
 {
-    m_driver.onWindow(QStringLiteral("TFrmStoragestatus"), [](QWidget *window) {
+    // The stock status's own list is read first, then Ctrl+0 rebuilds the
+    // stock tables from the posted lines.
+    std::map<QString, std::pair<double, double>> listed;
+    m_driver.onWindow(QStringLiteral("TFrmStoragestatus"), [&](QWidget *window) {
+        const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
+        road::waitUntil([&] { return model->rowCount() > 0; }, 3000);
+        const int ware = week::columnTitled(model, QStringLiteral("货品编码"));
+        const int quantity = week::columnTitled(model, QStringLiteral("库存数量"));
+        const int amount = week::columnTitled(model, QStringLiteral("库存金额"));
+        for (int row = 0; row < model->rowCount(); ++row)
+            listed[model->data(model->index(row, ware)).toString().trimmed()]
+                = { week::cellNumber(model, row, quantity), week::cellNumber(model, row, amount) };
         road::activate(window);
         road::pressKey(Qt::Key_0, Qt::ControlModifier);
         window->close();
     });
     week::openFromMenu(m_main, QStringLiteral("TFrmStoragestatus"));
-    return expectMessages(newMessages(), {}, "the rebuild");
+    QStringList problems = expectMessages(newMessages(), {}, "the rebuild");
+    std::map<QString, std::pair<double, Currency>> held;
+    for (const auto &[key, h] : m_shop.stock) {
+        auto &[quantity, value] = held[key.section(u'/', 0, 0)];
+        quantity += h.quantity;
+        value += h.value;
+    }
+    for (const auto &[ware, h] : held) {
+        const auto found = listed.count(ware) ? listed[ware] : std::pair<double, double> {};
+        if (found.first != h.first || Currency::fromDouble(found.second).rounded(2) != h.second.rounded(2))
+            problems << QStringLiteral("the stock status lists %1 with %2 worth %3 where %4 worth %5 is right")
+                            .arg(ware, QString::number(found.first), QString::number(found.second, 'f', 2),
+                                QString::number(h.first), h.second.toString(2));
+    }
+    return problems;
 }
 
 QStringList Clerk::vouchers()
@@ -1201,10 +1240,10 @@ int envNumber(const char *name, int fallback)
 // The seeds CI plays, each a day of the same length.
 TEST_P(RandomClerk, SeededDaysKeepTheBooks)
 {
-    std::vector<std::uint64_t> seeds { 1, 2 };
+    std::vector<std::uint64_t> seeds { 1, 2, 3, 4, 5 };
     if (qEnvironmentVariableIsSet("RUVA_CLERK_SEED"))
         seeds = { std::uint64_t(qEnvironmentVariable("RUVA_CLERK_SEED").toULongLong()) };
-    const int count = envNumber("RUVA_CLERK_STEPS", 25);
+    const int count = envNumber("RUVA_CLERK_STEPS", 200);
     for (size_t i = 0; i < seeds.size(); ++i) {
         if (i > 0)
             freshShop();
@@ -1249,6 +1288,19 @@ TEST_P(RandomClerk, ALineDeletedAboveATypedOneLeavesTheOthersWhole)
         { Op::Purchase, "S01", "01", "", { { "F01", 4, M("6.00"), 0, 0 }, { "L01", 3, M("5.00"), 0, 0 } }, false,
             false, Leave::Enter, false, 0, {} },
         { Op::PurchaseReturn, "S01", "01", "", { { "L01", 1, M("5.00"), 0, 0 } }, false, false, Leave::Tab, false, 1,
+            {} },
+    });
+}
+
+// A return copied from a purchase all of whose goods went back already:
+// the copied quantity, typed again as it stands, is more than may go back.
+TEST_P(RandomClerk, AReturnCopiedFromItsPurchaseGivesBackNoMoreThanIsLeft)
+{
+    replay({
+        { Op::Purchase, "S01", "01", "", { { "M01", 2, M("6.00"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::PurchaseReturn, "S01", "01", "", { { "M01", 2, M("6.00"), 0, 0 } }, false, false, Leave::Tab, false, 1,
+            {} },
+        { Op::PurchaseReturn, "S01", "01", "", { { "M01", 2, M("6.00"), 0, 0 } }, false, false, Leave::Tab, false, 1,
             {} },
     });
 }
