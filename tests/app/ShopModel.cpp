@@ -42,6 +42,13 @@ size_t Holding::lotInRow(size_t row) const
     return lots.size();
 }
 
+size_t Holding::rowOfLot(size_t lot) const
+{
+    if (lot >= lots.size() || lots[lot].gone)
+        return shownLots();
+    return size_t(std::count_if(lots.begin(), lots.begin() + std::ptrdiff_t(lot), [](const Parcel &p) { return !p.gone; }));
+}
+
 size_t Holding::shownLots() const
 {
     return size_t(std::count_if(lots.begin(), lots.end(), [](const Parcel &p) { return !p.gone; }));

@@ -39,6 +39,8 @@ struct Holding
     // The place of the parcel shown in the given row of the parcel picker
     // (the parcels not gone, in order); lots.size() when there is none.
     size_t lotInRow(size_t row) const;
+    // The picker's row of a parcel; shownLots() when it is gone.
+    size_t rowOfLot(size_t lot) const;
     size_t shownLots() const;
 };
 

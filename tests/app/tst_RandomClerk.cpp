@@ -54,6 +54,7 @@ enum class Op {
     Purchase,
     PurchaseReturn,
     Sale,
+    OrderedSale,
     SalesReturn,
     Transfer,
     Loss,
@@ -71,6 +72,7 @@ const char *opName(Op op)
     case Op::Purchase: return "Purchase";
     case Op::PurchaseReturn: return "PurchaseReturn";
     case Op::Sale: return "Sale";
+    case Op::OrderedSale: return "OrderedSale";
     case Op::SalesReturn: return "SalesReturn";
     case Op::Transfer: return "Transfer";
     case Op::Loss: return "Loss";
@@ -90,6 +92,7 @@ const char *kindOf(Op op)
     case Op::Purchase: return "JHD";
     case Op::PurchaseReturn: return "JHTHD";
     case Op::Sale: return "XSD";
+    case Op::OrderedSale: return "XSD";
     case Op::SalesReturn: return "XSTHD";
     case Op::Transfer: return "TJDBD";
     case Op::Loss: return "BSD";
@@ -101,7 +104,7 @@ const char *kindOf(Op op)
 
 bool leavesRoom(Op op)
 {
-    return op == Op::PurchaseReturn || op == Op::Sale || op == Op::Transfer || op == Op::Loss;
+    return op == Op::PurchaseReturn || op == Op::Sale || op == Op::OrderedSale || op == Op::Transfer || op == Op::Loss;
 }
 
 bool isGoodsBill(Op op)
@@ -212,6 +215,7 @@ const std::vector<std::pair<Op, int>> Weights {
     { Op::Purchase, 8 },
     { Op::PurchaseReturn, 2 },
     { Op::Sale, 8 },
+    { Op::OrderedSale, 2 },
     { Op::SalesReturn, 2 },
     { Op::Transfer, 3 },
     { Op::Loss, 2 },
@@ -285,6 +289,9 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
                 moneyBetween(dice, 1000, 20000) });
         return s;
     }
+    // A purchase draft is now and then moved to another room as it is posted.
+    if (op == Op::PostDraft && dice.chance(40))
+        s.room = dice.of(Rooms);
     if (!isGoodsBill(op))
         return s;
     if (op == Op::PurchaseReturn)
@@ -294,13 +301,15 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
         s.toRoom = s.room == Rooms[0] ? Rooms[1] : Rooms[0];
     if (op == Op::Purchase || op == Op::PurchaseReturn)
         s.partner = dice.of(Suppliers);
-    else if (op == Op::Sale || op == Op::SalesReturn)
+    else if (op == Op::Sale || op == Op::OrderedSale || op == Op::SalesReturn)
         s.partner = dice.of(Customers);
     // 保 存 with the editor open leaves the grid, which puts the whole total
     // into the amount paid: such a bill is paid with it.
-    s.paid = (op != Op::Transfer && op != Op::Loss) && (s.editorOpen || dice.chance(40));
+    s.paid = (op != Op::Transfer && op != Op::Loss && op != Op::OrderedSale) && (s.editorOpen || dice.chance(40));
     s.draft = (op == Op::Purchase || op == Op::Sale) && dice.chance(15);
     std::vector<QString> wares(std::begin(Wares), std::end(Wares));
+    if (op == Op::OrderedSale) // lines copied from the order bring up no parcel picker
+        wares = { QStringLiteral("M01"), QStringLiteral("F01"), QStringLiteral("L01") };
     if (op == Op::SalesReturn)
         wares = { QStringLiteral("M01") }; // a return without its sale comes back at the room's unit cost
     const int count = 1 + dice.below(std::min<int>(3, int(wares.size())));
@@ -325,10 +334,10 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
         }
         if (op == Op::Purchase)
             line.price = moneyBetween(dice, 200, 1500);
-        else if (op == Op::Sale || op == Op::SalesReturn || op == Op::PurchaseReturn)
+        else if (op == Op::Sale || op == Op::OrderedSale || op == Op::SalesReturn || op == Op::PurchaseReturn)
             line.price = moneyBetween(dice, 500, 3000);
         // A discount on a bought lot would leave its unit cost in fractions.
-        if ((op == Op::Sale || op == Op::SalesReturn || (op == Op::Purchase && ware == QLatin1String("M01")))
+        if ((op == Op::Sale || op == Op::OrderedSale || op == Op::SalesReturn || (op == Op::Purchase && ware == QLatin1String("M01")))
             && dice.chance(30))
             line.agioRate = dice.chance(50) ? 0.1 : 0.05;
         s.lines.push_back(line);
@@ -427,10 +436,13 @@ protected:
     std::vector<Step> shrink(std::vector<Step> steps, const QString &kind);
 };
 
+// A bill stored as a draft. A parcel picked on it is kept by its place
+// among the room's parcels: the picker's rows move as bills are reversed.
 struct Draft
 {
     Step step;
     int number;
+    std::vector<size_t> parcels;
 };
 
 // The clerk at work inside the running program.
@@ -455,6 +467,7 @@ public:
 private:
     QStringList goodsBill(const Step &step);
     QStringList postDraft(const Step &step);
+    QStringList orderedSale(const Step &step);
     QStringList reverse(const Step &step);
     QStringList moneyBill(const Step &step);
     QStringList rebuild();
@@ -529,6 +542,9 @@ QStringList Clerk::perform(const Step &step)
     case Op::Receipt:
     case Op::Payment:
         problems = moneyBill(step);
+        break;
+    case Op::OrderedSale:
+        problems = orderedSale(step);
         break;
     case Op::Rebuild:
         problems = rebuild();
@@ -699,6 +715,7 @@ void Clerk::book(const Step &step, int number)
         m_shop.purchaseReturn(number, *m_shop.postingOf(QStringLiteral("JHD"), step.pick), step.lines, paid);
         break;
     case Op::Sale:
+    case Op::OrderedSale:
         m_shop.sale(number, step.partner, step.room, step.lines, paid);
         break;
     case Op::SalesReturn:
@@ -811,7 +828,10 @@ QStringList Clerk::goodsBill(const Step &step)
     if (!m_shop.takeNumber(kind, number))
         problems << QStringLiteral("%1 number %2 used twice").arg(kind).arg(number);
     if (step.draft) {
-        m_drafts.push_back({ step, number });
+        Draft draft { step, number };
+        for (const Line &line : step.lines)
+            draft.parcels.push_back(m_shop.holding(line.ware, step.room).lotInRow(line.lot));
+        m_drafts.push_back(draft);
         return problems;
     }
     book(step, number);
@@ -820,11 +840,21 @@ QStringList Clerk::goodsBill(const Step &step)
 
 QStringList Clerk::postDraft(const Step &step)
 {
-    // Only a draft the shop can serve now is posted.
+    // Only a draft the shop can serve now is posted, its parcels where the
+    // picker shows them now.
     std::vector<size_t> ready;
     for (size_t i = 0; i < m_drafts.size(); ++i) {
+        Draft &d = m_drafts[i];
+        bool shown = true;
+        for (size_t l = 0; l < d.step.lines.size(); ++l) {
+            if (m_shop.methodOf(d.step.lines[l].ware) != WareCostMethod::Parcel)
+                continue;
+            const shop::Holding &h = m_shop.holding(d.step.lines[l].ware, d.step.room);
+            d.step.lines[l].lot = h.rowOfLot(d.parcels[l]);
+            shown = shown && d.step.lines[l].lot < h.shownLots();
+        }
         QString refusal;
-        if (refusedLineOf(m_shop, m_drafts[i].step, &refusal) == m_drafts[i].step.lines.size())
+        if (shown && refusedLineOf(m_shop, d.step, &refusal) == d.step.lines.size())
             ready.push_back(i);
     }
     if (ready.empty())
@@ -832,6 +862,10 @@ QStringList Clerk::postDraft(const Step &step)
     const size_t chosen = ready[size_t(step.pick) % ready.size()];
     const Draft draft = m_drafts[chosen];
     const QString kind = QLatin1String(kindOf(draft.step.op));
+    Step posted = draft.step;
+    const bool moved = draft.step.op == Op::Purchase && !step.room.isEmpty() && step.room != draft.step.room;
+    if (moved)
+        posted.room = step.room;
     bool listed = false;
     m_driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
         auto *browser = static_cast<TFrmBillFind *>(window);
@@ -845,9 +879,11 @@ QStringList Clerk::postDraft(const Step &step)
         }
         window->close();
     });
-    m_driver.onWindow(week::billWindowOf(kindOf(draft.step.op)), [](QWidget *window) {
+    m_driver.onWindow(week::billWindowOf(kindOf(draft.step.op)), [&](QWidget *window) {
         auto *bill = static_cast<TFrmBillBase *>(window);
         road::activate(bill);
+        if (moved)
+            week::typeHeadCode(bill->StoragePair, posted.room);
         QTest::mouseClick(bill->Pane80, Qt::LeftButton); // 保 存
         if (bill->isVisible())
             bill->close();
@@ -857,7 +893,44 @@ QStringList Clerk::postDraft(const Step &step)
     if (!listed)
         return problems << QStringLiteral("draft %1 %2 is not listed for posting").arg(kind).arg(draft.number);
     m_drafts.erase(m_drafts.begin() + std::ptrdiff_t(chosen));
-    book(draft.step, draft.number);
+    book(posted, draft.number);
+    return problems + checkLineCosts(m_shop.postings.back());
+}
+
+// A sales order typed, then the sale made from it: its lines copied by the
+// order's number, each given the step's quantity.
+QStringList Clerk::orderedSale(const Step &step)
+{
+    QString refusal;
+    if (step.lines.empty() || refusedLineOf(m_shop, step, &refusal) < step.lines.size())
+        return skipped();
+    week::Bill order { "XSDD", step.partner, QString(), {} };
+    for (const Line &line : step.lines)
+        order.lines.push_back({ line.ware, line.quantity, line.price, line.agioRate });
+    week::Bill sale = order;
+    sale.kind = "XSD";
+    sale.room = step.room;
+    QStringList shown;
+    m_driver.onWindow(QStringLiteral("TFrmIndent"),
+        [&](QWidget *w) { week::typeBill(*static_cast<TFrmBillBase *>(w), order, shown); });
+    week::openFromMenu(m_main, QStringLiteral("TFrmIndent"), QStringLiteral("BillListType=XSDD"));
+    QStringList problems = expectMessages(newMessages(), {}, "the sales order");
+    const int orderNo = shown.value(0).right(10).toInt();
+    if (!m_db.exists(QStringLiteral("SELECT 1 FROM Indent WHERE ListType = 'XSDD' AND ListNo = ?"), { orderNo }))
+        return problems << QStringLiteral("XSDD %1 was not stored").arg(orderNo);
+    if (!m_shop.takeNumber(QStringLiteral("XSDD"), orderNo))
+        problems << QStringLiteral("XSDD number %1 used twice").arg(orderNo);
+    sale.sourceNo = orderNo;
+    m_driver.onWindow(QStringLiteral("TFrmSellFade"),
+        [&](QWidget *w) { week::typeBill(*static_cast<TFrmBillBase *>(w), sale, shown); });
+    week::openFromMenu(m_main, QStringLiteral("TFrmSellFade"), QStringLiteral("BillListType=XSD"));
+    problems << expectMessages(newMessages(), {}, "the sale from the order");
+    const int number = savedNumber(QStringLiteral("XSD"), shown.value(1).right(10).toInt());
+    if (number == 0)
+        return problems << QStringLiteral("the sale from XSDD %1 was not stored").arg(orderNo);
+    if (!m_shop.takeNumber(QStringLiteral("XSD"), number))
+        problems << QStringLiteral("XSD number %1 used twice").arg(number);
+    book(step, number);
     return problems + checkLineCosts(m_shop.postings.back());
 }
 
