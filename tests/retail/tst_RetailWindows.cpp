@@ -274,8 +274,6 @@ TEST_P(RetailWindows, AReturnIsRefundedRoundedAndKeepsItsRefund)
 
 TEST_P(RetailWindows, TheListShowsTheCollectedBills)
 {
-    db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
-                             "VALUES ('W1', '0_Shop', 10, 6, 60), ('W2', '0_Shop', 10, 3, 30)"));
     storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
     storeOrder(db(), OrderStyle::Sale, { { "W2", 5, 3 } }, "li");
     FormKind = QStringLiteral("RetailCollect");
