@@ -18,6 +18,7 @@
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
 #include "core/UntMsgBox.h"
+#include "core/WareCostMethod.h"
 #include "platform/app/AppError.h"
 #include "platform/app/Application.h"
 #include "platform/dataset/DataSetModel.h"
@@ -338,6 +339,9 @@ void TFrmRetail::ShowSequence()
         RetailOrderLinkNo = RetailOrderName = retail::NextOrderNumber(Db(), RetailOrderPrefix);
     }
     RetailItemCounter = 0;
+    // Read afresh for every order, once per ware: another counter may have
+    // sold meanwhile, and the commit checks again in any case.
+    m_available.clear();
     if (RetailViewMode == 0) {
         InitNewOrder();
         retail::InsertOrderHead(Db(), m_work, currentHead());
@@ -447,8 +451,6 @@ void TFrmRetail::AppendItemRow()
 void TFrmRetail::OpenOrderItems()
 {
     DataSet &lines = Lines();
-    // Read afresh with the lines: another counter may have sold meanwhile.
-    m_available.clear();
     lines.disableControls();
     lines.setSql(QStringLiteral("SELECT PreFix, OrderLinkNo, OrderItemNo, Cargoid, Unitname, Price, Quantity, Amount, "
                                 "Discount, Disprice FROM %1 WHERE PreFix = ? AND OrderLinkNo = ? ORDER BY OrderItemNo")
@@ -507,21 +509,21 @@ void TFrmRetail::HoldLineToStock(int itemNo)
     if (!limitsStock())
         return;
     postLines();
-    const QString ware = Db().scalar(QStringLiteral("SELECT Cargoid FROM %1 WHERE OrderItemNo = ?").arg(m_work.items),
-                                 { itemNo })
-                             .toString()
-                             .trimmed();
-    if (ware.isEmpty())
-        return;
     // Every line of the ware in this order draws on the same stock.
-    const double ordered = Db().scalar(QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) FROM %1 WHERE Cargoid = ?")
-                                           .arg(m_work.items),
-                                   { ware })
-                               .toDouble();
-    const auto refusal = retail::CounterStockRefusal(
-        Db(), CounterRoomCode(CurrentUnitSign), { { ware, ordered } }, SysOption[6], NumberLen);
+    const auto rows = Db().select(QStringLiteral("SELECT i.Cargoid, w.PriceMethod, (SELECT SUM(o.Quantity) FROM %1 o "
+                                                 "WHERE o.Cargoid = i.Cargoid) FROM %1 i JOIN WareFile w "
+                                                 "ON w.WareCode = i.Cargoid WHERE i.OrderItemNo = ?")
+                                      .arg(m_work.items),
+        { itemNo });
+    if (rows.empty()
+        || StockLimitMessage(WareCostMethodOf(rows.front().value(1).toString()), SysOption[6]).isEmpty())
+        return;
+    const QString ware = rows.front().value(0).toString();
+    const auto refusal = retail::CounterStockRefusal(Db(), CounterRoomCode(CurrentUnitSign),
+        { { ware, rows.front().value(2).toDouble() } }, SysOption[6], NumberLen);
     if (!refusal)
         return;
+    m_available.remove(ware);
     message(*refusal);
     Db().exec(QStringLiteral("UPDATE %1 SET Quantity = 0, Amount = 0 WHERE OrderItemNo = ?").arg(m_work.items),
         { itemNo });
