@@ -259,6 +259,11 @@ void convertEveryBill(QWidget *wizardWindow, QStringList &converted)
 void TradingWeek::SetUp()
 {
     RoadTestBase::SetUp();
+    enterTheShop();
+}
+
+void TradingWeek::enterTheShop()
+{
     // Every bill of the week in the discount format.
     QFile ini(program->folder() + QStringLiteral("Marlex.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));

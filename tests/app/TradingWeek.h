@@ -131,6 +131,9 @@ protected:
     // balances, two rooms, a clerk and two wares (M01 moving average, F01
     // first in first out).
     void SetUp() override;
+    // What the shop entered in its master files and opening balances, and the
+    // discount format of every bill.
+    void enterTheShop();
 
     // The books as the test keeps them.
     std::map<QString, Holding> stock; // ware + '/' + room
