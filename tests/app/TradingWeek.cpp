@@ -207,19 +207,6 @@ void openFromMenu(TFrmMain *main, const QString &windowClass, const QString &par
     action->trigger();
 }
 
-int rowOfBill(const QTableView *grid, const QString &kind, int number)
-{
-    const auto *model = static_cast<const platform::DataSetModel *>(grid->model());
-    const int kindColumn = model->columnOf(QStringLiteral("ListType"));
-    const int numberColumn = model->columnOf(QStringLiteral("ListNo"));
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->data(model->index(row, kindColumn)).toString().trimmed() == kind
-            && model->data(model->index(row, numberColumn)).toInt() == number)
-            return row;
-    }
-    return -1;
-}
-
 std::map<QString, Currency> partnerBalances(QWidget *accountsWindow)
 {
     const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(accountsWindow)->DBGrid->model();

@@ -113,9 +113,6 @@ int columnTitled(const QAbstractItemModel *model, const QString &title);
 // The sum of a column of a query window's grid, as the user reads it.
 double columnTotal(TFrmQueryBase *window, const char *field);
 
-// The row of a bill browser's grid that lists the bill; -1 when none does.
-int rowOfBill(const QTableView *grid, const QString &kind, int number);
-
 // The partner accounts window's rows, by partner name: what each owes (+)
 // or is owed (-), as the user reads it.
 std::map<QString, Currency> partnerBalances(QWidget *accountsWindow);

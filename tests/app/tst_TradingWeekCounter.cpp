@@ -327,8 +327,8 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
     driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
         auto *browser = static_cast<TFrmBillFind *>(window);
         QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, QStringLiteral("XSD"), 1) >= 0; }, 5000);
-        const int row = rowOfBill(grid, QStringLiteral("XSD"), 1);
+        road::waitUntil([&] { return road::rowOfBill(grid, QStringLiteral("XSD"), 1) >= 0; }, 5000);
+        const int row = road::rowOfBill(grid, QStringLiteral("XSD"), 1);
         reversedListed = row >= 0;
         if (reversedListed) {
             road::clickCell(grid, road::cellOf(grid, row, QStringLiteral("ListNo")));

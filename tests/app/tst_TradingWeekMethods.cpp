@@ -29,6 +29,24 @@
 using road::RoadDriver;
 using namespace week;
 
+namespace {
+
+// The row of the browser's grid that lists the bill.
+int rowOfBill(const QTableView *grid, const QString &kind, int number)
+{
+    const auto *model = static_cast<const platform::DataSetModel *>(grid->model());
+    const int kindColumn = model->columnOf(QStringLiteral("ListType"));
+    const int numberColumn = model->columnOf(QStringLiteral("ListNo"));
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->data(model->index(row, kindColumn)).toString().trimmed() == kind
+            && model->data(model->index(row, numberColumn)).toInt() == number)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
 TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
 {
     RoadDriver driver(600000);
