@@ -41,8 +41,8 @@ void CheckPostedStock(platform::db::Connection &db, const PostedLines &lines, bo
 // bill's, a consignment's settlement at its consignment's. What no parcel
 // covers is costed at LastUnitCost, never at 0. A transfer at the same price
 // enters the receiving room at that cost.
-void CostPostedLine(platform::db::Connection &db, LedgerLine &line, WareCostMethod method,
-    const LineRounding &rounding, const RoomUnitCosts *heldCosts = nullptr);
+void CostPostedLine(platform::db::Connection &db, LedgerLine &line, WareCostMethod method, const LineRounding &rounding,
+    const RoomUnitCosts *heldCosts = nullptr);
 
 // Keeps what a posted line drew from each parcel, under the line's id.
 void RecordParcelDraws(platform::db::Connection &db, int lineId, const std::vector<ParcelTake> &draws);

@@ -218,11 +218,11 @@ struct LedgerPosting::Private
             return;
         RoomStock stock;
         ForEachKeyChunk(averagedWares, [&](const QString &marks, const QVariantList &params) {
-            for (const QVariantList &row : db.rowValues(
-                     QStringLiteral("SELECT WareCode, StorageCode, Numb, CostPrice FROM TblNearCost "
-                                    "WHERE WareCode IN (%1) ORDER BY WareCode, StorageCode FOR UPDATE")
-                         .arg(marks),
-                     params)) {
+            for (const QVariantList &row :
+                db.rowValues(QStringLiteral("SELECT WareCode, StorageCode, Numb, CostPrice FROM TblNearCost "
+                                            "WHERE WareCode IN (%1) ORDER BY WareCode, StorageCode FOR UPDATE")
+                                 .arg(marks),
+                    params)) {
                 const std::pair<QString, QString> key { row.at(0).toString(), row.at(1).toString() };
                 stock[key] += numberOf(row.at(2));
                 if (numberOf(row.at(2)) != 0)
