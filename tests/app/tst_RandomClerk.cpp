@@ -207,6 +207,8 @@ private:
 
 const QString Wares[] = { QStringLiteral("M01"), QStringLiteral("F01"), QStringLiteral("L01"), QStringLiteral("P01") };
 const std::vector<QString> Rooms { QStringLiteral("01"), QStringLiteral("02") };
+// The counter's own room: it is stocked by transfers only.
+const QString CounterRoom = QStringLiteral("0_Shop");
 const std::vector<QString> Customers { QStringLiteral("C01"), QStringLiteral("C02") };
 const std::vector<QString> Suppliers { QStringLiteral("S01"), QStringLiteral("S02") };
 
@@ -298,7 +300,7 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
         return pickPurchaseReturn(dice, shop, s);
     s.room = dice.of(Rooms);
     if (op == Op::Transfer)
-        s.toRoom = s.room == Rooms[0] ? Rooms[1] : Rooms[0];
+        s.toRoom = s.pick % 10 < 3 ? CounterRoom : s.room == Rooms[0] ? Rooms[1] : Rooms[0];
     if (op == Op::Purchase || op == Op::PurchaseReturn)
         s.partner = dice.of(Suppliers);
     else if (op == Op::Sale || op == Op::OrderedSale || op == Op::SalesReturn)
