@@ -8,6 +8,7 @@
 #include "core/KvPanel.h"
 #include "core/Rights.h"
 #include "core/UntDm.h"
+#include "core/UntHelp.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@ TFrmAddUser::TFrmAddUser(QWidget *parent)
     : TAdminWindow(
         QStringLiteral("FrmAddUser"), QStringLiteral("增加用户"), QStringLiteral("  增加用户  "), false, parent)
 {
+    SetWindowHelpContext(this, 70801);
     m_candidates = ReadOperatorCandidates(DM->accountSet(), CurrentUnitSign);
     auto *form = new QFormLayout;
     EdtUser = new QLineEdit(this);

@@ -2,6 +2,7 @@
 
 #include "core/Sound.h"
 #include "core/UntMsgBox.h"
+#include "core/UntHelp.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +41,7 @@ QLabel *panel(QWidget *parent, const QRect &geometry, Qt::Alignment alignment)
 TFrmCalc::TFrmCalc(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    SetWindowHelpContext(this, 804);
     setObjectName(QStringLiteral("FrmCalc"));
     setWindowTitle(QStringLiteral("Orsina计算器"));
     buildUi();

@@ -7,6 +7,7 @@
 #include "core/Rights.h"
 #include "core/UntDm.h"
 #include "core/UntMsgBox.h"
+#include "core/UntHelp.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -22,6 +23,7 @@ TFrmChangePass::TFrmChangePass(QWidget *parent)
     : TAdminWindow(QStringLiteral("FrmChangePass"), QStringLiteral("更换操作员口令"), QStringLiteral("更改操作员口令"),
         false, parent)
 {
+    SetWindowHelpContext(this, 70303);
     auto *form = new QFormLayout;
     const auto field = [this, form](QLineEdit *&edit, const QString &label, const QString &name, bool secret) {
         edit = new QLineEdit(this);

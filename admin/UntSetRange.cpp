@@ -9,6 +9,7 @@
 #include "core/Sound.h"
 #include "core/UntDm.h"
 #include "core/UntMsgBox.h"
+#include "core/UntHelp.h"
 
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@ TFrmSetRange::TFrmSetRange(QWidget *parent)
     : TAdminWindow(
         QStringLiteral("FrmSetRange"), QStringLiteral("权限设置"), QStringLiteral("  操作权限设置  "), true, parent)
 {
+    SetWindowHelpContext(this, 708);
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);

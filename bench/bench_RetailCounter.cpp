@@ -111,6 +111,31 @@ bool hasServer(bool postgres)
     return !postgres || !qEnvironmentVariableIsEmpty("RUVA_TEST_PGHOST");
 }
 
+// On a server a statement run is one round trip; one prepared afresh takes
+// two more, to prepare it and to let it go.
+quint64 roundTrips()
+{
+    const Connection &db = DM->accountSet();
+    return db.statementsRun() + 2 * db.statementsPrepared();
+}
+
+// The round trips of the timed steps, per step.
+class RoundTripCount
+{
+public:
+    void resume() { m_from = roundTrips(); }
+    void pause() { m_trips += roundTrips() - m_from; }
+    void report(benchmark::State &state) const
+    {
+        if (state.iterations() > 0)
+            state.counters["round_trips"] = double(m_trips) / double(state.iterations());
+    }
+
+private:
+    quint64 m_from = 0;
+    quint64 m_trips = 0;
+};
+
 void scanToLine(benchmark::State &state, bool postgres)
 {
     if (!hasServer(postgres)) {
@@ -118,6 +143,7 @@ void scanToLine(benchmark::State &state, bool postgres)
         return;
     }
     Counter counter(postgres);
+    RoundTripCount trips;
     int i = 0;
     for (auto _ : state) {
         if (i % 20 == 0) {
@@ -125,9 +151,12 @@ void scanToLine(benchmark::State &state, bool postgres)
             counter.nextOrder();
             state.ResumeTiming();
         }
+        trips.resume();
         counter.window->EdtBarCode->setText(QStringLiteral("69") + Counter::code(i++ * 7 % WareCount).mid(1));
         counter.window->EdtBarCodeEnter();
+        trips.pause();
     }
+    trips.report(state);
 }
 
 void typedCodeToLine(benchmark::State &state, bool postgres)
@@ -138,6 +167,7 @@ void typedCodeToLine(benchmark::State &state, bool postgres)
     }
     Counter counter(postgres);
     platform::DataSetModel *model = counter.window->GridModel();
+    RoundTripCount trips;
     int i = 0;
     for (auto _ : state) {
         if (i % 20 == 0) {
@@ -145,11 +175,14 @@ void typedCodeToLine(benchmark::State &state, bool postgres)
             counter.nextOrder();
             state.ResumeTiming();
         }
+        trips.resume();
         const QModelIndex cell = model->index(DM->QryPosOrderItems.recNo(), model->columnOf(QStringLiteral("Cargoid")));
         model->setData(cell, Counter::code(i++ * 13 % WareCount));
         counter.window->DBGridItemColExit();
         counter.window->NewItemLine();
+        trips.pause();
     }
+    trips.report(state);
 }
 
 void nextOrderStarts(benchmark::State &state, bool postgres)

@@ -6,7 +6,15 @@
 // - Selling: sales of those three wares, the stock checked and costed in
 //   each posting (no negative stock allowed).
 // Each run gives bills per second, the saves that failed and, apart from
-// them, the sales refused for lack of stock.
+// them, the sales refused for lack of stock, and the round trips a bill
+// takes once the statements are prepared, its typing included.
+//
+// Each case runs first as its floor: the same workstations, through the
+// same driver, send only what a bill cannot do without (one statement for
+// the number and the line ids, one insert of the lines, one that locks and
+// reads the wares' stock rows, one that updates them, the commit), with no
+// data sets and no windows. The program's run of the case reports its
+// bills per second as a share of the floor's.
 
 #include "core/AccountSettings.h"
 #include "core/BillEngine.h"
@@ -26,10 +34,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -120,7 +131,112 @@ struct Outcome
     int saved = 0;
     int refused = 0; // a sale refused for lack of stock
     int failed = 0;
+    // Over the bills after the first, when every statement is prepared.
+    quint64 steadyBills = 0;
+    quint64 steadyRoundTrips = 0;
 };
+
+// On a server a statement run is one round trip; one prepared afresh takes
+// two more, to prepare it and to let it go.
+quint64 roundTrips(const Connection &db)
+{
+    return db.statementsRun() + 2 * db.statementsPrepared();
+}
+
+void reportOutcome(const Outcome &outcome)
+{
+    std::printf("outcome %d %d %d %llu %llu\n", outcome.saved, outcome.refused, outcome.failed,
+        static_cast<unsigned long long>(outcome.steadyBills),
+        static_cast<unsigned long long>(outcome.steadyRoundTrips));
+    std::fflush(stdout);
+}
+
+void waitForStart()
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string go;
+    std::getline(std::cin, go);
+}
+
+struct FloorLine
+{
+    QString ware;
+    double quantity = 2;
+};
+
+// The floor's bill: the least a bill needs, its statements fixed. On a
+// server the number and the ids come in one statement of their own
+// transaction, not waiting for the disk; SQLite, which writes one
+// transaction at a time, takes them in the bill's. True when stored, false
+// when refused for lack of stock.
+bool saveFloorBill(Connection &db, bool sales, std::vector<FloorLine> lines)
+{
+    // Rows are locked and written in key order, as the posting does.
+    std::sort(lines.begin(), lines.end(), [](const FloorLine &a, const FloorLine &b) { return a.ware < b.ware; });
+    const int count = int(lines.size());
+    const QString kind = sales ? QStringLiteral("XSD") : QStringLiteral("JHD");
+    const int docSetId = sales ? 6 : 5;
+    const QString marks = QStringList(count, QStringLiteral("?")).join(QLatin1Char(','));
+    QVariantList wares;
+    for (const FloorLine &line : lines)
+        wares << line.ware;
+    std::optional<platform::db::Transaction> transaction;
+    QVariantList counters;
+    if (db.isPostgres()) {
+        counters
+            = db.rowValues(QStringLiteral("WITH s AS (SELECT set_config('synchronous_commit', 'off', true) AS v), "
+                                          "n AS (UPDATE DocSet SET MaxNo = MaxNo + 1 WHERE Id = ? RETURNING MaxNo), "
+                                          "i AS (UPDATE TBLpm SET MaxId = MaxId + ? RETURNING MaxId) "
+                                          "SELECT (SELECT MaxNo FROM n), (SELECT MaxId FROM i) FROM s"),
+                    { docSetId, count })
+                  .front();
+        transaction.emplace(db);
+    } else {
+        transaction.emplace(db);
+        counters << db.rowValues(QStringLiteral("UPDATE DocSet SET MaxNo = MaxNo + 1 WHERE Id = ? RETURNING MaxNo"),
+                          { docSetId })
+                        .front()
+                        .front()
+                 << db.rowValues(QStringLiteral("UPDATE TBLpm SET MaxId = MaxId + ? RETURNING MaxId"), { count })
+                        .front()
+                        .front();
+    }
+    const int number = counters.at(0).toInt();
+    const int firstId = counters.at(1).toInt() - count + 1;
+    QVariantList lineValues;
+    for (int i = 0; i < count; ++i)
+        lineValues << firstId + i << kind << number << lines[size_t(i)].ware << QStringLiteral("01")
+                   << lines[size_t(i)].quantity << 6 << 12 << 6 << 12 << QStringLiteral("bench");
+    db.rowValues(QStringLiteral("INSERT INTO %1 (Id, ListType, ListNo, UnitSign, Lsbz, Sign, WareCode, StorageCode, "
+                                "Numb, ExTaxPrice, PaymentAndTax, CostPrice, Cost, Lister) VALUES %2")
+                     .arg(sales ? QStringLiteral("SellFade") : QStringLiteral("StockFade"),
+                         QStringList(count, QStringLiteral("(?, ?, ?, 0, 1, '1', ?, ?, ?, ?, ?, ?, ?, ?)"))
+                             .join(QLatin1Char(','))),
+        lineValues);
+    const auto held = db.rowValues(QStringLiteral("SELECT WareCode, Numb FROM TblNearCost WHERE WareCode IN (%1) "
+                                                  "AND StorageCode = '01' ORDER BY WareCode%2")
+                                       .arg(marks, db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+        wares);
+    if (sales) {
+        for (const FloorLine &line : lines) {
+            const auto row = std::find_if(
+                held.begin(), held.end(), [&](const QVariantList &r) { return r.at(0).toString() == line.ware; });
+            if (row == held.end() || row->at(1).toDouble() < line.quantity)
+                return false; // the transaction rolls back
+        }
+    }
+    QVariantList moves;
+    for (const FloorLine &line : lines)
+        moves << line.ware << (sales ? -line.quantity : line.quantity) << (sales ? -12 : 12);
+    db.rowValues(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) VALUES %1 "
+                                "ON CONFLICT (WareCode, StorageCode) DO UPDATE SET "
+                                "Numb = TblNearCost.Numb + excluded.Numb, Cost = TblNearCost.Cost + excluded.Cost")
+                     .arg(QStringList(count, QStringLiteral("(?, '01', ?, 6, ?)")).join(QLatin1Char(','))),
+        moves);
+    transaction->commit();
+    return true;
+}
 
 // A workstation: connects, says it is ready, waits for the start, saves its
 // bills through the bill engine and reports how they ended.
@@ -147,11 +263,11 @@ int runWorkstation()
     QCheckBox draftBox;
     std::mt19937 random(unsigned(QCoreApplication::applicationPid()));
     Outcome outcome;
-    std::printf("ready\n");
-    std::fflush(stdout);
-    std::string go;
-    std::getline(std::cin, go);
+    waitForStart();
+    quint64 steadyFrom = 0;
     for (int bill = 0; bill < BillsPerWorkstation; ++bill) {
+        if (bill == 1)
+            steadyFrom = roundTrips(*db);
         // A refusal answers its message at once instead of waiting for a click.
         PromptSeam::reset();
         for (int answer = 0; answer < 4; ++answer)
@@ -193,11 +309,46 @@ int runWorkstation()
             ++outcome.failed;
         }
     }
+    outcome.steadyBills = BillsPerWorkstation - 1;
+    outcome.steadyRoundTrips = roundTrips(*db) - steadyFrom;
     BillLineDatasets().setConnection(nullptr);
     FrmStockFade = nullptr;
     FrmSellFade = nullptr;
-    std::printf("outcome %d %d %d\n", outcome.saved, outcome.refused, outcome.failed);
-    std::fflush(stdout);
+    reportOutcome(outcome);
+    return 0;
+}
+
+// A workstation of the floor: the same bills through the same driver, each
+// by the floor's statements alone.
+int runFloorWorkstation()
+{
+    const bool postgres = qEnvironmentVariable("RUVA_BENCH_BACKEND") == QLatin1String("Postgres");
+    const Case which = caseFromName(qEnvironmentVariable("RUVA_BENCH_CASE"));
+    auto db = Connection::openDatabase(
+        settingsFor(postgres, qEnvironmentVariable("RUVA_BENCH_DIR")), qEnvironmentVariable("RUVA_BENCH_DB"));
+    std::mt19937 random(unsigned(QCoreApplication::applicationPid()));
+    Outcome outcome;
+    waitForStart();
+    quint64 steadyFrom = 0;
+    for (int bill = 0; bill < BillsPerWorkstation; ++bill) {
+        if (bill == 1)
+            steadyFrom = roundTrips(*db);
+        std::vector<FloorLine> lines;
+        for (const QString &ware : waresOfBill(which, random))
+            lines.push_back({ ware, 2 });
+        try {
+            if (saveFloorBill(*db, which == Case::Selling, lines))
+                ++outcome.saved;
+            else
+                ++outcome.refused;
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "floor save failed: %s\n", error.what());
+            ++outcome.failed;
+        }
+    }
+    outcome.steadyBills = BillsPerWorkstation - 1;
+    outcome.steadyRoundTrips = roundTrips(*db) - steadyFrom;
+    reportOutcome(outcome);
     return 0;
 }
 
@@ -232,13 +383,36 @@ Outcome outcomeOf(QProcess &worker)
     outcome.failed = BillsPerWorkstation;
     const QList<QByteArray> reported = worker.readAllStandardOutput().split('\n');
     for (const QByteArray &line : reported) {
-        if (line.startsWith("outcome "))
-            std::sscanf(line.constData(), "outcome %d %d %d", &outcome.saved, &outcome.refused, &outcome.failed);
+        if (!line.startsWith("outcome "))
+            continue;
+        unsigned long long bills = 0;
+        unsigned long long trips = 0;
+        std::sscanf(line.constData(), "outcome %d %d %d %llu %llu", &outcome.saved, &outcome.refused, &outcome.failed,
+            &bills, &trips);
+        outcome.steadyBills = bills;
+        outcome.steadyRoundTrips = trips;
     }
     return outcome;
 }
 
-void saveAtOnce(benchmark::State &state, bool postgres, Case which, int workstations)
+// The floor's bills per second by case, workstations and backend, for the
+// program's run of the same case to compare with.
+std::map<std::string, double> &floorRates()
+{
+    static std::map<std::string, double> rates;
+    return rates;
+}
+
+std::string caseKey(Case which, int workstations, bool postgres)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(caseName(which))
+        .arg(workstations)
+        .arg(QLatin1String(postgres ? "Postgres" : "Sqlite"))
+        .toStdString();
+}
+
+void saveAtOnce(benchmark::State &state, bool postgres, Case which, int workstations, bool floor)
 {
     if (postgres && qEnvironmentVariable("RUVA_TEST_PGHOST").isEmpty()) {
         state.SkipWithError("no PostgreSQL server (RUVA_TEST_PGHOST)");
@@ -248,6 +422,7 @@ void saveAtOnce(benchmark::State &state, bool postgres, Case which, int workstat
     const ServerSettings settings = settingsFor(postgres, folder.path());
     const QString table = which == Case::Selling ? QStringLiteral("SellFade") : QStringLiteral("StockFade");
     Outcome total;
+    std::chrono::nanoseconds elapsed { 0 };
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -266,6 +441,7 @@ void saveAtOnce(benchmark::State &state, bool postgres, Case which, int workstat
             environment.insert(QStringLiteral("RUVA_BENCH_DIR"), folder.path());
             environment.insert(QStringLiteral("RUVA_BENCH_DB"), name);
             environment.insert(QStringLiteral("RUVA_BENCH_CASE"), caseName(which));
+            environment.insert(QStringLiteral("RUVA_BENCH_FLOOR"), floor ? QStringLiteral("1") : QString());
             worker->setProcessEnvironment(environment);
             worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             worker->start(QCoreApplication::applicationFilePath(), {});
@@ -276,6 +452,7 @@ void saveAtOnce(benchmark::State &state, bool postgres, Case which, int workstat
             worker->readLine();
         }
         state.ResumeTiming();
+        const auto started = std::chrono::steady_clock::now();
         // A write only leaves for the pipe while its own process is waited
         // on, so each start is sent at once, not when the one before ends.
         for (const auto &worker : workers)
@@ -284,6 +461,7 @@ void saveAtOnce(benchmark::State &state, bool postgres, Case which, int workstat
             worker->waitForBytesWritten(60000);
         for (const auto &worker : workers)
             worker->waitForFinished(600000);
+        elapsed += std::chrono::steady_clock::now() - started;
         state.PauseTiming();
         Outcome runOutcome;
         for (const auto &worker : workers) {
@@ -291,6 +469,8 @@ void saveAtOnce(benchmark::State &state, bool postgres, Case which, int workstat
             runOutcome.saved += one.saved;
             runOutcome.refused += one.refused;
             runOutcome.failed += one.failed;
+            runOutcome.steadyBills += one.steadyBills;
+            runOutcome.steadyRoundTrips += one.steadyRoundTrips;
         }
         auto db = Connection::openDatabase(settings, name);
         const int stored = db->scalar(QStringLiteral("SELECT COUNT(DISTINCT ListNo) FROM %1").arg(table)).toInt();
@@ -301,28 +481,44 @@ void saveAtOnce(benchmark::State &state, bool postgres, Case which, int workstat
         total.saved += runOutcome.saved;
         total.refused += runOutcome.refused;
         total.failed += runOutcome.failed;
+        total.steadyBills += runOutcome.steadyBills;
+        total.steadyRoundTrips += runOutcome.steadyRoundTrips;
         state.ResumeTiming();
     }
     state.counters["bills_per_second"] = benchmark::Counter(double(total.saved), benchmark::Counter::kIsRate);
     state.counters["failed_saves"] = total.failed;
     state.counters["refused_for_stock"] = total.refused;
+    // Refused bills take their round trips too; every bill counts.
+    if (total.steadyBills > 0)
+        state.counters["round_trips_per_bill"] = double(total.steadyRoundTrips) / double(total.steadyBills);
+    const double seconds = double(elapsed.count()) / 1e9;
+    const double rate = seconds > 0 ? total.saved / seconds : 0;
+    const std::string key = caseKey(which, workstations, postgres);
+    if (floor) {
+        floorRates()[key] = rate;
+        return;
+    }
+    const auto found = floorRates().find(key);
+    if (found != floorRates().end() && found->second > 0)
+        state.counters["share_of_floor"] = rate / found->second;
 }
 
+// Each case's floor runs just before the program's run of it, so that both
+// meet the machine as it is then.
 void registerRuns()
 {
     for (const Case which : { Case::Usual, Case::Contended, Case::Selling }) {
         for (const int workstations : { 8, 32 }) {
             for (const bool postgres : { false, true }) {
-                const std::string name = QStringLiteral("saveAtOnce/%1/%2/%3")
-                                             .arg(caseName(which))
-                                             .arg(workstations)
-                                             .arg(QLatin1String(postgres ? "Postgres" : "Sqlite"))
-                                             .toStdString();
-                benchmark::RegisterBenchmark(
-                    name.c_str(), [=](benchmark::State &state) { saveAtOnce(state, postgres, which, workstations); })
-                    ->Unit(benchmark::kMillisecond)
-                    ->UseRealTime()
-                    ->Iterations(1);
+                for (const bool floor : { true, false }) {
+                    const std::string name
+                        = "saveAtOnce/" + caseKey(which, workstations, postgres) + (floor ? "/floor" : "");
+                    benchmark::RegisterBenchmark(name.c_str(),
+                        [=](benchmark::State &state) { saveAtOnce(state, postgres, which, workstations, floor); })
+                        ->Unit(benchmark::kMillisecond)
+                        ->UseRealTime()
+                        ->Iterations(1);
+                }
             }
         }
     }
@@ -335,7 +531,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (!qEnvironmentVariableIsEmpty("RUVA_BENCH_WORKER"))
-        return runWorkstation();
+        return qEnvironmentVariableIsEmpty("RUVA_BENCH_FLOOR") ? runWorkstation() : runFloorWorkstation();
     registerRuns();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

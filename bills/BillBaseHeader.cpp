@@ -272,7 +272,8 @@ void TFrmBillBase::RunCodeLookup(TKvLookUp &lookup, TCodeNamePair *pair, const Q
     const QString &oftenCondition, const QString &recordDialog, const QVariantList &baseParams,
     const QVariantList &oftenParams)
 {
-    if (IsViewMode())
+    // A field the bill keeps as stored takes no code from a lookup either.
+    if (IsViewMode() || pair->code()->isReadOnly())
         return;
     PlayActionSound(2);
     QString result;

@@ -124,6 +124,7 @@ TFrmBillBase::SaveOutcome TFrmBillBase::saveBill(bool saveAndNew)
             return SaveOutcome::Refused;
         }
     }
+    FollowHeadRooms(columns);
     PrepareLinesForSave();
     if (!CheckLinesWhole())
         return SaveOutcome::Refused;

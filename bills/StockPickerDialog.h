@@ -59,7 +59,8 @@ private:
     GridTitleSort m_sort;
 };
 
-inline constexpr int StockPickerHelpContext = 516;
+// The pickers have a page of their own beside the stock status (516).
+inline constexpr int StockPickerHelpContext = 51601;
 
 // Installs the two windows as the pickers of the stock choice.
 void InstallStockPickers();

@@ -336,6 +336,13 @@ protected:
     // Right before the engine posts: what the lines must still take from
     // the head.
     virtual void PrepareLinesForSave() { }
+    // Every line takes the rooms the head writes (columns), before anything
+    // is posted; a line whose goods now leave another room is recosted.
+    void FollowHeadRooms(const HeaderAssignments &columns);
+    // The line column of the room the goods of the active grid's lines leave.
+    virtual QString OutgoingRoomField() const;
+    // The current line now leaves room: it takes that room's cost.
+    virtual void RecostMovedLine(const QString &room);
     // Mode 5: the lines of the registration the bill is made from.
     virtual void CopyRegistrationLines();
     // Where the next new bill starts after 新增.

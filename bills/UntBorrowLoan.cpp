@@ -466,10 +466,9 @@ void TFrmBorrowLoan::CompleteWareLine()
     if (code.isEmpty())
         return;
     DataSet &lines = Lines();
-    const bool costed = CostFollowsQuantity(WarePriceMethod(Db(), code));
     if (LinesLeaveStock()) {
         CompleteOutgoingCost(lines, Db(), code, Edit_Storage->text().trimmed(), Edit_StorageName->text());
-    } else if (BillListType == ComeBack && costed) {
+    } else if (BillListType == ComeBack && CostFollowsQuantity(WarePriceMethod(Db(), code))) {
         // Lent goods come back at the cost they left with.
         const int sourceNo = SourceNumber();
         CompleteReturnedCost(lines, Db(), code,
@@ -478,9 +477,7 @@ void TFrmBorrowLoan::CompleteWareLine()
     } else {
         return;
     }
-    const auto &cost = lines.fieldByName(QStringLiteral("CostPrice"));
-    if (costed && !cost.isNull())
-        lines.setValue(QStringLiteral("Price"), RoundMoney(cost.asCurrency(), LoginRounding()));
+    priceAtCost(code);
 }
 
 void TFrmBorrowLoan::NumbCheck()
@@ -531,26 +528,24 @@ void TFrmBorrowLoan::CopyRegistrationLines()
         Requisition, BillListNo, BillSourceNo, BillOpenMode, BillUnitSign);
 }
 
-void TFrmBorrowLoan::PrepareLinesForSave()
+QString TFrmBorrowLoan::OutgoingRoomField() const
 {
-    // Lines copied or typed before a room was chosen, and the lines of the
-    // distribution bills, would otherwise post into no room.
-    const auto rooms = StoredRoomsOfKind(BillListType, { Edit_Storage->text(), Edit_CameStorage->text() });
+    return QStringLiteral("OutStorageCode");
+}
+
+void TFrmBorrowLoan::RecostMovedLine(const QString &room)
+{
+    TFrmBillBase::RecostMovedLine(room);
+    priceAtCost(Lines().fieldByName(QStringLiteral("WareCode")).asString().trimmed());
+}
+
+void TFrmBorrowLoan::priceAtCost(const QString &ware)
+{
+    // The goods move at what they cost.
     DataSet &lines = Lines();
-    if (!rooms || !lines.isActive())
-        return;
-    if (lines.isEditing())
-        lines.first();
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        lines.moveTo(row);
-        for (const auto &[column, room] : { std::pair { QStringLiteral("ComeStorageCode"), rooms->comeStorageCode },
-                 std::pair { QStringLiteral("OutStorageCode"), rooms->outStorageCode } }) {
-            if (lines.fieldByName(column).asString().trimmed() != room)
-                lines.setValue(column, room);
-        }
-        if (lines.isEditing())
-            lines.post();
-    }
+    const auto &cost = lines.fieldByName(QStringLiteral("CostPrice"));
+    if (CostFollowsQuantity(WarePriceMethod(Db(), ware)) && !cost.isNull())
+        lines.setValue(QStringLiteral("Price"), RoundMoney(cost.asCurrency(), LoginRounding()));
 }
 
 void TFrmBorrowLoan::FocusFirstHeadField()

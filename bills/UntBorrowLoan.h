@@ -62,7 +62,8 @@ protected:
     TKvLookUp *SourceLookup() const override;
     WareLookupOptions WareLookupScope() const override;
     void CopyRegistrationLines() override;
-    void PrepareLinesForSave() override;
+    QString OutgoingRoomField() const override;
+    void RecostMovedLine(const QString &room) override;
     void FocusFirstHeadField() override;
 
 private:
@@ -73,6 +74,8 @@ private:
     void lookupCameStorage();
     void copySourceHead(const BillSource &source, int number);
     bool isMadeFromRequisition() const;
+    // A costed line's price is its cost price.
+    void priceAtCost(const QString &ware);
 
     QString LastCameStorageCode;
 };

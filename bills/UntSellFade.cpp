@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 
 using platform::DataSet;
 
@@ -176,6 +177,16 @@ HeaderAssignments TFrmSellFade::HeaderColumns(bool) const
     if (BillListType == LentSale)
         columns.emplace_back(QStringLiteral("StorageCode"), SourceStorageCode);
     return columns;
+}
+
+void TFrmSellFade::KeepReadOnlyFields()
+{
+    // Each line keeps the room it was entered with, so a stored bill shows
+    // that room and takes no other: what the clerk reads is what posts.
+    if (!ShownStoredBill())
+        return;
+    Edit_Storage->setReadOnly(true);
+    StoragePair->button()->setEnabled(false);
 }
 
 void TFrmSellFade::Piling(HeaderAssignments &columns) const

@@ -51,6 +51,7 @@ protected:
     TKvLookUp *SourceLookup() const override;
     void PopupMenu1Popup() override;
     bool PicksBatches() const override;
+    void KeepReadOnlyFields() override;
 
 private:
     bool hasBatches() const;

@@ -10,6 +10,7 @@
 #include "core/UntMsgBox.h"
 #include "platform/app/AppError.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/db/ShortTransactions.h"
 
 #include <QCheckBox>
 
@@ -212,23 +213,64 @@ int TakeBillNumber(Connection &db, int docSetId)
     return number.toInt();
 }
 
+namespace {
+
+// On a server, the number and the ids in one statement that is its own
+// transaction: the counter rows are held for that statement alone and never
+// across a round trip to this program. Its commit does not wait for the
+// disk (the setting lasts for that transaction only): what the counters
+// gave is used only by the bill's own commit, which comes later in the log
+// and is durable, and so makes this one durable too.
+BillCounters takeCountersInOneStatement(Connection &db, int docSetId, int lineIds)
+{
+    QStringList steps { QStringLiteral("s AS (SELECT set_config('synchronous_commit', 'off', true) AS setting)") };
+    QStringList columns;
+    QVariantList params;
+    if (docSetId != 0) {
+        steps << QStringLiteral("n AS (UPDATE DocSet SET MaxNo = MaxNo + 1 WHERE Id = ? RETURNING MaxNo)");
+        columns << QStringLiteral("(SELECT MaxNo FROM n)");
+        params << docSetId;
+    }
+    if (lineIds > 0) {
+        steps << QStringLiteral("i AS (UPDATE TBLpm SET MaxId = MaxId + ? RETURNING MaxId)");
+        columns << QStringLiteral("(SELECT MaxId FROM i)");
+        params << lineIds;
+    }
+    const QString sql = QStringLiteral("WITH %1 SELECT %2 FROM s")
+                            .arg(steps.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")));
+    std::vector<QVariantList> rows;
+    platform::db::runStatementRepeatingConflicts(db, [&] { rows = db.rowValues(sql, params); });
+    BillCounters taken;
+    const QVariantList values = rows.empty() ? QVariantList {} : rows.front();
+    int column = 0;
+    if (docSetId != 0) {
+        const QVariant number = values.value(column++);
+        if (number.isNull())
+            throw platform::DatabaseError(QStringLiteral("no number counter for bill kind %1").arg(docSetId));
+        taken.billNo = number.toInt();
+    }
+    if (lineIds > 0)
+        taken.firstLineId = values.value(column).toInt() - lineIds + 1;
+    return taken;
+}
+
+} // namespace
+
 BillCounters TakeBillCounters(Connection &db, int docSetId, int lineIds)
 {
     BillCounters taken;
     if (docSetId == 0 && lineIds <= 0)
         return taken;
-    // Inside a caller's transaction the setting would last until that
-    // transaction's commit, which may hold bills of its own: only a
-    // transaction of the counters alone is let go early.
+    // Inside a caller's transaction the counters are that transaction's, and
+    // so is its commit, which may hold bills of its own and stays durable.
     const bool ownTransaction = !db.inTransaction();
+    if (db.isPostgres() && ownTransaction)
+        return takeCountersInOneStatement(db, docSetId, lineIds);
+    // SQLite: the same reasoning lets this commit skip its flush of the
+    // log; the bill's commit, durable, flushes it with its own.
+    const platform::db::CommitsWithoutFlush unflushed(db, ownTransaction);
     platform::db::runRepeatingConflicts(db, [&] {
         taken = {};
-        // Every save of the kind waits for this row while it is held, so it
-        // is let go without waiting for the disk: what the counters gave is
-        // used only by the bill's own commit, which comes later in the log
-        // and is durable, and so makes this one durable too.
-        if (db.isPostgres() && ownTransaction)
-            db.exec(QStringLiteral("SET LOCAL synchronous_commit TO OFF"));
         if (docSetId != 0)
             taken.billNo = TakeBillNumber(db, docSetId);
         if (lineIds > 0)

@@ -1,6 +1,7 @@
 #include "core/BillEngine.h"
 
 #include "core/BillLineDatasets.h"
+#include "core/BillWareMethods.h"
 #include "core/BillWindow.h"
 #include "core/GlobalSettings.h"
 #include "core/LoginState.h"
@@ -162,6 +163,7 @@ void OpenBillLines(const QString &condition, DataSet &lines, const QVariantList 
     const auto which = BillLinesOf(lines);
     const QString table = which ? BillLinesTable(*which) : lines.tableName();
     ForgetReplacedBill(lines);
+    ForgetBillWareMethods(lines);
     try {
         lines.close();
         lines.setSql(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY ANo").arg(table, condition), params);

@@ -1,5 +1,6 @@
 #include "core/BillLineDatasets.h"
 
+#include "core/BillWareMethods.h"
 #include "core/BillWindow.h"
 #include "core/LineEvents.h"
 #include "core/UntDm.h"
@@ -114,6 +115,7 @@ void TBillLineDatasets::setConnection(platform::db::Connection *connection)
         lines(which).close();
         lines(which).setConnection(connection);
         ForgetReplacedBill(lines(which));
+        ForgetBillWareMethods(lines(which));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/AccountSettings.h"
 #include "core/BillEngine.h"
 #include "core/BillLineDatasets.h"
+#include "core/BillWareMethods.h"
 #include "core/BillWindow.h"
 #include "core/GlobalSettings.h"
 #include "core/LineArithmetic.h"
@@ -49,15 +50,27 @@ void setMoneyIfChanged(DataSet &lines, const char *field, Currency value)
         f.setValue(value);
 }
 
-// Moving-average and parcel-costed wares carry their cost from the quantity.
-// The method is the line's own ware's: the window only remembers the ware
-// filled last, which need not be this line's.
-void costFromQuantity(BillLines which, DataSet &lines)
+// The method of the line's own ware: the window only remembers the ware
+// filled last, which need not be this line's. A ware the bill's fills did
+// not name (a stored line) is read once and kept with them.
+std::optional<WareCostMethod> lineWareMethod(BillLines which, DataSet &lines)
 {
     const QString ware = lines.fieldByName(QStringLiteral("WareCode")).asString().trimmed();
-    const std::optional<WareCostMethod> method = ware.isEmpty() || !lines.connection()
-        ? windowPriceMethod(which)
-        : std::optional<WareCostMethod>(WarePriceMethod(*lines.connection(), ware));
+    if (ware.isEmpty() || !lines.connection())
+        return windowPriceMethod(which);
+    QHash<QString, WareCostMethod> &known = BillWareMethods(lines);
+    const auto found = known.constFind(ware);
+    if (found != known.constEnd())
+        return *found;
+    const WareCostMethod method = WarePriceMethod(*lines.connection(), ware);
+    known.insert(ware, method);
+    return method;
+}
+
+// Moving-average and parcel-costed wares carry their cost from the quantity.
+void costFromQuantity(BillLines which, DataSet &lines)
+{
+    const std::optional<WareCostMethod> method = lineWareMethod(which, lines);
     if (!method || !CostFollowsQuantity(*method))
         return;
     lines.setValue(QStringLiteral("Cost"),
@@ -296,6 +309,9 @@ void LineWareCodeChange(BillLines which, DataSet &lines)
         return; // the change runs again for the empty code
     }
     const WareFill fill = WareCodeFill(*lines.connection(), fillContext(which), code.asString());
+    // Known before the quantity is reset, whose change costs the line.
+    if (fill.priceMethod)
+        BillWareMethods(lines).insert(code.asString().trimmed(), *fill.priceMethod);
     if (fill.resetQuantity)
         lines.setValue(QStringLiteral("Numb"), 0.0);
     if (fill.clearCode) {
@@ -312,6 +328,7 @@ void LineWareCodeChange(BillLines which, DataSet &lines)
 
 void BindLineEvents(BillLines which, DataSet &lines)
 {
+    ForgetBillWareMethods(lines);
     lines.onNewRecord = [which](DataSet &ds) { LineNewRecord(which, ds); };
     lines.beforePost = [which](DataSet &ds) { LineBeforePost(which, ds); };
     if (which == BillLines::Getpayment || which == BillLines::IncomeCost)

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int MainHelpContext = 9901;
-
 QString objectNameOf(int number)
 {
     return QStringLiteral("Mi%1").arg(number);

@@ -50,9 +50,13 @@ void QueryUpdate(platform::db::Connection &db, const QString &setText, const QSt
 void QueryFieldValue(platform::db::Connection &db, const QString &field, const QString &table,
                      const QString &condition, QString &result, const QVariantList &params)
 {
-    QSqlQuery query = db.exec(
-        QStringLiteral("Select ") + field + QStringLiteral(" From ") + table + whereClause(condition), params);
-    result = query.next() ? valueText(query.value(0), query.record().field(0).metaType()) : QString();
+    // Read in place, so that the statement stays prepared for the next call.
+    result.clear();
+    db.read(QStringLiteral("Select ") + field + QStringLiteral(" From ") + table + whereClause(condition), params,
+        [&result](QSqlQuery &query) {
+            if (query.next())
+                result = valueText(query.value(0), query.record().field(0).metaType());
+        });
 }
 
 int QueryMaxValue(platform::db::Connection &db, const QString &table, const QString &field,

@@ -53,16 +53,22 @@ void lineAmount(Field &field, bool withDiscountedPrice)
         lines.setValue(QStringLiteral("Disprice"), discount * price);
 }
 
-void CargoidChange(Field &field)
+// A ware typed or scanned sets the line's quantity, discount and price one
+// after the other, each changing its amount: the order's totals, a read of
+// the work table, are counted once, after the last of them.
+int totalsHeld = 0;
+bool totalsPending = false;
+
+struct TotalsHeld
 {
-    if (field.isNull()) {
-        field.setValue(QString());
-        return;
-    }
-    const QString code = field.asString();
-    if (code.isEmpty())
-        return;
-    DataSet &lines = *field.dataSet();
+    TotalsHeld() { ++totalsHeld; }
+    ~TotalsHeld() { --totalsHeld; }
+    TotalsHeld(const TotalsHeld &) = delete;
+    TotalsHeld &operator=(const TotalsHeld &) = delete;
+};
+
+void fillFromWare(Field &field, DataSet &lines, const QString &code)
+{
     lines.setValue(QStringLiteral("Quantity"), 1.0);
     const auto rows = lines.connection()->select(
         QStringLiteral("SELECT WareCode, WareName, AgioRate, RetailPrice FROM WareFile WHERE WareCode = ?"), { code });
@@ -75,8 +81,34 @@ void CargoidChange(Field &field)
     lines.setValue(QStringLiteral("Price"), rows.front().value(3).toDouble());
 }
 
+void CargoidChange(Field &field)
+{
+    if (field.isNull()) {
+        field.setValue(QString());
+        return;
+    }
+    const QString code = field.asString();
+    if (code.isEmpty())
+        return;
+    DataSet &lines = *field.dataSet();
+    if (totalsHeld == 0)
+        totalsPending = false;
+    {
+        const TotalsHeld held;
+        fillFromWare(field, lines, code);
+    }
+    if (totalsHeld == 0 && totalsPending) {
+        totalsPending = false;
+        RecalcRetailTotals(lines);
+    }
+}
+
 void AmountChange(Field &field)
 {
+    if (totalsHeld > 0) {
+        totalsPending = true;
+        return;
+    }
     RecalcRetailTotals(*field.dataSet());
 }
 

@@ -213,6 +213,10 @@ void RecalcReturnCosts(Connection &db, const LineRounding &rounding)
 {
     platform::db::Transaction transaction(db);
     LockCostRepair(db);
+    // Its statements read a few rows through indexes, where parallel workers
+    // would only add their start.
+    if (db.isPostgres())
+        db.exec(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
     QStringList branches { QStringLiteral(
         "SELECT A.WareCode AS WareCode, A.Numb AS Numb, W.PriceMethod AS PMethod, A.Id AS Id, A.TblName AS TblName, "
         "A.ListType AS ListType, A.StoreRoomCode AS StoreRoomCode, 0 AS Returned, NULL AS UnitSign, "

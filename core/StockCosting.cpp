@@ -226,7 +226,8 @@ Currency LastUnitCost(Connection &db, const QString &wareCode, const QString &ro
         db.scalar(QStringLiteral("SELECT BuyPrice FROM WareFile WHERE WareCode = ?"), { wareCode }));
 }
 
-void CheckPostedStock(Connection &db, const PostedLines &lines, bool negativeStockAllowed, const LineRounding &r)
+void CheckPostedStock(Connection &db, const PostedLines &lines, bool negativeStockAllowed, const LineRounding &r,
+    const RoomStock *roomStock)
 {
     struct Need
     {
@@ -248,7 +249,8 @@ void CheckPostedStock(Connection &db, const PostedLines &lines, bool negativeSto
             continue;
         const bool parcel = namesParcel(line, method);
         const QString key = parcel
-            ? QStringLiteral("P") + checkedTable(line.pTblName) + QChar(0) + QString::number(line.batchNo)
+            ? QStringLiteral("P") + checkedTable(line.pTblName) + QChar(0) + QString::number(line.batchNo) + QChar(0)
+                + outRoomOf(line)
             : QStringLiteral("R") + line.wareCode + QChar(0) + outRoomOf(line);
         auto it = index.find(key);
         if (it == index.end()) {
@@ -271,25 +273,34 @@ void CheckPostedStock(Connection &db, const PostedLines &lines, bool negativeSto
     const auto sumInto = [&held](const QString &key, const QVariant &quantity) {
         held[key] += quantity.isNull() ? 0.0 : quantity.toDouble();
     };
-    ForEachKeyChunk(wares, [&](const QString &marks, const QVariantList &params) {
-        for (const QVariantList &row :
-            db.rowValues(
-                QStringLiteral("SELECT WareCode, StorageCode, Numb FROM TblNearCost WHERE WareCode IN (%1)").arg(marks),
-                params))
-            sumInto(QStringLiteral("R") + row.at(0).toString() + QChar(0) + keyText(row.at(1).toString()), row.at(2));
-    });
+    if (roomStock) {
+        for (auto room = roomStock->constBegin(); room != roomStock->constEnd(); ++room)
+            held[QStringLiteral("R") + room.key().first + QChar(0) + keyText(room.key().second)] += room.value();
+    } else {
+        ForEachKeyChunk(wares, [&](const QString &marks, const QVariantList &params) {
+            for (const QVariantList &row : db.rowValues(
+                     QStringLiteral("SELECT WareCode, StorageCode, Numb FROM TblNearCost WHERE WareCode IN (%1)")
+                         .arg(marks),
+                     params))
+                sumInto(
+                    QStringLiteral("R") + row.at(0).toString() + QChar(0) + keyText(row.at(1).toString()), row.at(2));
+        });
+    }
     ForEachKeyChunk(parcelIds, [&](const QString &marks, const QVariantList &params) {
         QVariantList ids;
         for (const QVariant &id : params)
             ids << id.toInt();
+        // A parcel gives only to lines that leave the room it lies in.
         for (const QVariantList &row : db.rowValues(
-                 QStringLiteral("SELECT WareCode, Id, LNumb FROM WareComeList WHERE Id IN (%1)").arg(marks), ids))
-            sumInto(
-                QStringLiteral("P") + row.at(0).toString() + QChar(0) + QString::number(row.at(1).toInt()), row.at(2));
+                 QStringLiteral("SELECT WareCode, Id, LNumb, StorageCode FROM WareComeList WHERE Id IN (%1)").arg(marks),
+                 ids))
+            sumInto(QStringLiteral("P") + row.at(0).toString() + QChar(0) + QString::number(row.at(1).toInt())
+                    + QChar(0) + keyText(row.at(3).toString()),
+                row.at(2));
     });
     for (const Need &need : needs) {
         const QString key = need.parcelId != 0
-            ? QStringLiteral("P") + need.ware + QChar(0) + QString::number(need.parcelId)
+            ? QStringLiteral("P") + need.ware + QChar(0) + QString::number(need.parcelId) + QChar(0) + need.room
             : QStringLiteral("R") + need.ware + QChar(0) + need.room;
         const double stock = RoundQty(held.value(key), r);
         if (RoundQty(stock - need.quantity, r) >= 0)

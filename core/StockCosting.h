@@ -7,6 +7,9 @@
 
 #include "core/StockPostingLedger.h"
 
+#include <QHash>
+#include <QString>
+
 #include <utility>
 #include <vector>
 
@@ -17,11 +20,16 @@ using PostedLines = std::vector<std::pair<LedgerLine, WareCostMethod>>;
 // else its purchase price from the ware file.
 platform::Currency LastUnitCost(platform::db::Connection &db, const QString &wareCode, const QString &room);
 
+// The quantity of every room of some wares, by ware and room, as read when
+// their rows were locked.
+using RoomStock = QHash<std::pair<QString, QString>, double>;
+
 // Throws StockShortage when the outgoing quantities of the lines, summed per
 // ware and room (per parcel for lines that name one), exceed what the ledger
-// holds, wherever StockLimitMessage limits the ware's method.
-void CheckPostedStock(
-    platform::db::Connection &db, const PostedLines &lines, bool negativeStockAllowed, const LineRounding &rounding);
+// holds, wherever StockLimitMessage limits the ware's method. The rooms are
+// read from the ledger unless roomStock holds every room of the lines' wares.
+void CheckPostedStock(platform::db::Connection &db, const PostedLines &lines, bool negativeStockAllowed,
+    const LineRounding &rounding, const RoomStock *roomStock = nullptr);
 
 // Gives a line without a cost (positive quantity) its cost: an outgoing line
 // at the moving average of its room, at its parcel's price, or from the

@@ -3,6 +3,7 @@
 #include "core/AccountSettings.h"
 #include "core/BillEngine.h"
 #include "core/BillKinds.h"
+#include "core/BillWareMethods.h"
 #include "core/StockCosting.h"
 #include "core/StockPostingLedger.h"
 #include "core/UntDm.h"
@@ -61,6 +62,25 @@ void writeCost(DataSet &lines, const LedgerLine &line)
 
 namespace {
 
+// The methods the bill's fills already read (a ware's method no longer
+// changes once a bill names it); only a ware they did not name is read.
+QHash<QString, WareCostMethod> methodsOfLines(Connection &db, const DataSet &lines, const QStringList &wares)
+{
+    const QHash<QString, WareCostMethod> &known = BillWareMethods(lines);
+    QHash<QString, WareCostMethod> methods;
+    QStringList unknown;
+    for (const QString &ware : wares) {
+        const auto found = known.constFind(ware);
+        if (found != known.constEnd())
+            methods.insert(ware, *found);
+        else
+            unknown << ware;
+    }
+    if (!unknown.isEmpty())
+        methods.insert(WarePriceMethods(db, unknown));
+    return methods;
+}
+
 bool isOpeningBatch(const DataSet &lines)
 {
     return lines.tableName().compare(QLatin1String("InitWareBatch"), Qt::CaseInsensitive) == 0;
@@ -105,7 +125,7 @@ void PostStockLedger(DataSet &lines, int postDraftFlag, LineIdRange takenIds)
             ledgerLines.push_back(LedgerLineFrom(table, [&](const QString &name) { return lines.value(name); }));
             wares << ledgerLines.back().wareCode;
         }
-        const auto methods = WarePriceMethods(db, wares);
+        const auto methods = methodsOfLines(db, lines, wares);
         for (const LedgerLine &line : ledgerLines)
             posting.add(line, methods.value(line.wareCode));
         posting.apply();

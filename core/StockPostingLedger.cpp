@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -142,6 +143,7 @@ struct LedgerPosting::Private
     std::vector<std::pair<QString, int>> parcels; // table, parcel id
     std::vector<double> parcelQuantities;
     QStringList averagedWares;
+    std::optional<RoomStock> lockedStock; // the rooms of averagedWares, read as they were locked
 
     QString moveRoomRow(const QString &ware, const QString &room, double quantity, Currency amount)
     {
@@ -207,16 +209,23 @@ struct LedgerPosting::Private
     // row another posting holds while that one waits for ours, and two
     // postings of one ware check and cost its stock one after the other.
     // SQLite runs one writer at a time and needs no row locks.
+    // The locking statement also reads the rooms' quantities, so that the
+    // stock check under the locks asks the server nothing more.
     void lockRoomRows()
     {
+        lockedStock.reset();
         if (!db.isPostgres())
             return;
-        ForEachKeyChunk(averagedWares, [this](const QString &marks, const QVariantList &params) {
-            db.read(QStringLiteral("SELECT 1 FROM TblNearCost WHERE WareCode IN (%1) ORDER BY WareCode, StorageCode "
-                                   "FOR UPDATE")
-                        .arg(marks),
-                params, [](QSqlQuery &) {});
+        RoomStock stock;
+        ForEachKeyChunk(averagedWares, [&](const QString &marks, const QVariantList &params) {
+            for (const QVariantList &row : db.rowValues(
+                     QStringLiteral("SELECT WareCode, StorageCode, Numb FROM TblNearCost WHERE WareCode IN (%1) "
+                                    "ORDER BY WareCode, StorageCode FOR UPDATE")
+                         .arg(marks),
+                     params))
+                stock[{ row.at(0).toString(), row.at(1).toString() }] += numberOf(row.at(2));
         });
+        lockedStock = std::move(stock);
     }
 
     void move(const LedgerLine &line, WareCostMethod method)
@@ -276,6 +285,53 @@ struct LedgerPosting::Private
         }
     }
 
+    // On a server the rooms, the batches and the unit costs are written by
+    // one statement while the wares' rows are locked, so the locks wait on
+    // one round trip, not three. A moved room takes its unit cost in its own
+    // upsert (the same value over quantity the averages give); the other
+    // rooms of its wares are averaged by the statement itself, which does
+    // not see the rows its upsert writes.
+    bool applyAtOnce()
+    {
+        if (!db.isPostgres() || rooms.empty() || int(rooms.size()) > RowsPerStatement
+            || int(batches.size()) > RowsPerStatement || averagedWares.size() > RowsPerStatement)
+            return false;
+        QVariantList params;
+        for (const RoomMove &room : rooms)
+            params << room.ware << room.room << room.quantity << room.amount.toVariant();
+        for (const BatchMove &b : batches)
+            params << b.ware << b.room << b.batchNo << b.productDate << b.quantity << b.usefulLife;
+        for (const QString &ware : averagedWares)
+            params << ware;
+        const QString batchStep = batches.empty()
+            ? QString()
+            : QStringLiteral(
+                ", b AS (INSERT INTO StorageBatchTbl (WareCode, StorageCode, BatchNo, ProductDate, Numb, UsefulLife) "
+                "VALUES %1 ON CONFLICT (WareCode, StorageCode, BatchNo, ProductDate) DO UPDATE SET "
+                "Numb = StorageBatchTbl.Numb + excluded.Numb, UsefulLife = excluded.UsefulLife)")
+                  .arg(rowMarks(int(batches.size()), QStringLiteral("(?, ?, ?, ?, ?, ?)")));
+        db.rowValues(
+            QStringLiteral(
+                "WITH r AS (INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                "SELECT w, s, n, CASE WHEN n <> 0 AND c <> 0 THEN ROUND(CAST(c * 1.0 / n AS NUMERIC), 4) ELSE 0 END, c "
+                "FROM (VALUES %1) AS v (w, s, n, c) "
+                "ON CONFLICT (WareCode, StorageCode) DO UPDATE SET "
+                "Numb = TblNearCost.Numb + excluded.Numb, Cost = TblNearCost.Cost + excluded.Cost, "
+                "CostPrice = CASE WHEN TblNearCost.Numb + excluded.Numb <> 0 AND TblNearCost.Cost + excluded.Cost <> 0 "
+                "THEN ROUND(CAST((TblNearCost.Cost + excluded.Cost) * 1.0 / (TblNearCost.Numb + excluded.Numb) "
+                "AS NUMERIC), 4) ELSE TblNearCost.CostPrice END "
+                "RETURNING WareCode, StorageCode)%2 "
+                "UPDATE TblNearCost SET CostPrice = ROUND(CAST(Cost * 1.0 / Numb AS NUMERIC), 4) "
+                "WHERE WareCode IN (%3) AND Numb <> 0 AND Cost <> 0 AND NOT EXISTS (SELECT 1 FROM r "
+                "WHERE r.WareCode = TblNearCost.WareCode AND r.StorageCode = TblNearCost.StorageCode)")
+                .arg(rowMarks(int(rooms.size()),
+                         QStringLiteral("(CAST(? AS VARCHAR(24)), CAST(? AS VARCHAR(24)), CAST(? AS DOUBLE PRECISION), "
+                                        "CAST(? AS NUMERIC(19,4)))")),
+                    batchStep, rowMarks(int(averagedWares.size()), QStringLiteral("?"))),
+            params);
+        return true;
+    }
+
     void applyAverages()
     {
         // The unit cost of every room of the ware, whatever its cost method,
@@ -292,7 +348,7 @@ struct LedgerPosting::Private
 };
 
 LedgerPosting::LedgerPosting(Connection &db, const LineRounding &rounding)
-    : d(new Private { db, rounding, {}, {}, 0, {}, {}, {}, {}, {}, {}, {} })
+    : d(new Private { db, rounding, {}, {}, 0, {}, {}, {}, {}, {}, {}, {}, {} })
 {
 }
 
@@ -336,7 +392,8 @@ void LedgerPosting::apply()
     d->averagedWares.sort();
     d->lockRoomRows();
     if (d->checks.checkStock)
-        CheckPostedStock(d->db, fresh, d->checks.negativeStockAllowed, d->rounding);
+        CheckPostedStock(
+            d->db, fresh, d->checks.negativeStockAllowed, d->rounding, d->lockedStock ? &*d->lockedStock : nullptr);
     for (size_t i = d->appliedLines; i < d->lines.size(); ++i) {
         auto &[line, method] = d->lines[i];
         if (d->checks.costLines)
@@ -350,9 +407,11 @@ void LedgerPosting::apply()
                        .arg(d->parcels[i].first),
             { d->parcelQuantities[i], d->parcels[i].second });
     }
-    d->applyRooms();
-    d->applyBatches();
-    d->applyAverages();
+    if (!d->applyAtOnce()) {
+        d->applyRooms();
+        d->applyBatches();
+        d->applyAverages();
+    }
     d->parcels.clear();
     d->parcelQuantities.clear();
     d->rooms.clear();

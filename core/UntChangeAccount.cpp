@@ -8,6 +8,7 @@
 #include "core/OperationLog.h"
 #include "core/UntChooseAccount.h"
 #include "core/UntColor.h"
+#include "core/UntHelp.h"
 #include "core/UntLogin.h"
 #include "core/UntMain.h"
 
@@ -22,6 +23,7 @@ TFrmChangeAccount::TFrmChangeAccount(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmChangeAccount"));
     FrmChangeAccount = this;
+    SetWindowHelpContext(this, 70301);
     buildUi();
     LogId = BeginOperationLog();
     FillAccountSetList(ListBox1, PanOk);

@@ -11,6 +11,7 @@
 #include "core/StockPostingLedger.h"
 #include "core/TextHelpers.h"
 #include "core/UntDm.h"
+#include "core/UntHelp.h"
 #include "core/UntMsgBox.h"
 
 #include <QCloseEvent>
@@ -44,6 +45,7 @@ TFrmMain::TFrmMain(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     FrmMain = this;
     SchemePictureTarget = this;
+    SetWindowHelpContext(this, MainHelpContext);
     buildUi();
     // Fixed at the top left corner: the window cannot be moved or resized.
     setFixedSize(800, 600);

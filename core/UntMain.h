@@ -20,6 +20,9 @@ class QWidget;
 // the login state in the status bar, the operator's reminders of the day and
 // the question before the program ends. Its picture area offers the same
 // commands as category pictures, flow charts and shortcuts.
+// The main window's help page, also what the help menu opens.
+inline constexpr int MainHelpContext = 9901;
+
 class TFrmMain : public QMainWindow, public ISchemePictureTarget
 {
     Q_OBJECT

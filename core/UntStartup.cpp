@@ -49,6 +49,8 @@ struct StartupScope
 {
     ~StartupScope()
     {
+        // Leaving the program closes the help window too.
+        TUseHTMLHelp().ApplicationHelp(HelpQuit, QString());
         platform::Application::setErrorHandler({});
         delete FrmPrintProgress;
         FrmPrintProgress = nullptr;
@@ -87,6 +89,7 @@ int RunRuvavazudu(const QString &programFolder, const StartupOptions &options)
     ApplyColorScheme(3, 0);
     BuildProgramPaths(programFolder);
     HelpFile = ProgramDir + QStringLiteral("Help/");
+    InstallHelpKey();
     LoginOk = 0;
 
     platform::IniFile ini(IniFileName);

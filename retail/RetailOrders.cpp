@@ -4,6 +4,8 @@
 #include "core/TempTable.h"
 #include "core/TextHelpers.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace retail {
@@ -67,13 +69,29 @@ QString OrderNumberText(const QString &prefix, int number)
     return prefix + padded;
 }
 
+namespace {
+
+// The work tables hold only the order being rung up, nothing stored for the
+// user until its commit copies it: on a server they skip the log, so a scan's
+// commit does not wait for the disk.
+QString workTableDefinition(Connection &db, const QString &table)
+{
+    QString definition = SampleTableDefinition(db.dialect(), table);
+    if (db.isPostgres())
+        definition.replace(
+            QRegularExpression(QStringLiteral("^CREATE\\s+TABLE\\b"), QRegularExpression::CaseInsensitiveOption),
+            QStringLiteral("CREATE UNLOGGED TABLE"));
+    return definition;
+}
+
+} // namespace
+
 WorkTables CreateWorkTables(Connection &db)
 {
     WorkTables tables;
+    CreateTempTable(db, QStringLiteral("PosOrder"), workTableDefinition(db, QStringLiteral("PosOrder")), tables.order);
     CreateTempTable(
-        db, QStringLiteral("PosOrder"), SampleTableDefinition(db.dialect(), QStringLiteral("PosOrder")), tables.order);
-    CreateTempTable(db, QStringLiteral("PosOrderItems"),
-        SampleTableDefinition(db.dialect(), QStringLiteral("PosOrderItems")), tables.items);
+        db, QStringLiteral("PosOrderItems"), workTableDefinition(db, QStringLiteral("PosOrderItems")), tables.items);
     return tables;
 }
 

@@ -564,10 +564,13 @@ void TFrmRetail::DBGridItemColExit()
     if (RetailViewMode == 1 || !Lines().isActive())
         return;
     postLines();
+    // The ware is looked up by its key for each of the order's few lines: as
+    // a join, a planner that knows nothing of the fresh work table would
+    // read the whole ware file for them.
     const int cleared = Db().execAffected(
         QStringLiteral("UPDATE %1 SET Cargoid = '', Quantity = 0, Price = NULL, Amount = 0, Discount = NULL, "
-                       "Disprice = NULL WHERE Cargoid <> '' AND NOT EXISTS (SELECT 1 FROM WareFile w "
-                       "WHERE w.WareCode = Cargoid AND w.DetailFlag = 1 AND w.StopFlag = 0)")
+                       "Disprice = NULL WHERE Cargoid <> '' AND (SELECT COUNT(*) FROM WareFile w "
+                       "WHERE w.WareCode = Cargoid AND w.DetailFlag = 1 AND w.StopFlag = 0) = 0")
             .arg(m_work.items));
     if (cleared > 0) {
         OpenOrderItems();

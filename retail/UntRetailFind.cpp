@@ -7,6 +7,7 @@
 #include "core/Sound.h"
 #include "core/UntColor.h"
 #include "core/UntDate.h"
+#include "core/UntHelp.h"
 #include "core/UntMsgBox.h"
 
 #include <QComboBox>
@@ -21,6 +22,13 @@
 
 RetailFindResult LastRetailFind;
 TFrmRetailFind *FrmRetailFind = nullptr;
+
+namespace {
+
+// The filter has a page of its own beside that of the list it opens.
+constexpr int RetailFindHelpContext = 4040301;
+
+} // namespace
 
 TFrmRetailFind::TFrmRetailFind(QWidget *parent)
     : QDialog(parent)
@@ -105,6 +113,10 @@ TFrmRetailFind::TFrmRetailFind(QWidget *parent)
     connect(PanOk, &QPushButton::clicked, this, &TFrmRetailFind::PanOkClick);
     connect(PanDel, &QPushButton::clicked, this, &TFrmRetailFind::PanDelClick);
     connect(PanCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(PanelHelp, &QPushButton::clicked, this, [] {
+        PlayActionSound(2);
+        HelpContext(RetailFindHelpContext);
+    });
     connect(SBtPS, &QToolButton::clicked, this, &TFrmRetailFind::PickCashier);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ShortTransactions.h"
 #include "platform/db/SqliteStatements.h"
 #include "platform/db/StatementDeadline.h"
 
@@ -8,10 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSysInfo>
-#include <QThread>
 #include <QUrl>
 
 #include <libpq-fe.h>
@@ -699,9 +698,7 @@ void runRepeatingConflicts(Connection &connection, const std::function<void()> &
             if (nested || error.kind() != DbError::Kind::Conflict || attempt >= attempts)
                 throw;
         }
-        // A short, growing and jittered pause, so the transactions that met
-        // do not meet again at once.
-        QThread::msleep(QRandomGenerator::global()->bounded(5, 20) * attempt);
+        pauseAfterConflict(attempt);
     }
 }
 

@@ -63,6 +63,16 @@ QString cellValue(const QTableView *grid, int row, const QString &field)
     return cell.isValid() ? cell.data(Qt::EditRole).toString() : QString();
 }
 
+int rowOfBill(const QTableView *grid, const QString &kind, int number)
+{
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        if (cellValue(grid, row, QStringLiteral("ListType")).trimmed() == kind
+            && cellValue(grid, row, QStringLiteral("ListNo")).toInt() == number)
+            return row;
+    }
+    return -1;
+}
+
 QString fieldOfColumn(const QTableView *grid, int column)
 {
     const platform::DataSetModel *model = modelOf(grid);

@@ -21,6 +21,9 @@ const char *leaveName(Leave how);
 QModelIndex cellOf(const QTableView *grid, int row, const QString &field);
 // What the cell holds, as its editor would show it.
 QString cellValue(const QTableView *grid, int row, const QString &field);
+// The row of a grid listing bills (ListType, ListNo) that shows the bill;
+// -1 when none does.
+int rowOfBill(const QTableView *grid, const QString &kind, int number);
 // The field a column of the grid shows.
 QString fieldOfColumn(const QTableView *grid, int column);
 

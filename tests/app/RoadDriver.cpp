@@ -229,7 +229,7 @@ QString WindowTexts(QWidget *window, const QString &helpPage)
     object.insert(QStringLiteral("class"), classOf(window));
     object.insert(QStringLiteral("title"), window->windowTitle());
     object.insert(QStringLiteral("page"), helpPage);
-    QJsonArray labels, buttons, boxes, tabs, columns;
+    QJsonArray labels, buttons, checks, boxes, tabs, columns;
     const auto add = [](QJsonArray &list, const QString &text) {
         const QString clean = text.trimmed();
         if (!clean.isEmpty() && !list.contains(clean))
@@ -241,7 +241,7 @@ QString WindowTexts(QWidget *window, const QString &helpPage)
         if (auto *label = qobject_cast<QLabel *>(child))
             add(labels, label->text());
         else if (auto *button = qobject_cast<QAbstractButton *>(child))
-            add(buttons, button->text());
+            add(button->isCheckable() && !button->inherits("TKvPanel") ? checks : buttons, button->text());
         else if (auto *group = qobject_cast<QGroupBox *>(child))
             add(boxes, group->title());
         else if (auto *tabBar = qobject_cast<QTabBar *>(child)) {
@@ -254,6 +254,7 @@ QString WindowTexts(QWidget *window, const QString &helpPage)
     }
     object.insert(QStringLiteral("labels"), labels);
     object.insert(QStringLiteral("buttons"), buttons);
+    object.insert(QStringLiteral("checks"), checks);
     object.insert(QStringLiteral("boxes"), boxes);
     object.insert(QStringLiteral("tabs"), tabs);
     object.insert(QStringLiteral("columns"), columns);

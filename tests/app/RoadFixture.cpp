@@ -2,6 +2,8 @@
 
 #include "app/RegisterSubsystems.h"
 #include "core/KvPanel.h"
+#include "core/MainMenuItems.h"
+#include "core/UntMain.h"
 #include "core/ReportCriteria.h"
 #include "core/UntChooseAccount.h"
 #include "core/UntLogin.h"
@@ -9,6 +11,8 @@
 
 #include "platform/prompt/PromptSeam.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -56,6 +60,57 @@ void RoadTestBase::logInAs(RoadDriver &driver, const QString &code, const QStrin
         login->EdtPass->setText(password);
         login->PanOk->click();
     });
+}
+
+QStringList RoadTestBase::walkTheMenu(RoadDriver &driver, TFrmMain *main)
+{
+    driver.leaveOpen(main);
+    QStringList walked;
+    for (const MenuItemEntry &item : MainMenuItems()) {
+        if (driver.gaveUp())
+            break;
+        if (!IsMenuCommand(item) || item.special == MenuSpecial::Exit || item.special == MenuSpecial::Help)
+            continue;
+        QAction *action = main->menuItem(item.number);
+        if (!action || !action->isEnabled() || !commandVisible(main, item.number))
+            continue;
+        if (item.special == MenuSpecial::AskFirst)
+            PromptSeam::queueAnswer(1);
+        const int closedBefore = driver.closedWindows.size();
+        const int faultsBefore = driver.faults.size();
+        action->trigger();
+        // A window its opener shows without a modal loop is closed by the
+        // driver; the next command waits for that.
+        road::waitUntil([&] { return visibleWindowsBesides(main).isEmpty(); });
+        walked << item.caption;
+        if (driver.closedWindows.size() == closedBefore && driver.faults.size() == faultsBefore)
+            driver.faults << QStringLiteral("%1 opened nothing").arg(item.caption);
+        for (int i = faultsBefore; i < driver.faults.size(); ++i)
+            driver.faults[i] = item.caption + QStringLiteral(": ") + driver.faults[i];
+    }
+    return walked;
+}
+
+bool RoadTestBase::commandVisible(TFrmMain *main, int number)
+{
+    for (int n = number; n >= 0;) {
+        QAction *action = main->menuItem(n);
+        if (!action || !action->isVisible())
+            return false;
+        const MenuItemEntry *item = FindMenuItem(n);
+        n = item ? item->parent : -1;
+    }
+    return true;
+}
+
+QWidgetList RoadTestBase::visibleWindowsBesides(QWidget *main)
+{
+    QWidgetList shown;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != main && window->isVisible() && !window->inherits("QMenu"))
+            shown << window;
+    }
+    return shown;
 }
 
 int RoadTestBase::runProgram()

@@ -6,10 +6,13 @@
 #include "core/UntStartup.h"
 
 #include <QTemporaryDir>
+#include <QWidgetList>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+class TFrmMain;
 
 namespace road {
 
@@ -28,6 +31,11 @@ protected:
     void logInAsAdministrator(RoadDriver &driver) { logInAs(driver, QStringLiteral("guanliyuan"), RoadProgram::AdminPassword); }
     // Runs the program's start-up as main() does; returns its exit code.
     int runProgram();
+    // Opens every command the operator sees enabled, one after the other;
+    // returns the commands opened.
+    static QStringList walkTheMenu(RoadDriver &driver, TFrmMain *main);
+    static bool commandVisible(TFrmMain *main, int number);
+    static QWidgetList visibleWindowsBesides(QWidget *main);
 
     QTemporaryDir lockDir;
     StartupOptions options;

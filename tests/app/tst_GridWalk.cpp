@@ -1,4 +1,4 @@
-#include "tests/app/RoadFixture.h"
+#include "tests/app/GridWalk.h"
 
 #include "bills/UntBillBase.h"
 #include "core/KvPanel.h"
@@ -196,27 +196,23 @@ struct Outcome
     QString refusal;
 };
 
-class GridWalk : public road::RoadTestBase
-{
-protected:
-    void SetUp() override
-    {
-        RoadTestBase::SetUp();
-        platform::db::Connection &db = program->accountSet();
-        db.exec(QStringLiteral("INSERT INTO CorpFile (CorpCode, CorpName, DealerFlag, CustomerFlag, DetailFlag) "
-                               "VALUES ('S01', '华东医药', 1, 1, 1)"));
-        db.exec(QStringLiteral("INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName, DetailFlag) "
-                               "VALUES ('01', '中心库', 1)"));
-        db.exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, Unit, BuyPrice, TradePrice, "
-                               "PriceMethod, Cess, AgioRate) VALUES "
-                               "('A01', '阿莫西林胶囊', 1, '盒', 10, 12, '0', 0.17, 0), "
-                               "('A02', '维生素C片', 1, '瓶', 5, 6, '0', 0.17, 0)"));
-        db.exec(QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName, SubjectCode) VALUES "
-                               "('Cost', 'F01', '运输费', '5501'), ('Cost', 'F02', '办公费', '5502')"));
-    }
-};
-
 } // namespace
+
+void road::GridWalk::SetUp()
+{
+    RoadTestBase::SetUp();
+    platform::db::Connection &db = program->accountSet();
+    db.exec(QStringLiteral("INSERT INTO CorpFile (CorpCode, CorpName, DealerFlag, CustomerFlag, DetailFlag) "
+                           "VALUES ('S01', '华东医药', 1, 1, 1)"));
+    db.exec(QStringLiteral("INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName, DetailFlag) "
+                           "VALUES ('01', '中心库', 1)"));
+    db.exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, Unit, BuyPrice, TradePrice, "
+                           "PriceMethod, Cess, AgioRate) VALUES "
+                           "('A01', '阿莫西林胶囊', 1, '盒', 10, 12, '0', 0.17, 0), "
+                           "('A02', '维生素C片', 1, '瓶', 5, 6, '0', 0.17, 0)"));
+    db.exec(QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName, SubjectCode) VALUES "
+                           "('Cost', 'F01', '运输费', '5501'), ('Cost', 'F02', '办公费', '5502')"));
+}
 
 TEST_P(GridWalk, EveryWalkStoresWhatTheGridShowsInWholeLinesOrIsRefusedWithTheLine)
 {

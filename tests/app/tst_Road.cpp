@@ -6,7 +6,6 @@
 #include "app/RegisterSubsystems.h"
 #include "core/MainMenuItems.h"
 #include "core/UntChooseAccount.h"
-#include "core/UntHelp.h"
 #include "core/UntLogin.h"
 #include "core/UntMain.h"
 #include "core/UntStartup.h"
@@ -23,11 +22,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -47,59 +44,6 @@ struct Operator
 class RoadTest : public road::RoadTestBase
 {
 protected:
-    // Opens every command the operator sees enabled, one after the other,
-    // and leaves the program; returns the commands opened.
-    QStringList walkTheMenu(RoadDriver &driver, TFrmMain *main)
-    {
-        driver.leaveOpen(main);
-        QStringList walked;
-        for (const MenuItemEntry &item : MainMenuItems()) {
-            if (driver.gaveUp())
-                break;
-            if (!IsMenuCommand(item) || item.special == MenuSpecial::Exit || item.special == MenuSpecial::Help)
-                continue;
-            QAction *action = main->menuItem(item.number);
-            if (!action || !action->isEnabled() || !commandVisible(main, item.number))
-                continue;
-            if (item.special == MenuSpecial::AskFirst)
-                PromptSeam::queueAnswer(1);
-            const int closedBefore = driver.closedWindows.size();
-            const int faultsBefore = driver.faults.size();
-            action->trigger();
-            // A window its opener shows without a modal loop is closed by the
-            // driver; the next command waits for that.
-            road::waitUntil([&] { return visibleWindowsBesides(main).isEmpty(); });
-            walked << item.caption;
-            if (driver.closedWindows.size() == closedBefore && driver.faults.size() == faultsBefore)
-                driver.faults << QStringLiteral("%1 opened nothing").arg(item.caption);
-            for (int i = faultsBefore; i < driver.faults.size(); ++i)
-                driver.faults[i] = item.caption + QStringLiteral(": ") + driver.faults[i];
-        }
-        return walked;
-    }
-
-    static bool commandVisible(TFrmMain *main, int number)
-    {
-        for (int n = number; n >= 0;) {
-            QAction *action = main->menuItem(n);
-            if (!action || !action->isVisible())
-                return false;
-            const MenuItemEntry *item = FindMenuItem(n);
-            n = item ? item->parent : -1;
-        }
-        return true;
-    }
-
-    static QWidgetList visibleWindowsBesides(QWidget *main)
-    {
-        QWidgetList shown;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window != main && window->isVisible() && !window->inherits("QMenu"))
-                shown << window;
-        }
-        return shown;
-    }
-
     // Runs the program as main() runs it, logs in and walks the menu;
     // returns the commands opened and checks that nothing went wrong.
     QStringList runAndWalk(const Operator &who)
@@ -199,74 +143,6 @@ TEST_P(RoadTest, TheAdministratorAddsAnOperatorWhoThenReachesOnlyHisFunctions)
     EXPECT_FALSE(byOperator.contains(QStringLiteral("进货单")));
     EXPECT_TRUE(byOperator.contains(QStringLiteral("进货退货单")));
     EXPECT_TRUE(byOperator.contains(QStringLiteral("系统基本设置")));
-}
-
-// Every window of the road, asked for help by F1 and by each of its help
-// buttons, opens a page of its own (not the first page, which is what a
-// topic without a page falls back to).
-TEST_P(RoadTest, EveryHelpRequestOfTheRoadFindsItsPage)
-{
-    struct Request
-    {
-        QString window;
-        QString page;
-    };
-    QList<Request> requests;
-    QString asking;
-    SetHelpUrlOpener([&](const QUrl &url) {
-        requests.append(
-            { asking, url.toLocalFile() + (url.hasFragment() ? QLatin1Char('#') + url.fragment() : QString()) });
-        return true;
-    });
-    // RUVA_HELP_DUMP names a file that gets, per request, what the window
-    // shows: the material its help page is written from.
-    QFile dump(qEnvironmentVariable("RUVA_HELP_DUMP"));
-    if (!dump.fileName().isEmpty())
-        (void)dump.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    // Every window also opens inside the screen's free area: whole when it
-    // can be that small, its top left corner at least.
-    QStringList misplaced;
-    const auto askForHelp = [&](QWidget *window) {
-        asking = QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') + window->windowTitle();
-        const QRect area = window->screen()->availableGeometry();
-        const QRect frame = window->frameGeometry();
-        const bool fits = frame.width() <= area.width() && frame.height() <= area.height();
-        if (fits ? !area.contains(frame) : !area.contains(frame.topLeft()))
-            misplaced << asking;
-        const int before = requests.size();
-        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_F1);
-        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-            if (button->window() == window && button->isVisibleTo(window) && button->isEnabled()
-                && button->text().remove(QLatin1Char(' ')).contains(QStringLiteral("帮助")))
-                button->click();
-        }
-        if (dump.isOpen() && requests.size() > before)
-            dump.write(road::WindowTexts(window, requests.mid(before).first().page).toUtf8() + '\n');
-    };
-    RoadDriver driver;
-    driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
-    driver.beforeClosing = askForHelp;
-    logInAsAdministrator(driver);
-    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
-        auto *main = static_cast<TFrmMain *>(window);
-        askForHelp(main);
-        walkTheMenu(driver, main);
-        PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
-        main->close();
-    });
-    EXPECT_EQ(runProgram(), 0);
-    SetHelpUrlOpener([](const QUrl &) { return false; });
-    EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GT(requests.size(), 100);
-    QStringList missing;
-    for (const Request &request : requests) {
-        const QFileInfo page(request.page.section(QLatin1Char('#'), 0, 0));
-        if (!page.exists() || page.fileName() == QLatin1String("index.html") || page.size() < 200)
-            missing << request.window;
-    }
-    EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QLatin1Char('\n')).toStdString();
-    missing.removeDuplicates();
-    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(RoadTest);

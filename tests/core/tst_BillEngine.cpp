@@ -255,6 +255,40 @@ TEST_P(BillEngineTest, SaveHoldsNoCounterRowWhileItWritesTheBill)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MAX(Id) FROM SellFade")).toInt(), 2);
 }
 
+// On a server the counters are taken by one statement, its own transaction:
+// the counter rows are never held across a round trip to the program, and
+// the session's later commits stay durable.
+TEST_P(BillEngineTest, CountersAreTakenInOneStatementOfTheirOwn)
+{
+    struct Case
+    {
+        int docSetId;
+        int lineIds;
+        BillCounters expected;
+    } cases[] = {
+        { SaleCounter, 3, { 1, 1 } },
+        { SaleCounter, 0, { 2, 0 } },
+        { 0, 2, { 0, 4 } },
+        { SaleCounter, 1, { 3, 6 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.docSetId << " " << c.lineIds);
+        const quint64 before = db().statementsRun();
+        const BillCounters taken = TakeBillCounters(db(), c.docSetId, c.lineIds);
+        EXPECT_EQ(taken.billNo, c.expected.billNo);
+        EXPECT_EQ(taken.firstLineId, c.expected.firstLineId);
+        if (db().isPostgres())
+            EXPECT_EQ(db().statementsRun() - before, 1u);
+    }
+    EXPECT_EQ(maxNo(SaleCounter), 3);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MaxId FROM TBLpm")).toInt(), 6);
+    EXPECT_THROW(TakeBillCounters(db(), 999, 1), platform::DatabaseError);
+    if (db().isPostgres())
+        EXPECT_EQ(db().scalar(QStringLiteral("SHOW synchronous_commit")).toString(), QStringLiteral("on"));
+    else
+        EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2) << "FULL again";
+}
+
 // Counters taken inside a transaction of the caller's leave that
 // transaction's commit durable: it may hold a bill.
 TEST_P(BillEngineTest, CountersTakenInsideATransactionLeaveItsCommitDurable)

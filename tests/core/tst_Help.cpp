@@ -3,11 +3,16 @@
 #include "core/UntHelp.h"
 #include "core/UntPrintProgress.h"
 
+#include "platform/help/HelpViewer.h"
 #include "platform/prompt/PromptSeam.h"
 
 #include <QDir>
 #include <QFile>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,32 +32,41 @@ protected:
     {
         PromptSeam::reset();
         PromptSeam::setScripted(true);
-        SetHelpUrlOpener([this](const QUrl &url) {
-            opened << url;
-            return true;
-        });
         HelpFile = dir.path() + QStringLiteral("/Help/");
     }
     void TearDown() override
     {
-        SetHelpUrlOpener([](const QUrl &) { return false; });
+        delete HelpWindow();
         HelpFile.clear();
         PromptSeam::reset();
     }
+    // Writes pages whose title is their file name.
     void install(const QStringList &pages)
     {
         QDir().mkpath(HelpFile);
         for (const QString &page : pages) {
             QFile file(HelpFile + page);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("<html><head><title>%1</title></head><body><p>%1</p>"
+                                      "<p><a href=\"709.html\">709</a></p></body></html>")
+                           .arg(page)
+                           .toUtf8());
         }
     }
+    // Tab selects a page's first link, Enter follows it, as a reader does.
+    static void followFirstLink(QTextBrowser *browser)
+    {
+        browser->setFocus();
+        browser->moveCursor(QTextCursor::Start);
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QTest::keyClick(browser, Qt::Key_Return);
+    }
+    QUrl page(const char *name) const { return QUrl::fromLocalFile(HelpFile + QString::fromLatin1(name)); }
 
     QTemporaryDir dir;
-    QList<QUrl> opened;
 };
 
-TEST_F(HelpTest, Requests_OpenTheirPage)
+TEST_F(HelpTest, Requests_ShowTheirPageInTheHelpWindow)
 {
     install({ QStringLiteral("index.html"), QStringLiteral("709.html") });
     struct Case
@@ -70,23 +84,77 @@ TEST_F(HelpTest, Requests_OpenTheirPage)
         { 99, "", "index.html", "" },
     };
     for (const Case &c : cases) {
-        opened.clear();
         EXPECT_TRUE(TUseHTMLHelp().ApplicationHelp(c.command, QString::fromUtf8(c.data)));
-        ASSERT_EQ(opened.size(), 1) << c.command;
-        EXPECT_EQ(opened.first().toLocalFile(), HelpFile + QString::fromLatin1(c.page)) << c.command;
-        EXPECT_EQ(opened.first().fragment(), QString::fromUtf8(c.fragment)) << c.command;
+        ASSERT_NE(HelpWindow(), nullptr) << c.command;
+        EXPECT_TRUE(HelpWindow()->isVisible()) << c.command;
+        EXPECT_EQ(HelpWindow()->currentPage().toLocalFile(), HelpFile + QString::fromLatin1(c.page)) << c.command;
+        EXPECT_EQ(HelpWindow()->currentPage().fragment(), QString::fromUtf8(c.fragment)) << c.command;
+        EXPECT_EQ(HelpWindow()->pageTitle(), QString::fromLatin1(c.page)) << c.command;
     }
-    opened.clear();
+    EXPECT_EQ(HelpWindow()->Index->source(), page("index.html"));
     EXPECT_TRUE(TUseHTMLHelp().ApplicationHelp(HelpQuit, QString()));
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(HelpWindow()->isVisible());
     EXPECT_TRUE(PromptSeam::shown().isEmpty());
+}
+
+TEST_F(HelpTest, LinksOfThePageAndOfTheIndexOpenInTheWindowAndBackReturns)
+{
+    install({ QStringLiteral("index.html"), QStringLiteral("709.html"), QStringLiteral("710.html") });
+    HelpContext(710);
+    platform::HelpViewer *viewer = HelpWindow();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_FALSE(viewer->BtnBack->isEnabled());
+    followFirstLink(viewer->Page);
+    EXPECT_EQ(viewer->currentPage(), page("709.html"));
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("709.html"));
+    ASSERT_TRUE(viewer->BtnBack->isEnabled());
+    viewer->BtnBack->click();
+    EXPECT_EQ(viewer->currentPage(), page("710.html"));
+    // The index opens its links on the page side and stays the index.
+    followFirstLink(viewer->Index);
+    EXPECT_EQ(viewer->currentPage(), page("709.html"));
+    EXPECT_EQ(viewer->Index->source(), page("index.html"));
+    viewer->BtnContents->click();
+    EXPECT_EQ(viewer->currentPage(), page("index.html"));
+}
+
+// F1 clicks the window's help button like Alt+H; a window without one
+// answers with the context it was given; other windows leave F1 alone.
+TEST_F(HelpTest, FOne_AsksTheWindowsHelp)
+{
+    install({ QStringLiteral("index.html"), QStringLiteral("709.html"), QStringLiteral("710.html") });
+    InstallHelpKey();
+    int clicks = 0;
+    QDialog withButton;
+    auto *help = new TKvPanel(QStringLiteral("帮 助(&H)"), &withButton);
+    auto *edit = new QLineEdit(&withButton);
+    QObject::connect(help, &QPushButton::clicked, [&] {
+        ++clicks;
+        HelpContext(709);
+    });
+    withButton.show();
+    QTest::keyClick(edit, Qt::Key_F1);
+    EXPECT_EQ(clicks, 1);
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_EQ(HelpWindow()->currentPage(), page("709.html"));
+    HelpWindow()->close();
+
+    help->setEnabled(false);
+    QTest::keyClick(edit, Qt::Key_F1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(HelpWindow()->isVisible());
+
+    SetWindowHelpContext(&withButton, 710);
+    QTest::keyClick(edit, Qt::Key_F1);
+    EXPECT_TRUE(HelpWindow()->isVisible());
+    EXPECT_EQ(HelpWindow()->currentPage(), page("710.html"));
 }
 
 TEST_F(HelpTest, NoHelpInstalled_SaysSo)
 {
     PromptSeam::queueAnswer(1);
     HelpContext(709);
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(!HelpWindow() || !HelpWindow()->isVisible());
     EXPECT_EQ(PromptSeam::shownTexts(), QStringList { QStringLiteral("没有安装帮助文件，无法显示帮助！") });
 }
 

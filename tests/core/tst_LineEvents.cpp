@@ -1,3 +1,4 @@
+#include "core/BillWareMethods.h"
 #include "core/LineEvents.h"
 #include "platform/app/AppError.h"
 #include "tests/core/tst_BillTestData.h"
@@ -185,6 +186,46 @@ TEST_P(LineEventsTest, ALinesCostFollowsItsOwnWaresMethod)
     sale.edit();
     sale.setValue(QStringLiteral("Numb"), 3.0);
     EXPECT_EQ(moneyOf(sale, "Cost"), money("13.5"));
+}
+
+// The fill reads the ware once; the quantity typed after it, and again
+// after it, costs the line from what the fill read. A stored line's ware
+// is read once for the bill, not once per change.
+TEST_P(LineEventsTest, ATypedLineReadsItsWareOnce)
+{
+    DataSet &sale = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+    sale.append();
+    const quint64 before = db().statementsRun();
+    sale.setValue(QStringLiteral("WareCode"), QStringLiteral("A"));
+    sale.setValue(QStringLiteral("CostPrice"), money("4.5"));
+    sale.setValue(QStringLiteral("Numb"), 2.0);
+    sale.setValue(QStringLiteral("Numb"), 3.0);
+    EXPECT_EQ(db().statementsRun() - before, 1u);
+    EXPECT_EQ(moneyOf(sale, "Cost"), money("13.5"));
+
+    BillWareMethods(sale).clear();
+    const quint64 stored = db().statementsRun();
+    sale.setValue(QStringLiteral("Numb"), 4.0);
+    sale.setValue(QStringLiteral("Numb"), 5.0);
+    EXPECT_EQ(db().statementsRun() - stored, 1u);
+    EXPECT_EQ(moneyOf(sale, "Cost"), money("22.5"));
+}
+
+// A bill opened again reads its wares afresh: a method known from the
+// window's last bill is not carried over to the lines it now loads.
+TEST_P(LineEventsTest, ReopenedLinesForgetTheLastBillsWareMethods)
+{
+    DataSet &sale = typed(BillLines::SellFade, "XSD");
+    sale.setValue(QStringLiteral("CostPrice"), money("4.5"));
+    sale.setValue(QStringLiteral("Numb"), 2.0);
+    sale.post();
+    sale.updateBatch();
+    db().exec(QStringLiteral("UPDATE WareFile SET PriceMethod = '1' WHERE WareCode = 'A'"));
+    DataSet &again = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+    ASSERT_EQ(again.recordCount(), 1);
+    again.edit();
+    again.setValue(QStringLiteral("Numb"), 3.0);
+    EXPECT_EQ(moneyOf(again, "Cost"), money("9"));
 }
 
 TEST_P(LineEventsTest, MovementAndPlanLinesPriceTheirQuantity)

@@ -2,10 +2,10 @@
 #include "core/RegisterCoreWindows.h"
 #include "core/UntHelp.h"
 #include "core/UntMain.h"
+#include "platform/help/HelpViewer.h"
 #include "tests/core/tst_MainFixture.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -21,7 +21,6 @@ protected:
     void TearDown() override
     {
         delete window;
-        SetHelpUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
         CoreWindowTest::TearDown();
     }
     TFrmMain &openMain()
@@ -108,11 +107,6 @@ TEST_P(MenuCommandsTest, HelpAndAboutWorkWithoutAnyOtherSubsystem)
     EXPECT_TRUE(main.menuItem(1303)->isEnabled());
     EXPECT_TRUE(main.menuItem(1103)->isEnabled());
     EXPECT_TRUE(main.menuItem(1117)->isEnabled());
-    QUrl shown;
-    SetHelpUrlOpener([&shown](const QUrl &url) {
-        shown = url;
-        return true;
-    });
     const QString help = testDb().folder() + QStringLiteral("/Help/");
     QDir().mkpath(help);
     for (const char *name : {"index.html", "9901.html"}) {
@@ -122,7 +116,10 @@ TEST_P(MenuCommandsTest, HelpAndAboutWorkWithoutAnyOtherSubsystem)
     }
     HelpFile = help;
     main.menuItem(1301)->trigger();
-    EXPECT_TRUE(shown.toString().contains(QLatin1String("9901"))) << shown.toString().toStdString();
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_TRUE(HelpWindow()->isVisible());
+    EXPECT_EQ(HelpWindow()->currentPage(), QUrl::fromLocalFile(help + QStringLiteral("9901.html")));
+    HelpWindow()->close();
     for (const char *name : {"TFrmChooseAccount", "TFrmMain", "TFrmChangeAccount", "TFrmAbout"})
         WindowRegistry::unregisterWindow(QLatin1String(name));
 }

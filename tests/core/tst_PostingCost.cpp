@@ -196,6 +196,33 @@ TEST_P(PostingCostTest, ASaleBeyondTheStockIsRefusedWholeWithTheWareNamed)
     }
 }
 
+// A parcel lies in one room: a line leaving another room draws nothing from
+// it, however much both hold.
+TEST_P(PostingCostTest, AParcelOfAnotherRoomGivesNothing)
+{
+    SysOption[6] = true;
+    const QString ware = QStringLiteral("R1");
+    insertWare(db(), { ware, QStringLiteral("3"), "10" });
+    purchase(ware, 5, "2", "01");
+    purchase(ware, 5, "3", "02");
+    const int parcelOf02
+        = db().scalar(QStringLiteral("SELECT MAX(Id) FROM StockFade WHERE WareCode = ?"), { ware }).toInt();
+    platform::PromptSeam::reset();
+    platform::PromptSeam::setScripted(true);
+    platform::PromptSeam::queueAnswer(1);
+    EXPECT_FALSE(sell(ware,
+        { { { "CostPrice", QVariant::fromValue(money("3")) }, { "BatchNo", parcelOf02 },
+            { "PTblName", QStringLiteral("StockFade") }, { "Numb", 2.0 } } }));
+    EXPECT_EQ(platform::PromptSeam::shownTexts().value(0),
+        QStringLiteral("个别计价法不允许超过该批次剩余数量，该批次余量为：0\n") + ware + QStringLiteral(" ") + ware
+            + QStringLiteral(" name"));
+    EXPECT_DOUBLE_EQ(roomStock(ware, "01"), 5);
+    EXPECT_DOUBLE_EQ(roomStock(ware, "02"), 5);
+    EXPECT_DOUBLE_EQ(
+        db().scalar(QStringLiteral("SELECT OutNumber FROM StockFade WHERE Id = ?"), { parcelOf02 }).toDouble(), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("SellFade"), QStringLiteral("WareCode = ?"), { ware }), 0);
+}
+
 // Transfers, losses, consignment and the halves of splits and assemblies
 // that take goods out go through the same check as sales.
 TEST_P(PostingCostTest, EveryOutgoingKindIsCheckedInItsPosting)

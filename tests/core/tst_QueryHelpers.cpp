@@ -66,6 +66,25 @@ TEST_P(QueryHelpersTest, QueryRoutinesBindValuesAndReadBackAsText)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM WareFile")).toInt(), 2);
 }
 
+// A value looked up again and again (a scanned code) is prepared once per
+// connection, on a server as on SQLite.
+TEST_P(QueryHelpersTest, QueryFieldValueIsPreparedOnceForItsConnection)
+{
+    db().exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName) VALUES ('0101', 'first'), ('0102', 'second')"));
+    const quint64 prepared = db().statementsPrepared();
+    const quint64 run = db().statementsRun();
+    const char *const codes[] = { "0101", "0102", "0103", "0101" };
+    const char *const names[] = { "first", "second", "", "first" };
+    for (int i = 0; i < 4; ++i) {
+        QString value;
+        QueryFieldValue(db(), QStringLiteral("WareName"), QStringLiteral("WareFile"), QStringLiteral("WareCode = ?"),
+            value, { QString::fromLatin1(codes[i]) });
+        EXPECT_EQ(value, QString::fromLatin1(names[i])) << codes[i];
+    }
+    EXPECT_EQ(db().statementsPrepared() - prepared, 1u);
+    EXPECT_EQ(db().statementsRun() - run, 4u);
+}
+
 TEST_P(QueryHelpersTest, QueryMaxValueIsZeroWithoutRows)
 {
     for (int no : {3, 11, 7})

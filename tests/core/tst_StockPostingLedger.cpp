@@ -147,6 +147,53 @@ TEST_P(StockPostingLedgerTest, TransferMovesTheCostOutAndTheAmountIn)
     EXPECT_EQ(a->costPrice, money("10"));
 }
 
+// A posting averages every room of the wares it moves: the rooms it moves
+// from their new value and quantity, the others from what they hold; a room
+// whose quantity or value comes to nought keeps its last unit cost.
+TEST_P(StockPostingLedgerTest, EveryRoomOfAMovedWareIsAveragedAndAnEmptyOneKeepsItsUnitCost)
+{
+    struct Room
+    {
+        const char *room;
+        double numb;
+        const char *cost;
+        const char *costPrice; // as stored before the posting
+    } const before[]
+        = { { "01", 10, "100", "0" }, { "02", 5, "60", "3" }, { "03", 0, "0", "7" }, { "04", 2, "30", "1" } };
+    for (const Room &room : before)
+        db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                                 "VALUES ('W1', ?, ?, ?, ?)"),
+            { QString::fromLatin1(room.room), room.numb, money(room.costPrice).toVariant(),
+                money(room.cost).toVariant() });
+    LedgerPosting posting(db(), rounding);
+    posting.add(trade("StockFade", "JHD", "01", 10, "120"), WareCostMethod::MovingAverage);
+    posting.add(trade("StockFade", "JHD", "05", 4, "50"), WareCostMethod::MovingAverage);
+    posting.add(trade("SellFade", "XSD", "04", 2, "40", "30"), WareCostMethod::MovingAverage);
+    posting.apply();
+    struct Expected
+    {
+        const char *room;
+        double numb;
+        const char *cost;
+        const char *costPrice;
+    } const after[] = {
+        { "01", 20, "220", "11" }, // moved: its new value over its new quantity
+        { "02", 5, "60", "12" }, // not moved: averaged from what it holds
+        { "03", 0, "0", "7" }, // empty: keeps its unit cost
+        { "04", 0, "0", "1" }, // emptied by the sale: keeps its unit cost
+        { "05", 4, "50", "12.5" }, // new
+    };
+    for (const Expected &room : after) {
+        SCOPED_TRACE(room.room);
+        const auto row = ledger(QStringLiteral("W1"), QString::fromLatin1(room.room));
+        ASSERT_TRUE(row);
+        EXPECT_DOUBLE_EQ(row->numb, room.numb);
+        EXPECT_EQ(row->cost, money(room.cost));
+        EXPECT_EQ(row->costPrice, money(room.costPrice));
+    }
+    EXPECT_EQ(batch(QStringLiteral("W1"), QStringLiteral("05")), 4.0);
+}
+
 TEST_P(StockPostingLedgerTest, CostAdjustmentInAnEmptyRoomMakesOneRowOfTheDifference)
 {
     post(movement("SPTJD", "01", "01", 5, "70", "50"), "0");

@@ -313,7 +313,7 @@ TEST_P(SheetExportTest, TheExportAsksWhereToSaveSaysWhereItWentAndOpensIt)
     StandInWindow w;
     StandInWindow::fill(w.upper, 3, 1);
     QList<QUrl> opened;
-    SetHelpUrlOpener([&](const QUrl &url) {
+    SetDesktopUrlOpener([&](const QUrl &url) {
         opened << url;
         return true;
     });
@@ -333,11 +333,11 @@ TEST_P(SheetExportTest, TheExportAsksWhereToSaveSaysWhereItWentAndOpensIt)
     EXPECT_EQ(opened.size(), 1);
 
     // No program for spreadsheets: the file is there and the user was told.
-    SetHelpUrlOpener([](const QUrl &) { return false; });
+    SetDesktopUrlOpener([](const QUrl &) { return false; });
     PromptSeam::queueAnswer(path("second"));
     answer(1);
     EXPECT_TRUE(QFile::exists(ExportListSheet(w.grid, QStringLiteral("库存状况"))));
-    SetHelpUrlOpener([](const QUrl &) { return true; });
+    SetDesktopUrlOpener([](const QUrl &) { return true; });
 }
 
 // Qt's own file dialog, as the user sees it, suggests the bill's name.

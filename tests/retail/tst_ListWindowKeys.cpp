@@ -182,21 +182,12 @@ TEST_P(ListWindowKeys, TheIncompatibilityListHasItsMenuAndItsKeys)
     EXPECT_EQ(PromptSeam::shownTexts().value(0), QStringLiteral("真的要删除？"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Taboo")), 0);
 
-    // F1 asks for the list's help, F3 closes it.
-    QList<QUrl> opened;
-    SetHelpUrlOpener([&](const QUrl &url) {
-        opened << url;
-        return true;
-    });
+    // F1 asks for the list's help (no help is installed here, which the
+    // window says), F3 closes it.
     const qsizetype shown = PromptSeam::shownTexts().size();
     PromptSeam::queueAnswer(1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-    const bool helped = (!opened.isEmpty() && opened.first().toString().contains(QStringLiteral("710")))
-        || PromptSeam::shownTexts().size() > shown;
-    EXPECT_TRUE(helped);
-    if (PromptSeam::shownTexts().size() == shown)
-        PromptSeam::reset();
-    SetHelpUrlOpener([](const QUrl &) { return true; });
+    EXPECT_EQ(PromptSeam::shownTexts().value(shown), QStringLiteral("没有安装帮助文件，无法显示帮助！"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     EXPECT_FALSE(list.isVisible());
 }

@@ -64,6 +64,25 @@ TEST_P(RetailOrders, ALongHostNameStoresItsOrders)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrderItems WHERE PreFix = ?"), { RetailPrefix + "TH" }), 1);
 }
 
+// The order being rung up is no record of the user's until its commit: on
+// a server its work tables skip the log; the stored orders do not.
+TEST_P(RetailOrders, OnlyTheWorkTablesSkipTheServersLog)
+{
+    if (!db().isPostgres())
+        GTEST_SKIP() << "SQLite keeps no log apart";
+    const retail::WorkTables work = retail::CreateWorkTables(db());
+    const auto persistence = [this](const QString &table) {
+        return db()
+            .scalar(QStringLiteral("SELECT relpersistence FROM pg_class WHERE relname = LOWER(?)"), { table })
+            .toString();
+    };
+    EXPECT_EQ(persistence(work.items), QStringLiteral("u"));
+    EXPECT_EQ(persistence(work.order), QStringLiteral("u"));
+    EXPECT_EQ(persistence(QStringLiteral("PosOrderItems")), QStringLiteral("p"));
+    EXPECT_EQ(persistence(QStringLiteral("PosOrder")), QStringLiteral("p"));
+    retail::DropWorkTables(db(), work);
+}
+
 TEST_P(RetailOrders, CommitKeepsLineNumbersWithTheirGapsAndEmptiesTheWorkTables)
 {
     const retail::WorkTables work = retail::CreateWorkTables(db());
