@@ -1,10 +1,12 @@
 #include "acctkeeper/AccountActions.h"
 
+#include "acctkeeper/AccountCheck.h"
 #include "acctkeeper/PgTools.h"
 #include "acctkeeper/ServiceErrors.h"
 #include "core/AccountSetConnection.h"
 #include "platform/db/AccountSetLock.h"
 #include "platform/db/DatabaseAdmin.h"
+#include "platform/db/SqliteCheck.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -97,6 +99,10 @@ void dropOrRefuse(const ServerSettings &settings, const QString &name)
 void backupEmbedded(const ServerSettings &settings, Connection &master, const RegisteredAccount &account,
                     const QString &file)
 {
+    // A damaged set is never copied over a good backup.
+    const QStringList damage = accountSetDamage(settings, master, account.name);
+    if (!damage.isEmpty())
+        throw platform::AppError(QStringLiteral("EDamagedAccountSet"), damagedBackupText(account.name, damage));
     const QString staging = stagingFileFor(file, QStringLiteral("part"));
     try {
         auto connection = Connection::openDatabase(settings, account.name,
@@ -129,9 +135,9 @@ void restoreEmbedded(const ServerSettings &settings, Connection &master, const R
     if (!QFile::copy(file, staging))
         throw platform::AppError(QStringLiteral("EInOutError"), QStringLiteral("cannot copy %1").arg(file));
     try {
-        auto connection = Connection::openDatabase(settings, target.name, staging);
-        if (connection->scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
+        if (!platform::db::sqliteIntegrityProblems(staging).isEmpty())
             refuseNotAnAccountSet(file);
+        auto connection = Connection::openDatabase(settings, target.name, staging);
         requireMarkerTables(*connection, file);
     } catch (const DbError &) {
         removeSqliteFiles(staging);

@@ -12,9 +12,7 @@ namespace acctkeeper {
 namespace admin = platform::db::DatabaseAdmin;
 using platform::db::Connection;
 
-namespace {
-
-void writeSetUpRows(Connection &db, const NewAccountInput &input)
+void writeNewAccountRows(Connection &db, const NewAccountInput &input)
 {
     platform::db::Transaction transaction(db);
     db.exec(QStringLiteral("INSERT INTO SysData (Id, MoneyCode, MoneyName, FirstDate, FormType, EnterpriseKind, Method, "
@@ -35,8 +33,6 @@ void writeSetUpRows(Connection &db, const NewAccountInput &input)
     transaction.commit();
 }
 
-} // namespace
-
 QString newAccountSetFile(const platform::db::ServerSettings &settings, const NewAccountInput &input)
 {
     // The file where the account-set connection will look for it once its
@@ -54,7 +50,7 @@ void createAccountSet(const platform::db::ServerSettings &settings, Connection &
     try {
         {
             auto db = Connection::openDatabase(settings, input.name, file);
-            writeSetUpRows(*db, input);
+            writeNewAccountRows(*db, input);
         }
         registerAccount(master, input.name, input.folder);
     } catch (...) {

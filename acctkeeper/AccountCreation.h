@@ -13,6 +13,10 @@ namespace acctkeeper {
 void createAccountSet(const platform::db::ServerSettings &settings, platform::db::Connection &master,
                       const NewAccountInput &input);
 
+// The rows the wizard's answers put into a freshly built set: its settings
+// row, the periods of its start year, the administrator and the currency.
+void writeNewAccountRows(platform::db::Connection &db, const NewAccountInput &input);
+
 // The embedded file of a new account set in the folder the wizard names.
 QString newAccountSetFile(const platform::db::ServerSettings &settings, const NewAccountInput &input);
 

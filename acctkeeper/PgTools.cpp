@@ -39,6 +39,14 @@ QString findTool(const QString &tool)
 
 } // namespace
 
+QString toolFailureText(const QString &tool, const QString &errors)
+{
+    // The tools name themselves at the start of their own messages.
+    if (errors.startsWith(tool + QLatin1Char(':')))
+        return errors;
+    return QStringLiteral("%1: %2").arg(tool, errors);
+}
+
 QString connectionInfo(const platform::db::ServerSettings &settings, const QString &database)
 {
     return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4 connect_timeout=10")
@@ -65,7 +73,7 @@ QString runTool(const platform::db::ServerSettings &settings, const QString &too
     const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw platform::AppError(QStringLiteral("EToolFailed"),
-                                 QStringLiteral("%1: %2").arg(tool, errors.isEmpty() ? process.errorString() : errors));
+                                 toolFailureText(tool, errors.isEmpty() ? process.errorString() : errors));
     return output;
 }
 

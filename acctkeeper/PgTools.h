@@ -12,6 +12,10 @@ namespace acctkeeper::pgtools {
 // travels in the tool's environment.
 QString connectionInfo(const platform::db::ServerSettings &settings, const QString &database);
 
+// The failure of a tool as the user reads it: its error output, named by the
+// tool once.
+QString toolFailureText(const QString &tool, const QString &errors);
+
 // Runs a PostgreSQL client tool with an argument list (never through a
 // shell) and the password in its environment. Throws AppError with the
 // tool's own error output when it fails.

@@ -1,6 +1,8 @@
 #include "acctkeeper/UntMain.h"
 
+#include "acctkeeper/AccountCheck.h"
 #include "acctkeeper/AccountRegistry.h"
+#include "acctkeeper/AccountUpgrade.h"
 #include "acctkeeper/FormKeys.h"
 #include "acctkeeper/LogModel.h"
 #include "acctkeeper/ServiceData.h"
@@ -13,9 +15,11 @@
 #include "core/FormHelpers.h"
 #include "platform/app/Application.h"
 #include "platform/app/ColumnWidths.h"
+#include "platform/db/SqliteCheck.h"
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -59,6 +63,18 @@ QPixmap booksPicture()
     return picture;
 }
 
+// The list shows each set's schema version beside its name; the name itself
+// is kept in the item for the actions.
+QString accountItemText(const QString &name, int version)
+{
+    return version < 0 ? name : QStringLiteral("%1（版本 %2）").arg(name).arg(version);
+}
+
+QString accountNameOf(const QListWidgetItem *item)
+{
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
 } // namespace
 
 TFrmMain *FrmMain()
@@ -72,7 +88,8 @@ TFrmMain::TFrmMain(QWidget *parent)
     instance() = this;
     m_actions = { { QStringLiteral("帐套列表"), 1 }, { QStringLiteral("新建帐套"), 2 },
         { QStringLiteral("删除帐套"), 3 }, { QStringLiteral("备份帐套"), 4 }, { QStringLiteral("恢复帐套"), 5 },
-        { QStringLiteral("客户连接情况"), 6 }, { QStringLiteral("退出系统"), 7 } };
+        { QStringLiteral("客户连接情况"), 6 }, { QStringLiteral("退出系统"), 7 }, { QStringLiteral("升级帐套"), 8 },
+        { QStringLiteral("检查帐套"), 9 } };
     buildUi();
 }
 
@@ -130,14 +147,18 @@ QWidget *TFrmMain::buildListPage()
     PanDelete = makeButton(QStringLiteral("删除(&D)"), page);
     PanBackup = makeButton(QStringLiteral("备份(&B)"), page);
     PanRestore = makeButton(QStringLiteral("恢复(&R)"), page);
+    PanUpgrade = makeButton(QStringLiteral("升级(&U)"), page);
+    PanCheck = makeButton(QStringLiteral("检查(&K)"), page);
     buttons->addStretch();
-    for (TKvPanel *button : { PanNew, PanDelete, PanBackup, PanRestore })
+    for (TKvPanel *button : { PanNew, PanDelete, PanBackup, PanRestore, PanUpgrade, PanCheck })
         buttons->addWidget(button);
     layout->addLayout(buttons);
     connect(PanNew, &QPushButton::clicked, this, [this] { RunAccountAction(2); });
     connect(PanDelete, &QPushButton::clicked, this, [this] { RunAccountAction(3); });
     connect(PanBackup, &QPushButton::clicked, this, [this] { RunAccountAction(4); });
     connect(PanRestore, &QPushButton::clicked, this, [this] { RunAccountAction(5); });
+    connect(PanUpgrade, &QPushButton::clicked, this, [this] { RunAccountAction(8); });
+    connect(PanCheck, &QPushButton::clicked, this, [this] { RunAccountAction(9); });
     return page;
 }
 
@@ -208,7 +229,7 @@ void TFrmMain::FormShow()
     TreeViewConfig->clear();
     auto *root = new QTreeWidgetItem(TreeViewConfig, { QStringLiteral("系统服务") });
     auto *sets = new QTreeWidgetItem(root, { QStringLiteral("帐套管理") });
-    for (const char *caption : { "帐套列表", "新建帐套", "删除帐套", "备份帐套", "恢复帐套" })
+    for (const char *caption : { "帐套列表", "新建帐套", "删除帐套", "备份帐套", "恢复帐套", "升级帐套", "检查帐套" })
         new QTreeWidgetItem(sets, { QString::fromUtf8(caption) });
     auto *log = new QTreeWidgetItem(root, { QStringLiteral("日志浏览") });
     new QTreeWidgetItem(log, { QStringLiteral("客户连接情况") });
@@ -217,7 +238,15 @@ void TFrmMain::FormShow()
     TreeViewConfig->setFocus();
     NotebookConfig->setCurrentIndex(1);
     ListBoxAccount->clear();
-    ListBoxAccount->addItems(acctkeeper::accountNames(DM()->master()));
+    for (const QString &name : acctkeeper::accountNames(DM()->master()))
+        appendAccountItem(name);
+}
+
+void TFrmMain::appendAccountItem(const QString &name)
+{
+    auto *item = new QListWidgetItem(
+        accountItemText(name, accountSetVersion(DM()->server(), DM()->master(), name)), ListBoxAccount);
+    item->setData(Qt::UserRole, name);
 }
 
 void TFrmMain::TreeViewConfigClick(QTreeWidgetItem *item)
@@ -277,6 +306,12 @@ void TFrmMain::runAction(int action)
     case 7:
         close();
         break;
+    case 8:
+        upgradeAccount(accountNameOf(ListBoxAccount->currentItem()));
+        break;
+    case 9:
+        checkAccount(accountNameOf(ListBoxAccount->currentItem()));
+        break;
     default:
         break;
     }
@@ -284,14 +319,14 @@ void TFrmMain::runAction(int action)
 
 void TFrmMain::addAccountName(const QString &name)
 {
-    ListBoxAccount->addItem(name);
+    appendAccountItem(name);
     ListBoxAccount->setCurrentRow(ListBoxAccount->count() - 1);
 }
 
 void TFrmMain::removeAccountName(const QString &name)
 {
     for (int row = ListBoxAccount->count() - 1; row >= 0; --row) {
-        if (ListBoxAccount->item(row)->text() == name)
+        if (accountNameOf(ListBoxAccount->item(row)) == name)
             delete ListBoxAccount->takeItem(row);
     }
 }
@@ -300,7 +335,7 @@ QStringList TFrmMain::accountNames() const
 {
     QStringList names;
     for (int row = 0; row < ListBoxAccount->count(); ++row)
-        names << ListBoxAccount->item(row)->text();
+        names << accountNameOf(ListBoxAccount->item(row));
     return names;
 }
 
@@ -324,7 +359,7 @@ void TFrmMain::runSetAccount(AccountAction mode, const QString &caption)
     dialog.AccountNames = accountNames();
     dialog.BackupDir = DM()->service().backupDir();
     const QListWidgetItem *selected = ListBoxAccount->currentItem();
-    dialog.prepare(caption, selected ? selected->text() : QString());
+    dialog.prepare(caption, accountNameOf(selected));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const AccountActionInput input = dialog.input();
@@ -363,6 +398,10 @@ void TFrmMain::backupAccount(const QString &name, const QString &folder)
 {
     TDM &dm = *DM();
     const QString file = backupFilePath(folder, name, QDate::currentDate());
+    if (const QStringList damage = accountSetDamage(dm.server(), dm.master(), name); !damage.isEmpty()) {
+        say(damagedBackupText(name, damage));
+        return;
+    }
     if (QFileInfo::exists(file)
         && ShowMsgBox(QStringLiteral("提示"), QStringLiteral("Q"), QStringLiteral("备份文件已存在是否覆盖？"),
                QStringLiteral("退出"), QStringLiteral("确定"))
@@ -379,6 +418,12 @@ void TFrmMain::backupAccount(const QString &name, const QString &folder)
 void TFrmMain::restoreAccount(const QString &name, const QString &file)
 {
     TDM &dm = *DM();
+    if (dm.server().isEmbedded()) {
+        if (const QStringList damage = platform::db::sqliteIntegrityProblems(file); !damage.isEmpty()) {
+            say(damagedRestoreText(file, damage));
+            return;
+        }
+    }
     bool done = false;
     {
         WaitWindow wait(QStringLiteral("正在恢复，请等待..."));
@@ -386,6 +431,52 @@ void TFrmMain::restoreAccount(const QString &name, const QString &file)
         done = restoreAccountNamed(dm.server(), dm.master(), name, file);
     }
     say(done ? QStringLiteral("帐套恢复成功！") : QStringLiteral("帐套恢复失败！"));
+}
+
+void TFrmMain::upgradeAccount(const QString &name)
+{
+    TDM &dm = *DM();
+    const auto account = findAccount(dm.master(), name);
+    if (!account) {
+        say(QStringLiteral("请先在帐套列表中选择要升级的帐套！"));
+        return;
+    }
+    const QString folder = dm.service().backupDir();
+    if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("Q"),
+            QStringLiteral("升级前将先把帐套【%1】备份到 %2，升级时其他工作站不能使用该帐套。是否升级？")
+                .arg(account->name, folder),
+            QStringLiteral("退出"), QStringLiteral("确定"))
+        != 1)
+        return;
+    UpgradeResult result;
+    {
+        WaitWindow wait(QStringLiteral("正在升级，请等待..."));
+        // The service's own connection to the set would count as a workstation.
+        dm.DBSource.reset();
+        QDir().mkpath(folder);
+        result = upgradeAccountSet(dm.server(), dm.master(), *account, folder);
+    }
+    for (int row = 0; row < ListBoxAccount->count(); ++row) {
+        QListWidgetItem *item = ListBoxAccount->item(row);
+        if (accountNameOf(item) == account->name)
+            item->setText(accountItemText(account->name, accountSetVersion(dm.server(), dm.master(), account->name)));
+    }
+    say(result.message);
+}
+
+void TFrmMain::checkAccount(const QString &name)
+{
+    TDM &dm = *DM();
+    if (!findAccount(dm.master(), name)) {
+        say(QStringLiteral("请先在帐套列表中选择要检查的帐套！"));
+        return;
+    }
+    QString report;
+    {
+        WaitWindow wait(QStringLiteral("正在检查，请等待..."));
+        report = accountCheckText(dm.server(), dm.master(), name);
+    }
+    say(report);
 }
 
 void TFrmMain::openLog(const std::optional<LogFilter> &filter)

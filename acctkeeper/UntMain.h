@@ -30,7 +30,7 @@ public:
     explicit TFrmMain(QWidget *parent = nullptr);
     ~TFrmMain() override;
 
-    // The one entry point of the seven actions of the tree and the buttons.
+    // The one entry point of the actions of the tree and the buttons.
     void RunAccountAction(int action);
     int runningAction() const { return m_runningAction; }
 
@@ -49,6 +49,8 @@ public:
     TKvPanel *PanDelete = nullptr;
     TKvPanel *PanBackup = nullptr;
     TKvPanel *PanRestore = nullptr;
+    TKvPanel *PanUpgrade = nullptr;
+    TKvPanel *PanCheck = nullptr;
     TKvPanel *PanTransfer = nullptr;
     QTableView *DBGridLog = nullptr;
     TKvPanel *PanOption = nullptr;
@@ -87,6 +89,9 @@ private:
     void deleteAccount(const QString &name);
     void backupAccount(const QString &name, const QString &folder);
     void restoreAccount(const QString &name, const QString &file);
+    void upgradeAccount(const QString &name);
+    void checkAccount(const QString &name);
+    void appendAccountItem(const QString &name);
 
     QList<QPair<QString, int>> m_actions;
     int m_runningAction = 0;

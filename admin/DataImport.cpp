@@ -3,6 +3,7 @@
 #include "admin/DataExchangeInternal.h"
 #include "admin/ExchangeFile.h"
 #include "core/Rights.h"
+#include "core/SetCounters.h"
 #include "platform/db/DbError.h"
 #include "platform/money/Currency.h"
 
@@ -287,6 +288,8 @@ bool ImportTables(Connection &db, const Prompts &prompts)
                 { AdministratorCode });
             db.exec(QStringLiteral("DELETE FROM UserRange WHERE UserCode <> ?"), { AdministratorCode });
         }
+        // The next bill and the next line never meet an imported one.
+        AdvanceCountersPastStoredRows(db);
         transaction.commit();
     } catch (const platform::AppError &error) {
         QString text = error.message();

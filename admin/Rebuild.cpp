@@ -3,6 +3,7 @@
 #include "core/AccountSetConnection.h"
 #include "core/AccountSettings.h"
 #include "core/Rights.h"
+#include "platform/db/SqliteCheck.h"
 
 #include <QRegularExpression>
 
@@ -123,6 +124,15 @@ RebuildResult RebuildAccountSet(
     if (!soleUse.held())
         return { RebuildOutcome::InUse, inUseText(accountSet) };
 
+    // A damaged file is not rebuilt: emptying its tables would spread the
+    // damage and hide what a backup can still bring back.
+    if (!db.isPostgres()) {
+        const QStringList damage = platform::db::sqliteIntegrityProblems(db.sqliteFile());
+        if (!damage.isEmpty())
+            return { RebuildOutcome::Failed,
+                QStringLiteral("帐套的数据文件已损坏，系统重建没有进行，所有数据保持不变！请用备份恢复。\n")
+                    + damage.join(QLatin1Char('\n')) };
+    }
     const QStringList tables = RebuildTables(db, choice);
     const bool resetsBusiness = choice.allData || choice.business;
     QString current;

@@ -1,5 +1,8 @@
 #include "core/SqlCondition.h"
 
+#include "core/UntMsgBox.h"
+#include "platform/app/AppError.h"
+
 SqlCondition &SqlCondition::add(const QString &fragment, const QVariantList &fragmentValues)
 {
     if (fragment.trimmed().isEmpty())
@@ -23,8 +26,18 @@ QString SqlCondition::asWhere() const
     return QStringLiteral(" WHERE ") + text.mid(QStringLiteral(" AND ").size());
 }
 
+void RefuseLongSearchText(const QString &typed)
+{
+    if (typed.size() <= MaxSearchChars)
+        return;
+    ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"),
+        QStringLiteral("查找的内容太长，最多%1个字符，请减少查找的内容！").arg(MaxSearchChars), QStringLiteral("确定"));
+    platform::abortSilently();
+}
+
 QString ContainsPattern(const QString &typed)
 {
+    RefuseLongSearchText(typed);
     QString pattern = typed;
     pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
         .replace(QLatin1Char('%'), QLatin1String("\\%"))

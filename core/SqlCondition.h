@@ -21,6 +21,12 @@ struct SqlCondition
     QString asWhere() const;
 };
 
+// The longest text a search takes: a pattern longer than that is no search a
+// user means, and SQLite refuses very long ones.
+inline constexpr int MaxSearchChars = 200;
+// A longer text is refused with a message, and the search goes no further.
+void RefuseLongSearchText(const QString &typed);
+
 // The LIKE pattern that finds the typed text anywhere, taken literally: its
 // "%", "_" and the escape character "\" are escaped.
 QString ContainsPattern(const QString &typed);

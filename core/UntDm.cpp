@@ -3,7 +3,10 @@
 #include "core/BillKinds.h"
 #include "core/GspEvents.h"
 #include "core/PriceBatchEvents.h"
+#include "core/SchemaRefusal.h"
+#include "core/UntMsgBox.h"
 #include "core/WagesInEvents.h"
+#include "platform/app/AppError.h"
 
 TDM *DM = nullptr;
 
@@ -105,6 +108,13 @@ void TDM::connectAccountSet(const QString &name)
             platform::db::DbError::Kind::NotConnected, QStringLiteral("the master database is not connected"));
     disconnectAccountSet();
     ConnectAccountSet(m_dbSource, DBAccinfo->settings(), *DBAccinfo, name);
+    // Read before anything is written: a set of another build's tables is
+    // left as it is.
+    if (const auto refusal = SchemaVersionRefusal(m_dbSource->connection(), name)) {
+        m_dbSource.reset();
+        ShowMsgBox(QStringLiteral("提示"), QStringLiteral("I"), *refusal, QString(), QStringLiteral("确定"));
+        platform::abortSilently();
+    }
     bindAccountSet();
 }
 

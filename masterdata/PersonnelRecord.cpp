@@ -4,6 +4,7 @@
 #include "core/GlobalSettings.h"
 #include "core/QueryHelpers.h"
 #include "core/TextHelpers.h"
+#include "masterdata/RecordChecks.h"
 #include "platform/db/Connection.h"
 
 namespace masterdata {
@@ -69,6 +70,10 @@ RefusalResult CheckPersonnel(
     if (record.tax && !taxBasisChosen)
         return Refusal { QStringLiteral("I"), QStringLiteral("扣税基准不能为空，请点击选择！"),
             QStringLiteral("TaxBasicCode") };
+    // The photo's path comes from the file chooser, not from a limited field.
+    if (const CheckResult wide = checkTextWidth(db, QStringLiteral("PersonnelFile"), QStringLiteral("ImagePath"),
+            QStringLiteral("员工照片的文件路径"), record.imagePath))
+        return Refusal { QStringLiteral("I"), wide->message, QString() };
     const UniqueCodeRule unique { QStringLiteral("PersonnelFile"), QStringLiteral("PersonnelCode") };
     if (CodeHeldByAnother(db, unique, { code, {}, {}, mode == RecordMode::Edit ? QVariant(editKey) : QVariant() }))
         return Refusal { QStringLiteral("I"), QStringLiteral("已经存在完全相同的员工编码，请重新录入！"),

@@ -3,6 +3,7 @@
 #include "core/CodeUniqueness.h"
 #include "core/UntGlobal.h"
 #include "masterdata/CategoryCommands.h"
+#include "platform/dataset/TableWriter.h"
 #include "platform/db/Connection.h"
 
 namespace masterdata {
@@ -49,6 +50,15 @@ QString pinyinOf(const QString &text)
     QString initials;
     GetPinyinInitials(text.trimmed(), initials);
     return initials;
+}
+
+CheckResult checkTextWidth(platform::db::Connection &db, const QString &table, const QString &column,
+                           const QString &caption, const QString &value)
+{
+    const int width = platform::tablewriter::readTableInfo(db, table).textLengths.value(column.toLower(), 0);
+    if (width <= 0 || value.toUcs4().size() <= width)
+        return std::nullopt;
+    return RecordCheck{QStringLiteral("“%1”的内容过长，最多%2个字符！").arg(caption).arg(width), column};
 }
 
 } // namespace masterdata

@@ -38,4 +38,10 @@ CheckResult checkCodeKept(platform::db::Connection &db, const CodedFileInfo &inf
 // Pinyin initials for ToSpell.
 QString pinyinOf(const QString &text);
 
+// A text longer than its column holds (the width the table declares, in
+// characters) is refused naming the field and the width, before the save
+// sends anything: a server would refuse it, an embedded file would keep it.
+CheckResult checkTextWidth(platform::db::Connection &db, const QString &table, const QString &column,
+                           const QString &caption, const QString &value);
+
 } // namespace masterdata

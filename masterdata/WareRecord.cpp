@@ -97,6 +97,10 @@ CheckResult checkWare(platform::db::Connection &db, const WareRecord &ware, int 
         return RecordCheck{QStringLiteral("批发价不能是零，请填写！"), QStringLiteral("TradePrice")};
     if (ware.minNumber != 0 && !(ware.minNumber < ware.maxNumber))
         return RecordCheck{QStringLiteral("最高储备量必须大于最低储备量，请修改！"), QStringLiteral("MaxNumber")};
+    // The picture's path comes from the file chooser, not from a limited field.
+    if (auto failed = checkTextWidth(db, QStringLiteral("WareFile"), QStringLiteral("ImagePath"),
+                                     QStringLiteral("货品图片的文件路径"), ware.imagePath))
+        return failed;
     const QString code = ware.fullCode().trimmed();
     if (auto failed = checkCodeFree(db, info, code, mode == SaveMode::Edit ? editKey : QString()))
         return failed;

@@ -401,6 +401,11 @@ void TFrmBillFind::PanelCopyClick()
         ShowMsgBox(QStringLiteral("提示"), QStringLiteral("W"), QStringLiteral("请您选择单据！"), QStringLiteral("退 出"));
         return;
     }
+    // The right first: nobody is asked about posting what they may not post.
+    for (const BillRef &draft : ticked) {
+        if (!RequireBillRight(draft.listType))
+            return;
+    }
     if (ShowMsgBox(QStringLiteral("提示"), QStringLiteral("Q"), QStringLiteral("您真的决定将选中的草稿过帐？"),
                    QStringLiteral("确 定"), QStringLiteral("退 出"))
         != 1)

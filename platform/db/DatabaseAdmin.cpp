@@ -1,6 +1,7 @@
 #include "platform/db/DatabaseAdmin.h"
 
 #include "platform/db/AccountSetName.h"
+#include "platform/db/SchemaVersion.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,8 @@ void buildAccountSet(Connection &connection)
     Transaction transaction(connection);
     for (const QString &path : accountSetScriptPaths())
         connection.execScript(readResource(path));
+    // A new set has every step of the build in its tables and views.
+    SchemaVersion::write(connection, SchemaVersion::buildVersion());
     transaction.commit();
 }
 

@@ -154,7 +154,13 @@ def own(caption, texts):
     return any(caption in plain(t) for t in texts)
 
 
-def window_part(context, cls, row, name, purpose, steps, texts, msgs, told):
+def explained(caption, glossary):
+    key = caption.replace(' ', '').replace('\u3000', '')
+    meaning = glossary.get(key)
+    return html.escape(caption) + ('：' + html.escape(meaning) if meaning else '')
+
+
+def window_part(context, cls, row, name, purpose, steps, texts, msgs, told, glossary):
     parts = ['<h1>%s</h1>\n' % html.escape(name), '<p>%s</p>\n' % html.escape(purpose.replace('{title}', name))]
     if steps:
         parts.append(section('操作步骤', [html.escape(s.strip().replace('{title}', name)) for s in steps.split('|')], 'ol'))
@@ -168,7 +174,7 @@ def window_part(context, cls, row, name, purpose, steps, texts, msgs, told):
         caption = plain(text).rstrip('：:')
         if caption and caption not in fields and own(caption, texts):
             fields.append(caption + '（勾选项）')
-    parts.append(section('窗口中的项目', [html.escape(f) for f in fields]))
+    parts.append(section('窗口中的项目', [explained(f, glossary) for f in fields]))
     boxes = [plain(b) for b in row['boxes'] if own(plain(b), texts)]
     if boxes:
         parts.append('<p>项目分组：%s。</p>\n' % '、'.join('“%s”' % html.escape(b) for b in boxes))
@@ -178,10 +184,11 @@ def window_part(context, cls, row, name, purpose, steps, texts, msgs, told):
     columns = []
     for c in row['columns']:
         c = plain(c).rstrip('▲▼')
-        if c and c not in columns and not DATED.search(c) and not re.fullmatch(r'[\d\s.]*', c):
+        # A column titled with its field's name is no caption for the clerk.
+        if c and c not in columns and not DATED.search(c) and not re.fullmatch(r'[\d\s.]*|[A-Za-z_]\w*', c):
             columns.append(c)
     if columns:
-        parts.append(section('表格的列', [html.escape(c) for c in columns]))
+        parts.append(section('表格的列', [explained(c, glossary) for c in columns]))
     buttons, keys = [], []
     for b in row['buttons']:
         caption = plain(b)
@@ -201,10 +208,34 @@ def window_part(context, cls, row, name, purpose, steps, texts, msgs, told):
     return ''.join(parts)
 
 
+# The index follows the menus: a topic belongs to the group of the longest
+# number its own number starts with.
+GROUPS = [('30', '基础资料'), ('304', '期初建帐'), ('401', '进货'), ('402', '销售'), ('403', '库存'),
+          ('404', '零售'), ('406', '代销与借入借出'), ('407', '工资'), ('408', '固定资产'),
+          ('409', '收付款、收入费用与凭证'), ('5', '查询与分析'), ('6', 'GSP 质量管理'), ('7', '系统管理'),
+          ('8', '辅助工具'), ('99', '主窗口')]
+
+
+def group_of(context):
+    found = max((p for p, _ in GROUPS if context.startswith(p)), key=len, default='')
+    return next((name for p, name in GROUPS if p == found), '其他')
+
+
+def index_body(index):
+    order = [name for _, name in GROUPS] + ['其他']
+    parts = []
+    for name in order:
+        items = [item for group, item in index if group == name]
+        if items:
+            parts.append('<h2>%s</h2>\n<ul>\n%s</ul>\n' % (name, ''.join(items)))
+    return ''.join(parts)
+
+
 def main():
     files = sources()
     purposes, tasks, names = table('purposes.tsv'), table('tasks.tsv'), table('names.tsv')
     opener_messages = table('messages.tsv')
+    glossary = table('fields.tsv')
     # A message that its own page explains is shown there only.
     owned = {item.partition('::')[0].strip() for line in opener_messages.values() for item in line.split('|')}
     pages = {}
@@ -261,16 +292,16 @@ def main():
                 if not any(quoted.replace(' ', '') in t for t in shown):
                     print('%s %s: the steps name “%s”, which the window does not show' % (context, cls, quoted),
                           file=sys.stderr)
-            body.append(window_part(context, cls, row, name, purpose, steps, texts, msgs, told))
+            body.append(window_part(context, cls, row, name, purpose, steps, texts, msgs, told, glossary))
         titles = '、'.join(html.escape(n) for (_, n) in windows)
         with open(os.path.join(OUT, context + '.html'), 'w', encoding='utf-8') as f:
             f.write('<!DOCTYPE html>\n<html lang="zh-CN"><head><meta charset="utf-8"><title>%s</title></head>\n'
                     '<body>\n%s<p><a href="index.html">帮助目录</a></p>\n</body></html>\n' % (titles, '<hr>\n'.join(body)))
-        index.append('<li id="%s"><a href="%s.html">%s</a></li>\n' % (context, context, titles))
+        index.append((group_of(context), '<li id="%s"><a href="%s.html">%s</a></li>\n' % (context, context, titles)))
     with open(os.path.join(OUT, 'index.html'), 'w', encoding='utf-8') as f:
         f.write('<!DOCTYPE html>\n<html lang="zh-CN"><head><meta charset="utf-8"><title>帮助目录</title></head>\n'
                 '<body>\n<h1>帮助目录</h1>\n<p>在任何窗口中按 F1 键或“帮助”按钮，打开该窗口的帮助页。</p>\n'
-                '<ul>\n%s</ul>\n</body></html>\n' % ''.join(index))
+                '%s</body></html>\n' % index_body(index))
     print(len(pages), 'pages')
 
 

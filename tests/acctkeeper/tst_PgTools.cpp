@@ -7,6 +7,21 @@
 using namespace acctkeeper;
 using acctkeeper_test::AccountServiceTest;
 
+TEST(PgTools, AFailureNamesTheToolOnce)
+{
+    struct Case
+    {
+        const char *errors;
+        const char *shown;
+    };
+    for (const Case &c : {Case{"pg_restore: error: could not open input file", "pg_restore: error: could not open input file"},
+                          Case{"could not connect to server", "pg_restore: could not connect to server"},
+                          Case{"pg_dump: error: connection failed", "pg_restore: pg_dump: error: connection failed"}})
+        EXPECT_EQ(acctkeeper::pgtools::toolFailureText(QStringLiteral("pg_restore"), QString::fromLatin1(c.errors)),
+                  QString::fromLatin1(c.shown))
+            << c.errors;
+}
+
 TEST(PgTools, ConnectionInfoQuotesEveryValue)
 {
     platform::db::ServerSettings settings;
@@ -35,6 +50,8 @@ TEST_P(PgToolsTest, AHostileNameIsOnlyEverADatabaseName)
         FAIL() << "a database of that name does not exist";
     } catch (const platform::AppError &error) {
         EXPECT_TRUE(error.message().contains(QLatin1String("does not exist"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().startsWith(QLatin1String("pg_dump: "))) << error.message().toStdString();
+        EXPECT_FALSE(error.message().contains(QLatin1String("pg_dump: pg_dump"))) << "the tool is named once";
     }
     pgtools::dumpDatabase(settings(), testDb().accountSetName(), file);
     EXPECT_TRUE(pgtools::dumpedTables(settings(), file).contains(QStringLiteral("sysdata")));

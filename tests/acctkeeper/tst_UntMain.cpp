@@ -1,5 +1,7 @@
+#include "PreviousBuildSet.h"
 #include "ServiceTestSupport.h"
 
+#include "acctkeeper/AccountCheck.h"
 #include "acctkeeper/AccountCreation.h"
 #include "acctkeeper/AccountRegistry.h"
 #include "acctkeeper/LogModel.h"
@@ -8,6 +10,7 @@
 #include "acctkeeper/UntSetAccount.h"
 #include "core/AccountSetConnection.h"
 #include "core/GlobalSettings.h"
+#include "platform/db/SchemaVersion.h"
 #include "core/KvPanel.h"
 #include "platform/security/PasswordHash.h"
 
@@ -90,7 +93,10 @@ TEST_P(ServiceMainWindowTest, CreateBackUpChangeRestoreAndDeleteThroughTheWindow
     main.RunAccountAction(2);
     EXPECT_EQ(main.NotebookConfig->currentIndex(), 1);
     EXPECT_EQ(main.accountNames(), QStringList{name});
-    EXPECT_EQ(main.ListBoxAccount->currentItem()->text(), name);
+    EXPECT_EQ(main.ListBoxAccount->currentItem()->data(Qt::UserRole).toString(), name);
+    EXPECT_EQ(main.ListBoxAccount->currentItem()->text(),
+              QStringLiteral("%1（版本 %2）").arg(name).arg(platform::db::SchemaVersion::buildVersion()))
+        << "the list shows the version the set was made with";
     {
         auto set = connect(name);
         auto &db = set->connection();
@@ -163,6 +169,132 @@ TEST_P(ServiceMainWindowTest, CreateBackUpChangeRestoreAndDeleteThroughTheWindow
                                     QStringLiteral("帐套删除成功！")}));
 }
 
+// The list shows each set's version; 升级 asks, backs the set up and brings
+// it to the build's version.
+TEST_P(ServiceMainWindowTest, TheListShowsVersionsAndUpgradesAnOlderSet)
+{
+    const QString name = newName("up");
+    acctkeeper_test::makePreviousBuildSet(settings(), master(), input(name, folder(QStringLiteral("sets"))));
+    TFrmMain main;
+    main.show();
+    const QString before = QStringLiteral("%1（版本 0）").arg(name);
+    clickListItem(main.ListBoxAccount, before);
+    answer(1);
+    answer(1);
+    click(main.PanUpgrade);
+    const int build = platform::db::SchemaVersion::buildVersion();
+    EXPECT_EQ(main.ListBoxAccount->currentItem()->text(), QStringLiteral("%1（版本 %2）").arg(name).arg(build));
+    EXPECT_EQ(main.accountNames(), QStringList{name});
+    const QStringList messages = shown();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].contains(dm().service().backupDir())) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("帐套【%1】已从版本 0 升级到版本 %2！").arg(name).arg(build)))
+        << messages[1].toStdString();
+    EXPECT_EQ(platform::db::SchemaVersion::storedVersion(connect(name)->connection()), build);
+}
+
+namespace {
+
+// Three 4 KiB blocks of the file overwritten, away from its header, as a
+// failing disk leaves it.
+void overwriteBlocks(const QString &path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 blocks = file.size() / 4096;
+    ASSERT_GE(blocks, 8);
+    for (const qint64 block : { blocks / 4, blocks / 2, blocks * 3 / 4 }) {
+        file.seek(block * 4096);
+        file.write(QByteArray(4096, '\x5a'));
+    }
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A damaged file is found before it spreads: the check on demand names it,
+// a backup is refused and the good backup stays, and a damaged backup is not
+// restored over the set.
+TEST_P(ServiceMainWindowTest, ADamagedFileIsCheckedRefusedForBackupAndNotRestored)
+{
+    if (!settings().isEmbedded())
+        GTEST_SKIP() << "a server keeps its own checks";
+    const QString name = newName("dm");
+    createAccountSet(settings(), master(), input(name, folder(QStringLiteral("sets"))));
+    const QString setFile = AccountSetConnection::sqliteFileOf(settings(), master(), name);
+    const QString backups = folder(QStringLiteral("bk"));
+    const QString good = backupFilePath(backups, name, QDate::currentDate());
+    TFrmMain main;
+    main.show();
+    const auto clickSet = [&] {
+        clickListItem(main.ListBoxAccount,
+                      QStringLiteral("%1（版本 %2）").arg(name).arg(platform::db::SchemaVersion::buildVersion()));
+    };
+    const auto backUp = [&] {
+        onModal<TFrmSetAccount>([&](TFrmSetAccount &d) {
+            d.EditBackupName->setText(name);
+            d.EditBackupPath->setText(backups);
+            click(d.PanOk);
+        });
+        main.RunAccountAction(4);
+    };
+    clickSet();
+    answer(1);
+    click(main.PanCheck);
+    answer(1);
+    backUp();
+    ASSERT_TRUE(QFileInfo::exists(good));
+    const QByteArray goodBytes = bytesOf(good);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("帐套【%1】检查完毕，数据文件完好！").arg(name),
+                                    QStringLiteral("帐套备份成功！")}));
+
+    // A second copy of the good backup, damaged, to restore from.
+    const QString damagedBackup = backups + QStringLiteral("/damaged.dat");
+    ASSERT_TRUE(QFile::copy(good, damagedBackup));
+    overwriteBlocks(damagedBackup);
+    overwriteBlocks(setFile);
+    const QByteArray damagedSet = bytesOf(setFile);
+
+    clickSet();
+    answer(1);
+    click(main.PanCheck);
+    answer(1);
+    backUp();
+    answer(1);
+    onModal<TFrmSetAccount>([&](TFrmSetAccount &d) {
+        d.EditRestoreName->setText(name);
+        d.EditRestoreFile->setText(damagedBackup);
+        click(d.PanOk);
+    });
+    main.RunAccountAction(5);
+    const QStringList messages = shown().mid(2);
+    ASSERT_EQ(messages.size(), 3) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("帐套【%1】的数据文件已损坏，请用备份恢复！\n").arg(name)))
+        << messages[0].toStdString();
+    EXPECT_GT(messages[0].size(), QStringLiteral("帐套【%1】的数据文件已损坏，请用备份恢复！\n").arg(name).size())
+        << "the check's findings are listed";
+    EXPECT_TRUE(messages[1].startsWith(
+        QStringLiteral("帐套【%1】的数据文件已损坏，不能备份，原有的备份文件没有被覆盖！").arg(name)))
+        << messages[1].toStdString();
+    EXPECT_TRUE(messages[2].startsWith(QStringLiteral("备份文件 %1 已损坏，不能用它恢复，帐套保持原样！").arg(damagedBackup)))
+        << messages[2].toStdString();
+    EXPECT_TRUE(bytesOf(good) == goodBytes) << "the good backup stays";
+    EXPECT_TRUE(bytesOf(setFile) == damagedSet) << "the set is not replaced";
+
+    // The restore's own check refuses the damaged copy too, when asked directly.
+    const auto account = findAccount(master(), name);
+    EXPECT_THROW(restoreAccountSet(settings(), master(), *account, damagedBackup), platform::AppError);
+    EXPECT_TRUE(bytesOf(setFile) == damagedSet);
+    // The good backup brings the set back whole.
+    restoreAccountSet(settings(), master(), *account, good);
+    EXPECT_TRUE(accountSetDamage(settings(), master(), name).isEmpty());
+}
+
 TEST_P(ServiceMainWindowTest, SecondBackupOfTheDayAsksBeforeItReplacesTheFile)
 {
     const QString name = newName("bk");
@@ -207,7 +339,13 @@ TEST_P(ServiceMainWindowTest, FailedRestoreIsReportedAndLeavesTheSet)
         click(d.PanOk);
     });
     main.RunAccountAction(5);
-    EXPECT_EQ(shown(), QStringList{QStringLiteral("帐套恢复失败！")});
+    // An embedded backup is checked before anything is replaced, and named.
+    ASSERT_EQ(shown().size(), 1);
+    if (settings().isEmbedded())
+        EXPECT_TRUE(shown().first().startsWith(QStringLiteral("备份文件 %1 已损坏，不能用它恢复，帐套保持原样！").arg(junk)))
+            << shown().first().toStdString();
+    else
+        EXPECT_EQ(shown().first(), QStringLiteral("帐套恢复失败！"));
     EXPECT_EQ(connect(name)->connection().scalar(QStringLiteral("SELECT MoneyName FROM SysData")).toString(),
               QStringLiteral("美元"));
 }

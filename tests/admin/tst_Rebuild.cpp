@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QSet>
 #include <QThread>
 
@@ -57,7 +58,8 @@ TEST_P(RebuildTest, EveryTableIsListedOrASettingsTableAndEveryListedTableExists)
 {
     const QSet<QString> settings { QStringLiteral("sysdata"), QStringLiteral("syscon"), QStringLiteral("periodset"),
         QStringLiteral("docset"), QStringLiteral("formset"), QStringLiteral("len"), QStringLiteral("regroup"),
-        QStringLiteral("base"), QStringLiteral("tableinfo"), QStringLiteral("poslink") };
+        QStringLiteral("base"), QStringLiteral("tableinfo"), QStringLiteral("poslink"),
+        QStringLiteral("schemaversion") };
     QSet<QString> listed;
     for (const auto &row : dm().select(QStringLiteral("SELECT TblName FROM Base")))
         listed.insert(row.value(0).toString().toLower());
@@ -113,6 +115,40 @@ TEST_P(RebuildTest, FullRebuildKeepsWhatTheLoginNeedsAndNumbersFromOne)
     EXPECT_EQ(TakeBillNumber(dm(), 5), 1);
     EXPECT_EQ(CheckOperatorPassword(dm(), QStringLiteral("zhang"), QStringLiteral("pw"), 0), OperatorCheck::Passed);
     EXPECT_EQ(text(QStringLiteral("SELECT FixPre FROM PosLink WHERE ListType = 1")), RetailPrefix);
+}
+
+// The rebuild checks the file first: a damaged one is left as it is, with
+// the reason, and the rows it still holds are not emptied.
+TEST_P(RebuildTest, ADamagedFileStopsTheRebuildBeforeItEmptiesAnything)
+{
+    if (dm().isPostgres())
+        GTEST_SKIP() << "a server keeps its own checks";
+    dm().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    QFile file(dm().sqliteFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 blocks = file.size() / 4096;
+    ASSERT_GE(blocks, 8);
+    for (const qint64 block : { blocks / 4, blocks / 2, blocks * 3 / 4 }) {
+        file.seek(block * 4096);
+        file.write(QByteArray(4096, '\x5a'));
+    }
+    file.close();
+    QFile read(dm().sqliteFile());
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray before = read.readAll();
+    read.close();
+
+    TFrmSysRebuild window;
+    window.show();
+    window.CheckBox1->click();
+    answer({ 1, 1 });
+    window.PanOk->click();
+    EXPECT_TRUE(shown().last().startsWith(
+        QStringLiteral("帐套的数据文件已损坏，系统重建没有进行，所有数据保持不变！请用备份恢复。\n")))
+        << shown().last().toStdString();
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(read.readAll() == before) << "nothing was written to the file";
 }
 
 TEST_P(RebuildTest, WagesOnlyLeavesActivationAndCounters)

@@ -1,11 +1,13 @@
 #include "tests/app/RoadProgram.h"
 
 #include "acctkeeper/AccountCreation.h"
+#include "acctkeeper/AccountRegistry.h"
 #include "acctkeeper/ServiceData.h"
 
 #include "platform/db/DatabaseAdmin.h"
 #include "platform/security/PasswordHash.h"
 
+#include "tests/acctkeeper/PreviousBuildSet.h"
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QDate>
@@ -87,6 +89,17 @@ RoadProgram::RoadProgram(platform::db::Backend backend)
     if (!problem.isEmpty())
         throw std::runtime_error(problem.toStdString());
     acctkeeper::createAccountSet(m_settings, service.master(), input);
+    m_input = input;
+}
+
+void RoadProgram::remakeAsPreviousBuild()
+{
+    m_accountSetConnection.reset();
+    const auto master = platform::db::Connection::openMaster(m_settings);
+    const QString file = m_settings.isEmbedded() ? acctkeeper::newAccountSetFile(m_settings, m_input) : QString();
+    admin::dropDatabase(m_settings, m_accountSet, file);
+    acctkeeper::unregisterAccount(*master, m_accountSet);
+    acctkeeper_test::makePreviousBuildSet(m_settings, *master, m_input);
 }
 
 RoadProgram::~RoadProgram()

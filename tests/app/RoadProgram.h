@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acctkeeper/NewAccountCheck.h"
 #include "platform/db/Connection.h"
 
 #include <QString>
@@ -27,6 +28,11 @@ public:
     // A connection of the test's own to the account set, for setting up an
     // operator and for checking what the program stored.
     platform::db::Connection &accountSet();
+    // Closes the test's own connection; accountSet() opens a new one.
+    void closeAccountSet() { m_accountSetConnection.reset(); }
+    // Makes the account set again as the build before sets carried a schema
+    // version made it (its frozen schema), under the same name and answers.
+    void remakeAsPreviousBuild();
     // The size of "Error.log" beside the program (0 while there is none).
     qint64 errorLogSize() const;
     QString errorLogTail(qint64 from) const;
@@ -35,6 +41,7 @@ private:
     QTemporaryDir m_dir;
     platform::db::ServerSettings m_settings;
     QString m_accountSet;
+    acctkeeper::NewAccountInput m_input;
     std::unique_ptr<platform::db::Connection> m_accountSetConnection;
 };
 

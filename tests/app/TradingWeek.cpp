@@ -317,6 +317,11 @@ void TradingWeek::useGridFormat(const char *formType)
 void TradingWeek::SetUp()
 {
     RoadTestBase::SetUp();
+    enterTheShop();
+}
+
+void TradingWeek::enterTheShop()
+{
     // Every bill of the week in the discount format.
     useGridFormat("A2B2");
     // What the shop entered in its master files and opening balances.

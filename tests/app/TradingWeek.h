@@ -148,6 +148,9 @@ protected:
     // The bills' grid format from the next start of the program on: "A3B3"
     // tax from the price without tax, "A4B4" from the amount with tax.
     void useGridFormat(const char *formType);
+    // What the shop entered in its master files and opening balances, and the
+    // discount format of every bill.
+    void enterTheShop();
 
     // The books as the test keeps them.
     std::map<QString, Holding> stock; // ware + '/' + room

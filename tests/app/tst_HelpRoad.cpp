@@ -238,10 +238,15 @@ protected:
             auto *main = static_cast<TFrmMain *>(window);
             askForHelp(main);
             walkTheMenu(driver, main);
+            // Help left open when the program ends goes with it.
+            QTest::keyClick(main, Qt::Key_F1);
+            helpOpenAtTheEnd = HelpWindow() && HelpWindow()->isVisible();
             PromptSeam::queueAnswer(1); // 你真的要退出系统吗?
             main->close();
         });
         EXPECT_EQ(runProgram(), 0);
+        EXPECT_TRUE(helpOpenAtTheEnd);
+        EXPECT_TRUE(!HelpWindow() || !HelpWindow()->isVisible());
         EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
         closed = driver.closedWindows;
     }
@@ -264,6 +269,7 @@ protected:
     QList<Answer> answers;
     QStringList silent;
     QStringList misplaced;
+    bool helpOpenAtTheEnd = false;
     QStringList closed;
 };
 
@@ -287,6 +293,18 @@ TEST_P(HelpRoad, EveryWindowAnswersFOneAndHelpWithItsOwnPage)
         else if (!plainCaption(answer.pageTitle).contains(plainCaption(answer.title)))
             wrong << QStringLiteral("%1 (%2): page \"%3\"").arg(answer.window, answer.how, answer.pageTitle);
     }
+    // Two windows that were once given one number have a page each.
+    const auto pageOf = [&](const QString &window) {
+        for (const Answer &answer : answers)
+            if (answer.window == window)
+                return answer.page.toLocalFile();
+        return QString();
+    };
+    const QString operatorPage = pageOf(QStringLiteral("TFrmChangeInfo 更换操作员"));
+    const QString equipmentPage = pageOf(QStringLiteral("TFrmGspStoreManage 养护设备使用记录"));
+    EXPECT_FALSE(operatorPage.isEmpty());
+    EXPECT_FALSE(equipmentPage.isEmpty());
+    EXPECT_NE(operatorPage, equipmentPage);
     EXPECT_GT(answers.size(), 150);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
 }

@@ -1,6 +1,10 @@
 #include "core/SqlCondition.h"
 
+#include "platform/app/AppError.h"
+#include "platform/prompt/PromptSeam.h"
 #include "tests/fixtures/TestDatabase.h"
+
+#include <functional>
 
 using namespace testing_support;
 
@@ -50,6 +54,28 @@ TEST_P(SqlConditionTest, ContainsTakesTypedWildcardsAndQuotesLiterally)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(namesWhere(ContainsCondition(QStringLiteral("WareName"), QString::fromUtf8(c.typed))), c.expected);
+    }
+}
+
+// A search of 200 characters runs; a longer one is refused in the user's
+// words before any statement, however it is built.
+TEST_P(SqlConditionTest, ASearchTextLongerThan200CharactersIsRefusedWithAMessage)
+{
+    platform::PromptSeam::reset();
+    const QString longest(MaxSearchChars, QLatin1Char('x'));
+    EXPECT_TRUE(namesWhere(ContainsCondition(QStringLiteral("WareName"), longest)).isEmpty());
+    const QString tooLong = longest + QLatin1Char('x');
+    const QString refusal = QStringLiteral("查找的内容太长，最多200个字符，请减少查找的内容！");
+    int refused = 0;
+    for (const auto &search : std::initializer_list<std::function<void()>> {
+             [&] { ContainsCondition(QStringLiteral("WareName"), tooLong); },
+             [&] { ContainsAnyCondition({ QStringLiteral("WareCode"), QStringLiteral("WareName") }, tooLong); },
+             [&] { StartsWithCondition(QStringLiteral("WareCode"), QString(64 * 1024, QLatin1Char('y'))); } }) {
+        platform::PromptSeam::queueAnswer(1);
+        EXPECT_THROW(search(), platform::SilentAbort);
+        ++refused;
+        EXPECT_EQ(platform::PromptSeam::shownTexts().size(), refused);
+        EXPECT_EQ(platform::PromptSeam::shownTexts().last(), refusal);
     }
 }
 

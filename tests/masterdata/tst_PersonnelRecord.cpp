@@ -45,6 +45,8 @@ TEST_P(PersonnelRecordTest, SaveChecksInTheirOrder)
         const char *message;
         bool clear;
     };
+    PersonnelRecord longPhoto = person(QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("01"));
+    longPhoto.imagePath = QStringLiteral("/photos/") + QString(248, QLatin1Char('p'));
     const Case cases[] = {
         { "empty code", RecordMode::New, "", person(QString(), QStringLiteral("李四"), QStringLiteral("01")), false,
             false, "员工编码不能为空，请填写！", false },
@@ -60,6 +62,8 @@ TEST_P(PersonnelRecordTest, SaveChecksInTheirOrder)
         { "code of another person", RecordMode::New, "",
             person(QStringLiteral("001"), QStringLiteral("李四"), QStringLiteral("01")), false, false,
             "已经存在完全相同的员工编码，请重新录入！", false },
+        { "photo path longer than its column", RecordMode::New, "", longPhoto, false, false,
+            "“员工照片的文件路径”的内容过长，最多255个字符！", false },
         { "unchanged person", RecordMode::Edit, "001",
             person(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01")), false, false, "", false },
         { "taxed with basis", RecordMode::New, "",

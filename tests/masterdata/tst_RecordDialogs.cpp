@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStackedWidget>
@@ -98,6 +100,40 @@ TEST_P(RecordDialogTest, WithWarePicturesOnAPictureIsChosenAndRemoved)
     EXPECT_FALSE(dialog.pictureShown());
     EXPECT_TRUE(dialog.imagePath().isEmpty());
     EXPECT_EQ(dialog.PicturePane->note(), QStringLiteral("该货品没有图片。"));
+}
+
+// A picture in a deep folder: its path is longer than the ware file keeps,
+// and the save says so before anything is sent, on either backend.
+TEST_P(RecordDialogTest, APicturePathLongerThanItsColumnIsRefusedNamingTheFieldAndItsLimit)
+{
+    SysOption[13] = true;
+    QString folder = testDb().folder();
+    while (folder.size() < 200)
+        folder += QStringLiteral("/deeper-folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString picture = folder + QStringLiteral("/ware.bmp");
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(picture));
+    TFrmWareInfo dialog;
+    open(dialog, "New", QStringLiteral("0101^^^"));
+    fillWare(dialog, QStringLiteral("001"), QStringLiteral("头孢拉定胶囊"));
+    platform::PromptSeam::queueAnswer(picture);
+    dialog.ChoosePicture();
+    ASSERT_TRUE(dialog.pictureShown());
+    answer({1});
+    EXPECT_FALSE(dialog.PanelOKClick(true));
+    EXPECT_EQ(shown().last(), QStringLiteral("“货品图片的文件路径”的内容过长，最多200个字符！"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(db().exists(QStringLiteral("SELECT 1 FROM WareFile WHERE WareCode = '0101001'")));
+
+    // The same picture from a shorter folder is saved.
+    const QString near = testDb().folder() + QStringLiteral("/ware.bmp");
+    ASSERT_TRUE(QFile::copy(picture, near));
+    platform::PromptSeam::queueAnswer(near);
+    dialog.ChoosePicture();
+    EXPECT_TRUE(dialog.PanelOKClick(true));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ImagePath FROM WareFile WHERE WareCode = '0101001'")).toString(), near);
 }
 
 TEST_P(RecordDialogTest, WareSaveRefusalsKeepTheDialogOpenOnTheFieldToMend)

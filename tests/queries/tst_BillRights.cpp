@@ -120,9 +120,10 @@ TEST_P(BillRightsTest, DraftOfAKindWithoutItsRightIsNotPosted)
     chooseBill(*window, QStringLiteral("销售单"), 2, 0);
     QTest::keyClick(window->Grid(), Qt::Key_Space);
     ASSERT_EQ(window->List()->fieldByName(QStringLiteral("ChooseFlag")).asInteger(), 1);
-    answer(1); // 您真的决定将选中的草稿过帐？
+    // No question about posting it: the right is checked first.
     click(window->PanelCopy);
     EXPECT_EQ(messagesShown(RightsMessage), 1);
+    EXPECT_EQ(messagesShown(QStringLiteral("您真的决定将选中的草稿过帐？")), 0);
     EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(saleColumn(2, "Sign"), QStringLiteral("D1"));
     EXPECT_DOUBLE_EQ(ledgerQuantity("A01"), 17) << "only the posted sale moved stock";
