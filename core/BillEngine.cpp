@@ -15,6 +15,7 @@
 #include <QCheckBox>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 int NewBillNo = 0;
@@ -373,26 +374,47 @@ bool SaveBill(int docSetId, DataSet &lines, const QString &tableName, const QChe
             if (postedMeanwhile)
                 return;
             std::vector<BillIdentity> bills;
-            for (size_t i = 0; i < halves.size(); ++i) {
-                DataSet *half = halves[i];
-                removeReplacedRows(db, *half, table);
-                nameSourceBill(*half, header.sourceNo);
-                PostStockLedger(*half, postDraftFlag, takenIds[i]);
-                for (const BillIdentity &bill : markSaved(*half)) {
+            const auto store = [&](DataSet &half) {
+                for (const BillIdentity &bill : markSaved(half)) {
                     if (std::find(bills.begin(), bills.end(), bill) == bills.end())
                         bills.push_back(bill);
                 }
-                half->updateBatch();
-            }
-            if (!header.assignments.trimmed().isEmpty()) {
-                for (const BillIdentity &bill : bills) {
-                    QueryUpdate(db, header.assignments, table,
-                        QStringLiteral("ListNo = ? AND UnitSign = ? AND ListType = ?"),
-                        header.params + QVariantList { NewBillNo, bill.unitSign, bill.kind });
+                half.updateBatch();
+            };
+            const auto writeHead = [&] {
+                if (!header.assignments.trimmed().isEmpty()) {
+                    for (const BillIdentity &bill : bills) {
+                        QueryUpdate(db, header.assignments, table,
+                            QStringLiteral("ListNo = ? AND UnitSign = ? AND ListType = ?"),
+                            header.params + QVariantList { NewBillNo, bill.unitSign, bill.kind });
+                    }
                 }
+                if (postDraftFlag == 1)
+                    dropDraftMark(db, table, bills, NewBillNo);
+            };
+            std::vector<std::unique_ptr<BillStockPosting>> postings;
+            bool storedFirst = true;
+            for (size_t i = 0; i < halves.size(); ++i) {
+                removeReplacedRows(db, *halves[i], table);
+                nameSourceBill(*halves[i], header.sourceNo);
+                postings.push_back(std::make_unique<BillStockPosting>(*halves[i], postDraftFlag, takenIds[i]));
+                storedFirst = storedFirst && postings.back()->storesLinesFirst();
             }
-            if (postDraftFlag == 1)
-                dropDraftMark(db, table, bills, NewBillNo);
+            // The lines and the head are stored before the posting locks
+            // the wares' rows, so that those are held only for the check,
+            // the ledger's writes and the commit. The second batch sends
+            // only the costs the posting gave.
+            if (storedFirst) {
+                for (DataSet *half : halves)
+                    store(*half);
+                writeHead();
+            }
+            for (size_t i = 0; i < halves.size(); ++i) {
+                postings[i]->post();
+                store(*halves[i]);
+            }
+            if (!storedFirst)
+                writeHead();
         });
     } catch (const StockShortage &shortage) {
         // The posting found less stock than the bill takes: nothing of the

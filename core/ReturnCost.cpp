@@ -209,14 +209,8 @@ void LockCostRepair(Connection &db)
         db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {RepairLockKey});
 }
 
-void RecalcReturnCosts(Connection &db, const LineRounding &rounding)
+QString CostRepairReadSql()
 {
-    platform::db::Transaction transaction(db);
-    LockCostRepair(db);
-    // Its statements read a few rows through indexes, where parallel workers
-    // would only add their start.
-    if (db.isPostgres())
-        db.exec(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
     QStringList branches { QStringLiteral(
         "SELECT A.WareCode AS WareCode, A.Numb AS Numb, W.PriceMethod AS PMethod, A.Id AS Id, A.TblName AS TblName, "
         "A.ListType AS ListType, A.StoreRoomCode AS StoreRoomCode, 0 AS Returned, NULL AS UnitSign, "
@@ -242,8 +236,23 @@ void RecalcReturnCosts(Connection &db, const LineRounding &rounding)
                                  "(SELECT U.WareCode FROM OutList U WHERE U.Cost = 0 OR U.Cost IS NULL)")
                       .arg(amount);
     }
-    const auto rows = db.select(branches.join(QStringLiteral(" UNION ALL "))
-                                + QStringLiteral(" ORDER BY WareCode, StoreRoomCode, Id"));
+    return branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY WareCode, StoreRoomCode, Id");
+}
+
+void PlanCostRepair(Connection &db)
+{
+    // Its statements read a few rows through indexes, where parallel workers
+    // would only add their start.
+    if (db.isPostgres())
+        db.exec(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+}
+
+void RecalcReturnCosts(Connection &db, const LineRounding &rounding)
+{
+    platform::db::Transaction transaction(db);
+    LockCostRepair(db);
+    PlanCostRepair(db);
+    const auto rows = db.select(CostRepairReadSql());
     LedgerPosting ledger(db, rounding);
     QSet<QString> pricedWares;
     for (const auto &row : rows) {

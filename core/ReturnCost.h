@@ -19,3 +19,7 @@ void RecalcReturnCosts();
 // Takes the lock the cost repair runs under (PostgreSQL; SQLite's write
 // lock serves), for a caller that must read the lines before a repair can.
 void LockCostRepair(platform::db::Connection &db);
+// The repair's read of the lines it prices, and the plan settings it reads
+// them under (inside the repair's transaction), for a check of the plan.
+QString CostRepairReadSql();
+void PlanCostRepair(platform::db::Connection &db);

@@ -169,13 +169,30 @@ Currency parcelPrice(Connection &db, const LedgerLine &line)
             { line.wareCode, line.batchNo }));
 }
 
+// The unit cost of what the room holds now, 0 when it holds nothing.
+Currency heldUnitCost(Connection &db, const QString &wareCode, const QString &room)
+{
+    const auto rows = db.select(
+        QStringLiteral("SELECT Numb, CostPrice FROM TblNearCost WHERE WareCode = ? AND StorageCode = ?"), { wareCode, room });
+    if (rows.empty() || rows.front().value(0).toDouble() == 0)
+        return {};
+    return Currency::fromVariant(rows.front().value(1));
+}
+
 void costOutgoingLine(Connection &db, LedgerLine &line, WareCostMethod method, double q, const LineRounding &r)
 {
     Currency total;
     if (CostsFromParcelOrder(method) || (method == WareCostMethod::Parcel && !namesParcel(line, method))) {
         total = costFromParcels(db, line, q, method == WareCostMethod::LastInFirstOut, r);
     } else {
-        Currency unit = RoundMoney(line.costPrice, r);
+        // A moving-average line leaves at what the room's goods cost when it
+        // is posted: a draft or a bill kept open may have been typed while
+        // the room held goods at another cost.
+        Currency unit = method == WareCostMethod::MovingAverage
+            ? RoundMoney(heldUnitCost(db, line.wareCode, outRoomOf(line)), r)
+            : Currency();
+        if (unit.isZero())
+            unit = RoundMoney(line.costPrice, r);
         if (unit.isZero())
             unit = RoundMoney(method == WareCostMethod::Parcel ? parcelPrice(db, line)
                                                                : LastUnitCost(db, line.wareCode, outRoomOf(line)),
@@ -320,7 +337,7 @@ void CostPostedLine(Connection &db, LedgerLine &line, WareCostMethod method, con
     if (q <= 0)
         return;
     if (leavesRoom(line)) {
-        if (RoundMoney(line.cost, r).isZero())
+        if (RoundMoney(line.cost, r).isZero() || method == WareCostMethod::MovingAverage)
             costOutgoingLine(db, line, method, q, r);
         return;
     }

@@ -100,24 +100,32 @@ int LineIdsToPost(const DataSet &lines)
     return lines.recordCount();
 }
 
-void PostStockLedger(DataSet &lines, int postDraftFlag, LineIdRange takenIds)
+struct BillStockPosting::Private
 {
-    Connection &db = *lines.connection();
-    if (isOpeningBatch(lines)) {
-        platform::db::Transaction transaction(db);
-        RebuildLedgerFromOpeningBalances(db);
-        transaction.commit();
+    DataSet &lines;
+    Connection &db;
+    bool opening = false;
+    bool storesLinesFirst = true;
+    LedgerPosting posting;
+    std::vector<int> ids; // of the posted lines, in line order
+};
+
+BillStockPosting::BillStockPosting(DataSet &lines, int postDraftFlag, LineIdRange takenIds)
+    : d(new Private { lines, *lines.connection(), isOpeningBatch(lines), true, { *lines.connection(), LoginRounding() },
+        {} })
+{
+    if (d->opening) {
+        d->storesLinesFirst = false;
         return;
     }
+    Connection &db = d->db;
     const QString table = StockTableName(lines.tableName());
     const bool stock = !table.isEmpty();
     const bool draft = postsDraftLines();
-    platform::db::Transaction transaction(db);
+    // Stock is checked and every line costed by post(), under the locks of
+    // the wares' rows: the window's check is only the first warning.
+    d->posting.setChecks({ true, true, SysOption[6] });
     int posted = 0;
-    LedgerPosting posting(db, LoginRounding());
-    // Stock is checked and every line costed here, under the locks of the
-    // wares' rows: the window's check is only the first warning.
-    posting.setChecks({ true, true, SysOption[6] });
     if (stock && !draft) {
         std::vector<LedgerLine> ledgerLines;
         QStringList wares;
@@ -126,27 +134,64 @@ void PostStockLedger(DataSet &lines, int postDraftFlag, LineIdRange takenIds)
             wares << ledgerLines.back().wareCode;
         }
         const auto methods = methodsOfLines(db, lines, wares);
-        for (const LedgerLine &line : ledgerLines)
-            posting.add(line, methods.value(line.wareCode));
-        posting.apply();
+        for (const LedgerLine &line : ledgerLines) {
+            const WareCostMethod method = methods.value(line.wareCode);
+            // Only a moving average is costed from the ledger alone; the
+            // other methods read parcels, which stored lines of the bill
+            // (or of its other half) could already be.
+            if (method != WareCostMethod::MovingAverage)
+                d->storesLinesFirst = false;
+            d->posting.add(line, method);
+        }
         posted = int(ledgerLines.size());
     }
     // Posted lines take consecutive ids, in line order.
     const bool idsTaken = takenIds.first > 0 && takenIds.count == posted;
     int nextId = posted == 0 ? 0 : idsTaken ? takenIds.first : TakeLineIds(db, posted);
-    int index = 0;
-    for (lines.first(); !lines.eof(); lines.next(), ++index) {
+    for (lines.first(); !lines.eof(); lines.next()) {
         if (posted > 0) {
-            writeCost(lines, posting.line(index));
             lines.setValue(QStringLiteral("OutNumber"), 0.0);
-            RecordParcelDraws(db, nextId, posting.line(index).draws);
-            lines.setValue(QStringLiteral("Id"), nextId++);
+            lines.setValue(QStringLiteral("Id"), nextId);
+            d->ids.push_back(nextId++);
         }
         if (postDraftFlag != 1)
             lines.setValue(QStringLiteral("ListNo"), NewBillNo);
     }
     if (lines.isEditing())
         lines.post();
+}
+
+BillStockPosting::~BillStockPosting() = default;
+
+bool BillStockPosting::storesLinesFirst() const
+{
+    return d->storesLinesFirst;
+}
+
+void BillStockPosting::post()
+{
+    if (d->opening) {
+        RebuildLedgerFromOpeningBalances(d->db);
+        return;
+    }
+    if (d->ids.empty())
+        return;
+    d->posting.apply();
+    DataSet &lines = d->lines;
+    int index = 0;
+    for (lines.first(); !lines.eof(); lines.next(), ++index) {
+        writeCost(lines, d->posting.line(index));
+        RecordParcelDraws(d->db, d->ids[size_t(index)], d->posting.line(index).draws);
+    }
+    if (lines.isEditing())
+        lines.post();
+}
+
+void PostStockLedger(DataSet &lines, int postDraftFlag, LineIdRange takenIds)
+{
+    platform::db::Transaction transaction(*lines.connection());
+    BillStockPosting posting(lines, postDraftFlag, takenIds);
+    posting.post();
     transaction.commit();
 }
 

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace platform {
 class DataSet;
 }
@@ -27,6 +29,31 @@ struct LineIdRange
 // Given ids taken beforehand for exactly the lines it posts, the lines take
 // them in order instead of the counter's next ones.
 void PostStockLedger(platform::DataSet &lines, int postDraftFlag, LineIdRange takenIds = {});
+
+// A bill's posting in two steps, so that its lines can be stored between
+// them and the wares' rows stay locked only for what needs the lock: made,
+// it reads the lines and gives them their ids and number, as PostStockLedger
+// does; post() then locks, checks and costs them, moves the ledger and
+// writes the costs it gave back into the lines. The caller holds the
+// transaction and sends the lines' batch after each step.
+class BillStockPosting
+{
+public:
+    BillStockPosting(platform::DataSet &lines, int postDraftFlag, LineIdRange takenIds = {});
+    ~BillStockPosting();
+    BillStockPosting(const BillStockPosting &) = delete;
+    BillStockPosting &operator=(const BillStockPosting &) = delete;
+
+    // False where the posting reads stored lines of the kinds the bill
+    // stores (parcels, the opening batches): those lines then wait until
+    // it is done, so that it never sees the bill's own.
+    bool storesLinesFirst() const;
+    void post();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 
 // How many line ids PostStockLedger gives the lines as the save stands: one
 // per line of a stock-bearing table, none for draft lines.

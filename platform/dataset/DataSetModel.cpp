@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
 
@@ -54,6 +55,9 @@ void DataSetModel::rowInserted(int row)
         reset();
         return;
     }
+    // The data set has its new row already; where the view puts its current
+    // row meanwhile is no move of the user's.
+    const QScopedValueRollback syncing(m_syncing, true);
     beginInsertRows({}, row, row);
     ++m_rowCount;
     endInsertRows();
@@ -65,6 +69,9 @@ void DataSetModel::rowRemoved(int row)
         reset();
         return;
     }
+    // The data set has dropped the row already: the view's move off it goes
+    // to a row the data set no longer has, and is no move of the user's.
+    const QScopedValueRollback syncing(m_syncing, true);
     beginRemoveRows({}, row, row);
     --m_rowCount;
     endRemoveRows();

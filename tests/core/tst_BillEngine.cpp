@@ -226,6 +226,44 @@ TEST_P(BillEngineTest, FailedPostingLeavesOnlyTheConsumedNumber)
     EXPECT_FALSE(PostSkipFlag);
 }
 
+// A moving-average bill stores its lines and its head before the posting
+// locks the wares' rows, so those rows wait only for the check, the
+// ledger's writes and the commit; the costs the posting gives still reach
+// the stored lines in the same transaction.
+TEST_P(BillEngineTest, LinesAndHeadAreStoredBeforeTheLedgerIsWritten)
+{
+    db().exec(QStringLiteral("CREATE TABLE LedgerProbe (Lines INTEGER, Docket VARCHAR(60))"));
+    const QString probe = QStringLiteral("INSERT INTO LedgerProbe SELECT COUNT(*), MAX(Docket) FROM SellFade");
+    if (db().isPostgres()) {
+        db().exec(QStringLiteral("CREATE FUNCTION ProbeLedger() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "$$ BEGIN %1; RETURN NULL; END $$")
+                      .arg(probe));
+        db().exec(QStringLiteral("CREATE TRIGGER ProbeLedger AFTER INSERT OR UPDATE ON TblNearCost "
+                                 "FOR EACH STATEMENT EXECUTE FUNCTION ProbeLedger()"));
+    } else {
+        for (const char *event : {"INSERT", "UPDATE"})
+            db().exec(QStringLiteral("CREATE TRIGGER ProbeLedger%1 AFTER %1 ON TblNearCost BEGIN %2; END")
+                          .arg(QLatin1String(event), probe));
+    }
+    db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                             "VALUES ('A', '01', 10, 6, 60)"));
+    db().exec(QStringLiteral("DELETE FROM LedgerProbe"));
+    DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+    typeLine(lines, "A", 2);
+    typeLine(lines, "A", 1, "0");
+    ASSERT_TRUE(save(lines, SaleCounter, 0, 0, 0, {QStringLiteral("Docket = ?"), {QStringLiteral("counter")}}));
+    const auto seen = db().rowValues(QStringLiteral("SELECT Lines, Docket FROM LedgerProbe"), {});
+    ASSERT_FALSE(seen.empty());
+    for (const QVariantList &row : seen) {
+        EXPECT_EQ(row.at(0).toInt(), 2);
+        EXPECT_EQ(row.at(1).toString(), QStringLiteral("counter"));
+    }
+    // The untyped cost is the room's unit cost over the quantity.
+    EXPECT_EQ(moneyAt(db(), QStringLiteral("SELECT Cost FROM SellFade WHERE Numb = 1"), {}), money("6"));
+    EXPECT_EQ(moneyAt(db(), QStringLiteral("SELECT Cost FROM SellFade WHERE Numb = 2"), {}), money("10"));
+    EXPECT_DOUBLE_EQ(ledgerQuantity("A"), 7);
+}
+
 // While a save writes its bill, another workstation takes numbers and line
 // ids without waiting for it: the save holds no counter row then, so bills
 // saved at once on a server do not queue behind each other's commits.

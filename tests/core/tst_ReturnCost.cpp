@@ -173,4 +173,31 @@ TEST_P(ReturnCostTest, ConcurrentRepairsDrawEachParcelOnce)
     EXPECT_DOUBLE_EQ(drawn(1), 60);
 }
 
+// After ANALYZE, with parallel plans made cheap, the repair still reads its
+// few uncosted lines through the partial indexes, in one process: a sale
+// table of many costed lines is never walked, by a worker or otherwise.
+TEST_P(ReturnCostTest, RepairReadKeepsItsIndexPlanAfterAnalyze)
+{
+    if (!db().isPostgres())
+        GTEST_SKIP() << "the plan is the server's";
+    parcel(1, QStringLiteral("M1"), 10, "2.00");
+    for (int id = 10; id < 15; ++id)
+        sale(id, QStringLiteral("M1"), 1);
+    db().exec(QStringLiteral("INSERT INTO SellFade (Id, ListType, ListNo, WareCode, StorageCode, Numb, CostPrice, Cost) "
+                             "SELECT g, 'XSD', g, 'M0', '01', 1, 2, 2 FROM generate_series(1000, 40999) AS g"));
+    db().exec(QStringLiteral("ANALYZE"));
+    platform::db::Transaction transaction(db());
+    for (const char *lure : {"parallel_setup_cost = 0", "parallel_tuple_cost = 0", "min_parallel_table_scan_size = 0",
+             "min_parallel_index_scan_size = 0"})
+        db().exec(QStringLiteral("SET LOCAL %1").arg(QLatin1String(lure)));
+    PlanCostRepair(db());
+    QStringList plan;
+    for (const QVariantList &row : db().rowValues(QStringLiteral("EXPLAIN ") + CostRepairReadSql(), {}))
+        plan << row.value(0).toString();
+    const QString text = plan.join(QLatin1Char('\n'));
+    EXPECT_FALSE(text.contains(QStringLiteral("Gather"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Parallel"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Seq Scan on sellfade"), Qt::CaseInsensitive)) << qPrintable(text);
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(ReturnCostTest);

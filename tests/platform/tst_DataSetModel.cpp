@@ -1,5 +1,6 @@
 #include "tests/platform/tst_DataSetFixture.h"
 
+#include "platform/app/Application.h"
 #include "platform/dataset/DataSetModel.h"
 
 #include <QApplication>
@@ -190,6 +191,26 @@ TEST_P(DataSetModelTest, ViewAndDataSetShareTheCurrentRow)
     ds->close();
     ds->open();
     EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(view.currentIndex().row(), 0);
+}
+
+// The view moves off a removed row while the model tells it of the removal;
+// that move must not reach the data set, which has dropped the row already.
+TEST_P(DataSetModelTest, RemovingTheFirstRowKeepsViewAndDataSetOnOneRow)
+{
+    QStringList errors;
+    platform::Application::setErrorHandler([&](const std::exception &error) { errors << QString::fromUtf8(error.what()); });
+    QTableView view;
+    model->bindView(&view);
+    view.show();
+    view.setCurrentIndex(model->index(0, 2));
+    ASSERT_EQ(ds->recNo(), 0);
+    ds->remove();
+    QApplication::processEvents();
+    platform::Application::setErrorHandler({});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(ds->recNo(), 0);
     EXPECT_EQ(view.currentIndex().row(), 0);
 }
 
