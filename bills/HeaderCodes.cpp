@@ -1,5 +1,7 @@
 #include "bills/HeaderCodes.h"
 
+#include "core/CounterRoom.h"
+
 #include "core/QueryHelpers.h"
 #include "core/TextHelpers.h"
 
@@ -65,6 +67,14 @@ HeaderCodeRule TransferRoomCodeRule()
         QStringLiteral(" And StopFlag = 0 And DetailFlag = 1 And StoreRoomCode NOT IN (SELECT StoreRoomCode "
                        "FROM EnterpriseStoreRoom WHERE StoreRoomCode LIKE ? ESCAPE '!')"),
         { QStringLiteral("%!_Shop%") } };
+}
+
+HeaderCodeRule TransferInRoomCodeRule(int unitSign)
+{
+    return { QStringLiteral("StoreRoomFile"), QStringLiteral("StoreRoomCode"), QStringLiteral("StoreRoomName"),
+        QStringLiteral(" And StopFlag = 0 And DetailFlag = 1 And (StoreRoomCode = ? Or StoreRoomCode NOT IN "
+                       "(SELECT StoreRoomCode FROM EnterpriseStoreRoom WHERE StoreRoomCode LIKE ? ESCAPE '!'))"),
+        { CounterRoomCode(unitSign), QStringLiteral("%!_Shop%") } };
 }
 
 HeaderCodeRule PaymentWayCodeRule()

@@ -43,6 +43,9 @@ HeaderCodeRule StoreRoomCodeRule();
 // Store rooms a transfer may name: any room but a shop's counter, so a
 // branch's own rooms too.
 HeaderCodeRule TransferRoomCodeRule();
+// The rooms a transfer's goods may enter: those, and the working shop's own
+// counter room, which has no other way to be stocked.
+HeaderCodeRule TransferInRoomCodeRule(int unitSign);
 // Payment ways (cash and bank accounts).
 HeaderCodeRule PaymentWayCodeRule();
 // Every partner, supplier or customer, that is a record and not stopped.

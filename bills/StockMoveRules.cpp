@@ -114,6 +114,13 @@ std::optional<HeaderCodeRule> StorageRuleOfKind(const QString &kind)
     return StoreRoomCodeRule();
 }
 
+HeaderCodeRule CameStorageRuleOfKind(const QString &kind, int unitSign)
+{
+    if (kind == QLatin1String("TJDBD"))
+        return TransferInRoomCodeRule(unitSign);
+    return TransferRoomCodeRule();
+}
+
 QString StockMoveHeadFault(const QString &kind, const QString &partner, const StockMoveRooms &rooms)
 {
     if (StockMoveNeedsPartner(kind) && partner.trimmed().isEmpty())

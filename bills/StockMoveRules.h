@@ -53,6 +53,9 @@ bool StockMoveShowsValues(const QString &kind);
 // How the single or outgoing room code is checked when it is left; none for
 // the kinds whose code is not checked.
 std::optional<HeaderCodeRule> StorageRuleOfKind(const QString &kind);
+// How the incoming room code is checked: a transfer at the same price may
+// also stock the working shop's own counter room.
+HeaderCodeRule CameStorageRuleOfKind(const QString &kind, int unitSign);
 
 // The first thing the head lacks for the save, as its message; empty when it
 // is complete (the date and clerk are the frame's checks).

@@ -352,7 +352,8 @@ void TFrmBorrowLoan::Edit_CameStorageExit()
     QString typed = Edit_CameStorage->text().trimmed();
     if (!typed.isEmpty() && typed == Edit_Storage->text().trimmed())
         typed.clear();
-    setCode(CameStoragePair, ResolveHeaderCode(Db(), TransferRoomCodeRule(), typed, !IsViewMode()));
+    setCode(CameStoragePair,
+        ResolveHeaderCode(Db(), CameStorageRuleOfKind(BillListType, CurrentUnitSign), typed, !IsViewMode()));
     RoomTyped(Edit_CameStorage->text(), LastCameStorageCode);
 }
 
@@ -370,7 +371,7 @@ void TFrmBorrowLoan::lookupStorage()
 
 void TFrmBorrowLoan::lookupCameStorage()
 {
-    const HeaderCodeRule rule = TransferRoomCodeRule();
+    const HeaderCodeRule rule = CameStorageRuleOfKind(BillListType, CurrentUnitSign);
     RunCodeLookup(*KvLookUp11, CameStoragePair,
         QStringLiteral("SELECT DetailFlag, StoreRoomCode, StoreRoomName FROM StoreRoomFile WHERE 1 = 1")
             + rule.condition,

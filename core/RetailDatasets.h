@@ -34,6 +34,9 @@ public:
     virtual void AppendItemRow() = 0;
     // Reopens the lines of the order.
     virtual void OpenOrderItems() = 0;
+    // What the counter room can still give of a ware, as the lines show
+    // it; empty where the window shows none.
+    virtual QVariant AvailableOf(const QString &wareCode) = 0;
     // Shows the totals the line events computed: the total (rounded by the
     // round-off rule when it is on), the round-off and, for a return order,
     // the refund.
@@ -95,7 +98,7 @@ void RecalcRetailTotals(platform::DataSet &lines);
 // The whole-order arithmetic of the counter, apart from any window.
 struct RetailTotals
 {
-    double exactTotal = 0; // order discount / 100 x the sum of the line amounts
+    double exactTotal = 0; // order discount / 100 x the sum of the line amounts, at the money decimals
     QString totalText; // what the total shows: rounded by the rule when it is on
     QString roundOffText; // exact total minus the shown total; empty when the rule is off
 };

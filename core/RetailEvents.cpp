@@ -48,7 +48,9 @@ void lineAmount(Field &field, bool withDiscountedPrice)
     DataSet &lines = *field.dataSet();
     const double price = numberOf(lines.value(QStringLiteral("Price")));
     const double discount = numberOf(lines.value(QStringLiteral("Discount")));
-    lines.setValue(QStringLiteral("Amount"), price * numberOf(lines.value(QStringLiteral("Quantity"))) * discount);
+    // The counter keeps money at the money decimals.
+    lines.setValue(QStringLiteral("Amount"),
+        platform::roundDecimal(price * numberOf(lines.value(QStringLiteral("Quantity"))) * discount, MoneyLen));
     if (withDiscountedPrice)
         lines.setValue(QStringLiteral("Disprice"), discount * price);
 }
@@ -220,9 +222,13 @@ void TRetailDatasets::prepareRetailDatasets(DataSet &wareLookup)
             QStringLiteral("Home") });
     QryPosOrderItems.addCalculatedField(QStringLiteral("PriceText"));
     QryPosOrderItems.addCalculatedField(QStringLiteral("AmountText"));
+    QryPosOrderItems.addCalculatedField(QStringLiteral("Available"));
     QryPosOrderItems.onCalcFields = [](DataSet &lines) {
         lines.setValue(QStringLiteral("PriceText"), signedMoneyText(lines.value(QStringLiteral("Price"))));
         lines.setValue(QStringLiteral("AmountText"), signedMoneyText(lines.value(QStringLiteral("Amount"))));
+        const QString ware = lines.value(QStringLiteral("Cargoid")).toString().trimmed();
+        lines.setValue(
+            QStringLiteral("Available"), ware.isEmpty() || !FrmRetail ? QVariant() : FrmRetail->AvailableOf(ware));
     };
     QryPosOrderItems.afterOpen = [](DataSet &lines) { lines.last(); };
     QryPosOrderItems.onNewRecord = PosOrderItemsNewRecord;
@@ -298,8 +304,9 @@ bool HasEmptyOrderItems()
 RetailTotals ComputeRetailTotals(double lineAmountSum, double orderDiscount, bool zeroRuleOn, int moneyDecimals)
 {
     RetailTotals totals;
-    totals.exactTotal = orderDiscount / 100.0 * lineAmountSum;
-    const Currency exact = Currency::fromDouble(totals.exactTotal);
+    // The amount due is the total as it is shown, at the money decimals.
+    const Currency exact = Currency::fromDouble(orderDiscount / 100.0 * lineAmountSum).rounded(moneyDecimals);
+    totals.exactTotal = exact.toDouble();
     Currency shown = exact;
     if (zeroRuleOn) {
         QString rounded;

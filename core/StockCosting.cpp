@@ -169,9 +169,12 @@ Currency parcelPrice(Connection &db, const LedgerLine &line)
             { line.wareCode, line.batchNo }));
 }
 
-// The unit cost of what the room holds now, 0 when it holds nothing.
-Currency heldUnitCost(Connection &db, const QString &wareCode, const QString &room)
+// The unit cost of what the room holds now, 0 when it holds nothing; from
+// the rows' locked read when the posting made one.
+Currency heldUnitCost(Connection &db, const QString &wareCode, const QString &room, const RoomUnitCosts *heldCosts)
 {
+    if (heldCosts)
+        return heldCosts->value({ wareCode, room });
     const auto rows = db.select(
         QStringLiteral("SELECT Numb, CostPrice FROM TblNearCost WHERE WareCode = ? AND StorageCode = ?"), { wareCode, room });
     if (rows.empty() || rows.front().value(0).toDouble() == 0)
@@ -179,7 +182,8 @@ Currency heldUnitCost(Connection &db, const QString &wareCode, const QString &ro
     return Currency::fromVariant(rows.front().value(1));
 }
 
-void costOutgoingLine(Connection &db, LedgerLine &line, WareCostMethod method, double q, const LineRounding &r)
+void costOutgoingLine(Connection &db, LedgerLine &line, WareCostMethod method, double q, const LineRounding &r,
+    const RoomUnitCosts *heldCosts)
 {
     Currency total;
     if (CostsFromParcelOrder(method) || (method == WareCostMethod::Parcel && !namesParcel(line, method))) {
@@ -189,7 +193,7 @@ void costOutgoingLine(Connection &db, LedgerLine &line, WareCostMethod method, d
         // is posted: a draft or a bill kept open may have been typed while
         // the room held goods at another cost.
         Currency unit = method == WareCostMethod::MovingAverage
-            ? RoundMoney(heldUnitCost(db, line.wareCode, outRoomOf(line)), r)
+            ? RoundMoney(heldUnitCost(db, line.wareCode, outRoomOf(line), heldCosts), r)
             : Currency();
         if (unit.isZero())
             unit = RoundMoney(line.costPrice, r);
@@ -331,14 +335,15 @@ void CheckPostedStock(Connection &db, const PostedLines &lines, bool negativeSto
     }
 }
 
-void CostPostedLine(Connection &db, LedgerLine &line, WareCostMethod method, const LineRounding &r)
+void CostPostedLine(
+    Connection &db, LedgerLine &line, WareCostMethod method, const LineRounding &r, const RoomUnitCosts *heldCosts)
 {
     const double q = RoundQty(line.numb, r);
     if (q <= 0)
         return;
     if (leavesRoom(line)) {
         if (RoundMoney(line.cost, r).isZero() || method == WareCostMethod::MovingAverage)
-            costOutgoingLine(db, line, method, q, r);
+            costOutgoingLine(db, line, method, q, r, heldCosts);
         return;
     }
     // A cost adjustment takes out the value the room holds for its quantity;

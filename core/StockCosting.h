@@ -23,6 +23,9 @@ platform::Currency LastUnitCost(platform::db::Connection &db, const QString &war
 // The quantity of every room of some wares, by ware and room, as read when
 // their rows were locked.
 using RoomStock = QHash<std::pair<QString, QString>, double>;
+// The unit cost of every room of some wares that holds goods, by ware and
+// room, as read when their rows were locked.
+using RoomUnitCosts = QHash<std::pair<QString, QString>, platform::Currency>;
 
 // Throws StockShortage when the outgoing quantities of the lines, summed per
 // ware and room (per parcel for lines that name one), exceed what the ledger
@@ -39,8 +42,8 @@ void CheckPostedStock(platform::db::Connection &db, const PostedLines &lines, bo
 // at what they entered the room with). What no parcel
 // covers is costed at LastUnitCost, never at 0. A transfer at the same price
 // enters the receiving room at that cost.
-void CostPostedLine(
-    platform::db::Connection &db, LedgerLine &line, WareCostMethod method, const LineRounding &rounding);
+void CostPostedLine(platform::db::Connection &db, LedgerLine &line, WareCostMethod method, const LineRounding &rounding,
+    const RoomUnitCosts *heldCosts = nullptr);
 
 // Keeps what a posted line drew from each parcel, under the line's id.
 void RecordParcelDraws(platform::db::Connection &db, int lineId, const std::vector<ParcelTake> &draws);

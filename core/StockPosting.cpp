@@ -111,8 +111,8 @@ struct BillStockPosting::Private
 };
 
 BillStockPosting::BillStockPosting(DataSet &lines, int postDraftFlag, LineIdRange takenIds)
-    : d(new Private { lines, *lines.connection(), isOpeningBatch(lines), true, { *lines.connection(), LoginRounding() },
-        {} })
+    : d(new Private {
+        lines, *lines.connection(), isOpeningBatch(lines), true, { *lines.connection(), LoginRounding() }, {} })
 {
     if (d->opening) {
         d->storesLinesFirst = false;

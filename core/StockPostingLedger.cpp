@@ -144,6 +144,7 @@ struct LedgerPosting::Private
     std::vector<double> parcelQuantities;
     QStringList averagedWares;
     std::optional<RoomStock> lockedStock; // the rooms of averagedWares, read as they were locked
+    RoomUnitCosts lockedCosts; // and the unit costs of those that hold goods
 
     QString moveRoomRow(const QString &ware, const QString &room, double quantity, Currency amount)
     {
@@ -214,16 +215,21 @@ struct LedgerPosting::Private
     void lockRoomRows()
     {
         lockedStock.reset();
+        lockedCosts.clear();
         if (!db.isPostgres())
             return;
         RoomStock stock;
         ForEachKeyChunk(averagedWares, [&](const QString &marks, const QVariantList &params) {
-            for (const QVariantList &row : db.rowValues(
-                     QStringLiteral("SELECT WareCode, StorageCode, Numb FROM TblNearCost WHERE WareCode IN (%1) "
-                                    "ORDER BY WareCode, StorageCode FOR UPDATE")
-                         .arg(marks),
-                     params))
-                stock[{ row.at(0).toString(), row.at(1).toString() }] += numberOf(row.at(2));
+            for (const QVariantList &row :
+                db.rowValues(QStringLiteral("SELECT WareCode, StorageCode, Numb, CostPrice FROM TblNearCost "
+                                            "WHERE WareCode IN (%1) ORDER BY WareCode, StorageCode FOR UPDATE")
+                                 .arg(marks),
+                    params)) {
+                const std::pair<QString, QString> key { row.at(0).toString(), row.at(1).toString() };
+                stock[key] += numberOf(row.at(2));
+                if (numberOf(row.at(2)) != 0)
+                    lockedCosts[key] = Currency::fromVariant(row.at(3));
+            }
         });
         lockedStock = std::move(stock);
     }
@@ -348,7 +354,7 @@ struct LedgerPosting::Private
 };
 
 LedgerPosting::LedgerPosting(Connection &db, const LineRounding &rounding)
-    : d(new Private { db, rounding, {}, {}, 0, {}, {}, {}, {}, {}, {}, {}, {} })
+    : d(new Private { db, rounding, {}, {}, 0, {}, {}, {}, {}, {}, {}, {}, {}, {} })
 {
 }
 
@@ -397,7 +403,7 @@ void LedgerPosting::apply()
     for (size_t i = d->appliedLines; i < d->lines.size(); ++i) {
         auto &[line, method] = d->lines[i];
         if (d->checks.costLines)
-            CostPostedLine(d->db, line, method, d->rounding);
+            CostPostedLine(d->db, line, method, d->rounding, d->lockedStock ? &d->lockedCosts : nullptr);
         d->move(line, method);
     }
     d->appliedLines = d->lines.size();

@@ -2,6 +2,7 @@
 
 #include "masterdata/NameCopies.h"
 #include "masterdata/RecordChecks.h"
+#include "core/CounterRoom.h"
 #include "core/LoginState.h"
 #include "core/UntGlobal.h"
 #include "platform/db/Connection.h"
@@ -15,7 +16,7 @@ static constexpr int StoreRoomListChars = 500;
 
 QString counterStoreRoomCode(int shopId)
 {
-    return QString::number(shopId) + QStringLiteral("_Shop");
+    return CounterRoomCode(shopId);
 }
 
 QString counterStoreRoomName(const QString &fullName)

@@ -45,7 +45,16 @@ CopyColumns copyColumnsOf(const QString &table)
         return { "PaymentAndTax, MoneySum",
             "ListType, SourceNo, HappenDate, HappenTime, Unit, Dept, Clerk, MoneyType, Rate, AddSay, Subject, Remark, "
             "Lister, Checker, Sign, InOutCode, UnitSign, ListDocPre" };
-    // StockFade, SellFade, Trust
+    // A collected counter sale's round-off is money of the bill like any
+    // other and is taken back with it.
+    if (table == QLatin1String("SellFade"))
+        return { "Numb, AgioSum, AgioMoney, PaymentForGoods, Tax, PaymentAndTax, MoneySum, Poundage, Cost, OutNumber, "
+                 "ZeroMoney",
+            "ListType, SourceNo, OtherNo, HappenDate, HappenTime, Unit, Dept, Clerk, StorageCode, MoneyType, Rate, "
+            "AddSay, WareCode, Address, ValidDate, IncTaxPrice, ExTaxPrice, AgioRate, AgioPrice, TaxRate, Remark, "
+            "Lister, Checker, Sign, PLSign, InOutCode, BatchNo, PTblName, CostPrice, UnitSign, ListDocPre, BatchNumb, "
+            "UsefulLife" };
+    // StockFade, Trust
     return { "Numb, AgioSum, AgioMoney, PaymentForGoods, Tax, PaymentAndTax, MoneySum, Poundage, Cost, OutNumber",
         "ListType, SourceNo, OtherNo, HappenDate, HappenTime, Unit, Dept, Clerk, StorageCode, MoneyType, Rate, "
         "AddSay, WareCode, Address, ValidDate, IncTaxPrice, ExTaxPrice, AgioRate, AgioPrice, TaxRate, Remark, "
@@ -104,13 +113,27 @@ void writeRedCopy(Connection &db, const QString &table, const BillRef &bill, int
         db.exec(redCopyInsert(table, false) + rows.text, QVariantList { redNumber, summary } + rows.values);
         return;
     }
-    const auto lines = db.select(
-        QStringLiteral("SELECT ANo FROM %1 WHERE 1 = 1").arg(table) + rows.text + QStringLiteral(" ORDER BY ANo"),
+    const auto lines = db.select(QStringLiteral("SELECT ANo, COALESCE(Id, 0) FROM %1 WHERE 1 = 1").arg(table)
+            + rows.text + QStringLiteral(" ORDER BY ANo"),
         rows.values);
-    int nextId = lines.empty() ? 0 : TakeLineIds(db, int(lines.size()));
+    // A red line is posted where the line it reverses was: only those take
+    // a line id.
+    int posted = 0;
+    for (const auto &line : lines)
+        posted += line.value(1).toInt() > 0 ? 1 : 0;
+    int nextId = posted == 0 ? 0 : TakeLineIds(db, posted);
     const QString insert = redCopyInsert(table, true) + QStringLiteral(" AND ANo = ?");
     for (const auto &line : lines)
-        db.exec(insert, { redNumber, summary, nextId++, line.value(0) });
+        db.exec(insert, { redNumber, summary, line.value(1).toInt() > 0 ? nextId++ : 0, line.value(0) });
+}
+
+// Whether the red copy has lines the ledger moves (those given a line id).
+bool redCopyPosts(Connection &db, const QString &table, const BillRef &bill, int redNumber)
+{
+    if (!IsStockTable(table))
+        return true;
+    const SqlCondition rows = BillRowsCondition(BillRef { bill.listType, redNumber, bill.unitSign, bill.table });
+    return db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE Id > 0").arg(table) + rows.text, rows.values);
 }
 
 void markReversed(Connection &db, const QString &table, const BillRef &bill, int redNumber)
@@ -174,7 +197,8 @@ ReversalOutcome ReverseBill(Connection &db, const BillRef &bill, const QString &
         writeRedCopy(db, table, bill, outcome.redNumber, summary);
         markReversed(db, table, bill, outcome.redNumber);
         giveBackParcels(db, table, bill);
-        RepostBillStock(db, table, base, outcome.redNumber, bill.unitSign);
+        if (redCopyPosts(db, table, bill, outcome.redNumber))
+            RepostBillStock(db, table, base, outcome.redNumber, bill.unitSign);
     });
     return outcome;
 }

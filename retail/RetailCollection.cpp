@@ -1,6 +1,9 @@
 #include "retail/RetailCollection.h"
 
+#include "retail/CounterStock.h"
+
 #include "core/BillEngine.h"
+#include "core/CounterRoom.h"
 #include "core/LoginState.h"
 #include "core/SampleTables.h"
 #include "core/StockCosting.h"
@@ -188,7 +191,7 @@ WareFacts wareFacts(Connection &db, const QString &code)
 
 QString counterRoom(const CollectionContext &c)
 {
-    return QString::number(c.unitSign) + QStringLiteral("_Shop");
+    return CounterRoomCode(c.unitSign);
 }
 
 // The wares the sales would take below zero in the counter room where that
@@ -280,15 +283,10 @@ CollectionResult CollectRetailOrders(Connection &db, OrderStyle style, const Col
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(work, sellFadeColumns, QStringList(48, QStringLiteral("?")).join(u','));
         for (const Group &group : groups) {
-            // The bill is paid what changed hands at the counter and keeps
-            // the round-off aside, a return's as a sale's.
-            Currency roundOff, moneySum;
-            for (const StoredOrder *o : group.orders) {
-                const OrderHead amounts = amountsOf(*o, style);
-                roundOff = roundOff + Currency::fromDouble(RoundOffOf(amounts));
-                moneySum = moneySum + Currency::fromDouble(SettledAmount(amounts));
-            }
-            const double zeroMoney = roundOff.rounded(c.moneyDecimals).toDouble();
+            // The bill is paid what changed hands at the counter.
+            Currency moneySum;
+            for (const StoredOrder *o : group.orders)
+                moneySum = moneySum + Currency::fromDouble(SettledAmount(amountsOf(*o, style)));
             const Currency paid = moneySum.rounded(c.moneyDecimals);
             const int number = TakeBillNumber(db, CollectionDocSetId(style));
             result.billNumbers << number;
@@ -302,10 +300,12 @@ CollectionResult CollectRetailOrders(Connection &db, OrderStyle style, const Col
                 { group.moneyName });
             const std::vector<BillLine> lines = linesOf(db, group);
             std::vector<WareFacts> facts;
-            // Sales leave the counter room at their cost, checked and costed
-            // under the locks of the wares' rows; returns are not posted.
+            // Sales leave the counter room at their cost, costed under the
+            // locks of the wares' rows. The counter held every sale to what
+            // its room could give, so none is refused here for want of
+            // stock. Returns are not posted.
             LedgerPosting posting(db, rounding);
-            posting.setChecks({ true, true, c.negativeStockAllowed });
+            posting.setChecks({ true, false, c.negativeStockAllowed });
             for (const BillLine &line : lines) {
                 facts.push_back(wareFacts(db, line.wareCode));
                 if (sale)
@@ -313,23 +313,35 @@ CollectionResult CollectRetailOrders(Connection &db, OrderStyle style, const Col
             }
             if (sale)
                 posting.apply();
-            int nextId = lines.empty() ? 0 : TakeLineIds(db, int(lines.size()));
+            // What the lines ask at the money decimals; the bill's round-off
+            // is what they ask beyond what changed hands, so a fraction of a
+            // cent is round-off too, never left owed.
+            std::vector<Currency> asked;
+            Currency askedSum;
+            for (const BillLine &line : lines) {
+                asked.push_back(RoundMoney(Currency::fromDouble(line.agioMoney), rounding));
+                askedSum += asked.back();
+            }
+            const double zeroMoney = (askedSum - paid).toDouble();
+            // Only posted lines carry a line id: the stock figures count
+            // exactly those.
+            int nextId = lines.empty() || !sale ? 0 : TakeLineIds(db, int(lines.size()));
             for (size_t i = 0; i < lines.size(); ++i) {
                 const BillLine &line = lines[i];
                 const WareFacts &ware = facts[i];
                 const Currency price = Currency::fromDouble(line.price);
-                const Currency payment = Currency::fromDouble(line.numb * line.price);
-                const Currency agioMoney = Currency::fromDouble(line.agioMoney);
+                const Currency payment = RoundMoney(price.multipliedBy(line.numb), rounding);
+                const Currency agioMoney = asked[i];
                 // The tax is the part of what the customer paid, after every
                 // discount, that the rate holds, at the money decimals.
-                const Currency paidForLine = RoundMoney(agioMoney, rounding);
-                const Currency tax = paidForLine - MoneyDivided(paidForLine, 1 + ware.taxRate, rounding);
+                const Currency tax = agioMoney - MoneyDivided(agioMoney, 1 + ware.taxRate, rounding);
                 const Currency costPrice = sale ? posting.line(int(i)).costPrice : Currency();
                 const Currency cost = sale ? posting.line(int(i)).cost : Currency();
                 if (sale)
                     RecordParcelDraws(db, nextId, posting.line(int(i)).draws);
+                const int lineId = sale ? nextId++ : 0;
                 db.exec(insert,
-                    { nextId++, kind, number, 0, 0, c.loginDate, QString(), dept, group.cashier, room, QString(), 0,
+                    { lineId, kind, number, 0, 0, c.loginDate, QString(), dept, group.cashier, room, QString(), 0,
                         docket, QString(), line.wareCode, ware.home, ware.valid, line.numb, price.toVariant(),
                         Currency::fromDouble(line.price / (1 + ware.taxRate)).toVariant(),
                         platform::roundDecimal(1 - line.factor, 6), (payment - agioMoney).toVariant(),

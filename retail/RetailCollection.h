@@ -45,9 +45,12 @@ bool HasOpenOrders(platform::db::Connection &db, OrderStyle style);
 // order stored meanwhile stays open. A failure rolls everything back and
 // throws; nothing is then collected, numbered or posted. With no open order
 // left at that moment it makes nothing: no bill, no work table. Sales lines
-// are posted with their cost, whatever the ware's cost method; a quantity the
-// counter room does not hold where the ware's method or the stock setting
-// forbids it throws StockShortage.
+// are posted with their cost, whatever the ware's cost method, the parcels'
+// wares from the counter room's parcels in the method's order (lot wares
+// oldest first); the counter held each sale to its room's stock, so no sale
+// is refused here for want of it. Return lines are stored unposted, without
+// a line id. Every amount is at the money decimals, and what the lines ask
+// beyond what changed hands is the bill's round-off (ZeroMoney).
 CollectionResult CollectRetailOrders(platform::db::Connection &db, OrderStyle style, const CollectionContext &context);
 
 // The DocSet counter and kind code of a style: 6 "XSD", 8 "XSTHD".

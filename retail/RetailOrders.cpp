@@ -1,6 +1,9 @@
 #include "retail/RetailOrders.h"
 
+#include "retail/CounterStock.h"
+
 #include "core/SampleTables.h"
+#include "core/StockLimit.h"
 #include "core/TempTable.h"
 #include "core/TextHelpers.h"
 
@@ -44,6 +47,24 @@ QVariantList headValues(const OrderHead &head)
 {
     return { head.moneyName, head.cashier, head.orderDate, head.subtotal, head.quantity, head.orderDiscount,
         head.received, head.change, head.addSay, head.lister };
+}
+
+QHash<QString, double> orderedQuantities(Connection &db, const QString &items)
+{
+    QHash<QString, double> ordered;
+    for (const QVariantList &row : db.rowValues(
+             QStringLiteral("SELECT Cargoid, SUM(Quantity) FROM %1 GROUP BY Cargoid ORDER BY Cargoid").arg(items), {}))
+        ordered.insert(row.at(0).toString(), numberOf(row.at(1)));
+    return ordered;
+}
+
+void checkSaleStock(Connection &db, const QString &items, const SaleStockLimit &limit)
+{
+    const QHash<QString, double> ordered = orderedQuantities(db, items);
+    LockCounterStock(db, limit.room, ordered.keys());
+    if (const auto refusal
+        = CounterStockRefusal(db, limit.room, ordered, limit.negativeStockAllowed, limit.quantityDecimals))
+        throw StockShortage(*refusal);
 }
 
 } // namespace
@@ -162,7 +183,7 @@ void AppendItemRow(Connection &db, const WorkTables &tables, const QString &pref
         { prefix, linkNo, itemNo });
 }
 
-int CommitOrder(Connection &db, const WorkTables &tables, const QString &prefix)
+int CommitOrder(Connection &db, const WorkTables &tables, const QString &prefix, const SaleStockLimit &limit)
 {
     const QString order = checked(tables.order);
     const QString items = checked(tables.items);
@@ -177,6 +198,8 @@ int CommitOrder(Connection &db, const WorkTables &tables, const QString &prefix)
     const int number = NextOrderNumber(db, prefix);
     // The empty line a scanned order ends with is not part of it.
     db.exec(QStringLiteral("DELETE FROM %1 WHERE Cargoid IS NULL OR Cargoid = ''").arg(items));
+    if (!limit.room.isEmpty())
+        checkSaleStock(db, items, limit);
     db.exec(QStringLiteral("UPDATE %1 SET OrderLinkNo = ?, OrderName = ?").arg(order), { number, number });
     db.exec(QStringLiteral("UPDATE %1 SET OrderLinkNo = ?").arg(items), { number });
     db.exec(QStringLiteral("INSERT INTO PosOrder (%1) SELECT %1 FROM %2").arg(orderColumns, order));

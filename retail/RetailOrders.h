@@ -73,7 +73,17 @@ void AppendItemRow(
 // under the prefix. Lines without a ware are left out. The work tables are
 // emptied with it; a failure leaves
 // them and PosLink as they were.
-int CommitOrder(platform::db::Connection &db, const WorkTables &tables, const QString &prefix);
+// A sale order held to what its counter room can still give (given a
+// room): checked under the locks of the room's stock rows of the order's
+// wares, and refused whole with StockShortage.
+struct SaleStockLimit
+{
+    QString room;
+    bool negativeStockAllowed = false;
+    int quantityDecimals = 2;
+};
+int CommitOrder(
+    platform::db::Connection &db, const WorkTables &tables, const QString &prefix, const SaleStockLimit &limit = {});
 
 // Sets every PosLink counter to 0.
 void ResetPosLink(platform::db::Connection &db);

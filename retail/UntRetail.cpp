@@ -1,6 +1,7 @@
 #include "retail/UntRetail.h"
 
 #include "core/AccountSettings.h"
+#include "core/CounterRoom.h"
 #include "core/EllipsisDelegate.h"
 #include "core/GlobalSettings.h"
 #include "core/Keys.h"
@@ -11,14 +12,17 @@
 #include "core/OperationLog.h"
 #include "core/QueryHelpers.h"
 #include "core/Sound.h"
+#include "core/StockLimit.h"
 #include "core/TextHelpers.h"
 #include "core/UntColor.h"
 #include "core/UntDm.h"
 #include "core/UntHelp.h"
 #include "core/UntMsgBox.h"
+#include "core/WareCostMethod.h"
 #include "platform/app/AppError.h"
 #include "platform/app/Application.h"
 #include "platform/dataset/DataSetModel.h"
+#include "retail/CounterStock.h"
 #include "retail/ScanCatcher.h"
 #include "retail/UntPosPrint.h"
 #include "retail/UntTabooInfo.h"
@@ -178,7 +182,8 @@ void TFrmRetail::buildUi()
         { QStringLiteral("Quantity"), QStringLiteral("数量"), 0, false },
         { QStringLiteral("PriceText"), QStringLiteral("单价"), 67, true },
         { QStringLiteral("AmountText"), QStringLiteral("金额"), 60, true },
-        { QStringLiteral("Discount"), QStringLiteral("折扣率"), 56, false } });
+        { QStringLiteral("Discount"), QStringLiteral("折扣率"), 56, false },
+        { QStringLiteral("Available"), QStringLiteral("可售数量"), 60, true } });
     m_model->bindView(DBGridItem);
     // A double click opens the ware lookup, not the cell's editor.
     DBGridItem->setEditTriggers(
@@ -189,9 +194,16 @@ void TFrmRetail::buildUi()
     cells->onCommitted = [this](const QModelIndex &index, const QString &typed) {
         // A code no ware has is cleared by the line events; the lookup then
         // offers the wares instead.
-        if (index.column() == m_model->columnOf(QStringLiteral("Cargoid")) && !typed.trimmed().isEmpty()
-            && Lines().value(QStringLiteral("Cargoid")).toString().isEmpty())
+        const bool code = index.column() == m_model->columnOf(QStringLiteral("Cargoid"));
+        if (code && !typed.trimmed().isEmpty() && Lines().value(QStringLiteral("Cargoid")).toString().isEmpty()) {
             QTimer::singleShot(0, this, [this] { WareLookup(); });
+            return;
+        }
+        // Checked once the commit is through: the refusal reopens the lines.
+        if (code || index.column() == m_model->columnOf(QStringLiteral("Quantity"))) {
+            const int item = Lines().value(QStringLiteral("OrderItemNo")).toInt();
+            QTimer::singleShot(0, this, [this, item] { HoldLineToStock(item); });
+        }
     };
     DBGridItem->setItemDelegate(cells);
     DBGridItem->viewport()->installEventFilter(this);
@@ -327,6 +339,9 @@ void TFrmRetail::ShowSequence()
         RetailOrderLinkNo = RetailOrderName = retail::NextOrderNumber(Db(), RetailOrderPrefix);
     }
     RetailItemCounter = 0;
+    // Read afresh for every order, once per ware: another counter may have
+    // sold meanwhile, and the commit checks again in any case.
+    m_available.clear();
     if (RetailViewMode == 0) {
         InitNewOrder();
         retail::InsertOrderHead(Db(), m_work, currentHead());
@@ -465,11 +480,65 @@ void TFrmRetail::ShowOrderTotals(const QString &totalText, const QString &roundO
     CalcChange();
 }
 
+QVariant TFrmRetail::AvailableOf(const QString &wareCode)
+{
+    if (RetailViewMode == 1)
+        return {};
+    auto it = m_available.find(wareCode);
+    if (it == m_available.end()) {
+        const auto read = retail::CounterAvailable(Db(), CounterRoomCode(CurrentUnitSign), { wareCode }, NumberLen);
+        it = m_available.insert(wareCode, read.value(wareCode));
+    }
+    return GeneralNumberText(it.value());
+}
+
+bool TFrmRetail::limitsStock() const
+{
+    return RetailViewMode == 0 && !isReturnOrder();
+}
+
+void TFrmRetail::HoldCurrentLineToStock()
+{
+    if (!limitsStock() || !Lines().isActive() || Lines().isEmpty())
+        return;
+    HoldLineToStock(Lines().value(QStringLiteral("OrderItemNo")).toInt());
+}
+
+void TFrmRetail::HoldLineToStock(int itemNo)
+{
+    if (!limitsStock())
+        return;
+    postLines();
+    // Every line of the ware in this order draws on the same stock.
+    const auto rows = Db().select(QStringLiteral("SELECT i.Cargoid, w.PriceMethod, (SELECT SUM(o.Quantity) FROM %1 o "
+                                                 "WHERE o.Cargoid = i.Cargoid) FROM %1 i JOIN WareFile w "
+                                                 "ON w.WareCode = i.Cargoid WHERE i.OrderItemNo = ?")
+                                      .arg(m_work.items),
+        { itemNo });
+    if (rows.empty()
+        || StockLimitMessage(WareCostMethodOf(rows.front().value(1).toString()), SysOption[6]).isEmpty())
+        return;
+    const QString ware = rows.front().value(0).toString();
+    const auto refusal = retail::CounterStockRefusal(Db(), CounterRoomCode(CurrentUnitSign),
+        { { ware, rows.front().value(2).toDouble() } }, SysOption[6], NumberLen);
+    if (!refusal)
+        return;
+    m_available.remove(ware);
+    message(*refusal);
+    Db().exec(QStringLiteral("UPDATE %1 SET Quantity = 0, Amount = 0 WHERE OrderItemNo = ?").arg(m_work.items),
+        { itemNo });
+    OpenOrderItems();
+    RefreshTotals();
+}
+
 void TFrmRetail::CalcChange()
 {
     if (isReturnOrder())
         return;
-    RetailChange = RetailReceived != 0 ? RetailReceived - (RetailSubtotal - RetailRoundOff) : 0;
+    // The change is money, at the money decimals like what it comes from.
+    RetailChange = RetailReceived != 0
+        ? platform::roundDecimal(RetailReceived - (RetailSubtotal - RetailRoundOff), MoneyLen)
+        : 0;
     EdtZSubTotal->setText(money(RetailChange));
 }
 
@@ -628,6 +697,7 @@ void TFrmRetail::EdtBarCodeEnter()
     lines.last();
     lines.setValue(QStringLiteral("Cargoid"), ware);
     postLines();
+    HoldLineToStock(lines.value(QStringLiteral("OrderItemNo")).toInt());
     if (HasEmptyOrderItems()) {
         EdtBarCode->clear();
         return;
@@ -655,7 +725,10 @@ void TFrmRetail::EdtBarCodeStep(int step)
     const double quantity = std::nearbyint(lines.value(QStringLiteral("Quantity")).toDouble()) + step;
     lines.setValue(QStringLiteral("Quantity"), quantity);
     postLines();
+    const int item = lines.value(QStringLiteral("OrderItemNo")).toInt();
     OpenOrderItems();
+    if (step > 0)
+        HoldLineToStock(item);
 }
 
 void TFrmRetail::WareLookup()
@@ -680,6 +753,7 @@ void TFrmRetail::WareLookup()
         return;
     Lines().setValue(QStringLiteral("Cargoid"), picked);
     postLines();
+    HoldCurrentLineToStock();
     // The quantity is what follows a picked ware.
     DBGridItem->setCurrentIndex(m_model->index(Lines().recNo(), m_model->columnOf(QStringLiteral("Quantity"))));
     DBGridItem->setFocus();
@@ -741,7 +815,19 @@ bool TFrmRetail::SaveOrder(bool next)
         return false;
     retail::UpdateOrderHead(Db(), m_work, currentHead());
     // The lines stay on screen: a commit that fails leaves the order as typed.
-    const int number = retail::CommitOrder(Db(), m_work, RetailOrderPrefix);
+    // A sale is checked once more against its room's stock under the locks
+    // the posting takes: another counter may have sold the last unit since.
+    retail::SaleStockLimit limit;
+    if (limitsStock())
+        limit = { CounterRoomCode(CurrentUnitSign), SysOption[6], NumberLen };
+    int number = 0;
+    try {
+        number = retail::CommitOrder(Db(), m_work, RetailOrderPrefix, limit);
+    } catch (const StockShortage &shortage) {
+        message(shortage.message());
+        OpenOrderItems();
+        return false;
+    }
     RetailOrderLinkNo = RetailOrderName = number;
     EdtListNo->setText(retail::OrderNumberText(RetailOrderPrefix, number));
     if (ReceiptPrintOn) {

@@ -4,6 +4,7 @@
 #include "retail/RetailOrders.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QComboBox;
 class QLabel;
@@ -40,6 +41,7 @@ public:
     void AppendItemRow() override;
     void OpenOrderItems() override;
     void ShowOrderTotals(const QString &totalText, const QString &roundOffText, const QString &refundText) override;
+    QVariant AvailableOf(const QString &wareCode) override;
 
     // Handlers.
     void PnlPostClick();
@@ -114,6 +116,11 @@ private:
     void message(const QString &text);
     QLineEdit *addEdit(const QString &name, bool readOnly = false);
     QString wareOfBarCode(const QString &barCode) const;
+    // A sale line's quantity beyond what the counter room can still give
+    // is refused with the stock setting's message and set to 0.
+    void HoldLineToStock(int itemNo);
+    void HoldCurrentLineToStock();
+    bool limitsStock() const;
 
     platform::DataSetModel *m_model = nullptr;
     retail::WorkTables m_work;
@@ -123,4 +130,6 @@ private:
     int m_logId = 0;
     int m_gridColumn = -1;
     TScanCatcher *m_scans = nullptr;
+    // What the counter room can still give, per ware, as last read.
+    QHash<QString, double> m_available;
 };

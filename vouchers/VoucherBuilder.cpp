@@ -180,8 +180,7 @@ void BillConverter::readRows()
         line.moneySum = Money(row, "MoneySum", m_sign);
         line.poundage = Money(row, "Poundage", m_sign);
         line.agioSum = Money(row, "AgioSum", m_sign);
-        // A red copy keeps the round-off of the bill it reverses as it was.
-        line.zeroMoney = Money(row, "ZeroMoney", 1);
+        line.zeroMoney = Money(row, "ZeroMoney", m_sign);
         const Currency price = Currency::fromVariant(row.value(QStringLiteral("LinePrice")));
         const Currency costPrice = Currency::fromVariant(row.value(QStringLiteral("CostPrice")));
         line.change = (price - costPrice).multipliedBy(line.numb.toDouble() * m_sign);

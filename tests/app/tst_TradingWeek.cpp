@@ -266,6 +266,10 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
             cash += moneyOut ? -paid : paid;
             expectStock(bill.kind);
         }
+        // The counter sells from its own room, which holds nothing: the shop
+        // lets moving-average wares go below zero there.
+        db.exec(QStringLiteral("UPDATE SysCon SET State = 1 WHERE Id = 6"));
+        SysOption[6] = true;
         for (const CounterOrder &order : counter) {
             serving = &order;
             open(QStringLiteral("TFrmRetail"),
@@ -295,17 +299,18 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
                 roundOffs -= exact - charged;
             }
         }
-        // The counter sells from its own room, which holds nothing: the shop
-        // lets moving-average wares go below zero there, the collection
-        // names the ware it takes below zero and, told to go on, costs what
-        // it takes at the ware's latest purchase price; the books carry the
-        // cost it stored.
-        db.exec(QStringLiteral("UPDATE SysCon SET State = 1 WHERE Id = 6"));
-        SysOption[6] = true;
+        // The collection names the ware it takes below zero and, told to go
+        // on, costs what it takes at the ware's latest purchase price: the
+        // discounted one.
         driver.answerQuestion(QStringLiteral("以下货品汇总后库存将小于零：\nM01 阿莫西林胶囊\n是否继续汇总？"));
         open(QStringLiteral("TFrmRetailList"), QStringLiteral("FormKind=RetailCollect"));
-        counterCost = Currency::fromVariant(db.scalar(
+        const Currency latestPurchasePrice = Currency::fromDouble(m10off.net().toDouble() / m10off.quantity);
+        counterCost = latestPurchasePrice.multipliedBy(soldAtCounter).rounded(2);
+        const Currency storedCounterCost = Currency::fromVariant(db.scalar(
             QStringLiteral("SELECT COALESCE(SUM(Cost), 0) FROM SellFade WHERE ListType = 'XSD' AND PLSign = 'L'")));
+        if (storedCounterCost != counterCost)
+            lineCostsWrong << QStringLiteral("the counter's sales: ") + storedCounterCost.toString()
+                    + QStringLiteral(" for ") + counterCost.toString();
         {
             Holding &room = stock[QStringLiteral("M01/0_Shop")];
             room.quantity -= soldAtCounter;

@@ -8,10 +8,15 @@
 
 #include "tests/app/GridTyping.h"
 
+#include "bills/UntBillBase.h"
+#include "bills/UntFootWrite.h"
 #include "core/AccountSettings.h"
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
+#include "platform/dataset/DataSetModel.h"
 #include "platform/money/Currency.h"
+#include "queries/UntBillFind.h"
+#include "queries/UntQueryBase.h"
 #include "platform/text/GbkText.h"
 #include "retail/UntRetail.h"
 #include "retail/UntRetailList.h"
@@ -24,6 +29,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using road::RoadDriver;
 using namespace week;
@@ -103,8 +110,11 @@ TEST_P(TradingWeek, TheCounterPrintsWhatIsAskedForAndBooksWhatItRefunded)
     QStringList converted;
     driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
 
-    // The books as the counter showed them to the cashier.
-    Currency expectedCash, expectedRevenue, expectedAgio, expectedOutputTax;
+    // The books as the counter showed them to the cashier. Nothing was
+    // bought: what the counter sold below zero is costed at the ware's
+    // purchase price from its file; the returns are not posted.
+    const Currency purchasePrice = M("10");
+    Currency expectedCash, expectedRevenue, expectedAgio, expectedCost, expectedOutputTax;
     QStringList expectedRefunds;
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
@@ -126,6 +136,7 @@ TEST_P(TradingWeek, TheCounterPrintsWhatIsAskedForAndBooksWhatItRefunded)
                 expectedRevenue -= exact - tax;
                 expectedOutputTax -= tax;
                 expectedAgio += exact - rounded;
+                expectedCost += purchasePrice.multipliedBy(order.quantity);
             } else {
                 expectedCash -= rounded;
                 expectedRevenue += exact - tax;
@@ -164,4 +175,323 @@ TEST_P(TradingWeek, TheCounterPrintsWhatIsAskedForAndBooksWhatItRefunded)
     EXPECT_EQ(subjectBalance("5501"), expectedAgio.toString()) << "the round-offs given less those kept";
     EXPECT_EQ(subjectBalance("1131"), Currency().toString()) << "the counter leaves nothing owed";
     EXPECT_EQ(subjectBalance("2131"), Currency().toString()) << "nor anything paid in advance";
+    EXPECT_EQ(subjectBalance("5401"), expectedCost.toString()) << "the cost of what was sold";
+    EXPECT_EQ(subjectBalance("1243"), (-expectedCost).toString()) << "stock = the change of the ledger's value";
+}
+
+// The counter stocked by transfers and held to its room where the shop
+// forbids negative stock: a quantity beyond what the room can still give is
+// refused as it is typed, a total with a fraction of a cent is paid as
+// shown, the day's sales and returns are collected at the cost of the
+// room's parcels, the stock figures count only what was posted (also after
+// a rebuild), and the collected sale's red copy cancels every subject it
+// booked, its round-off included.
+TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
+{
+    RoadDriver driver(600000);
+    const QString limit = QStringLiteral("系统设置不允许负库存，可到系统设置中修改，库存余量为：");
+    for (const QString &question : { QStringLiteral("数据未存盘，是否退出！"),
+             QStringLiteral("单据过帐后，期初数据不允许修改！继续吗？"), QStringLiteral("零售单汇总成功！"),
+             QStringLiteral("退货单汇总成功！"), QStringLiteral("将按全部已过帐单据重建库存表，是否继续？"),
+             QStringLiteral("库存维护完毕！"), QStringLiteral("在生成凭证前，请到查询中查看库存状况！"),
+             QStringLiteral("凭证已生成完毕！"), limit + QStringLiteral("6\nM01 阿莫西林胶囊"),
+             limit + QStringLiteral("0\nM01 阿莫西林胶囊") })
+        driver.answerQuestion(question);
+    logInAsAdministrator(driver);
+    platform::db::Connection &db = program->accountSet();
+    // A ware sold at 95 %: its total carries a fraction of a cent.
+    db.exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, Standard, Type, Unit, Home, "
+                           "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife, RetailPrice) VALUES "
+                           "('K01', '板蓝根颗粒', 1, '10g*20袋', '颗粒剂', '袋', '华北制药', 6, 8, '0', 0, 0.05, 24, "
+                           "10.99)"));
+    db.exec(QStringLiteral("UPDATE SysCon SET State = 0 WHERE Id = 6"));
+    const QString room = QStringLiteral("01");
+    const QString counterRoom = QStringLiteral("0_Shop");
+    const std::map<QString, WareCostMethod> methods { { QStringLiteral("M01"), WareCostMethod::MovingAverage },
+        { QStringLiteral("F01"), WareCostMethod::FirstInFirstOut },
+        { QStringLiteral("K01"), WareCostMethod::MovingAverage } };
+    const auto goods = [](const char *ware, double quantity, const char *price = "0", double agioRate = 0) {
+        return TypedLine { QString::fromLatin1(ware), quantity, M(price), agioRate };
+    };
+    const std::vector<Bill> bills {
+        // K01's line offers the ware's 5 % off, which the clerk keeps.
+        { "JHD", QStringLiteral("S01"), room,
+            { goods("M01", 10, "10"), goods("F01", 4, "8"), goods("K01", 5, "6", 0.05) }, QString() },
+        { "JHD", QStringLiteral("S01"), room, { goods("F01", 4, "9") }, QString() },
+        // The counter's stock comes by transfer: F01 from both purchases.
+        { "TJDBD", QString(), room, { goods("M01", 6), goods("F01", 4), goods("K01", 4) }, QString(), 0, false,
+            counterRoom },
+        { "TJDBD", QString(), room, { goods("F01", 2) }, QString(), 0, false, counterRoom },
+    };
+    const Bill *typing = nullptr;
+    QStringList savedNumbers;
+    for (const Bill &bill : bills)
+        driver.onWindow(billWindowOf(bill.kind), [&](QWidget *window) {
+            week::typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers);
+        });
+
+    // The counter's day. A line typed beyond the room is refused and set to
+    // nothing; the cashier then types what he can sell.
+    struct CounterLine
+    {
+        QString ware;
+        double quantity;
+        double refused = 0; // typed first and refused
+    };
+    struct CounterOrder
+    {
+        bool sale;
+        std::vector<CounterLine> lines;
+        Currency received; // 0: the customer leaves without buying
+    };
+    const std::map<QString, Currency> retailPrices { { QStringLiteral("M01"), M("12.3") },
+        { QStringLiteral("F01"), M("18") }, { QStringLiteral("K01"), M("10.99") } };
+    const std::map<QString, double> factors { { QStringLiteral("K01"), 0.95 } };
+    const std::vector<CounterOrder> orders {
+        { true, { { QStringLiteral("M01"), 4, 7 } }, M("50") }, // 49.20 charged 49
+        { true, { { QStringLiteral("F01"), 5 }, { QStringLiteral("M01"), 2 } }, M("115") }, // 114.60 charged 115
+        { true, { { QStringLiteral("K01"), 1 } }, M("10.44") }, // 10.4405 shown and paid as 10.44
+        { true, { { QStringLiteral("M01"), 0, 1 } }, {} }, // nothing left to give
+        { false, { { QStringLiteral("M01"), 1 } }, {} }, // 12.30 refunded 12
+    };
+    const CounterOrder *serving = nullptr;
+    struct Served
+    {
+        QStringList available; // what the room can still give, as each line shows it
+        QStringList quantities; // as the lines show them after a refusal
+        QString change;
+        bool stored = false;
+    };
+    std::vector<Served> served;
+    const auto serve = [&](QWidget *window) {
+        auto *till = static_cast<TFrmRetail *>(window);
+        Served s;
+        road::activate(till);
+        road::pressKey(Qt::Key_F12); // no receipt
+        const auto *model = till->DBGridItem->model();
+        for (size_t i = 0; i < serving->lines.size(); ++i) {
+            const CounterLine &line = serving->lines[i];
+            if (i > 0) {
+                road::clickCell(till->DBGridItem, int(i) - 1, QStringLiteral("Quantity"));
+                road::pressKey(Qt::Key_F4);
+            }
+            typeAtCounter(till->DBGridItem, int(i), QStringLiteral("Cargoid"), line.ware);
+            s.available << model->data(road::cellOf(till->DBGridItem, int(i), QStringLiteral("Available"))).toString();
+            if (line.refused != 0) {
+                typeAtCounter(till->DBGridItem, int(i), QStringLiteral("Quantity"), QString::number(line.refused));
+                const auto shown = [&] {
+                    return model->data(road::cellOf(till->DBGridItem, int(i), QStringLiteral("Quantity"))).toString();
+                };
+                road::waitUntil([&] { return shown().toDouble() != line.refused; }, 5000);
+                s.quantities << shown();
+            }
+            if (line.quantity != 0)
+                typeAtCounter(till->DBGridItem, int(i), QStringLiteral("Quantity"), QString::number(line.quantity));
+        }
+        if (serving->sale && !serving->received.isZero()) {
+            typeIntoEdit(till->EdtSSubTotal, serving->received.toString(2));
+            s.change = till->EdtZSubTotal->text();
+        }
+        if (!serving->sale || !serving->received.isZero())
+            QTest::mouseClick(till->PnlPost, Qt::LeftButton);
+        s.stored = !till->isVisible();
+        if (till->isVisible())
+            till->close();
+        served.push_back(s);
+    };
+    for (size_t i = 0; i < orders.size(); ++i)
+        driver.onWindow(QStringLiteral("TFrmRetail"), serve);
+    driver.onWindow(QStringLiteral("TFrmRetailList"), [&](QWidget *window) {
+        auto *list = static_cast<TFrmRetailList *>(window);
+        QTest::mouseClick(list->PanelShow, Qt::LeftButton); // the sales
+        QTest::mouseClick(list->PanelOrd, Qt::LeftButton); // the returns
+        window->close();
+    });
+    // The stock status's own list: what it shows per ware over every room.
+    std::map<QString, std::pair<double, double>> statusList;
+    std::map<QString, std::pair<double, Currency>> statusExpected;
+    driver.onWindow(QStringLiteral("TFrmStoragestatus"), [&](QWidget *window) {
+        const auto *model = static_cast<const platform::DataSetModel *>(
+            static_cast<TFrmQueryBase *>(window)->DBGrid->model());
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString ware
+                = model->data(model->index(row, model->columnOf(QStringLiteral("WareCode")))).toString().trimmed();
+            statusList[ware] = { cellNumber(model, row, model->columnOf(QStringLiteral("StockNumb"))),
+                cellNumber(model, row, model->columnOf(QStringLiteral("StockSum"))) };
+        }
+        window->close();
+    });
+    // Ctrl+0 rebuilds the stock tables from the lines.
+    driver.onWindow(QStringLiteral("TFrmStoragestatus"), [](QWidget *window) {
+        road::activate(window);
+        road::pressKey(Qt::Key_0, Qt::ControlModifier);
+        window->close();
+    });
+    // The collected sale reversed from the bill browser.
+    bool reversedListed = false;
+    driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
+        auto *browser = static_cast<TFrmBillFind *>(window);
+        QTableView *grid = browser->Grid();
+        road::waitUntil([&] { return road::rowOfBill(grid, QStringLiteral("XSD"), 1) >= 0; }, 5000);
+        const int row = road::rowOfBill(grid, QStringLiteral("XSD"), 1);
+        reversedListed = row >= 0;
+        if (reversedListed) {
+            road::clickCell(grid, road::cellOf(grid, row, QStringLiteral("ListNo")));
+            QTest::mouseClick(browser->PanelRed, Qt::LeftButton);
+        }
+        window->close();
+    });
+    driver.onWindow(QStringLiteral("TFrmFootWrite"),
+        [](QWidget *window) { QTest::mouseClick(static_cast<TFrmFootWrite *>(window)->PanOk, Qt::LeftButton); });
+    QStringList converted;
+    driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
+
+    // The counter's sales as the test keeps them: what each took from the
+    // room's lots, to give back when the sale is reversed.
+    struct Sold
+    {
+        TypedLine line;
+        Currency cost;
+        Draws drawn;
+    };
+    std::vector<Sold> sold;
+    Currency refunds, returnRoundOff, returnRevenue;
+    QStringList expectedAvailable, expectedChanges;
+    std::map<QString, double> canGive;
+    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+        auto *main = static_cast<TFrmMain *>(window);
+        driver.leaveOpen(main);
+        const auto open = [&](const QString &windowClass, const QString &parameters = {}) {
+            openFromMenu(main, windowClass, parameters);
+        };
+        for (const Bill &bill : bills) {
+            typing = &bill;
+            open(billWindowOf(bill.kind), QStringLiteral("BillListType=") + QLatin1String(bill.kind));
+            for (const TypedLine &line : bill.lines) {
+                if (QLatin1String(bill.kind) == QLatin1String("JHD")) {
+                    receive(room, line);
+                    owed[bill.partner] -= line.net();
+                    continue;
+                }
+                // The counter room takes the goods at what they cost here.
+                const Currency cost = issueBy(room, line, methods.at(line.ware));
+                receive(bill.toRoom, { line.ware, line.quantity, Currency::fromDouble(cost.toDouble() / line.quantity) });
+            }
+            expectStock(bill.kind);
+        }
+        SysOption[6] = false;
+        for (const auto &[key, h] : stock)
+            if (key.endsWith(u'/' + counterRoom))
+                canGive[key.section(u'/', 0, 0)] = h.quantity;
+        for (const CounterOrder &order : orders) {
+            serving = &order;
+            open(QStringLiteral("TFrmRetail"),
+                order.sale ? QStringLiteral("FormKind=Retail;RetailOrderKind=Retail;RetailViewMode=0")
+                           : QStringLiteral("FormKind=DisRetail;RetailOrderKind=DisRetail;RetailViewMode=0"));
+            Currency exact;
+            for (const CounterLine &line : order.lines) {
+                expectedAvailable << QString::number(canGive[line.ware]);
+                const double factor = factors.count(line.ware) ? factors.at(line.ware) : 1.0;
+                exact += retailPrices.at(line.ware).multipliedBy(line.quantity * factor).rounded(2);
+            }
+            const Currency charged = counterRounded(exact);
+            if (!order.sale) {
+                refunds += charged;
+                returnRevenue += exact;
+                returnRoundOff += exact - charged;
+                continue;
+            }
+            if (order.received.isZero())
+                continue;
+            expectedChanges << (order.received - charged).toString(2);
+            for (const CounterLine &line : order.lines) {
+                canGive[line.ware] -= line.quantity;
+                sold.push_back({ { line.ware, line.quantity, retailPrices.at(line.ware) }, {}, {} });
+            }
+        }
+        open(QStringLiteral("TFrmRetailList"), QStringLiteral("FormKind=RetailCollect"));
+        // The collection sums the sales per ware; each leaves the counter
+        // room by its method, first in first out from the oldest parcel.
+        std::map<QString, double> collected;
+        for (const Sold &s : sold)
+            collected[s.line.ware] += s.line.quantity;
+        sold.clear();
+        for (const auto &[ware, quantity] : collected) {
+            Sold s { { ware, quantity, retailPrices.at(ware) }, {}, {} };
+            s.cost = issueBy(counterRoom, s.line, methods.at(ware), 0, &s.drawn);
+            sold.push_back(s);
+            const Currency stored = Currency::fromVariant(db.scalar(
+                QStringLiteral("SELECT Cost FROM SellFade WHERE ListType = 'XSD' AND ListNo = 1 AND WareCode = ?"),
+                { ware }));
+            EXPECT_EQ(stored.toString(), s.cost.toString()) << "the counter's cost of " << ware.toStdString();
+        }
+        expectStock("after the collection");
+        // What the stock status should list: the ledger over every room.
+        for (const auto &[key, h] : stock) {
+            auto &[quantity, value] = statusExpected[key.section(u'/', 0, 0)];
+            quantity += h.quantity;
+            value += h.value;
+        }
+        open(QStringLiteral("TFrmStoragestatus"));
+        expectStock("after the stock status");
+        open(QStringLiteral("TFrmStoragestatus"));
+        expectStock("after the rebuild");
+        open(QStringLiteral("TFrmBillFind"), QStringLiteral("FormMode=22"));
+        for (const Sold &s : sold)
+            giveBack(counterRoom, s.line, s.cost, s.drawn);
+        expectStock("after the reversal");
+        // What each lot of the counter room still holds, as the lots list it.
+        for (const auto &[ware, method] : methods) {
+            if (method == WareCostMethod::MovingAverage)
+                continue;
+            QStringList held, expected;
+            for (const auto &row : db.select(QStringLiteral("SELECT LNumb FROM WareComeList WHERE WareCode = ? "
+                                                            "AND StorageCode = ? ORDER BY Id"),
+                     { ware, counterRoom }))
+                held << QString::number(row.value(0).toDouble());
+            for (const auto &[quantity, unit] : stock[ware + u'/' + counterRoom].lots)
+                expected << QString::number(quantity);
+            EXPECT_EQ(held, expected) << ware.toStdString();
+        }
+        open(QStringLiteral("TFrmCreateVoucher"));
+        leaveProgram(main);
+    });
+
+    runTheWeek(driver);
+    EXPECT_EQ(savedNumbers,
+        (QStringList { "JHD0000000001", "JHD0000000002", "TJDBD0000000001", "TJDBD0000000002" }));
+    ASSERT_EQ(served.size(), orders.size());
+    QStringList available, changes;
+    for (size_t i = 0; i < orders.size(); ++i) {
+        available << served[i].available;
+        if (orders[i].sale && !orders[i].received.isZero())
+            changes << served[i].change;
+        EXPECT_EQ(served[i].stored, !orders[i].sale || !orders[i].received.isZero()) << "order " << i;
+        for (const QString &quantity : served[i].quantities)
+            EXPECT_EQ(quantity.toDouble(), 0) << "order " << i << ": a refused quantity is set to nothing";
+    }
+    EXPECT_EQ(available, expectedAvailable) << "what the counter room can still give";
+    EXPECT_EQ(changes, expectedChanges) << "the change, 0.00 where the shown total was paid";
+
+    // The stock status lists what the ledger holds over every room.
+    ASSERT_EQ(statusExpected.size(), 3u);
+    for (const auto &[ware, expected] : statusExpected) {
+        EXPECT_DOUBLE_EQ(statusList[ware].first, expected.first) << ware.toStdString();
+        EXPECT_NEAR(statusList[ware].second, expected.second.toDouble(), 0.005) << ware.toStdString();
+    }
+
+    EXPECT_TRUE(reversedListed) << "the collected sale is listed for reversal";
+    EXPECT_TRUE(converted.contains(QStringLiteral("XSD")) && converted.contains(QStringLiteral("XSTHD")))
+        << converted.join(u' ').toStdString();
+    expectVouchersBalance();
+    // The reversed sale leaves nothing; the return keeps its refund and the
+    // round-off kept from it.
+    EXPECT_EQ(subjectBalance("1131"), Currency().toString()) << "nothing owed";
+    EXPECT_EQ(subjectBalance("2131"), Currency().toString()) << "nothing paid in advance";
+    EXPECT_EQ(subjectBalance("1001"), (-refunds).toString()) << "cash = the refund";
+    EXPECT_EQ(subjectBalance("5101"), returnRevenue.toString());
+    EXPECT_EQ(subjectBalance("5501"), (-returnRoundOff).toString()) << "the round-off kept from the refund";
+    EXPECT_EQ(subjectBalance("5401"), Currency().toString()) << "the reversed sale cost nothing";
+    EXPECT_EQ(subjectBalance("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
+    EXPECT_EQ(subjectBalance("2121"), (-weeksPayable()).toString()) << "what is owed to the supplier";
 }

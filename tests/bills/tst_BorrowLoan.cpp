@@ -98,6 +98,41 @@ TEST_P(BorrowLoanTest, ATransferDraftPostsOutOfOneRoomIntoTheOtherAtCost)
     EXPECT_EQ(ledgerCost("A01", "02"), platform::Currency::fromInt(50)) << "the value moves unchanged";
 }
 
+// The working shop's counter is stocked by a same-price transfer and no
+// other way: it may be the room such a transfer's goods enter, never the
+// room they leave, nor another shop's counter, nor a requisition transfer's.
+TEST_P(BorrowLoanTest, ATransferStocksTheWorkingShopsCounterRoom)
+{
+    db().exec(QStringLiteral("INSERT INTO EnterpriseStoreRoom (EnterpriseID, StoreRoomCode) VALUES (1, '1_Shop')"));
+    receiveGoods();
+    const struct
+    {
+        const char *kind;
+        bool incoming;
+        const char *typed;
+        const char *kept;
+    } cases[] = {
+        { "TJDBD", true, "0_Shop", "0_Shop" },
+        { "TJDBD", true, "1_Shop", "" },
+        { "TJDBD", false, "0_Shop", "" },
+        { "YJDBD", true, "0_Shop", "" },
+    };
+    for (const auto &c : cases) {
+        auto window = openMove(c.kind);
+        typeCode(c.incoming ? window->CameStoragePair : window->StoragePair, QString::fromLatin1(c.typed));
+        EXPECT_EQ((c.incoming ? window->Edit_CameStorage : window->Edit_Storage)->text(), QString::fromLatin1(c.kept))
+            << c.kind << (c.incoming ? " into " : " out of ") << c.typed;
+    }
+    auto window = openMove("TJDBD");
+    typeCode(window->StoragePair, QStringLiteral("01"));
+    typeCode(window->CameStoragePair, QStringLiteral("0_Shop"));
+    typeCode(window->ClerkPair, QStringLiteral("zhang"));
+    typeMoveLine(*window, "A01", 5);
+    save(*window);
+    EXPECT_EQ(ledgerQuantity("A01", "0_Shop"), 5);
+    EXPECT_EQ(ledgerCost("A01", "0_Shop"), platform::Currency::fromInt(50));
+}
+
 TEST_P(BorrowLoanTest, EachKindStoresTheRoomsItNames)
 {
     receiveGoods();

@@ -258,10 +258,41 @@ TEST_P(BillEngineTest, LinesAndHeadAreStoredBeforeTheLedgerIsWritten)
         EXPECT_EQ(row.at(0).toInt(), 2);
         EXPECT_EQ(row.at(1).toString(), QStringLiteral("counter"));
     }
-    // The untyped cost is the room's unit cost over the quantity.
+    // Typed at another cost or none, both leave at the room's unit cost.
     EXPECT_EQ(moneyAt(db(), QStringLiteral("SELECT Cost FROM SellFade WHERE Numb = 1"), {}), money("6"));
-    EXPECT_EQ(moneyAt(db(), QStringLiteral("SELECT Cost FROM SellFade WHERE Numb = 2"), {}), money("10"));
+    EXPECT_EQ(moneyAt(db(), QStringLiteral("SELECT Cost FROM SellFade WHERE Numb = 2"), {}), money("12"));
     EXPECT_DOUBLE_EQ(ledgerQuantity("A"), 7);
+}
+
+// On a server the posting costs its lines from the rows it locked: a bill
+// of five wares sends no more statements than a bill of one.
+TEST_P(BillEngineTest, PostingSendsNoStatementPerLine)
+{
+    if (!db().isPostgres())
+        GTEST_SKIP() << "SQLite reads in the program's own process";
+    const QStringList wares { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+        QStringLiteral("E") };
+    for (const QString &ware : wares) {
+        if (ware != QLatin1String("A"))
+            insertWare(db(), { ware, QStringLiteral("0"), "6", "7.5" });
+        db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                                 "VALUES (?, '01', 10, 6, 60)"),
+            { ware });
+    }
+    const auto statementsOfSave = [&](int count) {
+        DataSet &lines = newBill(BillLines::SellFade, QStringLiteral("XSD"));
+        for (int i = 0; i < count; ++i)
+            typeLine(lines, qPrintable(wares.at(i)), 1, "6");
+        lines.post();
+        const quint64 before = db().statementsRun();
+        EXPECT_TRUE(save(lines));
+        return db().statementsRun() - before;
+    };
+    statementsOfSave(1);
+    const quint64 one = statementsOfSave(1);
+    EXPECT_EQ(statementsOfSave(5), one);
+    EXPECT_DOUBLE_EQ(ledgerQuantity("A"), 7);
+    EXPECT_DOUBLE_EQ(ledgerQuantity("E"), 9);
 }
 
 // While a save writes its bill, another workstation takes numbers and line

@@ -28,7 +28,9 @@ protected:
             before.push_back({ stock(ware), stockCost(ware) });
         insertBill(
             { "SellFade", "XSD", 7, 0, "1", "", { { "A01", 2, 30, 12 }, { "A02", 1, 15, 6 }, { "A03", 3, 45, 18 } } });
-        db().exec(QStringLiteral("UPDATE SellFade SET SendFlag = 1, CreateFlag = 1, State = 1 WHERE ListNo = 7"));
+        // Posted lines carry their line ids.
+        db().exec(QStringLiteral(
+            "UPDATE SellFade SET SendFlag = 1, CreateFlag = 1, State = 1, Id = 10 + ANo WHERE ListNo = 7"));
         RepostBillStock(db(), QStringLiteral("SellFade"), QStringLiteral("XSD"), 7, 0);
         // Another shop's sales took numbers 8 to 10 from the kind's counter.
         for (int number : { 8, 9, 10 })
@@ -191,10 +193,45 @@ TEST_P(RedReversalTest, BillsOfOtherCostMethodsAndOfNoStockEffect)
         -70);
 }
 
+// A collected counter sale kept its round-off aside; its red copy takes it
+// back with the money. A collected counter return was never posted (its
+// lines carry no id), and neither is its red copy.
+TEST_P(RedReversalTest, ACounterBillsRedCopyTakesBackItsRoundOffAndPostsWhatItPosted)
+{
+    insertBill({ "SellFade", "XSD", 20, 0, "1", "", { { "A01", 1, 12.3, 6 } } });
+    db().exec(QStringLiteral("UPDATE SellFade SET Id = 60, ZeroMoney = 0.3, MoneySum = 12, PLSign = 'L' "
+                             "WHERE ListType = 'XSD' AND ListNo = 20"));
+    RepostBillStock(db(), QStringLiteral("SellFade"), QStringLiteral("XSD"), 20, 0);
+    insertBill({ "SellFade", "XSTHD", 21, 0, "1", "", { { "A01", 1, 12.3, 0 } } });
+    db().exec(QStringLiteral("UPDATE SellFade SET ZeroMoney = 0.3, MoneySum = 12, PLSign = 'L' "
+                             "WHERE ListType = 'XSTHD' AND ListNo = 21"));
+    const double held = stock("A01");
+    const auto sale = ReverseBill(db(), BillRef { QStringLiteral("XSD"), 20, 0, QStringLiteral("SellFade") }, QStringLiteral("x"));
+    ASSERT_TRUE(sale.refusal.isEmpty()) << sale.refusal.toStdString();
+    EXPECT_DOUBLE_EQ(
+        db().scalar(QStringLiteral("SELECT ZeroMoney FROM SellFade WHERE ListType = 'XSD' AND ListNo = ?"),
+                { sale.redNumber })
+            .toDouble(),
+        -0.3);
+    EXPECT_DOUBLE_EQ(stock("A01"), held + 1) << "the sale's goods come back";
+    const auto giveBack = ReverseBill(
+        db(), BillRef { QStringLiteral("XSTHD"), 21, 0, QStringLiteral("SellFade") }, QStringLiteral("x"));
+    ASSERT_TRUE(giveBack.refusal.isEmpty()) << giveBack.refusal.toStdString();
+    const auto red = db().select(QStringLiteral("SELECT Id, ZeroMoney, Numb FROM SellFade "
+                                                "WHERE ListType = 'XSTHD' AND ListNo = ?"),
+        { giveBack.redNumber });
+    ASSERT_EQ(red.size(), 1u);
+    EXPECT_EQ(red.front().value(0).toInt(), 0) << "unposted, as the return it reverses";
+    EXPECT_DOUBLE_EQ(red.front().value(1).toDouble(), -0.3);
+    EXPECT_DOUBLE_EQ(red.front().value(2).toDouble(), -1);
+    EXPECT_DOUBLE_EQ(stock("A01"), held + 1) << "the return moved no stock, nor does its red copy";
+}
+
 TEST_P(RedReversalTest, AssemblyBillGetsRedLinesInBothHalvesUnderOneNumber)
 {
     insertBill({ "BorrowLoan", "SPZZDA", 3, 0, "1", "", { { "A03", 1, 12, 12 } } });
     insertBill({ "BorrowLoan", "SPZZDB", 3, 0, "1", "", { { "A01", 1, 6, 6 }, { "A02", 1, 6, 6 } } });
+    db().exec(QStringLiteral("UPDATE BorrowLoan SET Id = 30 + ANo WHERE ListNo = 3"));
     RepostBillStock(db(), QStringLiteral("BorrowLoan"), QStringLiteral("SPZZD"), 3, 0);
     const double assembled = stock("A03");
     const ReversalOutcome outcome

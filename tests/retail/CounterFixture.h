@@ -39,6 +39,9 @@ protected:
         insertWare("W4", "感冒灵颗粒", "12.50", "0.1");
         insertWare("W5", "小儿止咳糖浆", "12.7", "0");
         insertWare("W6", "复方甘草片", "12.3", "0");
+        // The counter room holds plenty of every ware, unless a test says.
+        db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                                 "SELECT WareCode, '0_Shop', 1000, 1, 1000 FROM WareFile"));
         DM = testing_support::OpenTestDataModule(testDb()).release();
         CurrentUserName = QStringLiteral("张三");
         AccountSetName = testDb().accountSetName();

@@ -124,8 +124,12 @@ protected:
             head.change = received < 0 ? head.subtotal : received;
         }
         retail::InsertOrderHead(c, work, head);
-        return retail::CommitOrder(c, work, head.prefix);
+        return retail::CommitOrder(
+            c, work, head.prefix, style == OrderStyle::Sale ? saleLimit : retail::SaleStockLimit {});
     }
+
+    // What a stored sale is held to; none unless a test sets a room.
+    retail::SaleStockLimit saleLimit;
 
     int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
 

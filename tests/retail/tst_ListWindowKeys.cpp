@@ -137,8 +137,6 @@ TEST_P(ListWindowKeys, TheCollectedBillShowsItsLinesInTheSecondGrid)
 {
     // One cashier, one day: one sales bill of two lines, from the stock of
     // the counter room.
-    db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
-                             "VALUES ('W1', '0_Shop', 10, 6, 60), ('W2', '0_Shop', 10, 3, 30)"));
     storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
     storeOrder(db(), OrderStyle::Sale, { { "W2", 5, 3 } });
     FormKind = QStringLiteral("RetailCollect");

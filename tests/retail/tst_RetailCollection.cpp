@@ -2,6 +2,7 @@
 
 #include "core/StockLimit.h"
 #include "core/TempTable.h"
+#include "platform/money/Currency.h"
 #include "retail/RetailCollection.h"
 
 namespace retailtests {
@@ -130,6 +131,9 @@ TEST_P(RetailCollection, ReturnsBecomeUnpostedReturnBillsWithoutRoundOff)
     EXPECT_DOUBLE_EQ(lineValue("MoneySum", "W1", QStringLiteral("XSTHD")), 20);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Numb FROM TblNearCost WHERE WareCode = 'W1'")), 10);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder WHERE IsCollect = 0 AND OrderStyle = 0")), 1);
+    // Unposted, so neither a stock line nor a parcel a sale could draw on.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SellFade WHERE ListType = 'XSTHD' AND Id <> 0")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM WareComeList WHERE ListType = 'XSTHD'")), 0);
 }
 
 TEST_P(RetailCollection, ABillIsPaidWhatChangedHandsAndKeepsTheRoundOffAside)
@@ -266,24 +270,58 @@ TEST_P(RetailCollection, WaresTakenBelowZeroAreNamedBeforeTheCollection)
     EXPECT_DOUBLE_EQ(counterRoom("Cost", "W1"), -12);
 }
 
-// Where the stock setting forbids it, a shortage collects nothing and names
-// the ware.
-TEST_P(RetailCollection, AShortageWhereNegativeStockIsNotAllowedCollectsNothing)
+// A customer who paid has left with the goods: a sale the counter made is
+// booked even where the room no longer holds it (its transfer reversed
+// since), by every cost method, at the room's last cost where no parcel is
+// left.
+TEST_P(RetailCollection, ASaleTheCounterMadeIsBookedWhateverTheStockSays)
 {
+    db().exec(QStringLiteral("UPDATE WareFile SET PriceMethod = '1' WHERE WareCode = 'W2'"));
     counterStock("W1", 1, "6", "6");
-    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 3 } });
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 3 }, { "W2", 5, 2 } });
     retail::CollectionContext c = context(OrderStyle::Sale);
     c.negativeStockAllowed = false;
-    try {
-        collect(OrderStyle::Sale, c);
-        ADD_FAILURE() << "collected beyond the stock";
-    } catch (const StockShortage &shortage) {
-        EXPECT_EQ(shortage.message(),
-            QStringLiteral("系统设置不允许负库存，可到系统设置中修改，库存余量为：1\nW1 阿莫西林胶囊"));
+    const auto result = collect(OrderStyle::Sale, c);
+    EXPECT_EQ(result.collectedOrders, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder WHERE IsCollect = 0")), 0);
+    EXPECT_DOUBLE_EQ(counterRoom("Numb", "W1"), -2);
+    EXPECT_DOUBLE_EQ(lineValue("Cost", "W1"), 18);
+    EXPECT_DOUBLE_EQ(counterRoom("Numb", "W2"), -2);
+}
+
+// A line factor leaves the exact amount with a fraction of a cent: every
+// amount is stored at the money decimals, and what the lines ask beyond
+// what changed hands is round-off, so nothing is left owed.
+TEST_P(RetailCollection, AFractionOfACentIsRoundOffNeverOwed)
+{
+    struct Case
+    {
+        const char *what;
+        double received;
+        double zeroMoney;
+    };
+    const Case cases[] = {
+        { "paid the shown total", 11.73, 0 },
+        { "paid the total rounded down", 11.7, 0.03 },
+    };
+    for (const Case &c : cases) {
+        // 12.35 x 0.95 = 11.7325
+        storeOrder(db(), OrderStyle::Sale, { { "W1", 12.35, 1, 0.95 } }, "zhang", "现金", 100, c.received);
+        const auto result = collect(OrderStyle::Sale);
+        ASSERT_EQ(result.billNumbers.size(), 1) << c.what;
+        const auto rows = db().select(QStringLiteral("SELECT PaymentAndTax, AgioSum, AgioMoney, PaymentForGoods, Tax, "
+                                                     "MoneySum, ZeroMoney FROM SellFade WHERE ListNo = ?"),
+            { result.billNumbers.front() });
+        ASSERT_EQ(rows.size(), 1u) << c.what;
+        for (int column = 0; column < 7; ++column) {
+            const double value = rows.front().value(column).toDouble();
+            EXPECT_NEAR(value, platform::roundDecimal(value, 2), 1e-9) << c.what << ": column " << column;
+        }
+        const auto money = [&](int column) { return platform::Currency::fromVariant(rows.front().value(column)); };
+        EXPECT_EQ(money(2).toString(), QStringLiteral("11.7300")) << c.what;
+        EXPECT_EQ(money(6), platform::Currency::fromDouble(c.zeroMoney)) << c.what;
+        EXPECT_EQ(money(0) - money(1) - money(6), money(5)) << c.what << ": due = paid";
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder WHERE IsCollect = 0")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SellFade")), 0);
-    EXPECT_DOUBLE_EQ(counterRoom("Numb", "W1"), 1);
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(RetailCollection);

@@ -1,6 +1,8 @@
 #include "tests/retail/RetailFixture.h"
 
 #include "core/RetailDatasets.h"
+#include "core/StockLimit.h"
+#include "retail/CounterStock.h"
 #include "core/TempTable.h"
 
 #include <set>
@@ -138,6 +140,78 @@ TEST_P(RetailOrders, AFailedCommitLeavesTheWorkTablesAndTheCounter)
     retail::DropWorkTables(db(), work);
 }
 
+// A sale is held to what the counter room can still give: its stock less
+// the sales not yet collected, where the ware's method or the stock setting
+// limits it; a refused order stays in the work tables as typed.
+TEST_P(RetailOrders, ASaleIsHeldToWhatTheCounterRoomCanStillGive)
+{
+    db().exec(QStringLiteral("UPDATE WareFile SET PriceMethod = '1' WHERE WareCode = 'W2'"));
+    db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) VALUES "
+                             "('W1', '0_Shop', 5, 6, 30), ('W2', '0_Shop', 2, 3, 6), ('W1', '01', 100, 6, 600)"));
+    saleLimit = { QStringLiteral("0_Shop"), false, 2 };
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 2 } });
+    storeOrder(db(), OrderStyle::Return, { { "W1", 10, 4 } }); // not posted: gives the room nothing
+    struct Case
+    {
+        const char *what;
+        std::vector<Line> lines;
+        bool negativeAllowed;
+        QString refusal; // empty: stored
+    };
+    const std::vector<Case> cases {
+        { "beyond what is left after the open sale", { { "W1", 10, 2 }, { "W1", 10, 2 } }, false,
+            QStringLiteral("系统设置不允许负库存，可到系统设置中修改，库存余量为：3\nW1 阿莫西林胶囊") },
+        { "below zero where that is allowed", { { "W1", 10, 4 } }, true, {} },
+        { "first in first out never below zero", { { "W2", 5, 3 } }, true,
+            QStringLiteral("非移动加权平均法不允许负库存，库存余量为：2\nW2 维生素C片") },
+        { "exactly what is left", { { "W2", 5, 2 } }, false, {} },
+        { "after the sales above", { { "W2", 5, 1 } }, false,
+            QStringLiteral("非移动加权平均法不允许负库存，库存余量为：0\nW2 维生素C片") },
+    };
+    for (const Case &c : cases) {
+        saleLimit.negativeStockAllowed = c.negativeAllowed;
+        const retail::WorkTables work = retail::CreateWorkTables(db());
+        const int stored = count(QStringLiteral("SELECT COUNT(*) FROM PosOrder"));
+        QString refusal;
+        try {
+            storeThrough(db(), work, OrderStyle::Sale, c.lines);
+        } catch (const StockShortage &shortage) {
+            refusal = shortage.message();
+        }
+        EXPECT_EQ(refusal, c.refusal) << c.what;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), stored + (c.refusal.isEmpty() ? 1 : 0))
+            << c.what;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(work.items)),
+            c.refusal.isEmpty() ? 0 : int(c.lines.size()))
+            << c.what << ": a refused order stays as typed";
+        retail::DropWorkTables(db(), work);
+    }
+    const auto available = retail::CounterAvailable(
+        db(), QStringLiteral("0_Shop"), { QStringLiteral("W1"), QStringLiteral("W2"), QStringLiteral("W3") }, 2);
+    EXPECT_DOUBLE_EQ(available.value(QStringLiteral("W1")), -1);
+    EXPECT_DOUBLE_EQ(available.value(QStringLiteral("W2")), 0);
+    EXPECT_DOUBLE_EQ(available.value(QStringLiteral("W3")), 0) << "a ware the room never held";
+}
+
+// Two counters selling the last unit at once: one sale is stored, the other
+// refused, whichever comes second.
+TEST_P(RetailOrders, TwoCountersCannotBothSellTheLastUnit)
+{
+    db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                             "VALUES ('W1', '0_Shop', 1, 6, 6)"));
+    saleLimit = { QStringLiteral("0_Shop"), false, 2 };
+    const retail::WorkTables work[] = { retail::CreateWorkTables(db()), retail::CreateWorkTables(db()) };
+    const auto errors = testDb().runOnConnections(
+        2, [this, &work](int worker, Connection &c) { storeThrough(c, work[worker], OrderStyle::Sale, { { "W1", 10, 1 } }); });
+    int refused = 0;
+    for (const auto &error : errors)
+        refused += error.find("库存余量为：0") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(refused, 1) << errors.front() << " / " << errors.back();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 1);
+    for (const retail::WorkTables &w : work)
+        retail::DropWorkTables(db(), w);
+}
+
 TEST_P(RetailOrders, IncompatibilityFiresOnlyWhenEveryWareOfARecordIsSold)
 {
     db().exec(QStringLiteral("INSERT INTO Taboo (Item, Content, WareList) VALUES (1, '同服减效', '')"));
@@ -176,16 +250,25 @@ TEST(RetailArithmetic, TotalsFollowTheOrderDiscountAndTheRoundOffRule)
         bool ruleOn;
         const char *total;
         const char *roundOff;
+        double due; // what the total holds the customer to
     } cases[] = {
-        { 12.7, 100, true, "13.00", "-0.30" },
-        { 12.3, 100, true, "12.00", "0.30" },
-        { 30, 95, false, "28.50", "" },
-        { 25, 100, false, "25.00", "" },
+        { 12.7, 100, true, "13.00", "-0.30", 12.7 },
+        { 12.3, 100, true, "12.00", "0.30", 12.3 },
+        { 30, 95, false, "28.50", "", 28.5 },
+        { 25, 100, false, "25.00", "", 25 },
+        // A fraction of a cent is not due: the total is what is shown.
+        { 10.4405, 100, true, "10.44", "0.00", 10.44 },
+        { 10.99, 95, false, "10.44", "", 10.44 },
+        { 10.995, 100, false, "11.00", "", 11 },
     };
     for (const Case &c : cases) {
         const RetailTotals totals = ComputeRetailTotals(c.lines, c.discount, c.ruleOn, 2);
         EXPECT_EQ(totals.totalText, QString::fromLatin1(c.total)) << c.lines;
         EXPECT_EQ(totals.roundOffText, QString::fromLatin1(c.roundOff)) << c.lines;
+        EXPECT_DOUBLE_EQ(totals.exactTotal, c.due) << c.lines;
+        EXPECT_FALSE(retail::ReceivedRefusal(QString::fromLatin1(c.total).toDouble(), totals.exactTotal
+                - (c.roundOff[0] ? QString::fromLatin1(c.roundOff).toDouble() : 0)))
+            << c.lines << ": paying the total shown is enough";
     }
     ZeroRule = savedRule;
 }

@@ -126,6 +126,31 @@ TEST_P(RetailWindows, SavingRefusesWhatCannotBeStored)
     PromptSeam::queueAnswer(1); // leave without saving
 }
 
+// The counter room gives what it holds less what the counter sold and the
+// collection has not yet taken: the lines show it, and a sale beyond it is
+// refused when it is stored, its lines kept for the cashier to mend.
+TEST_P(RetailWindows, ASaleBeyondTheCounterRoomIsRefusedAndKeptAsTyped)
+{
+    db().exec(QStringLiteral("UPDATE TblNearCost SET Numb = 5 WHERE WareCode = 'W1' AND StorageCode = '0_Shop'"));
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 2 } });
+    TFrmRetail &w = open();
+    typeLine("W1", 4);
+    const int available = w.GridModel()->columnOf(QStringLiteral("Available"));
+    EXPECT_EQ(w.GridModel()->data(w.GridModel()->index(0, available)).toString(), QStringLiteral("3"));
+    w.EdtSSubTotal->setText(QStringLiteral("40"));
+    PromptSeam::queueAnswer(1);
+    w.PnlPostClick();
+    EXPECT_EQ(PromptSeam::shownTexts(),
+        QStringList({ QStringLiteral("系统设置不允许负库存，可到系统设置中修改，库存余量为：3\nW1 阿莫西林胶囊") }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Cargoid = 'W1'").arg(w.WorkTables().items)), 1);
+    // Where the shop lets moving-average wares go below zero, it is stored.
+    SysOption[6] = true;
+    w.PnlPostClick();
+    EXPECT_TRUE(w.Saved());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 2);
+}
+
 TEST_P(RetailWindows, AScannedOrderCountsWithPlusAndMinusAndSaves)
 {
     TFrmRetail &w = open();
@@ -274,8 +299,6 @@ TEST_P(RetailWindows, AReturnIsRefundedRoundedAndKeepsItsRefund)
 
 TEST_P(RetailWindows, TheListShowsTheCollectedBills)
 {
-    db().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
-                             "VALUES ('W1', '0_Shop', 10, 6, 60), ('W2', '0_Shop', 10, 3, 30)"));
     storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
     storeOrder(db(), OrderStyle::Sale, { { "W2", 5, 3 } }, "li");
     FormKind = QStringLiteral("RetailCollect");

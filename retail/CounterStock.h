@@ -1,0 +1,35 @@
+#pragma once
+
+// What the counter room of a shop can still give: its stock less what the
+// counter has sold and the collection has not yet taken out of it. A sale is
+// held to that figure where the ware's cost method or the stock setting
+// forbids going below zero, when a line is typed and again when the order is
+// stored, under the locks the posting takes on the room's stock rows.
+
+#include "platform/db/Connection.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace retail {
+
+// Per ware: the room's stock less the quantities of the open sale orders.
+// A ware the room never held reads as 0 less those quantities.
+QHash<QString, double> CounterAvailable(
+    platform::db::Connection &db, const QString &room, const QStringList &wares, int quantityDecimals);
+
+// The refusal of a sale that takes more of a ware than the room can still
+// give, where the ware's method or the stock setting limits it: the limit's
+// text, what is left, and the ware. ordered holds the sale's quantity per
+// ware.
+std::optional<QString> CounterStockRefusal(platform::db::Connection &db, const QString &room,
+    const QHash<QString, double> &ordered, bool negativeStockAllowed, int quantityDecimals);
+
+// Locks the room's stock rows of the wares in the posting's order, so that
+// two counters, or a counter and a collection, check one after the other.
+void LockCounterStock(platform::db::Connection &db, const QString &room, QStringList wares);
+
+} // namespace retail
