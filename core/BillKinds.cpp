@@ -165,7 +165,7 @@ StockEffect StockEffectOfKind(const QString &code)
 StockAmount InAmountOfKind(const QString &code)
 {
     if (isTradeIn(code))
-        return StockAmount::PaymentLessAgio;
+        return StockAmount::GoodsLessAgio;
     if (isReturnIn(code))
         return StockAmount::Cost;
     if (isMovementIn(code) || isOutThenIn(code))

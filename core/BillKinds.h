@@ -22,7 +22,10 @@ enum class StockEffect {
 // What amount an incoming or outgoing line moves.
 enum class StockAmount {
     None,
-    PaymentLessAgio, // PaymentAndTax - AgioSum (purchases and consignment in)
+    // PaymentForGoods - AgioSum (purchases and consignment in): the goods
+    // without the tax a bill carries apart, which is recovered, not stocked,
+    // and net of their discount.
+    GoodsLessAgio,
     Payment,         // PaymentAndTax (movement bills)
     Cost             // the line's Cost (sales, returns, outgoing movements)
 };

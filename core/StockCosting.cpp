@@ -80,19 +80,22 @@ const ReturnedKind *returnedKindOf(const QString &kind)
     return nullptr;
 }
 
-// A kind that moves no stock but sells goods that left a room earlier on
-// the bill it names: a lent-goods sale, a consignment's settlement. Its cost
-// is what the goods left with.
+// A kind that moves no stock but sells goods that moved earlier on the bill
+// it names: a lent-goods sale and a consignment's settlement cost what the
+// goods left the room with; the settlement of goods consigned in costs what
+// they entered the room with.
 struct SoldKind
 {
     const char *kind;
     const char *table;
     const char *sourceKind;
+    bool sourceCameIn;
 };
 
 const SoldKind SoldKinds[] = {
-    { "JCZXSD", "BorrowLoan", "JCD" },
-    { "WTJSD", "Trust", "WTDXD" },
+    { "JCZXSD", "BorrowLoan", "JCD", false },
+    { "WTJSD", "Trust", "WTDXD", false },
+    { "STJSD", "Trust", "STDXD", true },
 };
 
 const SoldKind *soldKindOf(const QString &kind)
@@ -113,6 +116,19 @@ Currency sourceUnitCost(Connection &db, const char *table, const char *kind, con
                                  "AND WareCode = ? ORDER BY Id LIMIT 1")
                       .arg(QLatin1String(table)),
             { line.unitSign, QLatin1String(kind), line.sourceNo, line.wareCode }));
+}
+
+// What one unit of the ware brought into the ledger on an incoming source
+// bill: the parcel price its line has as a parcel.
+Currency broughtInUnitCost(Connection &db, const char *table, const char *kind, const LedgerLine &line)
+{
+    if (line.sourceNo == 0)
+        return {};
+    return Currency::fromVariant(db.scalar(
+        QStringLiteral("SELECT w.ExTaxPrice FROM WareComeList w JOIN %1 t ON t.Id = w.Id WHERE w.TblName = ? "
+                       "AND t.UnitSign = ? AND t.ListType = ? AND t.ListNo = ? AND t.WareCode = ? ORDER BY t.Id LIMIT 1")
+            .arg(QLatin1String(table)),
+        { QLatin1String(table), line.unitSign, QLatin1String(kind), line.sourceNo, line.wareCode }));
 }
 
 // Draws q from the parcels of the room, oldest (or newest) first; what they
@@ -350,7 +366,9 @@ void CostPostedLine(
         return;
     }
     if (const SoldKind *sold = soldKindOf(line.listType); sold && RoundMoney(line.cost, r).isZero()) {
-        line.costPrice = RoundMoney(sourceUnitCost(db, sold->table, sold->sourceKind, line), r);
+        const Currency unit = sold->sourceCameIn ? broughtInUnitCost(db, sold->table, sold->sourceKind, line)
+                                                 : sourceUnitCost(db, sold->table, sold->sourceKind, line);
+        line.costPrice = RoundMoney(unit, r);
         line.cost = MoneyTimes(line.costPrice, q, r);
         line.costedByPosting = true;
     }

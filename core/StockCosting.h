@@ -38,7 +38,8 @@ void CheckPostedStock(platform::db::Connection &db, const PostedLines &lines, bo
 // at the moving average of its room, at its parcel's price, or from the
 // parcels of its room in the ware's order (drawing them); a returned line at
 // the unit cost of the line it returns; a lent-goods sale at its lending
-// bill's, a consignment's settlement at its consignment's. What no parcel
+// bill's, a consignment's settlement at its consignment's (goods consigned in
+// at what they entered the room with). What no parcel
 // covers is costed at LastUnitCost, never at 0. A transfer at the same price
 // enters the receiving room at that cost.
 void CostPostedLine(platform::db::Connection &db, LedgerLine &line, WareCostMethod method, const LineRounding &rounding,

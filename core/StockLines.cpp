@@ -28,9 +28,9 @@ QStringList stockKindsOf(const QString &table)
 QString amountOf(StockAmount amount, bool hasAgio)
 {
     switch (amount) {
-    case StockAmount::PaymentLessAgio:
-        return hasAgio ? QStringLiteral("(COALESCE(PaymentAndTax, 0) - COALESCE(AgioSum, 0))")
-                       : QStringLiteral("COALESCE(PaymentAndTax, 0)");
+    case StockAmount::GoodsLessAgio:
+        return hasAgio ? QStringLiteral("(COALESCE(PaymentForGoods, 0) - COALESCE(AgioSum, 0))")
+                       : QStringLiteral("COALESCE(PaymentForGoods, 0)");
     case StockAmount::Payment:
         return QStringLiteral("COALESCE(PaymentAndTax, 0)");
     case StockAmount::Cost:

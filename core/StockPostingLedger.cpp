@@ -36,8 +36,8 @@ double numberOf(const QVariant &value)
 Currency amountOf(const LedgerLine &line, StockAmount basis, const LineRounding &r)
 {
     switch (basis) {
-    case StockAmount::PaymentLessAgio:
-        return RoundMoney(line.paymentAndTax, r) - RoundMoney(line.agioSum, r);
+    case StockAmount::GoodsLessAgio:
+        return RoundMoney(line.paymentForGoods, r) - RoundMoney(line.agioSum, r);
     case StockAmount::Payment:
         return RoundMoney(line.paymentAndTax, r);
     case StockAmount::Cost:
@@ -99,8 +99,10 @@ LedgerLine LedgerLineFrom(const QString &table, const std::function<QVariant(con
     line.wareCode = textOf(value(QStringLiteral("WareCode")));
     line.numb = numberOf(value(QStringLiteral("Numb")));
     line.paymentAndTax = Currency::fromVariant(value(QStringLiteral("PaymentAndTax")));
-    if (!movement)
+    if (!movement) {
+        line.paymentForGoods = Currency::fromVariant(value(QStringLiteral("PaymentForGoods")));
         line.agioSum = Currency::fromVariant(value(QStringLiteral("AgioSum")));
+    }
     line.cost = Currency::fromVariant(value(QStringLiteral("Cost")));
     line.costPrice = Currency::fromVariant(value(QStringLiteral("CostPrice")));
     line.unitSign = value(QStringLiteral("UnitSign")).toInt();

@@ -36,6 +36,7 @@ struct LedgerLine
     QString wareCode;
     double numb = 0;
     platform::Currency paymentAndTax;
+    platform::Currency paymentForGoods; // trade tables: the amount without the tax the bill carries apart
     platform::Currency agioSum;
     platform::Currency cost;
     int batchNo = 0; // parcel line id of an individually costed outgoing line

@@ -30,7 +30,7 @@ QString CountedLines(AnalysisSide side)
             + QStringLiteral(")");
     return QStringLiteral("(")
         + Part(QStringLiteral("SellFade"), QStringLiteral("'XSD', 'ZYXSD', 'JCZXSD', 'XSTHD'"), QStringLiteral("XSTHD"))
-        + QStringLiteral(" UNION ALL ") + Part(QStringLiteral("Trust"), QStringLiteral("'WTJSD'"), QString())
+        + QStringLiteral(" UNION ALL ") + Part(QStringLiteral("Trust"), QStringLiteral("'WTJSD', 'STJSD'"), QString())
         + QStringLiteral(")");
 }
 

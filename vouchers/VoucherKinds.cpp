@@ -105,12 +105,19 @@ const PostingRule &ConsignmentOutRule()
     return rule;
 }
 
+// Goods consigned in enter the consigned goods at what they enter the room
+// with, net of their discount, and leave them at the cost they leave the
+// room with; what is owed for them follows the same amounts.
 const PostingRule &ConsignmentInRule()
 {
-    static const PostingRule rule = ConsignmentRule({
-        Line(S::Debit, Sub::Slot, 1, "PaymentForGoods"),
-        Bill(S::Credit, Sub::Slot, 2, "S"),
-    });
+    static const PostingRule rule = [] {
+        PostingRule r = ConsignmentRule({
+            Line(S::Debit, Sub::Slot, 1, "NetGoods"),
+            Bill(S::Credit, Sub::Slot, 2, "S"),
+        });
+        r.sumColumn = QStringLiteral("NetGoods");
+        return r;
+    }();
     return rule;
 }
 
@@ -129,10 +136,14 @@ const PostingRule &ConsignmentOutReturnRule()
 
 const PostingRule &ConsignmentInReturnRule()
 {
-    static const PostingRule rule = ConsignmentRule({
-        Bill(S::Debit, Sub::Slot, 2, "S"),
-        Line(S::Credit, Sub::Slot, 1, "PaymentForGoods"),
-    });
+    static const PostingRule rule = [] {
+        PostingRule r = ConsignmentRule({
+            Bill(S::Debit, Sub::Slot, 2, "S"),
+            Line(S::Credit, Sub::Slot, 1, "Cost"),
+        });
+        r.sumColumn = QStringLiteral("Cost");
+        return r;
+    }();
     return rule;
 }
 
@@ -167,12 +178,16 @@ const PostingRule &ConsignmentInSettlementRule()
     static const PostingRule rule = [] {
         PostingRule r;
         r.totals = TotalsSource::TrustSumValue;
+        // The discount given on the settled goods goes to the discount
+        // subject, not left owed.
+        r.due = DueAmount::TotalLessAgio;
         r.inOutType = QStringLiteral("InOutMode");
         r.usesPayment = true;
         PostingEntry cost = Bill(S::Debit, Sub::Slot, 6, "Cost", W::Always, 1);
         cost.summary = Sum::CostCarryOver;
         r.entries = {
             Bill(S::Debit, Sub::PaymentOrSlot, 1, "PaidOrDue"),
+            Bill(S::Debit, Sub::Slot, 7, "Agio", W::Positive),
             Bill(S::Debit, Sub::Slot, 1, "Unpaid", W::PaidPositive),
             Bill(S::Credit, Sub::Slot, 4, "Tax", W::Taxed),
             Line(S::Credit, Sub::Slot, 3, "PaymentForGoods"),

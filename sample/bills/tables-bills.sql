@@ -62,7 +62,7 @@ CREATE INDEX IX_StockFade_Bill ON StockFade (UnitSign, ListType, ListNo);
 CREATE INDEX IX_StockFade_Unsaved ON StockFade (Lsbz, UnitSign, ListType);
 CREATE INDEX IX_StockFade_Ware ON StockFade (WareCode, Id);
 -- The stock totals read each kind's lines of a ware from this index alone.
-CREATE INDEX IX_StockFade_Stock ON StockFade (ListType, WareCode, StorageCode, Id, Numb, PaymentAndTax, AgioSum, Cost);
+CREATE INDEX IX_StockFade_Stock ON StockFade (ListType, WareCode, StorageCode, Id, Numb, PaymentForGoods, PaymentAndTax, AgioSum, Cost);
 -- The lines the cost repair still has to price; priced lines leave it.
 CREATE INDEX IX_StockFade_Uncosted ON StockFade (ListType, WareCode) WHERE Cost = 0 OR Cost IS NULL;
 
@@ -126,7 +126,7 @@ CREATE TABLE SellFade (
 CREATE INDEX IX_SellFade_Bill ON SellFade (UnitSign, ListType, ListNo, WareCode, Id, CostPrice);
 CREATE INDEX IX_SellFade_Unsaved ON SellFade (Lsbz, UnitSign, ListType);
 CREATE INDEX IX_SellFade_Ware ON SellFade (WareCode, Id);
-CREATE INDEX IX_SellFade_Stock ON SellFade (ListType, WareCode, StorageCode, Id, Numb, PaymentAndTax, AgioSum, Cost);
+CREATE INDEX IX_SellFade_Stock ON SellFade (ListType, WareCode, StorageCode, Id, Numb, PaymentForGoods, PaymentAndTax, AgioSum, Cost);
 CREATE INDEX IX_SellFade_Uncosted ON SellFade (ListType, WareCode) WHERE Cost = 0 OR Cost IS NULL;
 
 -- Consignment: WTDXD, WTDXTHD, WTJSD, STDXD, STDXTHD, STJSD.
@@ -187,7 +187,7 @@ CREATE TABLE Trust (
 CREATE INDEX IX_Trust_Bill ON Trust (UnitSign, ListType, ListNo, WareCode, Id, CostPrice);
 CREATE INDEX IX_Trust_Unsaved ON Trust (Lsbz, UnitSign, ListType);
 CREATE INDEX IX_Trust_Ware ON Trust (WareCode, Id);
-CREATE INDEX IX_Trust_Stock ON Trust (ListType, WareCode, StorageCode, Id, Numb, PaymentAndTax, AgioSum, Cost);
+CREATE INDEX IX_Trust_Stock ON Trust (ListType, WareCode, StorageCode, Id, Numb, PaymentForGoods, PaymentAndTax, AgioSum, Cost);
 CREATE INDEX IX_Trust_Uncosted ON Trust (ListType, WareCode) WHERE Cost = 0 OR Cost IS NULL;
 
 -- Stock movements, the halves of split and assembly bills (kind + A or B),

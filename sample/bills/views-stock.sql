@@ -35,10 +35,11 @@ SELECT WareCode, Numb, Id, CAST('BorrowLoan' AS VARCHAR(20)) AS TblName, ListTyp
 FROM BorrowLoan WHERE ListType IN ('BYD','JRD','JCHRD','SZD','PHDRD','SPCFDB','SPZZDA','TJDBD','YJDBD') AND Id > 0 AND (RedNo = 0 OR RedNo IS NULL);
 
 -- Incoming lines as parcels that outgoing lines draw from: the unit price is
--- what the line brought into the ledger per unit, LNumb what is left of it.
+-- what the line brought into the ledger per unit (a purchase without the tax
+-- its bill carries apart), LNumb what is left of it.
 CREATE VIEW WareComeList AS
 SELECT Id, CAST('StockFade' AS VARCHAR(20)) AS TblName, ListType, ListNo, WareCode, StorageCode, Numb,
-       CASE WHEN Numb IS NULL OR Numb = 0 THEN ExTaxPrice ELSE ROUND(CAST((COALESCE(PaymentAndTax, 0) - COALESCE(AgioSum, 0)) * 1.0 / Numb AS NUMERIC), 4) END AS ExTaxPrice,
+       CASE WHEN Numb IS NULL OR Numb = 0 THEN ExTaxPrice ELSE ROUND(CAST((COALESCE(PaymentForGoods, 0) - COALESCE(AgioSum, 0)) * 1.0 / Numb AS NUMERIC), 4) END AS ExTaxPrice,
        OutNumber, COALESCE(Numb, 0) - COALESCE(OutNumber, 0) AS LNumb, ValidDate, UsefulLife
 FROM StockFade WHERE ListType IN ('JHD','ZYJHD') AND Id > 0 AND (RedNo = 0 OR RedNo IS NULL)
 UNION ALL
@@ -48,7 +49,7 @@ SELECT Id, CAST('SellFade' AS VARCHAR(20)) AS TblName, ListType, ListNo, WareCod
 FROM SellFade WHERE ListType IN ('XSTHD') AND Id > 0 AND (RedNo = 0 OR RedNo IS NULL)
 UNION ALL
 SELECT Id, CAST('Trust' AS VARCHAR(20)) AS TblName, ListType, ListNo, WareCode, StorageCode, Numb,
-       CASE WHEN Numb IS NULL OR Numb = 0 THEN ExTaxPrice ELSE ROUND(CAST((COALESCE(PaymentAndTax, 0) - COALESCE(AgioSum, 0)) * 1.0 / Numb AS NUMERIC), 4) END AS ExTaxPrice,
+       CASE WHEN Numb IS NULL OR Numb = 0 THEN ExTaxPrice ELSE ROUND(CAST((COALESCE(PaymentForGoods, 0) - COALESCE(AgioSum, 0)) * 1.0 / Numb AS NUMERIC), 4) END AS ExTaxPrice,
        OutNumber, COALESCE(Numb, 0) - COALESCE(OutNumber, 0) AS LNumb, ValidDate, UsefulLife
 FROM Trust WHERE ListType IN ('STDXD') AND Id > 0 AND (RedNo = 0 OR RedNo IS NULL)
 UNION ALL
@@ -64,7 +65,7 @@ FROM BorrowLoan WHERE ListType IN ('BYD','JRD','JCHRD','SZD','PHDRD','SPCFDB','S
 
 -- The price of each ware's latest posted purchase, one row per ware.
 CREATE VIEW NearStockPrice AS
-SELECT WareCode, CASE WHEN Numb IS NULL OR Numb = 0 THEN ExTaxPrice ELSE ROUND(CAST((COALESCE(PaymentAndTax, 0) - COALESCE(AgioSum, 0)) * 1.0 / Numb AS NUMERIC), 4) END AS NearStockPrice
+SELECT WareCode, CASE WHEN Numb IS NULL OR Numb = 0 THEN ExTaxPrice ELSE ROUND(CAST((COALESCE(PaymentForGoods, 0) - COALESCE(AgioSum, 0)) * 1.0 / Numb AS NUMERIC), 4) END AS NearStockPrice
 FROM StockFade s
 WHERE s.ListType IN ('JHD','ZYJHD') AND s.Id > 0 AND (s.RedNo = 0 OR s.RedNo IS NULL)
   AND s.Id = (SELECT MAX(t.Id) FROM StockFade t

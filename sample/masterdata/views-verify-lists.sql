@@ -1,4 +1,3 @@
--- Use view of the voucher types. Vouchers add their table here when they
--- come; until then no document names a voucher type.
+-- Use view of the voucher types: the types the vouchers were given.
 CREATE VIEW VerifyVoucherType AS
-SELECT VTypeCode FROM VoucherTypeFile WHERE 1 = 0;
+SELECT VoucherTypeCode AS VTypeCode FROM Voucher WHERE VoucherTypeCode IS NOT NULL AND VoucherTypeCode <> '';

@@ -50,6 +50,7 @@ INSERT INTO VoucherSubject (ListType, FlagCode, ItemName, SubjectCode) VALUES
     ('STJSD', 4, '销项税额', '217102'),
     ('STJSD', 5, '受托代销商品', '1252'),
     ('STJSD', 6, '销售成本', '5401'),
+    ('STJSD', 7, '销售折扣', '5501'),
     ('YBFYD', 1, '付款科目', '1002'),
     ('YBFYD', 2, '应付款项', '2181'),
     ('XJFYD', 1, '付款科目', '1001'),

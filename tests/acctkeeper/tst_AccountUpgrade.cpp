@@ -76,7 +76,11 @@ TEST_P(AccountUpgradeTest, APreviousBuildsSetIsBroughtToTheBuildsVersionAfterABa
              "StockPlanQueryDetail", "SellIndentPlanQueryDetail", "StockIndentPlanQueryDetail" })
         EXPECT_NO_THROW(db.select(QStringLiteral("SELECT D.PLSign FROM %1 D").arg(QLatin1String(view)))) << view;
     EXPECT_TRUE(db.exists(QStringLiteral("SELECT 1 FROM Base WHERE TblName = 'ParcelDraw' AND TypeFlag = 1")));
-    EXPECT_EQ(logContents(name), QStringList { QStringLiteral("<升级>") + version::upgradeSteps().front().name });
+    QStringList stepsLogged;
+    for (const auto &step : version::upgradeSteps())
+        stepsLogged << QStringLiteral("<升级>") + step.name;
+    EXPECT_EQ(logContents(name), stepsLogged) << "one log row per step";
+    EXPECT_TRUE(db.exists(QStringLiteral("SELECT 1 FROM VoucherSubject WHERE ListType = 'STJSD' AND FlagCode = 7")));
 
     // A second upgrade finds nothing to do and takes no backup.
     const UpgradeResult again = upgradeAccountSet(settings(), master(), account, folder(QStringLiteral("backup2")));

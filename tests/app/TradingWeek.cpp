@@ -11,11 +11,13 @@
 #include "platform/dataset/DataSetModel.h"
 #include "platform/prompt/PromptSeam.h"
 #include "queries/UntQueryBase.h"
+#include "queries/UntSearchItem.h"
 #include "vouchers/UntCreateVoucher.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -101,6 +103,10 @@ void keepTypedLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines)
     QTableView *grid = bill.DBGrid1;
     auto *model = static_cast<platform::DataSetModel *>(grid->model());
     const int wareColumn = model->columnOf(QStringLiteral("WareCode"));
+    const auto shown = [&](int row, const char *field) {
+        const int column = model->columnOf(QString::fromLatin1(field));
+        return column < 0 ? 0.0 : cellNumber(model, row, column);
+    };
     for (int row = model->rowCount() - 1; row >= 0; --row) {
         const QString ware = model->data(model->index(row, wareColumn)).toString().trimmed();
         const auto typed
@@ -111,6 +117,11 @@ void keepTypedLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines)
             continue;
         }
         typeIntoCell(grid, row, QStringLiteral("Numb"), QString::number(typed->quantity));
+        // A price or discount other than the source's is typed over it.
+        if (!typed->price.isZero() && Currency::fromDouble(shown(row, "ExTaxPrice")) != typed->price)
+            typeIntoCell(grid, row, QStringLiteral("ExTaxPrice"), typed->price.toString(2));
+        if (std::abs(shown(row, "AgioRate") - typed->agioRate) > 1e-9)
+            typeIntoCell(grid, row, QStringLiteral("AgioRate"), QString::number(typed->agioRate));
     }
 }
 
@@ -164,14 +175,14 @@ void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers)
     } else {
         typeLines(window, bill.lines);
     }
-    Currency net;
+    Currency due;
     for (const TypedLine &line : bill.lines)
-        net += line.net();
+        due += line.due();
     if (!bill.payWay.isEmpty())
         typeHeadCode(window.InoutPair, bill.payWay);
     if (window.Edit_MoneySum->isVisible())
         typeIntoEdit(window.Edit_MoneySum,
-            bill.payWay.isEmpty() ? QStringLiteral("0") : (bill.paid.isZero() ? net : bill.paid).toString(2));
+            bill.payWay.isEmpty() ? QStringLiteral("0") : (bill.paid.isZero() ? due : bill.paid).toString(2));
     if (bill.draft)
         QTest::mouseClick(window.CheckBox_Sign, Qt::LeftButton);
     savedNumbers << window.Edit_ListNo->text();
@@ -221,6 +232,52 @@ std::map<QString, Currency> partnerBalances(QWidget *accountsWindow)
     return balances;
 }
 
+const std::map<QString, QString> &partnerNames()
+{
+    static const std::map<QString, QString> names { { QStringLiteral("C01"), QStringLiteral("仁和大药房") },
+        { QStringLiteral("C02"), QStringLiteral("百姓大药房") },
+        { QStringLiteral("S01"), QStringLiteral("华东医药供应站") },
+        { QStringLiteral("S02"), QStringLiteral("康泰医药公司") } };
+    return names;
+}
+
+std::map<QString, std::pair<double, Currency>> stockStatusList(QWidget *statusWindow)
+{
+    const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(statusWindow)->DBGrid->model();
+    const int ware = columnTitled(model, QStringLiteral("货品编码"));
+    const int quantity = columnTitled(model, QStringLiteral("库存数量"));
+    const int value = columnTitled(model, QStringLiteral("库存金额"));
+    std::map<QString, std::pair<double, Currency>> rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows[model->data(model->index(row, ware)).toString().trimmed()]
+            = { cellNumber(model, row, quantity), Currency::fromDouble(cellNumber(model, row, value)) };
+    return rows;
+}
+
+void readSalesAnalyses(road::RoadDriver &driver, std::map<QString, double> &analysis)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    for (int i = 0; i < 2; ++i)
+        driver.onWindow(QStringLiteral("TFrmSearchItem"), [today](QWidget *window) {
+            auto *dialog = static_cast<TFrmSearchItem *>(window);
+            typeIntoEdit(dialog->EditFirst, today);
+            typeIntoEdit(dialog->EditEnd, today);
+            QTest::mouseClick(dialog->PanelOk, Qt::LeftButton);
+        });
+    driver.onWindow(QStringLiteral("TFrmSellSort"), [&analysis](QWidget *window) {
+        auto *ranking = static_cast<TFrmQueryBase *>(window);
+        analysis["ranking amount"] = columnTotal(ranking, "PaymentAndTax");
+        analysis["ranking profit"] = columnTotal(ranking, "Gain");
+        window->close();
+    });
+    driver.onWindow(QStringLiteral("TFrmSellCost"), [&analysis](QWidget *window) {
+        auto *costs = static_cast<TFrmQueryBase *>(window);
+        analysis["cost table amount"] = columnTotal(costs, "PaymentAndTaxSum");
+        analysis["cost table profit"] = columnTotal(costs, "GainSum");
+        window->close();
+    });
+}
+
 void convertEveryBill(QWidget *wizardWindow, QStringList &converted)
 {
     auto *wizard = static_cast<TFrmCreateVoucher *>(wizardWindow);
@@ -243,6 +300,20 @@ void convertEveryBill(QWidget *wizardWindow, QStringList &converted)
     wizardWindow->close();
 }
 
+void TradingWeek::useGridFormat(const char *formType)
+{
+    QFile ini(program->folder() + QStringLiteral("Marlex.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    QByteArray settings = ini.readAll();
+    ini.close();
+    const qsizetype at = settings.indexOf("FormType=");
+    ASSERT_GE(at, 0);
+    settings.replace(at, qsizetype(sizeof "FormType=A1B1") - 1, QByteArray("FormType=") + formType);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(settings);
+    ini.close();
+}
+
 void TradingWeek::SetUp()
 {
     RoadTestBase::SetUp();
@@ -252,13 +323,7 @@ void TradingWeek::SetUp()
 void TradingWeek::enterTheShop()
 {
     // Every bill of the week in the discount format.
-    QFile ini(program->folder() + QStringLiteral("Marlex.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    const QByteArray settings = ini.readAll().replace("FormType=A1B1", "FormType=A2B2");
-    ini.close();
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(settings);
-    ini.close();
+    useGridFormat("A2B2");
     // What the shop entered in its master files and opening balances.
     platform::db::Connection &db = program->accountSet();
     db.exec(QStringLiteral("INSERT INTO CorpFile (CorpCode, CorpName, DealerFlag, CustomerFlag, DetailFlag) VALUES "
@@ -273,8 +338,8 @@ void TradingWeek::enterTheShop()
     db.exec(QStringLiteral(
         "INSERT INTO WareFile (WareCode, WareName, DetailFlag, Standard, Type, Unit, Home, "
         "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife, RetailPrice) VALUES "
-        "('M01', '阿莫西林胶囊', 1, '0.25g*24粒', '胶囊剂', '盒', '华北制药', 10, 20, '0', 0, 0, 24, 12.3), "
-        "('F01', '维生素C片', 1, '0.1g*100片', '片剂', '瓶', '华北制药', 8, 15, '1', 0, 0, 24, 18)"));
+        "('M01', '阿莫西林胶囊', 1, '0.25g*24粒', '胶囊剂', '盒', '华北制药', 10, 20, '0', 0.17, 0, 24, 12.3), "
+        "('F01', '维生素C片', 1, '0.1g*100片', '片剂', '瓶', '华北制药', 8, 15, '1', 0.13, 0, 24, 18)"));
     for (const auto &[partner, receivable, payable] : { std::tuple { "C01", "300", "0" },
              std::tuple { "C02", "200", "0" }, std::tuple { "S01", "0", "500" }, std::tuple { "S02", "0", "100" } })
         db.exec(QStringLiteral("INSERT INTO Initializtion (Type, Code, Qian, MoneyOut) "
@@ -389,6 +454,22 @@ void TradingWeek::leaveProgram(TFrmMain *main)
     main->close();
 }
 
+void TradingWeek::expectStockStatus(const std::map<QString, std::pair<double, Currency>> &listed)
+{
+    std::map<QString, std::pair<double, Currency>> expected;
+    for (const auto &[key, h] : stock) {
+        auto &[quantity, value] = expected[key.section(u'/', 0, 0)];
+        quantity += h.quantity;
+        value += h.value;
+    }
+    for (const auto &[ware, figures] : expected) {
+        const auto shown = listed.find(ware);
+        ASSERT_NE(shown, listed.end()) << ware.toStdString();
+        EXPECT_NEAR(shown->second.first, figures.first, 1e-9) << ware.toStdString();
+        EXPECT_EQ(shown->second.second.toString(), figures.second.toString()) << ware.toStdString();
+    }
+}
+
 void TradingWeek::expectStock(const char *when)
 {
     SCOPED_TRACE(when);
@@ -429,6 +510,12 @@ void TradingWeek::expectVouchersBalance()
                                                     "SUM(COALESCE(CreditMoney, 0)) FROM Voucher GROUP BY VoucherNo")))
         EXPECT_EQ(Currency::fromVariant(row.value(1)), Currency::fromVariant(row.value(2)))
             << "voucher " << row.value(0).toInt();
+}
+
+void TradingWeek::expectNoTaxBooked()
+{
+    EXPECT_EQ(subjectBalance("217101"), Currency().toString()) << "input tax";
+    EXPECT_EQ(subjectBalance("217102"), Currency().toString()) << "output tax";
 }
 
 QString TradingWeek::subjectBalance(const char *code)

@@ -46,9 +46,13 @@ struct TypedLine
     double agioRate = 0; // the share taken off the line
     QString batch; // the batch number and production date typed, when the ware is kept by batches
     QString made;
+    double taxRate = 0; // the tax the bill carries apart (a tax-invoice format) on the net amount
     Currency gross() const { return price.multipliedBy(quantity); }
     Currency agio() const { return gross().multipliedBy(agioRate).rounded(2); }
     Currency net() const { return gross() - agio(); }
+    Currency tax() const { return net().multipliedBy(taxRate).rounded(2); }
+    // What the partner is charged: the net amount and its tax.
+    Currency due() const { return net() + tax(); }
 };
 
 // A goods bill as the clerk types it.
@@ -62,7 +66,7 @@ struct Bill
     int sourceNo = 0; // the order the lines are copied from
     bool draft = false; // saved with 草  稿 ticked
     QString toRoom; // the room a transfer's goods enter
-    Currency paid; // with a payWay: what is paid, when not the whole net
+    Currency paid; // with a payWay: what is paid, when not all that is due
 };
 
 // The ledger of one ware in one room as the test keeps it from what was
@@ -117,6 +121,19 @@ double columnTotal(TFrmQueryBase *window, const char *field);
 // or is owed (-), as the user reads it.
 std::map<QString, Currency> partnerBalances(QWidget *accountsWindow);
 
+// The fixture's partners by code, with the names the user reads.
+const std::map<QString, QString> &partnerNames();
+
+// The stock status window's list, by ware: the quantity and the value the
+// user reads.
+std::map<QString, std::pair<double, Currency>> stockStatusList(QWidget *statusWindow);
+
+// The sales ranking and the sales cost table, each asked for today's bills:
+// the totals of their amount and profit columns as the user reads them
+// ("ranking amount", "ranking profit", "cost table amount", "cost table
+// profit").
+void readSalesAnalyses(road::RoadDriver &driver, std::map<QString, double> &analysis);
+
 // The voucher wizard: every kind that offers bills gets them all ticked and
 // converted; the kinds converted are added to converted.
 void convertEveryBill(QWidget *wizardWindow, QStringList &converted);
@@ -125,9 +142,12 @@ class TradingWeek : public road::RoadTestBase
 {
 protected:
     // Every bill in the discount format; four partners with opening
-    // balances, two rooms, a clerk and two wares (M01 moving average, F01
-    // first in first out).
+    // balances, two rooms, a clerk and two taxed wares (M01 moving average
+    // at 17 %, F01 first in first out at 13 %).
     void SetUp() override;
+    // The bills' grid format from the next start of the program on: "A3B3"
+    // tax from the price without tax, "A4B4" from the amount with tax.
+    void useGridFormat(const char *formType);
     // What the shop entered in its master files and opening balances, and the
     // discount format of every bill.
     void enterTheShop();
@@ -137,6 +157,7 @@ protected:
     std::map<QString, Currency> opening; // partner: the opening balance, signed as owed
     std::map<QString, Currency> owed; // partner: what customers owe (+) and suppliers are owed (-)
     Currency cash, revenue, discounts, roundOffs, costOfSales, stockValue, returnDifference, counterCost;
+    Currency outputTax; // the tax the sales carry, less what their returns gave back
     double soldAtCounter = 0;
     QStringList lineCostsWrong;
 
@@ -173,12 +194,17 @@ protected:
 
     // The ledger rows of every ware and room against the test's own figures.
     void expectStock(const char *when);
+    // The stock status's list against the test's figures summed over rooms.
+    void expectStockStatus(const std::map<QString, std::pair<double, Currency>> &listed);
     // What the week's bills and payments added to what customers owe (C…)
     // and to what is owed to suppliers (S…), beyond the opening balances.
     Currency weeksReceivable() const;
     Currency weeksPayable() const;
     // Every voucher's debits equal its credits.
     void expectVouchersBalance();
+    // Bills in the discount format carry no tax apart, taxed wares or not:
+    // no input or output tax is booked.
+    void expectNoTaxBooked();
     // A subject's debits less credits over every voucher, as text.
     QString subjectBalance(const char *code);
 };

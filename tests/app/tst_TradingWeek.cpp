@@ -278,9 +278,14 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
             const TypedLine line { QStringLiteral("M01"), order.quantity, retailPrice };
             const Currency exact = line.gross().multipliedBy(order.orderDiscount / 100).rounded(2);
             const Currency charged = counterRounded(exact);
+            // The counter's prices hold M01's 17 % tax: the tax is what the
+            // customer paid for the line after its discounts, less that
+            // amount without the tax; the order's round-off is booked apart.
+            const Currency tax = exact - exact.dividedBy(1.17).rounded(2);
             if (order.sale) {
                 soldAtCounter += order.quantity;
-                revenue += line.gross();
+                revenue += line.gross() - tax;
+                outputTax += tax;
                 discounts += line.gross() - exact;
                 roundOffs += exact - charged;
                 cash += charged;
@@ -288,7 +293,8 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
                 // A counter return is refunded rounded as a charge is, and
                 // collected, not put back into a room; the round-off kept
                 // from the refund comes back off the discounts.
-                revenue -= line.gross();
+                revenue -= line.gross() - tax;
+                outputTax -= tax;
                 cash -= charged;
                 roundOffs -= exact - charged;
             }
@@ -341,15 +347,17 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     EXPECT_EQ(subject("2121"), (-payable).toString()) << "payable = what is owed to suppliers, no discount left owed";
     EXPECT_EQ(subject("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
     EXPECT_EQ(subject("1201"), Currency().toString()) << "goods bought are all moved into stock";
-    EXPECT_EQ(subject("5101"), (-revenue).toString());
+    EXPECT_EQ(subject("5101"), (-revenue).toString()) << "sales without the tax the counter's prices hold";
+    EXPECT_EQ(subject("217102"), (-outputTax).toString()) << "the tax inside what the counter's customers paid";
     EXPECT_EQ(subject("5501"), (discounts + roundOffs).toString()) << "the sales discounts and the round-offs";
     EXPECT_EQ(subject("5401"), (costOfSales - returnDifference).toString())
         << "cost of sales = the cost of the sold lines, less what a purchase return refunded beyond its cost";
 
-    // The analyses count what the customers owe after their discounts.
+    // The analyses count what the customers owe after their discounts, and
+    // profit without the tax.
     const double net = (revenue - discounts).toDouble();
-    EXPECT_NEAR(analysis["ranking amount"], net, 0.005);
-    EXPECT_NEAR(analysis["cost table amount"], net, 0.005);
+    EXPECT_NEAR(analysis["ranking amount"], net + outputTax.toDouble(), 0.005);
+    EXPECT_NEAR(analysis["cost table amount"], net + outputTax.toDouble(), 0.005);
     EXPECT_NEAR(analysis["ranking profit"], net - costOfSales.toDouble(), 0.005);
     EXPECT_NEAR(analysis["cost table profit"], net - costOfSales.toDouble(), 0.005);
     EXPECT_TRUE(lineCostsWrong.isEmpty()) << lineCostsWrong.join(QLatin1Char('\n')).toStdString();

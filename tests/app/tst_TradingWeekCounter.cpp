@@ -114,7 +114,7 @@ TEST_P(TradingWeek, TheCounterPrintsWhatIsAskedForAndBooksWhatItRefunded)
     // bought: what the counter sold below zero is costed at the ware's
     // purchase price from its file; the returns are not posted.
     const Currency purchasePrice = M("10");
-    Currency expectedCash, expectedRevenue, expectedAgio, expectedCost;
+    Currency expectedCash, expectedRevenue, expectedAgio, expectedCost, expectedOutputTax;
     QStringList expectedRefunds;
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
@@ -127,16 +127,20 @@ TEST_P(TradingWeek, TheCounterPrintsWhatIsAskedForAndBooksWhatItRefunded)
                            : QStringLiteral("FormKind=DisRetail;RetailOrderKind=DisRetail;RetailViewMode=0"));
             const Currency exact = retailPrice.multipliedBy(order.quantity).rounded(2);
             const Currency rounded = counterRounded(exact);
+            // The counter's price holds M01's 17 % tax.
+            const Currency tax = exact - exact.dividedBy(1.17).rounded(2);
             // A round-off given to the customer is a discount (debit); one
             // kept from his refund is taken back (credit).
             if (order.sale) {
                 expectedCash += rounded;
-                expectedRevenue -= exact;
+                expectedRevenue -= exact - tax;
+                expectedOutputTax -= tax;
                 expectedAgio += exact - rounded;
                 expectedCost += purchasePrice.multipliedBy(order.quantity);
             } else {
                 expectedCash -= rounded;
-                expectedRevenue += exact;
+                expectedRevenue += exact - tax;
+                expectedOutputTax += tax;
                 expectedAgio -= exact - rounded;
                 expectedRefunds << rounded.toString(2);
             }
@@ -166,7 +170,8 @@ TEST_P(TradingWeek, TheCounterPrintsWhatIsAskedForAndBooksWhatItRefunded)
     EXPECT_EQ(converted, (QStringList { "XSD", "XSTHD" }));
     expectVouchersBalance();
     EXPECT_EQ(subjectBalance("1001"), expectedCash.toString()) << "cash = what was charged less what was refunded";
-    EXPECT_EQ(subjectBalance("5101"), expectedRevenue.toString());
+    EXPECT_EQ(subjectBalance("5101"), expectedRevenue.toString()) << "sales without the tax the prices hold";
+    EXPECT_EQ(subjectBalance("217102"), expectedOutputTax.toString()) << "the tax inside what the customers paid";
     EXPECT_EQ(subjectBalance("5501"), expectedAgio.toString()) << "the round-offs given less those kept";
     EXPECT_EQ(subjectBalance("1131"), Currency().toString()) << "the counter leaves nothing owed";
     EXPECT_EQ(subjectBalance("2131"), Currency().toString()) << "nor anything paid in advance";

@@ -221,6 +221,7 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
     EXPECT_EQ(converted, (QStringList { "WTDXD", "WTJSD", "JHD", "TJDBD", "SPZZD", "BSD" }));
 
     expectVouchersBalance();
+    expectNoTaxBooked();
     const auto subject = [&](const char *code) { return subjectBalance(code); };
     EXPECT_EQ(subject("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
     EXPECT_EQ(subject("1251"), goodsOut.toString()) << "consigned goods = the cost of what the customer still holds";

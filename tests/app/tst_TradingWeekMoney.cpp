@@ -359,6 +359,7 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     }
 
     expectVouchersBalance();
+    expectNoTaxBooked();
     const Currency receivable = weeksReceivable();
     const Currency payable = weeksPayable();
     EXPECT_EQ(subjectBalance("1001"), cash.toString()) << "cash = received - paid";

@@ -39,8 +39,8 @@ TEST(BillKinds, StockEffectOfEveryMovingKind)
         StockAmount in;
         StockAmount out;
     } rows[] = {
-        {"JHD", StockEffect::In, StockAmount::PaymentLessAgio, StockAmount::None},
-        {"STDXD", StockEffect::In, StockAmount::PaymentLessAgio, StockAmount::None},
+        {"JHD", StockEffect::In, StockAmount::GoodsLessAgio, StockAmount::None},
+        {"STDXD", StockEffect::In, StockAmount::GoodsLessAgio, StockAmount::None},
         {"XSTHD", StockEffect::In, StockAmount::Cost, StockAmount::None},
         {"XSD", StockEffect::Out, StockAmount::None, StockAmount::Cost},
         {"JHTHD", StockEffect::Out, StockAmount::None, StockAmount::Cost},

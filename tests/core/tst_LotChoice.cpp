@@ -33,7 +33,8 @@ protected:
                   {{QStringLiteral("Id"), id}, {QStringLiteral("ListType"), QStringLiteral("JHD")},
                    {QStringLiteral("WareCode"), QString::fromLatin1(ware)},
                    {QStringLiteral("StorageCode"), QString::fromLatin1(room)}, {QStringLiteral("Numb"), qty},
-                   {QStringLiteral("OutNumber"), drawn}, {QStringLiteral("PaymentAndTax"), QString::fromLatin1(amount)}});
+                   {QStringLiteral("OutNumber"), drawn}, {QStringLiteral("PaymentForGoods"), QString::fromLatin1(amount)},
+                   {QStringLiteral("PaymentAndTax"), QString::fromLatin1(amount)}});
     }
 
     void batch(const char *room, const char *batchNo, const QVariant &date, const QVariant &qty, double life = 12)

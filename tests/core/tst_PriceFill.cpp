@@ -160,11 +160,11 @@ TEST_P(PriceFillTest, MovementPricesFromTheRecentStockPrice)
     insertRow(db(), QStringLiteral("StockFade"),
               {{QStringLiteral("Id"), 8}, {QStringLiteral("ListType"), QStringLiteral("JHD")},
                {QStringLiteral("WareCode"), QStringLiteral("A")}, {QStringLiteral("Numb"), 2.0},
-               {QStringLiteral("PaymentAndTax"), QStringLiteral("10.4")}});
+               {QStringLiteral("PaymentForGoods"), QStringLiteral("10.4")}, {QStringLiteral("PaymentAndTax"), QStringLiteral("10.4")}});
     insertRow(db(), QStringLiteral("StockFade"),
               {{QStringLiteral("Id"), 9}, {QStringLiteral("ListType"), QStringLiteral("JHD")},
                {QStringLiteral("WareCode"), QStringLiteral("P")}, {QStringLiteral("Numb"), 2.0},
-               {QStringLiteral("PaymentAndTax"), QStringLiteral("10.4")}});
+               {QStringLiteral("PaymentForGoods"), QStringLiteral("10.4")}, {QStringLiteral("PaymentAndTax"), QStringLiteral("10.4")}});
     struct Row
     {
         const char *kind;

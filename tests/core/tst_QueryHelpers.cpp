@@ -177,6 +177,32 @@ TEST_P(QueryHelpersTest, MarkCodeUsedSetsTheFlagOnlyForCodesThatDocumentsUse)
         {"VerifySubject", "SubjectFile", "SubjectCode",
          "INSERT INTO SubjectFile (SubjectCode, SubjectName) VALUES (?, 's')",
          "INSERT INTO Initializtion (Type, Code, Qian) VALUES ('CashBank', ?, 100)"},
+        // A ware sold at the counter, collected or not, or named in a GSP
+        // register or an opening balance.
+        {"VerifyWare", "WareFile", "WareCode", "INSERT INTO WareFile (WareCode, WareName) VALUES (?, 'w')",
+         "INSERT INTO PosOrderItems (PreFix, OrderLinkNo, OrderItemNo, Cargoid) VALUES ('LS', 1, 1, ?)"},
+        {"VerifyWare", "WareFile", "WareCode", "INSERT INTO WareFile (WareCode, WareName) VALUES (?, 'w')",
+         "INSERT INTO sMassQuery (GspNo, WareCode) VALUES ('000001', ?)"},
+        {"VerifyWare", "WareFile", "WareCode", "INSERT INTO WareFile (WareCode, WareName) VALUES (?, 'w')",
+         "INSERT INTO sMassAcceptNote (GspType, GspNo, WareCode) VALUES ('MAN', '000001', ?)"},
+        {"VerifyWare", "WareFile", "WareCode", "INSERT INTO WareFile (WareCode, WareName) VALUES (?, 'w')",
+         "INSERT INTO InitWareBatch (Type, StoreRoomCode, WareCode, ID) VALUES ('StorageWare', '01', ?, 9001)"},
+        {"VerifyUnit", "CorpFile", "CorpCode", "INSERT INTO CorpFile (CorpCode, CorpName) VALUES (?, 'c')",
+         "INSERT INTO sMassAcceptNote (GspType, GspNo, WareCode, CorpCode) VALUES ('MAN', '000002', 'x', ?)"},
+        {"VerifyUnit", "CorpFile", "CorpCode", "INSERT INTO CorpFile (CorpCode, CorpName) VALUES (?, 'c')",
+         "INSERT INTO Initializtion (Type, Code, Qian) VALUES ('OughtInOut', ?, 100)"},
+        {"VerifyPersonnel", "PersonnelFile", "PersonnelCode",
+         "INSERT INTO PersonnelFile (PersonnelCode, PersonnelName) VALUES (?, 'p')",
+         "INSERT INTO PosOrder (PreFix, OrderLinkNo, PS) VALUES ('LS', 7, ?)"},
+        {"VerifyStock", "StoreRoomFile", "StoreRoomCode",
+         "INSERT INTO StoreRoomFile (StoreRoomCode, StoreRoomName) VALUES (?, 's')",
+         "INSERT INTO Initializtion (Type, Code, StoreRoomCode, Num) VALUES ('StorageWare', 'x', ?, 1)"},
+        {"VerifySubject", "SubjectFile", "SubjectCode",
+         "INSERT INTO SubjectFile (SubjectCode, SubjectName) VALUES (?, 's')",
+         "INSERT INTO Voucher (ListType, ListNo, VoucherNo, SubjectCode, DebitMoney) VALUES ('XSD', 1, 1, ?, 1)"},
+        {"VerifyVoucherType", "VoucherTypeFile", "VTypeCode",
+         "INSERT INTO VoucherTypeFile (VTypeCode, VTypeName, VTypeProperty) VALUES (?, 'v', '1')",
+         "INSERT INTO Voucher (ListType, ListNo, VoucherNo, VoucherTypeCode) VALUES ('XSD', 1, 1, ?)"},
     };
     int caseNo = 0;
     for (const Case &c : cases) {

@@ -27,6 +27,7 @@ protected:
                   {{QStringLiteral("Id"), id}, {QStringLiteral("ListType"), QStringLiteral("JHD")},
                    {QStringLiteral("ListNo"), id}, {QStringLiteral("WareCode"), ware},
                    {QStringLiteral("StorageCode"), QString::fromLatin1(room)}, {QStringLiteral("Numb"), qty},
+                   {QStringLiteral("PaymentForGoods"), (money(price).multipliedBy(qty)).toVariant()},
                    {QStringLiteral("PaymentAndTax"), (money(price).multipliedBy(qty)).toVariant()},
                    {QStringLiteral("OutNumber"), 0.0}});
     }

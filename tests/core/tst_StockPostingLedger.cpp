@@ -60,6 +60,7 @@ protected:
         line.wareCode = QStringLiteral("W1");
         line.numb = numb;
         line.paymentAndTax = money(amount);
+        line.paymentForGoods = line.paymentAndTax;
         line.agioSum = money(agio);
         line.cost = money(cost);
         line.batchNumb = QStringLiteral("B1");
@@ -112,6 +113,22 @@ TEST_P(StockPostingLedgerTest, SaleWithoutLedgerRowGoesBelowZero)
     EXPECT_EQ(row->cost, money("-30"));
     EXPECT_EQ(row->costPrice, money("10"));
     EXPECT_EQ(batch(QStringLiteral("W1"), QStringLiteral("01")), -3.0);
+}
+
+// The tax a bill carries apart is recovered, not stocked: goods come in at
+// their amount without it, net of their discount.
+TEST_P(StockPostingLedgerTest, ATaxedPurchaseEntersWithoutItsTax)
+{
+    for (const char *kind : {"JHD", "STDXD"}) {
+        SCOPED_TRACE(kind);
+        LedgerLine line = trade(kind[0] == 'J' ? "StockFade" : "Trust", kind, kind, 10, "117", "0", "5");
+        line.paymentForGoods = money("100");
+        post(line, "0");
+        const auto row = ledger(QStringLiteral("W1"), QString::fromLatin1(kind));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->cost, money("95"));
+        EXPECT_EQ(row->costPrice, money("9.5"));
+    }
 }
 
 TEST_P(StockPostingLedgerTest, TransferMovesTheCostOutAndTheAmountIn)

@@ -17,6 +17,7 @@ protected:
                    {QStringLiteral("ListNo"), id}, {QStringLiteral("WareCode"), ware},
                    {QStringLiteral("StorageCode"), QStringLiteral("01")}, {QStringLiteral("Numb"), numb},
                    {QStringLiteral("ExTaxPrice"), QStringLiteral("1")},
+                   {QStringLiteral("PaymentForGoods"), QString::fromLatin1(amount)},
                    {QStringLiteral("PaymentAndTax"), QString::fromLatin1(amount)},
                    {QStringLiteral("AgioSum"), QString::fromLatin1(agio)}, {QStringLiteral("OutNumber"), 0},
                    {QStringLiteral("RedNo"), redNo}, {QStringLiteral("Lsbz"), 1}});

@@ -41,6 +41,7 @@ protected:
         line.wareCode = QStringLiteral("W1");
         line.numb = 5;
         line.paymentAndTax = money("20");
+        line.paymentForGoods = line.paymentAndTax;
         line.batchNumb = QStringLiteral("B1");
         line.validDate = QStringLiteral("2024-01-10");
         line.usefulLife = 24;

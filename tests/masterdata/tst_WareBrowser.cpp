@@ -133,17 +133,20 @@ TEST_P(WareBrowserTest, CategoryAndWareAreKeptFoundRenamedAndProtectedOnceUsed)
     // Found by its pinyin initials.
     EXPECT_EQ(pickByPinyin(QStringLiteral("AMX")), QStringLiteral("0101001"));
 
-    // A new name reaches the list and every copy of it.
+    // A new name reaches the list and every copy of it. A ware on the
+    // incompatibility list is in use there: it keeps its code.
     db().exec(QStringLiteral("INSERT INTO MaxMinWarn (WareCode, WareName) VALUES ('0101001', '阿莫西林胶囊')"));
     db().exec(
         QStringLiteral("INSERT INTO Taboo (Item, Content, WareList) VALUES (1, '相克', '0101001 阿莫西林胶囊,')"));
     db().exec(QStringLiteral("INSERT INTO TabooList (Item, WareCode) VALUES (1, '0101001')"));
+    answer({ 1 });
     whenModal<TFrmWareInfo>([](TFrmWareInfo *dialog) {
-        EXPECT_TRUE(dialog->EditCode->isEnabled());
+        EXPECT_FALSE(dialog->EditCode->isEnabled());
         type(dialog->EditWareName, QStringLiteral("阿莫西林分散片"));
         QTest::mouseClick(dialog->PanelOK, Qt::LeftButton);
     });
     browser.MenuEditClick();
+    EXPECT_EQ(shown().last(), QStringLiteral("该货品已经被使用，\r不能改变货品编码和计价方法！"));
     EXPECT_EQ(browser.list().fieldByName(QStringLiteral("WareName")).asString(), QStringLiteral("阿莫西林分散片"));
     EXPECT_EQ(text(QStringLiteral("SELECT WareName FROM MaxMinWarn WHERE WareCode = '0101001'")),
         QStringLiteral("阿莫西林分散片"));

@@ -94,7 +94,8 @@ protected:
                     const bool outHalf = kind == QLatin1String("SPCFDA") || kind == QLatin1String("SPZZDB");
                     values << (outHalf ? QStringLiteral("01") : QString()) << (outHalf ? QString() : QStringLiteral("01"));
                 } else {
-                    values << QStringLiteral("01");
+                    columns += QStringLiteral(", PaymentForGoods");
+                    values << QStringLiteral("01") << line.amount;
                 }
             }
             QStringList marks;

@@ -103,11 +103,12 @@ protected:
         const bool in = QLatin1String(kind) == QLatin1String("JHD");
         db().exec(
             QStringLiteral("INSERT INTO %1 (Id, ListType, ListNo, HappenDate, WareCode, StorageCode, Numb, "
-                           "PaymentAndTax, AgioSum, Cost, Sign, Lsbz, UnitSign) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, "
-                           "'1', 1, 0)")
+                           "PaymentForGoods, PaymentAndTax, AgioSum, Cost, Sign, Lsbz, UnitSign) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, '1', 1, 0)")
                 .arg(in ? QStringLiteral("StockFade") : QStringLiteral("SellFade")),
             { id, QString::fromLatin1(kind), id, QString::fromLatin1(date), QString::fromLatin1(ware),
                 QString::fromLatin1(room), numb, in ? QVariant(QString::fromLatin1(amount)) : QVariant(0),
+                in ? QVariant(QString::fromLatin1(amount)) : QVariant(0),
                 in ? QVariant(0) : QVariant(QString::fromLatin1(amount)) });
     }
 };

@@ -43,9 +43,9 @@ protected:
     void parcel(int id, const char *ware, double numb, const char *amount)
     {
         db().exec(QStringLiteral("INSERT INTO StockFade (Id, ListType, ListNo, WareCode, StorageCode, Numb, "
-                                 "PaymentAndTax, AgioSum, OutNumber, Lsbz, UnitSign) "
-                                 "VALUES (?, 'JHD', ?, ?, '0_Shop', ?, ?, 0, 0, 1, 0)"),
-            { id, id, QString::fromLatin1(ware), numb, QString::fromLatin1(amount) });
+                                 "PaymentForGoods, PaymentAndTax, AgioSum, OutNumber, Lsbz, UnitSign) "
+                                 "VALUES (?, 'JHD', ?, ?, '0_Shop', ?, ?, ?, 0, 0, 1, 0)"),
+            { id, id, QString::fromLatin1(ware), numb, QString::fromLatin1(amount), QString::fromLatin1(amount) });
     }
 
     double counterRoom(const char *column, const char *ware)

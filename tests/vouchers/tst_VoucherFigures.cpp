@@ -230,6 +230,19 @@ TEST_P(VoucherFigures, DiscountsAndRoundOffsNeverStayOwed)
                 { "Poundage", 0 }, { "Cost", 60 } }),
             { { 0, 'D', "1001", M("50") }, { 0, 'D', "5501", M("10") }, { 0, 'D', "1131", M("40") },
                 { 0, 'C', "5101", M("100") }, { 1, 'D', "5401", M("60") }, { 1, 'C', "1251", M("60") } } },
+        { "consigned-in goods settled 100 less 10, 50 received", "STJSD",
+            with({ { "PaymentForGoods", 100 }, { "PaymentAndTax", 100 }, { "AgioSum", 10 }, { "MoneySum", 50 },
+                { "Cost", 60 } }),
+            { { 0, 'D', "1001", M("50") }, { 0, 'D', "5501", M("10") }, { 0, 'D', "1131", M("40") },
+                { 0, 'C', "5101", M("100") }, { 1, 'D', "5401", M("60") }, { 1, 'C', "1252", M("60") } } },
+        // Goods consigned in are held at what the room takes them at: net of
+        // their discount in, at their cost out.
+        { "goods consigned in 100 less 10", "STDXD",
+            with({ { "PaymentForGoods", 100 }, { "PaymentAndTax", 100 }, { "AgioSum", 10 } }),
+            { { 0, 'D', "1252", M("90") }, { 0, 'C', "2191", M("90") } } },
+        { "goods consigned in returned at their cost", "STDXTHD",
+            with({ { "PaymentForGoods", 100 }, { "PaymentAndTax", 100 }, { "AgioSum", 10 }, { "Cost", 85 } }),
+            { { 0, 'D', "2191", M("85") }, { 0, 'C', "1252", M("85") } } },
     };
     int listNo = 0;
     for (const Case &c : cases) {

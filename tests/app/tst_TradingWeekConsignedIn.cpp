@@ -1,0 +1,170 @@
+// Goods taken in on consignment from a supplier: received with a discount,
+// partly sent back, partly settled with a discount of their own and a
+// payment, each typed into its window; after every posting the ledger and
+// the lines' costs, and after the voucher wizard the subjects, the partner
+// accounts, the stock status and the sales analyses, are checked against
+// figures this test works out from what it typed.
+
+#include "tests/app/TradingWeek.h"
+
+#include "tests/app/GridTyping.h"
+
+#include "bills/UntBillBase.h"
+#include "core/UntMain.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using road::RoadDriver;
+using namespace week;
+
+TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
+{
+    RoadDriver driver(600000);
+    driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
+    driver.answerQuestion(QStringLiteral("单据过帐后，期初数据不允许修改！继续吗？"));
+    driver.answerQuestion(QStringLiteral("在生成凭证前，请到查询中查看库存状况！"));
+    driver.answerQuestion(QStringLiteral("查询销售排行榜前，请先查看库存状况！"));
+    driver.answerQuestion(QStringLiteral("凭证已生成完毕！"));
+    logInAsAdministrator(driver);
+    platform::db::Connection &db = program->accountSet();
+
+    // The supplier's goods enter the second room, which holds nothing else:
+    // M01 less a tenth (120 listed, 12 off), F01 first in first out.
+    const QString room = QStringLiteral("02");
+    const TypedLine receivedM { QStringLiteral("M01"), 10, M("12"), 0.1 };
+    const TypedLine receivedF { QStringLiteral("F01"), 10, M("9") };
+    const TypedLine returnedM { QStringLiteral("M01"), 2, M("12"), 0.1 };
+    const TypedLine returnedF { QStringLiteral("F01"), 3, M("9") };
+    // Settled above the consignment's prices, M01 with a discount of its own.
+    const TypedLine settledM { QStringLiteral("M01"), 5, M("15"), 0.1 }; // 75 listed, 7.50 off
+    const TypedLine settledF { QStringLiteral("F01"), 4, M("12") };
+    const Currency settledPaid = M("80");
+    const std::vector<Bill> bills {
+        { "STDXD", QStringLiteral("S01"), room, { receivedM, receivedF }, QString() },
+        { "STDXTHD", QStringLiteral("S01"), room, { returnedM, returnedF }, QString(), 1 },
+        { "STJSD", QStringLiteral("S01"), QString(), { settledM, settledF }, QStringLiteral("01"), 1, false, QString(),
+            settledPaid },
+    };
+    const Bill *typing = nullptr;
+    QStringList savedNumbers;
+    for (size_t i = 0; i < bills.size(); ++i)
+        driver.onWindow(QStringLiteral("TFrmTrust"),
+            [&](QWidget *window) { week::typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers); });
+    std::map<QString, std::pair<double, Currency>> listed;
+    driver.onWindow(QStringLiteral("TFrmStoragestatus"), [&](QWidget *window) {
+        listed = stockStatusList(window);
+        window->close();
+    });
+    QStringList converted;
+    driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
+    std::map<QString, double> analysis;
+    readSalesAnalyses(driver, analysis);
+    std::map<QString, Currency> balances;
+    driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
+        balances = partnerBalances(window);
+        window->close();
+    });
+
+    // The goods consigned in, as the books hold them: what the room took
+    // them at, less what went back and what was settled, each at its cost.
+    Currency consignedIn, owedForConsigned;
+    std::map<QString, Currency> receivedUnitCost;
+    const auto expectLineCost = [&](const QString &kind, int listNo, const QString &ware, Currency expected) {
+        const Currency stored = Currency::fromVariant(
+            db.scalar(QStringLiteral("SELECT SUM(Cost) FROM Trust WHERE ListType = ? AND ListNo = ? AND WareCode = ?"),
+                { kind, listNo, ware }));
+        if (stored != expected)
+            lineCostsWrong << kind + u' ' + ware + QStringLiteral(": ") + stored.toString() + QStringLiteral(" for ")
+                    + expected.toString();
+    };
+    const auto method = [](const TypedLine &line) {
+        return line.ware == QLatin1String("F01") ? WareCostMethod::FirstInFirstOut : WareCostMethod::MovingAverage;
+    };
+
+    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+        auto *main = static_cast<TFrmMain *>(window);
+        driver.leaveOpen(main);
+        for (const Bill &bill : bills) {
+            typing = &bill;
+            const QString kind = QString::fromLatin1(bill.kind);
+            openFromMenu(main, QStringLiteral("TFrmTrust"), QStringLiteral("BillListType=") + kind);
+            const int listNo = savedNumbers.last().right(10).toInt();
+            Currency net;
+            for (const TypedLine &line : bill.lines)
+                net += line.net();
+            if (kind == QLatin1String("STDXD")) {
+                // The goods are held at what the room takes them at, net of
+                // their discount, and owed to the supplier at that.
+                for (const TypedLine &line : bill.lines) {
+                    receive(bill.room, line);
+                    receivedUnitCost[line.ware] = Currency::fromDouble(line.net().toDouble() / line.quantity);
+                }
+                consignedIn += net;
+                owedForConsigned += net;
+            } else if (kind == QLatin1String("STDXTHD")) {
+                // Sent back at what they cost the room.
+                for (const TypedLine &line : bill.lines) {
+                    const Currency cost = issueBy(bill.room, line, method(line));
+                    consignedIn -= cost;
+                    owedForConsigned -= cost;
+                    expectLineCost(kind, listNo, line.ware, cost);
+                }
+            } else {
+                // Settled goods are sold at the settlement's amounts and
+                // cost what they entered the room at; they stay in the room,
+                // since a settlement moves no stock.
+                for (const TypedLine &line : bill.lines) {
+                    const Currency cost = receivedUnitCost.at(line.ware).multipliedBy(line.quantity).rounded(2);
+                    consignedIn -= cost;
+                    costOfSales += cost;
+                    revenue += line.gross();
+                    discounts += line.agio();
+                    expectLineCost(kind, listNo, line.ware, cost);
+                }
+                owed[bill.partner] += net - bill.paid;
+                cash += bill.paid;
+            }
+            expectStock(bill.kind);
+        }
+        openFromMenu(main, QStringLiteral("TFrmStoragestatus"));
+        openFromMenu(main, QStringLiteral("TFrmCreateVoucher"));
+        openFromMenu(main, QStringLiteral("TFrmSellSort"));
+        openFromMenu(main, QStringLiteral("TFrmSellCost"));
+        openFromMenu(main, QStringLiteral("TFrmStockFind"), QStringLiteral("FormMode=5"));
+        leaveProgram(main);
+    });
+
+    runTheWeek(driver);
+    EXPECT_EQ(savedNumbers, (QStringList { "STDXD0000000001", "STDXTHD0000000001", "STJSD0000000001" }));
+    EXPECT_TRUE(lineCostsWrong.isEmpty()) << lineCostsWrong.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(converted, (QStringList { "STDXD", "STDXTHD", "STJSD" }));
+    expectStockStatus(listed);
+
+    expectVouchersBalance();
+    expectNoTaxBooked();
+    const auto subject = [&](const char *code) { return subjectBalance(code); };
+    EXPECT_EQ(subject("1252"), consignedIn.toString())
+        << "goods consigned in = what the room took them at, less what went back and what was settled";
+    EXPECT_EQ(subject("2191"), (-owedForConsigned).toString()) << "owed for the goods consigned in and kept";
+    EXPECT_EQ(subject("1243"), Currency().toString()) << "no goods of the shop's own";
+    EXPECT_EQ(subject("5401"), costOfSales.toString()) << "cost of sales = what the settled goods entered at";
+    EXPECT_EQ(subject("5101"), (-revenue).toString());
+    EXPECT_EQ(subject("5501"), discounts.toString()) << "the settlement's discount, not left owed";
+    EXPECT_EQ(subject("1131"), (owed.at(QStringLiteral("S01")) - opening.at(QStringLiteral("S01"))).toString())
+        << "receivable = the settlement after its discount, less what was paid";
+    EXPECT_EQ(subject("1001"), cash.toString());
+
+    // The analyses count the settled goods as sold.
+    const double net = (revenue - discounts).toDouble();
+    EXPECT_NEAR(analysis["ranking amount"], net, 0.005);
+    EXPECT_NEAR(analysis["cost table amount"], net, 0.005);
+    EXPECT_NEAR(analysis["ranking profit"], net - costOfSales.toDouble(), 0.005);
+    EXPECT_NEAR(analysis["cost table profit"], net - costOfSales.toDouble(), 0.005);
+
+    for (const auto &[partner, amount] : owed)
+        EXPECT_EQ(balances[partnerNames().at(partner)].toString(), amount.toString()) << partner.toStdString();
+}

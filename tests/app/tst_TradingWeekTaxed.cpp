@@ -1,0 +1,163 @@
+// A trading week on tax invoices (the tax reckoned from the price without
+// tax, carried apart on every bill): the taxed wares bought, sold, sent back
+// and taken back, each typed into its window. The goods are stocked without
+// the input tax, which is recovered; after every posting the ledger and the
+// lines' costs, and after the voucher wizard the subjects, the partner
+// accounts, the stock status and the sales analyses, are checked against
+// figures this test works out from what it typed.
+
+#include "tests/app/TradingWeek.h"
+
+#include "tests/app/GridTyping.h"
+
+#include "bills/UntBillBase.h"
+#include "core/UntMain.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using road::RoadDriver;
+using namespace week;
+
+TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
+{
+    useGridFormat("A3B3");
+    RoadDriver driver(600000);
+    driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
+    driver.answerQuestion(QStringLiteral("单据过帐后，期初数据不允许修改！继续吗？"));
+    driver.answerQuestion(QStringLiteral("在生成凭证前，请到查询中查看库存状况！"));
+    driver.answerQuestion(QStringLiteral("查询销售排行榜前，请先查看库存状况！"));
+    driver.answerQuestion(QStringLiteral("凭证已生成完毕！"));
+    logInAsAdministrator(driver);
+    platform::db::Connection &db = program->accountSet();
+
+    // M01 is taxed at 17 %, F01 at 13 %.
+    const QString room = QStringLiteral("01");
+    const TypedLine boughtM { QStringLiteral("M01"), 10, M("10"), 0, {}, {}, 0.17 }; // 100 and 17 tax
+    const TypedLine boughtF { QStringLiteral("F01"), 10, M("8"), 0, {}, {}, 0.13 }; // 80 and 10.40 tax
+    const TypedLine boughtM2 { QStringLiteral("M01"), 10, M("12"), 0, {}, {}, 0.17 }; // 120 and 20.40 tax
+    const TypedLine soldM { QStringLiteral("M01"), 4, M("20"), 0, {}, {}, 0.17 };
+    const TypedLine soldF { QStringLiteral("F01"), 3, M("15"), 0, {}, {}, 0.13 };
+    const TypedLine sentBackM { QStringLiteral("M01"), 2, M("12"), 0, {}, {}, 0.17 };
+    const TypedLine takenBackM { QStringLiteral("M01"), 1, M("20"), 0, {}, {}, 0.17 };
+    const std::vector<Bill> bills {
+        { "JHD", QStringLiteral("S01"), room, { boughtM, boughtF }, QStringLiteral("01") },
+        { "JHD", QStringLiteral("S02"), room, { boughtM2 }, QString() },
+        { "XSD", QStringLiteral("C01"), room, { soldM, soldF }, QStringLiteral("01") },
+        { "JHTHD", QStringLiteral("S02"), room, { sentBackM }, QString(), 2 },
+        { "XSTHD", QStringLiteral("C01"), room, { takenBackM }, QStringLiteral("01") },
+    };
+    const Bill *typing = nullptr;
+    QStringList savedNumbers;
+    for (const Bill &bill : bills)
+        driver.onWindow(billWindowOf(bill.kind),
+            [&](QWidget *window) { week::typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers); });
+    std::map<QString, std::pair<double, Currency>> listed;
+    driver.onWindow(QStringLiteral("TFrmStoragestatus"), [&](QWidget *window) {
+        listed = stockStatusList(window);
+        window->close();
+    });
+    QStringList converted;
+    driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
+    std::map<QString, double> analysis;
+    readSalesAnalyses(driver, analysis);
+    std::map<QString, Currency> balances;
+    driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
+        balances = partnerBalances(window);
+        window->close();
+    });
+
+    Currency inputTax, outputTax;
+    const auto expectLineCost = [&](const QString &kind, int listNo, const QString &ware, Currency expected) {
+        const QString table = kind.startsWith(QLatin1String("JH")) ? QStringLiteral("StockFade")
+                                                                    : QStringLiteral("SellFade");
+        const Currency stored = Currency::fromVariant(
+            db.scalar(QStringLiteral("SELECT SUM(Cost) FROM %1 WHERE ListType = ? AND ListNo = ? AND WareCode = ?")
+                          .arg(table),
+                { kind, listNo, ware }));
+        if (stored != expected)
+            lineCostsWrong << kind + u' ' + ware + QStringLiteral(": ") + stored.toString() + QStringLiteral(" for ")
+                    + expected.toString();
+    };
+
+    driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
+        auto *main = static_cast<TFrmMain *>(window);
+        driver.leaveOpen(main);
+        for (const Bill &bill : bills) {
+            typing = &bill;
+            const QString kind = QString::fromLatin1(bill.kind);
+            openFromMenu(main, billWindowOf(bill.kind), QStringLiteral("BillListType=") + kind);
+            const int listNo = savedNumbers.last().right(10).toInt();
+            Currency due;
+            for (const TypedLine &line : bill.lines) {
+                due += line.due();
+                const bool fifo = line.ware == QLatin1String("F01");
+                if (kind == QLatin1String("JHD")) {
+                    // Stocked without the tax, which is recovered.
+                    receive(bill.room, line);
+                    inputTax += line.tax();
+                } else if (kind == QLatin1String("JHTHD")) {
+                    const Currency cost = issue(bill.room, line, fifo);
+                    inputTax -= line.tax();
+                    returnDifference += line.net() - cost;
+                    expectLineCost(kind, listNo, line.ware, cost);
+                } else if (kind == QLatin1String("XSD")) {
+                    const Currency cost = issue(bill.room, line, fifo);
+                    costOfSales += cost;
+                    revenue += line.net();
+                    outputTax += line.tax();
+                    expectLineCost(kind, listNo, line.ware, cost);
+                } else {
+                    const Currency cost = takeBack(bill.room, line);
+                    costOfSales -= cost;
+                    revenue -= line.net();
+                    outputTax -= line.tax();
+                    expectLineCost(kind, listNo, line.ware, cost);
+                }
+            }
+            const Currency paid = bill.payWay.isEmpty() ? Currency() : due;
+            const bool purchaseSide = kind.startsWith(QLatin1String("JH"));
+            const bool isReturn = kind.endsWith(QLatin1String("THD"));
+            owed[bill.partner] += (!purchaseSide != isReturn) ? due - paid : paid - due;
+            cash += (purchaseSide != isReturn) ? -paid : paid;
+            expectStock(bill.kind);
+        }
+        openFromMenu(main, QStringLiteral("TFrmStoragestatus"));
+        openFromMenu(main, QStringLiteral("TFrmCreateVoucher"));
+        openFromMenu(main, QStringLiteral("TFrmSellSort"));
+        openFromMenu(main, QStringLiteral("TFrmSellCost"));
+        openFromMenu(main, QStringLiteral("TFrmStockFind"), QStringLiteral("FormMode=5"));
+        leaveProgram(main);
+    });
+
+    runTheWeek(driver);
+    EXPECT_EQ(savedNumbers,
+        (QStringList { "JHD0000000001", "JHD0000000002", "XSD0000000001", "JHTHD0000000001", "XSTHD0000000001" }));
+    EXPECT_TRUE(lineCostsWrong.isEmpty()) << lineCostsWrong.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(converted, (QStringList { "XSD", "XSTHD", "JHD", "JHTHD" }));
+    expectStockStatus(listed);
+
+    expectVouchersBalance();
+    const auto subject = [&](const char *code) { return subjectBalance(code); };
+    EXPECT_EQ(subject("1243"), stockValue.toString()) << "stock = the change of the ledger's value, without tax";
+    EXPECT_EQ(subject("1201"), Currency().toString()) << "goods bought are all moved into stock";
+    EXPECT_EQ(subject("217101"), inputTax.toString()) << "input tax of the purchases less their returns";
+    EXPECT_EQ(subject("217102"), (-outputTax).toString()) << "output tax of the sales less their returns";
+    EXPECT_EQ(subject("5101"), (-revenue).toString()) << "sales without their tax";
+    EXPECT_EQ(subject("5401"), (costOfSales - returnDifference).toString());
+    EXPECT_EQ(subject("1001"), cash.toString());
+    EXPECT_EQ(subject("1131"), weeksReceivable().toString());
+    EXPECT_EQ(subject("2121"), (-weeksPayable()).toString()) << "payable = what is owed with the tax";
+
+    // The analyses count the amounts customers owe, and profit without tax.
+    EXPECT_NEAR(analysis["ranking amount"], (revenue + outputTax).toDouble(), 0.005);
+    EXPECT_NEAR(analysis["cost table amount"], (revenue + outputTax).toDouble(), 0.005);
+    EXPECT_NEAR(analysis["ranking profit"], (revenue - costOfSales).toDouble(), 0.005);
+    EXPECT_NEAR(analysis["cost table profit"], (revenue - costOfSales).toDouble(), 0.005);
+
+    for (const auto &[partner, amount] : owed)
+        EXPECT_EQ(balances[partnerNames().at(partner)].toString(), amount.toString()) << partner.toStdString();
+}
