@@ -355,7 +355,10 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
         Draws drawn;
     };
     std::vector<Sold> sold;
-    Currency refunds, returnRoundOff, returnRevenue;
+    Currency refunds, returnRoundOff, returnRevenue, returnTax;
+    // The counter's prices hold each ware's tax: M01 17 %, F01 13 %, K01 none.
+    const std::map<QString, double> taxRates { { QStringLiteral("M01"), 0.17 }, { QStringLiteral("F01"), 0.13 },
+        { QStringLiteral("K01"), 0.0 } };
     QStringList expectedAvailable, expectedChanges;
     std::map<QString, double> canGive;
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
@@ -388,16 +391,19 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
             open(QStringLiteral("TFrmRetail"),
                 order.sale ? QStringLiteral("FormKind=Retail;RetailOrderKind=Retail;RetailViewMode=0")
                            : QStringLiteral("FormKind=DisRetail;RetailOrderKind=DisRetail;RetailViewMode=0"));
-            Currency exact;
+            Currency exact, tax;
             for (const CounterLine &line : order.lines) {
                 expectedAvailable << QString::number(canGive[line.ware]);
                 const double factor = factors.count(line.ware) ? factors.at(line.ware) : 1.0;
-                exact += retailPrices.at(line.ware).multipliedBy(line.quantity * factor).rounded(2);
+                const Currency amount = retailPrices.at(line.ware).multipliedBy(line.quantity * factor).rounded(2);
+                exact += amount;
+                tax += amount - amount.dividedBy(1 + taxRates.at(line.ware)).rounded(2);
             }
             const Currency charged = counterRounded(exact);
             if (!order.sale) {
                 refunds += charged;
-                returnRevenue += exact;
+                returnRevenue += exact - tax;
+                returnTax += tax;
                 returnRoundOff += exact - charged;
                 continue;
             }
@@ -489,7 +495,8 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
     EXPECT_EQ(subjectBalance("1131"), Currency().toString()) << "nothing owed";
     EXPECT_EQ(subjectBalance("2131"), Currency().toString()) << "nothing paid in advance";
     EXPECT_EQ(subjectBalance("1001"), (-refunds).toString()) << "cash = the refund";
-    EXPECT_EQ(subjectBalance("5101"), returnRevenue.toString());
+    EXPECT_EQ(subjectBalance("5101"), returnRevenue.toString()) << "the refund without the tax its price holds";
+    EXPECT_EQ(subjectBalance("217102"), returnTax.toString()) << "the tax the refund gave back";
     EXPECT_EQ(subjectBalance("5501"), (-returnRoundOff).toString()) << "the round-off kept from the refund";
     EXPECT_EQ(subjectBalance("5401"), Currency().toString()) << "the reversed sale cost nothing";
     EXPECT_EQ(subjectBalance("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
