@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QTableView>
+#include <QTimer>
 
 namespace platform {
 
@@ -49,6 +50,40 @@ private:
     bool m_busy = false;
 };
 
+// Fits a grid's columns once the changes of one pass of the event loop are
+// in: a line filled field by field is measured once.
+class ContentWidths : public QObject
+{
+public:
+    explicit ContentWidths(QTableView *grid)
+        : QObject(grid)
+        , m_grid(grid)
+    {
+        QAbstractItemModel *model = grid->model();
+        connect(model, &QAbstractItemModel::modelReset, this, &ContentWidths::schedule);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ContentWidths::schedule);
+        connect(model, &QAbstractItemModel::dataChanged, this, &ContentWidths::schedule);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &ContentWidths::schedule);
+        schedule();
+    }
+
+private:
+    void schedule()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_pending = false;
+            if (m_grid)
+                FitColumnsToContents(m_grid);
+        });
+    }
+
+    QPointer<QTableView> m_grid;
+    bool m_pending = false;
+};
+
 } // namespace
 
 void FitColumnsToContents(QTableView *grid)
@@ -64,6 +99,12 @@ void FitColumnsToContents(QTableView *grid)
         if (wanted > grid->columnWidth(column))
             grid->setColumnWidth(column, wanted);
     }
+}
+
+void KeepColumnsFittingContents(QTableView *grid)
+{
+    if (grid && grid->model())
+        new ContentWidths(grid);
 }
 
 void KeepColumnTitlesWhole(QHeaderView *header)

@@ -11,6 +11,11 @@ namespace platform {
 // width. Call it once the grid has its rows.
 void FitColumnsToContents(QTableView *grid);
 
+// Widens the grid's columns to what they show each time its rows change
+// (read again, a line added or filled), as FitColumnsToContents does once.
+// Call it once the grid has its model.
+void KeepColumnsFittingContents(QTableView *grid);
+
 // Keeps every column of a grid's title row at least as wide as its title,
 // whatever width the window, a layout or the user gives it later; a hidden
 // column stays hidden. The application calls it for every title row.
