@@ -1,3 +1,4 @@
+#include "tests/app/ChildWindows.h"
 #include "tests/app/ClippedTexts.h"
 #include "tests/app/RoadFixture.h"
 
@@ -73,7 +74,7 @@ TEST(LayoutRoadSetUp, ALabelNarrowerThanItsTextIsReported)
     EXPECT_TRUE(clipped.first().contains(cut->text()));
 }
 
-// Every window the menu opens, drawn with the Chinese font the set-up
+// Every window the menu opens, and the children they open, drawn with the Chinese font the set-up
 // installs, fits a 1280×800 screen with its buttons, and shows its labels,
 // buttons, column titles, shown fields and lists whole. Layout does not
 // depend on the database, so the road runs on the embedded one only.
@@ -84,7 +85,11 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
     QStringList clipped;
     RoadDriver driver;
     driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
-    driver.beforeClosing = [&](QWidget *window) { clipped << road::ClippedTexts(window); };
+    const auto check = [&](QWidget *window) { clipped << road::ClippedTexts(window); };
+    driver.beforeClosing = check;
+    road::AddWageStaff(program->accountSet());
+    road::ChildWindowWalk children(road::ProgramChildRoutes());
+    children.attach(driver, check);
     logInAsAdministrator(driver);
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
@@ -95,6 +100,7 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
     });
     EXPECT_EQ(runProgram(), 0);
     EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(children.neverPressed().isEmpty()) << children.neverPressed().join(QLatin1Char('\n')).toStdString();
     clipped.removeDuplicates();
     EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " cut off:\n" << clipped.join(QLatin1Char('\n')).toStdString();
 }
