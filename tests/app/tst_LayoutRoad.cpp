@@ -88,7 +88,14 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
     const auto check = [&](QWidget *window) { clipped << road::ClippedTexts(window); };
     driver.beforeClosing = check;
     road::AddWageStaff(program->accountSet());
-    road::ChildWindowWalk children(road::ProgramChildRoutes());
+    // Besides the program's children: the record dialogs of the master
+    // files, with their category lists, and the date picker.
+    QList<road::ChildRoute> routes {
+        { QStringLiteral("TFrmWare"), QStringLiteral("新增") },
+        { QStringLiteral("TFrmDept"), QStringLiteral("新增") },
+        { QStringLiteral("TFrmRetailFind"), QStringLiteral("SpeedButton6") },
+    };
+    road::ChildWindowWalk children(routes + road::ProgramChildRoutes());
     children.attach(driver, check);
     logInAsAdministrator(driver);
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
