@@ -125,11 +125,16 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
     driver.beforeClosing = check;
     road::AddWageStaff(program->accountSet());
     // Besides the program's children: the record dialogs of the master
-    // files, with their category lists, and the date picker.
+    // files, with their category lists, the date picker, and what most
+    // windows share.
     QList<road::ChildRoute> routes {
         { QStringLiteral("TFrmWare"), QStringLiteral("新增") },
         { QStringLiteral("TFrmDept"), QStringLiteral("新增") },
         { QStringLiteral("TFrmRetailFind"), QStringLiteral("SpeedButton6") },
+        // A pick list, the room choice and a print preview.
+        { QStringLiteral("TFrmStockFade"), QStringLiteral("SpeedButton1") },
+        { QStringLiteral("TFrmStoragestatus"), QStringLiteral("选择仓库") },
+        { QStringLiteral("TFrmStoragestatus"), QStringLiteral("打印预览") },
     };
     road::ChildWindowWalk children(routes + road::ProgramChildRoutes());
     children.attach(driver, check);
