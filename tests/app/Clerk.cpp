@@ -320,9 +320,37 @@ void Clerk::book(const Step &step, int number)
     }
 }
 
+// A copied line whose quantity is typed again as it stood is no change, so
+// leaving its cell checks nothing: the save finds the first line in the
+// grid it refuses. The lines above the typed one are still as copied.
+QString refusalOnSave(shop::ShopModel &shop, const Step &step, const shop::Posting &source, const QString &typedWare)
+{
+    std::vector<Line> rows;
+    for (const Line &bought : source.lines) {
+        const auto typed = std::find_if(
+            step.lines.begin(), step.lines.end(), [&](const Line &line) { return line.ware == bought.ware; });
+        rows.push_back(typed == step.lines.end() ? bought : *typed);
+        if (bought.ware == typedWare)
+            break;
+    }
+    // A copied line costed by parcel has none picked.
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (shop.methodOf(rows[row].ware) == WareCostMethod::Parcel)
+            return QStringLiteral("第%1行：没有选择出库的进货批次！").arg(row + 1);
+    for (const Line &line : rows) {
+        const double balance = shop::ShopModel::sourceBalance(source, line.ware);
+        if (line.quantity > balance)
+            return QStringLiteral("可退数量：") + QString::number(balance);
+        if (const auto refusal = shop.stockRefusal(step.room, line, 0))
+            return *refusal;
+    }
+    return {};
+}
+
 // The first line the shop cannot serve, or the number of lines.
 size_t refusedLineOf(shop::ShopModel &shop, const Step &step, QString *message)
 {
+    message->clear();
     if (!leavesRoom(step.op))
         return step.lines.size();
     const bool fromSource = step.op == Op::PurchaseReturn;
@@ -330,13 +358,11 @@ size_t refusedLineOf(shop::ShopModel &shop, const Step &step, QString *message)
         // The lines copied from a purchase are typed from the last one up.
         const size_t i = fromSource ? step.lines.size() - 1 - k : k;
         const Line &line = step.lines[i];
+        const shop::Posting *source = fromSource ? shop.postingOf(QStringLiteral("JHD"), step.pick) : nullptr;
         if (fromSource) {
-            const shop::Posting *source = shop.postingOf(QStringLiteral("JHD"), step.pick);
             const double balance = source ? shop::ShopModel::sourceBalance(*source, line.ware) : 0;
-            if (line.quantity > balance) {
+            if (line.quantity > balance)
                 *message = QStringLiteral("可退数量：") + QString::number(balance);
-                return i;
-            }
         }
         double earlier = 0;
         for (size_t j = 0; j < i; ++j)
@@ -344,10 +370,18 @@ size_t refusedLineOf(shop::ShopModel &shop, const Step &step, QString *message)
                 earlier += step.lines[j].quantity;
         if (fromSource)
             earlier = 0; // the copied lines are of different wares
-        if (const auto refusal = shop.stockRefusal(step.room, line, earlier)) {
-            *message = *refusal;
-            return i;
+        if (message->isEmpty())
+            if (const auto refusal = shop.stockRefusal(step.room, line, earlier))
+                *message = *refusal;
+        if (message->isEmpty())
+            continue;
+        if (source) {
+            const auto copied = std::find_if(source->lines.begin(), source->lines.end(),
+                [&](const Line &bought) { return bought.ware == line.ware; });
+            if (copied != source->lines.end() && copied->quantity == line.quantity)
+                *message = refusalOnSave(shop, step, *source, line.ware);
         }
+        return i;
     }
     return step.lines.size();
 }

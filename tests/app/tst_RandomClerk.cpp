@@ -251,4 +251,37 @@ TEST_P(RandomClerk, AReturnCopiedFromItsPurchaseGivesBackNoMoreThanIsLeft)
     });
 }
 
+// A return copied from its purchase, a line below deleted with F3 first,
+// one quantity typed again as it was copied: that is no change, so the
+// save checks the lines from the top, and the line above, still as copied,
+// is refused for its own ware's balance.
+TEST_P(RandomClerk, AQuantityTypedAsCopiedIsCheckedWhenTheBillIsSaved)
+{
+    replay({
+        { Op::Purchase, "S01", "01", "", { { "M01", 7, M("4.34"), 0, 0 }, { "F01", 3, M("9.07"), 0, 0 } }, true, false,
+            Leave::Enter, true, 231, {} },
+        { Op::Purchase, "S01", "02", "",
+            { { "L01", 7, M("2.60"), 0, 0 }, { "M01", 1, M("14.99"), 0, 0 }, { "P01", 9, M("6.97"), 0, 0 } }, true,
+            false, Leave::RowChange, false, 18, {} },
+        { Op::PurchaseReturn, "S01", "02", "", { { "L01", 2, M("2.60"), 0, 0 }, { "M01", 1, M("14.99"), 0, 0 } },
+            false, false, Leave::Click, false, 2, {} },
+        { Op::PurchaseReturn, "S01", "02", "", { { "M01", 1, M("14.99"), 0, 0 } }, false, false, Leave::Click, false,
+            2, {} },
+    });
+}
+
+// The same, with a line costed by parcel above: a copied line has no
+// parcel picked, which the save finds first.
+TEST_P(RandomClerk, ACopiedLineWithoutItsParcelIsRefusedWhenTheBillIsSaved)
+{
+    replay({
+        { Op::Purchase, "S01", "01", "", { { "P01", 5, M("2.60"), 0, 0 }, { "M01", 1, M("14.99"), 0, 0 } }, true,
+            false, Leave::RowChange, false, 18, {} },
+        { Op::PurchaseReturn, "S01", "01", "", { { "M01", 1, M("14.99"), 0, 0 } }, false, false, Leave::Click, false,
+            1, {} },
+        { Op::PurchaseReturn, "S01", "01", "", { { "M01", 1, M("14.99"), 0, 0 } }, false, false, Leave::Click, false,
+            1, {} },
+    });
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(RandomClerk);
