@@ -139,6 +139,8 @@ QStringList Clerk::perform(const Step &step)
         break;
     }
     ++tally[QLatin1String(opName(step.op)) + u' ' + m_result];
+    problems << m_lookupProblems;
+    m_lookupProblems.clear();
     return problems + checkLedger();
 }
 
@@ -184,7 +186,10 @@ void Clerk::typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refused
                 road::pressKey(Qt::Key_Return);
             });
         }
-        typeCell(window.DBGrid1, row, QStringLiteral("WareCode"), line.ware, Leave::Enter);
+        if (step.lookup == WarePick::Typed)
+            typeCell(window.DBGrid1, row, QStringLiteral("WareCode"), line.ware, Leave::Enter);
+        else
+            pickWare(window.DBGrid1, row, line.ware, step.lookup);
         // A refused quantity is left by Enter: the check runs as the cell is left.
         const bool quantityLast = line.price.isZero() && line.agioRate == 0;
         const Leave quantityLeave = i == refusedLine ? Leave::Enter : step.leave;

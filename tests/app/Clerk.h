@@ -9,6 +9,7 @@
 
 #include <map>
 
+class QTableView;
 class TFrmMain;
 class TFrmBillBase;
 namespace platform::db {
@@ -55,6 +56,8 @@ private:
     QStringList vouchers();
 
     void typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refusedLine);
+    // The line's ware picked from the ware lookup, opened and picked as said.
+    void pickWare(QTableView *grid, int row, const QString &ware, WarePick how);
     // The purchase's lines copied by its number, cut down to the step's.
     void typeReturnedLines(TFrmBillBase &window, const Step &step, size_t refusedLine);
     // The line the shop cannot serve was typed: 保 存 unless it was refused
@@ -86,6 +89,7 @@ private:
     qsizetype m_faultsSeen = 0;
     int m_pickersShown = 0;
     int m_shownNumber = 0;
+    QStringList m_lookupProblems;
 };
 
 } // namespace clerk

@@ -142,12 +142,12 @@ std::string describe(const Step &s)
         amounts += QStringLiteral("{ \"%1\", M(\"%2\") }, ").arg(way, amount.toString(2));
     lines.chop(2);
     amounts.chop(2);
-    return QStringLiteral("{ Op::%1, \"%2\", \"%3\", \"%4\", { %5 }, %6, %7, %8, %9, %10, { %11 } }")
+    return QStringLiteral("{ Op::%1, \"%2\", \"%3\", \"%4\", { %5 }, %6, %7, %8, %9, %10, { %11 }, WarePick::%12 }")
         .arg(QLatin1String(opName(s.op)), s.partner, s.room, s.toRoom, lines,
             QLatin1String(s.paid ? "true" : "false"), QLatin1String(s.draft ? "true" : "false"),
             QLatin1String(leaveText(s.leave)), QLatin1String(s.editorOpen ? "true" : "false"))
         .arg(s.pick)
-        .arg(amounts)
+        .arg(amounts, QLatin1String(warePickName(s.lookup)))
         .toStdString();
 }
 
@@ -180,6 +180,7 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
     s.leave = leaves[dice.below(4)];
     s.editorOpen = dice.chance(20);
     s.pick = dice.below(1000);
+    s.lookup = pickWareEntry(dice);
     if (op == Op::Receipt || op == Op::Payment) {
         s.partner = op == Op::Receipt ? dice.of(Customers) : dice.of(Suppliers);
         const int count = 1 + dice.below(2);
@@ -242,6 +243,27 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
         s.lines.push_back(line);
     }
     return s;
+}
+
+const char *warePickName(WarePick how)
+{
+    switch (how) {
+    case WarePick::Typed: return "Typed";
+    case WarePick::F5Enter: return "F5Enter";
+    case WarePick::F5DoubleClick: return "F5DoubleClick";
+    case WarePick::DoubleClickEnter: return "DoubleClickEnter";
+    case WarePick::DoubleClickDoubleClick: return "DoubleClickDoubleClick";
+    }
+    return "";
+}
+
+WarePick pickWareEntry(Dice &dice)
+{
+    if (!dice.chance(20))
+        return WarePick::Typed;
+    const WarePick picks[] = { WarePick::F5Enter, WarePick::F5DoubleClick, WarePick::DoubleClickEnter,
+        WarePick::DoubleClickDoubleClick };
+    return picks[dice.below(4)];
 }
 
 } // namespace clerk

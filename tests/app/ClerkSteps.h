@@ -42,6 +42,12 @@ bool leavesRoom(Op op);
 bool isGoodsBill(Op op);
 QString linesTableOf(const QString &kind);
 
+// How a line's ware is entered: its code typed, or picked from the ware
+// lookup, opened by F5 or a double click on the code cell and picked there
+// by Enter or a double click.
+enum class WarePick { Typed, F5Enter, F5DoubleClick, DoubleClickEnter, DoubleClickDoubleClick };
+const char *warePickName(WarePick how);
+
 struct Step
 {
     Op op;
@@ -55,6 +61,7 @@ struct Step
     bool editorOpen = false; // 保 存 clicked while the last cell's editor is open
     int pick = 0; // which draft to post or bill to reverse
     std::vector<std::pair<QString, Currency>> amounts; // a money bill's lines: payment way and amount
+    WarePick lookup = WarePick::Typed; // how the typed lines' wares are entered
 };
 
 // The step as replay() takes it.
@@ -93,5 +100,7 @@ inline const std::vector<QString> Suppliers { QStringLiteral("S01"), QStringLite
 // A step chosen by the dice. What the shop holds steers the quantities, so
 // that most lines can be served and now and then one asks for too much.
 Step pickStep(Dice &dice, const shop::ShopModel &shop);
+// Now and then the wares are picked from the lookup instead of typed.
+WarePick pickWareEntry(Dice &dice);
 
 } // namespace clerk
