@@ -40,8 +40,6 @@ namespace clerk {
 
 using week::M;
 
-namespace {
-
 // The rows of the tables a refused operation must leave as they were.
 QStringList tablesSnapshot(platform::db::Connection &db)
 {
@@ -59,6 +57,8 @@ QStringList tablesSnapshot(platform::db::Connection &db)
     return rows;
 }
 
+namespace {
+
 // The row of the bill browser's grid that lists the bill.
 int rowOfBill(const QTableView *grid, const QString &kind, int number)
 {
@@ -73,6 +73,8 @@ int rowOfBill(const QTableView *grid, const QString &kind, int number)
     return -1;
 }
 
+} // namespace
+
 // A typed cell, left the way the step says.
 void typeCell(QTableView *grid, int row, const QString &field, const QString &text, Leave how)
 {
@@ -86,8 +88,6 @@ void typeCell(QTableView *grid, int row, const QString &field, const QString &te
     road::typeText(text);
     road::leaveCell(grid, how);
 }
-
-} // namespace
 
 QStringList Clerk::newMessages()
 {
@@ -133,6 +133,9 @@ QStringList Clerk::perform(const Step &step)
         break;
     case Op::Vouchers:
         problems = vouchers();
+        break;
+    case Op::ModifyDraft:
+        problems = modifyDraft(step);
         break;
     default:
         problems = goodsBill(step);

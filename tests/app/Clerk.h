@@ -20,6 +20,14 @@ namespace clerk {
 
 using road::RoadDriver;
 
+// The rows of the tables a refused operation must leave as they were.
+QStringList tablesSnapshot(platform::db::Connection &db);
+// A typed cell, left the way the step says.
+void typeCell(QTableView *grid, int row, const QString &field, const QString &text, Leave how);
+// The first line the shop cannot serve, or the number of lines; message
+// says why.
+size_t refusedLineOf(shop::ShopModel &shop, const Step &step, QString *message);
+
 struct Draft
 {
     Step step;
@@ -54,6 +62,10 @@ private:
     QStringList moneyBill(const Step &step);
     QStringList rebuild();
     QStringList vouchers();
+    QStringList modifyDraft(const Step &step);
+    QStringList typeDraftChange(const Draft &draft, const Step &to, const std::vector<size_t> &parcels,
+        const std::vector<size_t> &pickRows, size_t typedLine, size_t chosen, const Step &step);
+    QStringList checkDraftRows(const Draft &draft);
 
     void typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refusedLine);
     // The line's ware picked from the ware lookup, opened and picked as said.

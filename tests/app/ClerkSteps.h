@@ -33,6 +33,7 @@ enum class Op {
     Payment,
     Rebuild,
     Vouchers,
+    ModifyDraft,
 };
 
 const char *opName(Op op);
@@ -48,6 +49,21 @@ QString linesTableOf(const QString &kind);
 enum class WarePick { Typed, F5Enter, F5DoubleClick, DoubleClickEnter, DoubleClickDoubleClick };
 const char *warePickName(WarePick how);
 
+// What 修改单据 changes on a stored draft: one line's quantity or price
+// (the line counted from the top), a line added (the step's line), a line
+// deleted, or the room (the step's room). With pickLater the first parcel
+// picker the save brings up is closed without a choice.
+enum class DraftEdit { None, Quantity, Price, Add, Remove, Room };
+const char *draftEditName(DraftEdit edit);
+struct DraftChange
+{
+    DraftEdit edit = DraftEdit::None;
+    int line = 0;
+    double quantity = 0;
+    Currency price;
+    bool pickLater = false;
+};
+
 struct Step
 {
     Op op;
@@ -62,6 +78,7 @@ struct Step
     int pick = 0; // which draft to post or bill to reverse
     std::vector<std::pair<QString, Currency>> amounts; // a money bill's lines: payment way and amount
     WarePick lookup = WarePick::Typed; // how the typed lines' wares are entered
+    DraftChange change {}; // what 修改单据 changes
 };
 
 // The step as replay() takes it.
@@ -102,5 +119,7 @@ inline const std::vector<QString> Suppliers { QStringLiteral("S01"), QStringLite
 Step pickStep(Dice &dice, const shop::ShopModel &shop);
 // Now and then the wares are picked from the lookup instead of typed.
 WarePick pickWareEntry(Dice &dice);
+// A change to one of the stored drafts; pick names the draft.
+Step pickDraftChange(Dice &dice, Step s);
 
 } // namespace clerk
