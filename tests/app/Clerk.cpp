@@ -8,7 +8,6 @@
 #include "bills/CodeNamePair.h"
 #include "bills/UntBillBase.h"
 #include "bills/UntBorrowLoan.h"
-#include "bills/UntFootWrite.h"
 #include "bills/UntSinglePrice.h"
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
@@ -56,24 +55,6 @@ QStringList tablesSnapshot(platform::db::Connection &db)
     rows.sort();
     return rows;
 }
-
-namespace {
-
-// The row of the bill browser's grid that lists the bill.
-int rowOfBill(const QTableView *grid, const QString &kind, int number)
-{
-    const auto *model = static_cast<const platform::DataSetModel *>(grid->model());
-    const int kindColumn = model->columnOf(QStringLiteral("ListType"));
-    const int numberColumn = model->columnOf(QStringLiteral("ListNo"));
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->data(model->index(row, kindColumn)).toString().trimmed() == kind
-            && model->data(model->index(row, numberColumn)).toInt() == number)
-            return row;
-    }
-    return -1;
-}
-
-} // namespace
 
 // A typed cell, left the way the step says.
 void typeCell(QTableView *grid, int row, const QString &field, const QString &text, Leave how)
@@ -160,7 +141,7 @@ void Clerk::typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refused
     if (step.draft)
         QTest::mouseClick(window.CheckBox_Sign, Qt::LeftButton);
     m_shownNumber = window.Edit_ListNo->text().right(10).toInt();
-    if (step.op == Op::PurchaseReturn) {
+    if (*sourceKindOf(step.op)) {
         typeReturnedLines(window, step, refusedLine);
         if (refusedLine < step.lines.size()) {
             leaveRefusedBill(window, step);
@@ -262,6 +243,10 @@ void Clerk::typeReturnedLines(TFrmBillBase &window, const Step &step, size_t ref
             refused ? Leave::Enter : step.leave);
         if (refused)
             return;
+        // A settlement's own price is typed over the copied one.
+        const int priceColumn = model->columnOf(QStringLiteral("ExTaxPrice"));
+        if (Currency::fromDouble(week::cellNumber(model, row, priceColumn)) != typed->price)
+            typeCell(grid, row, QStringLiteral("ExTaxPrice"), typed->price.toString(2), step.leave);
     }
 }
 
@@ -323,6 +308,14 @@ void Clerk::book(const Step &step, int number)
     case Op::Payment:
         m_shop.payment(number, step.partner, step.amounts);
         break;
+    case Op::ConsignOut:
+    case Op::ConsignOutReturn:
+    case Op::ConsignOutSettle:
+    case Op::ConsignIn:
+    case Op::ConsignInReturn:
+    case Op::ConsignInSettle:
+        bookConsignment(step, number, paid);
+        break;
     default:
         break;
     }
@@ -342,15 +335,17 @@ QString refusalOnSave(shop::ShopModel &shop, const Step &step, const shop::Posti
             break;
     }
     // A copied line costed by parcel has none picked.
-    for (size_t row = 0; row < rows.size(); ++row)
+    const bool leaving = leavesRoom(step.op);
+    for (size_t row = 0; leaving && row < rows.size(); ++row)
         if (shop.methodOf(rows[row].ware) == WareCostMethod::Parcel)
             return QStringLiteral("第%1行：没有选择出库的进货批次！").arg(row + 1);
     for (const Line &line : rows) {
         const double balance = shop::ShopModel::sourceBalance(source, line.ware);
         if (line.quantity > balance)
-            return QStringLiteral("可退数量：") + QString::number(balance);
-        if (const auto refusal = shop.stockRefusal(step.room, line, 0))
-            return *refusal;
+            return sourceBalanceText(step.op) + QString::number(balance);
+        if (leaving)
+            if (const auto refusal = shop.stockRefusal(step.room, line, 0))
+                return *refusal;
     }
     return {};
 }
@@ -359,18 +354,19 @@ QString refusalOnSave(shop::ShopModel &shop, const Step &step, const shop::Posti
 size_t refusedLineOf(shop::ShopModel &shop, const Step &step, QString *message)
 {
     message->clear();
-    if (!leavesRoom(step.op))
+    const bool fromSource = *sourceKindOf(step.op) != 0;
+    if (!leavesRoom(step.op) && !fromSource)
         return step.lines.size();
-    const bool fromSource = step.op == Op::PurchaseReturn;
     for (size_t k = 0; k < step.lines.size(); ++k) {
         // The lines copied from a purchase are typed from the last one up.
         const size_t i = fromSource ? step.lines.size() - 1 - k : k;
         const Line &line = step.lines[i];
-        const shop::Posting *source = fromSource ? shop.postingOf(QStringLiteral("JHD"), step.pick) : nullptr;
+        const shop::Posting *source
+            = fromSource ? shop.postingOf(QLatin1String(sourceKindOf(step.op)), step.pick) : nullptr;
         if (fromSource) {
             const double balance = source ? shop::ShopModel::sourceBalance(*source, line.ware) : 0;
             if (line.quantity > balance)
-                *message = QStringLiteral("可退数量：") + QString::number(balance);
+                *message = sourceBalanceText(step.op) + QString::number(balance);
         }
         double earlier = 0;
         for (size_t j = 0; j < i; ++j)
@@ -378,7 +374,7 @@ size_t refusedLineOf(shop::ShopModel &shop, const Step &step, QString *message)
                 earlier += step.lines[j].quantity;
         if (fromSource)
             earlier = 0; // the copied lines are of different wares
-        if (message->isEmpty())
+        if (message->isEmpty() && leavesRoom(step.op))
             if (const auto refusal = shop.stockRefusal(step.room, line, earlier))
                 *message = *refusal;
         if (message->isEmpty())
@@ -398,10 +394,10 @@ QStringList Clerk::goodsBill(const Step &step)
 {
     if (step.lines.empty())
         return skipped();
-    if (step.op == Op::PurchaseReturn) {
-        // A shortened day may hold another purchase of the number, or none:
-        // the return follows the purchase it names.
-        const shop::Posting *source = m_shop.postingOf(QStringLiteral("JHD"), step.pick);
+    if (*sourceKindOf(step.op)) {
+        // A shortened day may hold another source bill of the number, or
+        // none: the step follows the bill it names.
+        const shop::Posting *source = m_shop.postingOf(QLatin1String(sourceKindOf(step.op)), step.pick);
         if (!source || source->reversed)
             return skipped();
         Step fitted = step;
@@ -413,6 +409,8 @@ QStringList Clerk::goodsBill(const Step &step)
                 if (typed.ware == bought.ware) {
                     Line line = bought;
                     line.quantity = typed.quantity;
+                    if (settles(step.op))
+                        line.price = typed.price;
                     fitted.lines.push_back(line);
                 }
         if (fitted.lines.size() != step.lines.size() || fitted.partner != step.partner || fitted.room != step.room
@@ -494,8 +492,8 @@ QStringList Clerk::postDraft(const Step &step)
     m_driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
         auto *browser = static_cast<TFrmBillFind *>(window);
         QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, kind, draft.number) >= 0; }, 5000);
-        const int row = rowOfBill(grid, kind, draft.number);
+        road::waitUntil([&] { return road::rowOfBill(grid, kind, draft.number) >= 0; }, 5000);
+        const int row = road::rowOfBill(grid, kind, draft.number);
         listed = row >= 0;
         if (listed) {
             road::doubleClickCell(grid, road::cellOf(grid, row, QStringLiteral("ChooseFlag")));
@@ -563,11 +561,11 @@ QStringList Clerk::reverse(const Step &step)
     std::vector<size_t> candidates;
     for (size_t i = 0; i < m_shop.postings.size(); ++i) {
         const shop::Posting &p = m_shop.postings[i];
-        if (p.reversed || (p.kind != QLatin1String("XSD") && p.kind != QLatin1String("JHD")) || !p.returned.empty())
+        if (p.reversed || !QStringList { "XSD", "JHD", "WTDXD", "STDXD" }.contains(p.kind) || !p.returned.empty())
             continue;
-        // A purchase taken back needs its goods in the room still.
+        // Goods taken back need to be in the room still.
         bool held = true;
-        if (p.kind == QLatin1String("JHD"))
+        if (p.kind == QLatin1String("JHD") || p.kind == QLatin1String("STDXD"))
             for (size_t l = 0; l < p.lines.size(); ++l)
                 held = held && m_shop.holding(p.lines[l].ware, p.rooms[l]).quantity >= p.lines[l].quantity;
         if (held)
@@ -581,22 +579,8 @@ QStringList Clerk::reverse(const Step &step)
     const auto refusal = m_shop.reversalRefusal(m_shop.postings[chosen]);
     const QStringList before = refusal ? tablesSnapshot(m_db) : QStringList();
     bool listed = false;
-    m_driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
-        auto *browser = static_cast<TFrmBillFind *>(window);
-        QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, kind, number) >= 0; }, 5000);
-        const int row = rowOfBill(grid, kind, number);
-        listed = row >= 0;
-        if (listed) {
-            road::clickCell(grid, road::cellOf(grid, row, QStringLiteral("ListNo")));
-            QTest::mouseClick(browser->PanelRed, Qt::LeftButton);
-        }
-        window->close();
-    });
-    if (!refusal)
-        m_driver.onWindow(QStringLiteral("TFrmFootWrite"), [](QWidget *window) {
-            QTest::mouseClick(static_cast<TFrmFootWrite *>(window)->PanOk, Qt::LeftButton);
-        });
+    // A refused reversal asks for no summary.
+    week::reverseFromBrowser(m_driver, kind, number, listed, !refusal);
     week::openFromMenu(m_main, QStringLiteral("TFrmBillFind"), QStringLiteral("FormMode=22"));
     QStringList problems;
     if (!listed)
@@ -741,7 +725,8 @@ QStringList Clerk::vouchers()
 
 QStringList Clerk::checkLineCosts(const shop::Posting &posting)
 {
-    if (posting.kind == QLatin1String("JHD") || posting.kind == QLatin1String("SKD")
+    // Goods bought or taken in keep no cost of their own on their lines.
+    if (posting.kind == QLatin1String("JHD") || posting.kind == QLatin1String("STDXD") || posting.kind == QLatin1String("SKD")
         || posting.kind == QLatin1String("FKD"))
         return {};
     QStringList problems;

@@ -55,19 +55,13 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
         driver.onWindow(QStringLiteral("TFrmTrust"),
             [&](QWidget *window) { week::typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers); });
     std::map<QString, std::pair<double, Currency>> listed;
-    driver.onWindow(QStringLiteral("TFrmStoragestatus"), [&](QWidget *window) {
-        listed = stockStatusList(window);
-        window->close();
-    });
+    readStockStatus(driver, listed);
     QStringList converted;
     driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
     std::map<QString, double> analysis;
     readSalesAnalyses(driver, analysis);
     std::map<QString, Currency> balances;
-    driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
-        balances = partnerBalances(window);
-        window->close();
-    });
+    readPartnerBalances(driver, balances);
 
     // The goods consigned in, as the books hold them: what the room took
     // them at, less what went back and what was settled, each at its cost.
@@ -80,9 +74,6 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
         if (stored != expected)
             lineCostsWrong << kind + u' ' + ware + QStringLiteral(": ") + stored.toString() + QStringLiteral(" for ")
                     + expected.toString();
-    };
-    const auto method = [](const TypedLine &line) {
-        return line.ware == QLatin1String("F01") ? WareCostMethod::FirstInFirstOut : WareCostMethod::MovingAverage;
     };
 
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
@@ -108,7 +99,7 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
             } else if (kind == QLatin1String("STDXTHD")) {
                 // Sent back at what they cost the room.
                 for (const TypedLine &line : bill.lines) {
-                    const Currency cost = issueBy(bill.room, line, method(line));
+                    const Currency cost = issue(bill.room, line);
                     consignedIn -= cost;
                     owedForConsigned -= cost;
                     expectLineCost(kind, listNo, line.ware, cost);
@@ -125,7 +116,7 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
                     discounts += line.agio();
                     expectLineCost(kind, listNo, line.ware, cost);
                 }
-                owed[bill.partner] += net - bill.paid;
+                shop.owed[bill.partner] += net - bill.paid;
                 cash += bill.paid;
             }
             expectStock(bill.kind);
@@ -154,7 +145,7 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
     EXPECT_EQ(subject("5401"), costOfSales.toString()) << "cost of sales = what the settled goods entered at";
     EXPECT_EQ(subject("5101"), (-revenue).toString());
     EXPECT_EQ(subject("5501"), discounts.toString()) << "the settlement's discount, not left owed";
-    EXPECT_EQ(subject("1131"), (owed.at(QStringLiteral("S01")) - opening.at(QStringLiteral("S01"))).toString())
+    EXPECT_EQ(subject("1131"), (shop.owed.at(QStringLiteral("S01")) - shop.opening.at(QStringLiteral("S01"))).toString())
         << "receivable = the settlement after its discount, less what was paid";
     EXPECT_EQ(subject("1001"), cash.toString());
 
@@ -165,6 +156,5 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
     EXPECT_NEAR(analysis["ranking profit"], net - costOfSales.toDouble(), 0.005);
     EXPECT_NEAR(analysis["cost table profit"], net - costOfSales.toDouble(), 0.005);
 
-    for (const auto &[partner, amount] : owed)
-        EXPECT_EQ(balances[partnerNames().at(partner)].toString(), amount.toString()) << partner.toStdString();
+    expectPartnerBalances(balances);
 }

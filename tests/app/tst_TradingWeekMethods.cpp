@@ -10,7 +10,6 @@
 #include "tests/app/GridTyping.h"
 
 #include "bills/UntBillBase.h"
-#include "bills/UntFootWrite.h"
 #include "bills/UntSinglePrice.h"
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
@@ -29,24 +28,6 @@
 using road::RoadDriver;
 using namespace week;
 
-namespace {
-
-// The row of the browser's grid that lists the bill.
-int rowOfBill(const QTableView *grid, const QString &kind, int number)
-{
-    const auto *model = static_cast<const platform::DataSetModel *>(grid->model());
-    const int kindColumn = model->columnOf(QStringLiteral("ListType"));
-    const int numberColumn = model->columnOf(QStringLiteral("ListNo"));
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->data(model->index(row, kindColumn)).toString().trimmed() == kind
-            && model->data(model->index(row, numberColumn)).toInt() == number)
-            return row;
-    }
-    return -1;
-}
-
-} // namespace
-
 TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
 {
     RoadDriver driver(600000);
@@ -56,15 +37,9 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
         driver.answerQuestion(QString::fromUtf8(question));
     logInAsAdministrator(driver);
     platform::db::Connection &db = program->accountSet();
-    db.exec(
-        QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, Standard, Type, Unit, Home, "
-                       "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife, RetailPrice) VALUES "
-                       "('L01', '复方甘草片', 1, '100片', '片剂', '瓶', '华北制药', 2, 5, '2', 0, 0, 36, 6), "
-                       "('P01', '人参', 1, '50g', '饮片', '盒', '吉林参茸', 2, 5, '3', 0, 0, 24, 6), "
-                       "('B01', '头孢克肟颗粒', 1, '50mg*6袋', '颗粒剂', '盒', '石药集团', 4, 8, '0', 0, 0, 18, 9)"));
-    const std::map<QString, WareCostMethod> methods { { QStringLiteral("F01"), WareCostMethod::FirstInFirstOut },
-        { QStringLiteral("L01"), WareCostMethod::LastInFirstOut }, { QStringLiteral("P01"), WareCostMethod::Parcel },
-        { QStringLiteral("B01"), WareCostMethod::MovingAverage } };
+    addWares({ catalogueCard("L01"), catalogueCard("P01"), catalogueCard("B01") });
+    const QStringList wares { QStringLiteral("F01"), QStringLiteral("L01"), QStringLiteral("P01"),
+        QStringLiteral("B01") };
     const QString room = QStringLiteral("01");
 
     // A sold line as the test keeps it: the lot the clerk picks (its place
@@ -107,7 +82,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
     // The clerk picks the lot each individually costed sale line draws from.
     const auto pickLots = [&](const std::vector<Sold> &sold) {
         for (const Sold &s : sold) {
-            if (methods.at(s.line.ware) != WareCostMethod::Parcel)
+            if (shop.methodOf(s.line.ware) != WareCostMethod::Parcel)
                 continue;
             const int row = int(s.lot);
             driver.onWindow(QStringLiteral("TFrmSinglePrice"), [row](QWidget *window) {
@@ -131,8 +106,8 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
     driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
         auto *browser = static_cast<TFrmBillFind *>(window);
         QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, QStringLiteral("XSD"), 2) >= 0; }, 5000);
-        const int row = rowOfBill(grid, QStringLiteral("XSD"), 2);
+        road::waitUntil([&] { return road::rowOfBill(grid, QStringLiteral("XSD"), 2) >= 0; }, 5000);
+        const int row = road::rowOfBill(grid, QStringLiteral("XSD"), 2);
         draftListed = row >= 0;
         if (draftListed) {
             road::doubleClickCell(grid, road::cellOf(grid, row, QStringLiteral("ChooseFlag")));
@@ -149,20 +124,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
     });
     // The first sale reversed by a red-letter copy, its summary as proposed.
     bool reversedListed = false;
-    driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
-        auto *browser = static_cast<TFrmBillFind *>(window);
-        QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, QStringLiteral("XSD"), 1) >= 0; }, 5000);
-        const int row = rowOfBill(grid, QStringLiteral("XSD"), 1);
-        reversedListed = row >= 0;
-        if (reversedListed) {
-            road::clickCell(grid, road::cellOf(grid, row, QStringLiteral("ListNo")));
-            QTest::mouseClick(browser->PanelRed, Qt::LeftButton);
-        }
-        window->close();
-    });
-    driver.onWindow(QStringLiteral("TFrmFootWrite"),
-        [](QWidget *window) { QTest::mouseClick(static_cast<TFrmFootWrite *>(window)->PanOk, Qt::LeftButton); });
+    reverseFromBrowser(driver, QStringLiteral("XSD"), 1, reversedListed);
     pickLots(laterSale);
     driver.onWindow(QStringLiteral("TFrmSellFade"), typeBill);
     // Ctrl+0 in the stock status rebuilds the stock tables from the lines.
@@ -186,17 +148,10 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
         SCOPED_TRACE(when);
         expectStock(when);
         // What each lot still holds, as the lot picker lists it.
-        for (const auto &[ware, method] : methods) {
-            if (method == WareCostMethod::MovingAverage)
+        for (const QString &ware : wares) {
+            if (shop.methodOf(ware) == WareCostMethod::MovingAverage)
                 continue;
-            QStringList held, expected;
-            for (const auto &row : db.select(QStringLiteral("SELECT LNumb FROM WareComeList WHERE WareCode = ? "
-                                                            "AND StorageCode = ? ORDER BY Id"),
-                     { ware, room }))
-                held << QString::number(row.value(0).toDouble());
-            for (const auto &[quantity, unit] : stock[ware + u'/' + room].lots)
-                expected << QString::number(quantity);
-            EXPECT_EQ(held, expected) << ware.toStdString();
+            EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << ware.toStdString();
         }
         for (const auto &[key, quantity] : batches) {
             const QStringList parts = key.split(u'/');
@@ -210,7 +165,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
     };
     const auto sell = [&](std::vector<Sold> &sold, int number) {
         for (Sold &s : sold) {
-            s.cost = issueBy(room, s.line, methods.at(s.line.ware), s.lot, &s.drawn);
+            s.cost = issue(room, s.line, s.lot, &s.drawn);
             costOfSales += s.cost;
             if (!s.line.batch.isEmpty())
                 batches[batchKey(s.line)] -= s.line.quantity;
@@ -316,6 +271,6 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
 
     expectVouchersBalance();
     expectNoTaxBooked();
-    EXPECT_EQ(subjectBalance("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
+    EXPECT_EQ(subjectBalance("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value";
     EXPECT_EQ(subjectBalance("5401"), costOfSales.toString()) << "cost of sales = the cost of the sold lines";
 }
