@@ -43,10 +43,10 @@ QHash<QString, double> CounterAvailable(Connection &db, const QString &room, con
     for (const QString &ware : wares)
         available.insert(ware, 0);
     ForEachKeyChunk(wares, [&](const QString &marks, const QVariantList &params) {
-        for (const QVariantList &row : db.rowValues(
-                 QStringLiteral("SELECT w.WareCode, %1 FROM WareFile w WHERE w.WareCode IN (%2)")
-                     .arg(availableColumns, marks),
-                 QVariantList { room } + params))
+        for (const QVariantList &row :
+            db.rowValues(QStringLiteral("SELECT w.WareCode, %1 FROM WareFile w WHERE w.WareCode IN (%2)")
+                             .arg(availableColumns, marks),
+                QVariantList { room } + params))
             available[row.at(0).toString()] = availableOf(row.at(1), row.at(2), decimals);
     });
     return available;
@@ -78,8 +78,8 @@ std::optional<QString> CounterStockRefusal(Connection &db, const QString &room, 
         return std::nullopt;
     const QHash<QString, double> available = CounterAvailable(db, room, limited, decimals);
     for (const QString &ware : limited) {
-        if (auto refusal = WareStockRefusal(
-                db, ware, methods.value(ware), negativeStockAllowed, available.value(ware), ordered.value(ware), decimals))
+        if (auto refusal = WareStockRefusal(db, ware, methods.value(ware), negativeStockAllowed, available.value(ware),
+                ordered.value(ware), decimals))
             return refusal;
     }
     return std::nullopt;
