@@ -152,9 +152,26 @@ public:
         Currency refunded);
     Posting &transfer(int number, const QString &from, const QString &to, const std::vector<Line> &lines);
     Posting &loss(int number, const QString &room, const std::vector<Line> &lines);
+    // Parts assembled into kits in a room: the parts leave at their cost,
+    // the kits enter at their line amounts, and the difference is booked to
+    // 1244. The posting holds the kits' lines, then the parts'.
+    Posting &assembly(int number, const QString &room, const std::vector<Line> &kits, const std::vector<Line> &parts);
     // Money bills: amounts by payment way ("01" cash, "02" bank).
     Posting &receipt(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &amounts);
     Posting &payment(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &amounts);
+    // Goods sent to a customer on consignment stay the shop's, on 1251, at
+    // the cost they left the room with; given back, they come in at that
+    // unit cost; settled, they are sold at the settlement's amounts and cost
+    // what they left at. Returns and settlements draw on one balance.
+    Posting &consignOut(int number, const QString &partner, const QString &room, const std::vector<Line> &lines);
+    Posting &consignOutReturn(int number, Posting &source, const std::vector<Line> &lines);
+    Posting &consignOutSettlement(int number, Posting &source, const std::vector<Line> &lines, Currency paid);
+    // Goods a supplier consigns to the shop enter the room at their net
+    // amount, on 1252 against 2191; sent back, they leave at their cost;
+    // settled, they are sold at what they entered at and stay in the room.
+    Posting &consignIn(int number, const QString &partner, const QString &room, const std::vector<Line> &lines);
+    Posting &consignInReturn(int number, Posting &source, const std::vector<Line> &lines);
+    Posting &consignInSettlement(int number, Posting &source, const std::vector<Line> &lines, Currency paid);
     // The red copy: every line, amount and booking of the bill negated, the
     // goods back where they came from at the cost they took.
     Posting &reverse(Posting &original, int number);
@@ -164,6 +181,9 @@ public:
 
 private:
     Posting &post(Posting posting);
+    // The money side of a sale at the lines' amounts: revenue, discount,
+    // what was paid and what is left owed or paid in advance.
+    void bookSold(Posting &posting, Currency paid);
     void book(Posting &posting, const QString &subject, Currency debitLessCredit);
 
     std::map<QString, WareCostMethod> m_methods;

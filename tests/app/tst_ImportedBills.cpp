@@ -9,18 +9,13 @@
 
 #include "admin/DataExchange.h"
 #include "bills/UntBillBase.h"
-#include "bills/UntFootWrite.h"
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
-#include "platform/dataset/DataSetModel.h"
-#include "queries/UntBillFind.h"
 
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QDir>
-#include <QTableView>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -68,19 +63,6 @@ protected:
     }
 };
 
-int rowOfBill(const QTableView *grid, const QString &kind, int number)
-{
-    const auto *model = static_cast<const platform::DataSetModel *>(grid->model());
-    const int kindColumn = model->columnOf(QStringLiteral("ListType"));
-    const int numberColumn = model->columnOf(QStringLiteral("ListNo"));
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->data(model->index(row, kindColumn)).toString().trimmed() == kind
-            && model->data(model->index(row, numberColumn)).toInt() == number)
-            return row;
-    }
-    return -1;
-}
-
 } // namespace
 
 TEST_P(ImportedBills, NewBillsTakeFreshNumbersAndLeaveTheImportedLotsAsTheyCame)
@@ -125,35 +107,9 @@ TEST_P(ImportedBills, NewBillsTakeFreshNumbersAndLeaveTheImportedLotsAsTheyCame)
     driver.onWindow(QStringLiteral("TFrmStockFade"), typeBill);
     driver.onWindow(QStringLiteral("TFrmSellFade"), typeBill);
     bool listed = false;
-    driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
-        auto *browser = static_cast<TFrmBillFind *>(window);
-        QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, QStringLiteral("XSD"), 2) >= 0; }, 5000);
-        const int row = rowOfBill(grid, QStringLiteral("XSD"), 2);
-        listed = row >= 0;
-        if (listed) {
-            road::clickCell(grid, road::cellOf(grid, row, QStringLiteral("ListNo")));
-            QTest::mouseClick(browser->PanelRed, Qt::LeftButton);
-        }
-        window->close();
-    });
-    driver.onWindow(QStringLiteral("TFrmFootWrite"),
-        [](QWidget *window) { QTest::mouseClick(static_cast<TFrmFootWrite *>(window)->PanOk, Qt::LeftButton); });
+    reverseFromBrowser(driver, QStringLiteral("XSD"), 2, listed);
 
-    const auto lotsLeft = [&](const char *ware) {
-        QStringList held;
-        for (const auto &row : db.select(QStringLiteral("SELECT LNumb FROM WareComeList WHERE WareCode = ? "
-                                                        "AND StorageCode = ? ORDER BY Id"),
-                 { QString::fromLatin1(ware), room }))
-            held << QString::number(row.value(0).toDouble());
-        return held;
-    };
-    const auto expectedLots = [&] {
-        QStringList lots;
-        for (const auto &[quantity, unit] : stock[QStringLiteral("F01/01")].lots)
-            lots << QString::number(quantity);
-        return lots;
-    };
+    const QString ware = QStringLiteral("F01");
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
         driver.leaveOpen(main);
@@ -163,15 +119,15 @@ TEST_P(ImportedBills, NewBillsTakeFreshNumbersAndLeaveTheImportedLotsAsTheyCame)
         typing = &sale;
         openFromMenu(main, billWindowOf(sale.kind), QStringLiteral("BillListType=XSD"));
         Draws drawn;
-        const Currency cost = issueBy(room, sale.lines[0], WareCostMethod::FirstInFirstOut, 0, &drawn);
+        const Currency cost = issue(room, sale.lines[0], 0, &drawn);
         EXPECT_EQ(Currency::fromVariant(db.scalar(QStringLiteral("SELECT Cost FROM SellFade WHERE ListType = 'XSD' "
                                                                  "AND ListNo = 2")))
                       .toString(),
             cost.toString());
-        EXPECT_EQ(lotsLeft("F01"), expectedLots()) << "after the sale";
+        EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << "after the sale";
         openFromMenu(main, QStringLiteral("TFrmBillFind"), QStringLiteral("FormMode=22"));
         giveBack(room, sale.lines[0], cost, drawn);
-        EXPECT_EQ(lotsLeft("F01"), expectedLots()) << "after the give-back";
+        EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << "after the give-back";
         expectStock("after the give-back");
         leaveProgram(main);
     });
@@ -179,7 +135,7 @@ TEST_P(ImportedBills, NewBillsTakeFreshNumbersAndLeaveTheImportedLotsAsTheyCame)
     EXPECT_TRUE(listed) << "the sale is listed for reversal";
     EXPECT_EQ(savedNumbers, (QStringList { "JHD0000000002", "XSD0000000002" })) << "past the imported bills";
     EXPECT_EQ(importedRows(), imported) << "the imported bills are as they came";
-    EXPECT_EQ(lotsLeft("M01"), QStringList { QStringLiteral("7") }) << "the imported lot holds what the branch left";
+    EXPECT_EQ(parcelsListed(QStringLiteral("M01"), room), QStringList { QStringLiteral("7") }) << "the imported lot holds what the branch left";
     EXPECT_FALSE(db.exists(QStringLiteral("SELECT 1 FROM StockFade WHERE ListType = 'JHD' AND ListNo = 2 AND Id <= 2")))
         << "the new purchase's line takes an id of its own";
 }

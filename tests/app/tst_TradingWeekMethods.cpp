@@ -10,7 +10,6 @@
 #include "tests/app/GridTyping.h"
 
 #include "bills/UntBillBase.h"
-#include "bills/UntFootWrite.h"
 #include "bills/UntSinglePrice.h"
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
@@ -29,24 +28,6 @@
 using road::RoadDriver;
 using namespace week;
 
-namespace {
-
-// The row of the browser's grid that lists the bill.
-int rowOfBill(const QTableView *grid, const QString &kind, int number)
-{
-    const auto *model = static_cast<const platform::DataSetModel *>(grid->model());
-    const int kindColumn = model->columnOf(QStringLiteral("ListType"));
-    const int numberColumn = model->columnOf(QStringLiteral("ListNo"));
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->data(model->index(row, kindColumn)).toString().trimmed() == kind
-            && model->data(model->index(row, numberColumn)).toInt() == number)
-            return row;
-    }
-    return -1;
-}
-
-} // namespace
-
 TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
 {
     RoadDriver driver(600000);
@@ -56,24 +37,17 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
         driver.answerQuestion(QString::fromUtf8(question));
     logInAsAdministrator(driver);
     platform::db::Connection &db = program->accountSet();
-    db.exec(
-        QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, Standard, Type, Unit, Home, "
-                       "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife, RetailPrice) VALUES "
-                       "('L01', '复方甘草片', 1, '100片', '片剂', '瓶', '华北制药', 2, 5, '2', 0, 0, 36, 6), "
-                       "('P01', '人参', 1, '50g', '饮片', '盒', '吉林参茸', 2, 5, '3', 0, 0, 24, 6), "
-                       "('B01', '头孢克肟颗粒', 1, '50mg*6袋', '颗粒剂', '盒', '石药集团', 4, 8, '0', 0, 0, 18, 9)"));
-    const std::map<QString, WareCostMethod> methods { { QStringLiteral("F01"), WareCostMethod::FirstInFirstOut },
-        { QStringLiteral("L01"), WareCostMethod::LastInFirstOut }, { QStringLiteral("P01"), WareCostMethod::Parcel },
-        { QStringLiteral("B01"), WareCostMethod::MovingAverage } };
+    addWares({ catalogueCard("L01"), catalogueCard("P01"), catalogueCard("B01") });
+    const QStringList wares { QStringLiteral("F01"), QStringLiteral("L01"), QStringLiteral("P01"),
+        QStringLiteral("B01") };
     const QString room = QStringLiteral("01");
 
-    // A sold line as the test keeps it: the lot the clerk picks (its place
-    // among the ware's lots, oldest first) and, once posted, what it took.
+    // A sold line as the test keeps it: the lot the clerk picks (its row in
+    // the lot picker) and, once posted, what it cost.
     struct Sold
     {
         TypedLine line;
         size_t lot = 0;
-        Draws drawn;
         Currency cost;
     };
     const auto line
@@ -107,7 +81,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
     // The clerk picks the lot each individually costed sale line draws from.
     const auto pickLots = [&](const std::vector<Sold> &sold) {
         for (const Sold &s : sold) {
-            if (methods.at(s.line.ware) != WareCostMethod::Parcel)
+            if (shop.methodOf(s.line.ware) != WareCostMethod::Parcel)
                 continue;
             const int row = int(s.lot);
             driver.onWindow(QStringLiteral("TFrmSinglePrice"), [row](QWidget *window) {
@@ -131,8 +105,8 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
     driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
         auto *browser = static_cast<TFrmBillFind *>(window);
         QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, QStringLiteral("XSD"), 2) >= 0; }, 5000);
-        const int row = rowOfBill(grid, QStringLiteral("XSD"), 2);
+        road::waitUntil([&] { return road::rowOfBill(grid, QStringLiteral("XSD"), 2) >= 0; }, 5000);
+        const int row = road::rowOfBill(grid, QStringLiteral("XSD"), 2);
         draftListed = row >= 0;
         if (draftListed) {
             road::doubleClickCell(grid, road::cellOf(grid, row, QStringLiteral("ChooseFlag")));
@@ -149,20 +123,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
     });
     // The first sale reversed by a red-letter copy, its summary as proposed.
     bool reversedListed = false;
-    driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
-        auto *browser = static_cast<TFrmBillFind *>(window);
-        QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, QStringLiteral("XSD"), 1) >= 0; }, 5000);
-        const int row = rowOfBill(grid, QStringLiteral("XSD"), 1);
-        reversedListed = row >= 0;
-        if (reversedListed) {
-            road::clickCell(grid, road::cellOf(grid, row, QStringLiteral("ListNo")));
-            QTest::mouseClick(browser->PanelRed, Qt::LeftButton);
-        }
-        window->close();
-    });
-    driver.onWindow(QStringLiteral("TFrmFootWrite"),
-        [](QWidget *window) { QTest::mouseClick(static_cast<TFrmFootWrite *>(window)->PanOk, Qt::LeftButton); });
+    reverseFromBrowser(driver, QStringLiteral("XSD"), 1, reversedListed);
     pickLots(laterSale);
     driver.onWindow(QStringLiteral("TFrmSellFade"), typeBill);
     // Ctrl+0 in the stock status rebuilds the stock tables from the lines.
@@ -186,17 +147,10 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
         SCOPED_TRACE(when);
         expectStock(when);
         // What each lot still holds, as the lot picker lists it.
-        for (const auto &[ware, method] : methods) {
-            if (method == WareCostMethod::MovingAverage)
+        for (const QString &ware : wares) {
+            if (shop.methodOf(ware) == WareCostMethod::MovingAverage)
                 continue;
-            QStringList held, expected;
-            for (const auto &row : db.select(QStringLiteral("SELECT LNumb FROM WareComeList WHERE WareCode = ? "
-                                                            "AND StorageCode = ? ORDER BY Id"),
-                     { ware, room }))
-                held << QString::number(row.value(0).toDouble());
-            for (const auto &[quantity, unit] : stock[ware + u'/' + room].lots)
-                expected << QString::number(quantity);
-            EXPECT_EQ(held, expected) << ware.toStdString();
+            EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << ware.toStdString();
         }
         for (const auto &[key, quantity] : batches) {
             const QStringList parts = key.split(u'/');
@@ -208,10 +162,16 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
                 << key.toStdString();
         }
     };
-    const auto sell = [&](std::vector<Sold> &sold, int number) {
-        for (Sold &s : sold) {
-            s.cost = issueBy(room, s.line, methods.at(s.line.ware), s.lot, &s.drawn);
-            costOfSales += s.cost;
+    const auto sell = [&](std::vector<Sold> &sold, const Bill &bill, int number) {
+        std::vector<shop::Line> lines;
+        for (const Sold &s : sold) {
+            lines.push_back(s.line.shopLine());
+            lines.back().lot = s.lot;
+        }
+        const shop::Posting &posted = shop.sale(number, bill.partner, room, lines, {});
+        for (size_t i = 0; i < sold.size(); ++i) {
+            Sold &s = sold[i];
+            s.cost = posted.costs[i];
             if (!s.line.batch.isEmpty())
                 batches[batchKey(s.line)] -= s.line.quantity;
             EXPECT_EQ(lineCost(number, s.line.ware).toString(), s.cost.toString())
@@ -231,15 +191,15 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
         };
         for (const Bill *purchase : { &firstPurchase, &secondPurchase }) {
             typeNext(*purchase);
+            shop.purchase(purchase == &firstPurchase ? 1 : 2, purchase->partner, room, shopLines(purchase->lines), {});
             for (const TypedLine &l : purchase->lines) {
-                receive(room, l);
                 if (!l.batch.isEmpty())
                     batches[batchKey(l)] += l.quantity;
             }
             expectLedger("after a purchase");
         }
         typeNext(bills[2]);
-        sell(firstSale, 1);
+        sell(firstSale, bills[2], 1);
         expectLedger("after the first sale");
 
         // A draft moves nothing and costs nothing until it is posted.
@@ -251,7 +211,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
         EXPECT_FALSE(db.exists(QStringLiteral("SELECT 1 FROM SellFade WHERE ListType = 'XSD' AND ListNo = 2 "
                                               "AND Sign LIKE '%D%'")))
             << "the posted draft keeps its draft mark";
-        sell(draftSale, 2);
+        sell(draftSale, bills[3], 2);
         expectLedger("after the draft was posted");
 
         // The red copy gives every line back at the cost it took, into the
@@ -261,9 +221,8 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
             db.scalar(QStringLiteral("SELECT MAX(RedNo) FROM SellFade WHERE ListType = 'XSD' AND ListNo = 1")).toInt(),
             3)
             << "the first sale is reversed by the next number";
-        for (Sold &s : firstSale) {
-            giveBack(room, s.line, s.cost, s.drawn);
-            costOfSales -= s.cost;
+        shop.reverse(*shop.postingOf(QStringLiteral("XSD"), 1), 3);
+        for (const Sold &s : firstSale) {
             if (!s.line.batch.isEmpty())
                 batches[batchKey(s.line)] += s.line.quantity;
             EXPECT_EQ(lineCost(3, s.line.ware).toString(), (-s.cost).toString())
@@ -273,7 +232,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
 
         // The lots given back serve the next sale in their order.
         typeNext(bills[4]);
-        sell(laterSale, 4);
+        sell(laterSale, bills[4], 4);
         expectLedger("after the sale that followed the reversal");
 
         const auto stockRows = [&] {
@@ -316,6 +275,6 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
 
     expectVouchersBalance();
     expectNoTaxBooked();
-    EXPECT_EQ(subjectBalance("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
-    EXPECT_EQ(subjectBalance("5401"), costOfSales.toString()) << "cost of sales = the cost of the sold lines";
+    EXPECT_EQ(subjectBalance("1243"), booked("1243")) << "stock = the change of the ledger's value";
+    EXPECT_EQ(subjectBalance("5401"), booked("5401")) << "cost of sales = the cost of the sold lines";
 }

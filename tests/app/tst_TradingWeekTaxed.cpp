@@ -56,19 +56,13 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
         driver.onWindow(billWindowOf(bill.kind),
             [&](QWidget *window) { week::typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers); });
     std::map<QString, std::pair<double, Currency>> listed;
-    driver.onWindow(QStringLiteral("TFrmStoragestatus"), [&](QWidget *window) {
-        listed = stockStatusList(window);
-        window->close();
-    });
+    readStockStatus(driver, listed);
     QStringList converted;
     driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
     std::map<QString, double> analysis;
     readSalesAnalyses(driver, analysis);
     std::map<QString, Currency> balances;
-    driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
-        balances = partnerBalances(window);
-        window->close();
-    });
+    readPartnerBalances(driver, balances);
 
     Currency inputTax, outputTax;
     const auto expectLineCost = [&](const QString &kind, int listNo, const QString &ware, Currency expected) {
@@ -94,18 +88,17 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
             Currency due;
             for (const TypedLine &line : bill.lines) {
                 due += line.due();
-                const bool fifo = line.ware == QLatin1String("F01");
                 if (kind == QLatin1String("JHD")) {
                     // Stocked without the tax, which is recovered.
                     receive(bill.room, line);
                     inputTax += line.tax();
                 } else if (kind == QLatin1String("JHTHD")) {
-                    const Currency cost = issue(bill.room, line, fifo);
+                    const Currency cost = issue(bill.room, line);
                     inputTax -= line.tax();
                     returnDifference += line.net() - cost;
                     expectLineCost(kind, listNo, line.ware, cost);
                 } else if (kind == QLatin1String("XSD")) {
-                    const Currency cost = issue(bill.room, line, fifo);
+                    const Currency cost = issue(bill.room, line);
                     costOfSales += cost;
                     revenue += line.net();
                     outputTax += line.tax();
@@ -121,7 +114,7 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
             const Currency paid = bill.payWay.isEmpty() ? Currency() : due;
             const bool purchaseSide = kind.startsWith(QLatin1String("JH"));
             const bool isReturn = kind.endsWith(QLatin1String("THD"));
-            owed[bill.partner] += (!purchaseSide != isReturn) ? due - paid : paid - due;
+            shop.owed[bill.partner] += (!purchaseSide != isReturn) ? due - paid : paid - due;
             cash += (purchaseSide != isReturn) ? -paid : paid;
             expectStock(bill.kind);
         }
@@ -142,7 +135,7 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
 
     expectVouchersBalance();
     const auto subject = [&](const char *code) { return subjectBalance(code); };
-    EXPECT_EQ(subject("1243"), stockValue.toString()) << "stock = the change of the ledger's value, without tax";
+    EXPECT_EQ(subject("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value, without tax";
     EXPECT_EQ(subject("1201"), Currency().toString()) << "goods bought are all moved into stock";
     EXPECT_EQ(subject("217101"), inputTax.toString()) << "input tax of the purchases less their returns";
     EXPECT_EQ(subject("217102"), (-outputTax).toString()) << "output tax of the sales less their returns";
@@ -158,6 +151,5 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
     EXPECT_NEAR(analysis["ranking profit"], (revenue - costOfSales).toDouble(), 0.005);
     EXPECT_NEAR(analysis["cost table profit"], (revenue - costOfSales).toDouble(), 0.005);
 
-    for (const auto &[partner, amount] : owed)
-        EXPECT_EQ(balances[partnerNames().at(partner)].toString(), amount.toString()) << partner.toStdString();
+    expectPartnerBalances(balances);
 }

@@ -1,0 +1,92 @@
+#pragma once
+
+// The clerk at work inside the running program: types each step through
+// the real windows and checks the books against the shop's model.
+
+#include "tests/app/ClerkSteps.h"
+
+#include <QStringList>
+
+#include <map>
+
+class TFrmMain;
+class TFrmBillBase;
+namespace platform::db {
+class Connection;
+}
+
+namespace clerk {
+
+using road::RoadDriver;
+
+struct Draft
+{
+    Step step;
+    int number;
+    std::vector<size_t> parcels;
+};
+
+// The clerk at work inside the running program.
+class Clerk
+{
+public:
+    Clerk(RoadDriver &driver, platform::db::Connection &db, TFrmMain *main, shop::ShopModel &shop)
+        : m_driver(driver)
+        , m_db(db)
+        , m_main(main)
+        , m_shop(shop)
+    {
+    }
+
+    // Does the step and checks the books; the problems found are returned.
+    QStringList perform(const Step &step);
+    // The day's last checks.
+    QStringList closeDay();
+    // How often each operation was done, refused or found nothing to work on.
+    std::map<QString, int> tally;
+
+private:
+    QStringList goodsBill(const Step &step);
+    QStringList postDraft(const Step &step);
+    QStringList orderedSale(const Step &step);
+    QStringList reverse(const Step &step);
+    QStringList moneyBill(const Step &step);
+    QStringList rebuild();
+    QStringList vouchers();
+
+    void typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refusedLine);
+    // The purchase's lines copied by its number, cut down to the step's.
+    void typeReturnedLines(TFrmBillBase &window, const Step &step, size_t refusedLine);
+    // The line the shop cannot serve was typed: 保 存 unless it was refused
+    // already, then the window is closed.
+    void leaveRefusedBill(TFrmBillBase &window, const Step &step);
+    // The amount paid, then 保 存.
+    void saveGoodsBill(TFrmBillBase &window, const Step &step, bool editorLeftOpen);
+    // Messages shown since the last call.
+    QStringList newMessages();
+    QStringList checkLedger();
+    QStringList checkLineCosts(const shop::Posting &posting);
+    QStringList expectMessages(const QStringList &shown, const QStringList &expected, const char *what);
+    void book(const Step &step, int number);
+    void bookConsignment(const Step &step, int number, Currency paid);
+    int savedNumber(const QString &kind, int shown);
+
+    RoadDriver &m_driver;
+    platform::db::Connection &m_db;
+    TFrmMain *m_main;
+    shop::ShopModel &m_shop;
+    // Nothing this step can work on: no draft, no bill, no stock.
+    QStringList skipped()
+    {
+        m_result = QStringLiteral("skipped");
+        return {};
+    }
+
+    std::vector<Draft> m_drafts;
+    QString m_result;
+    qsizetype m_faultsSeen = 0;
+    int m_pickersShown = 0;
+    int m_shownNumber = 0;
+};
+
+} // namespace clerk

@@ -1,0 +1,112 @@
+#pragma once
+
+// The random clerk's operations: what one step of the day is, how it is
+// printed for replay(), and how the dice choose the next one.
+
+#include "tests/app/GridTyping.h"
+#include "tests/app/RoadDriver.h"
+#include "tests/app/ShopModel.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace clerk {
+
+using road::Leave;
+using shop::Currency;
+using shop::Line;
+
+enum class Op {
+    Purchase,
+    PurchaseReturn,
+    Sale,
+    OrderedSale,
+    SalesReturn,
+    Transfer,
+    Loss,
+    PostDraft,
+    Reverse,
+    Receipt,
+    Payment,
+    Rebuild,
+    Vouchers,
+    ConsignOut,
+    ConsignOutReturn,
+    ConsignOutSettle,
+    ConsignIn,
+    ConsignInReturn,
+    ConsignInSettle,
+};
+
+const char *opName(Op op);
+// The bill kind a goods or money operation types.
+const char *kindOf(Op op);
+bool leavesRoom(Op op);
+bool isGoodsBill(Op op);
+// The kind of the bill whose lines an operation copies by its number, or "".
+const char *sourceKindOf(Op op);
+// What a line copied from a source may still take, as its refusal names it.
+QString sourceBalanceText(Op op);
+// A consignment's settlement: sold, at prices of its own, and paid for.
+bool settles(Op op);
+QString linesTableOf(const QString &kind);
+
+struct Step
+{
+    Op op;
+    QString partner;
+    QString room;
+    QString toRoom; // where a transfer's goods go
+    std::vector<Line> lines;
+    bool paid = false; // paid in cash with the bill
+    bool draft = false; // saved with 草  稿 ticked
+    Leave leave = Leave::Enter; // how each typed cell is left
+    bool editorOpen = false; // 保 存 clicked while the last cell's editor is open
+    int pick = 0; // which draft to post or bill to reverse
+    std::vector<std::pair<QString, Currency>> amounts; // a money bill's lines: payment way and amount
+};
+
+// The step as replay() takes it.
+std::string describe(const Step &s);
+std::string describe(const std::vector<Step> &steps);
+
+class Dice
+{
+public:
+    explicit Dice(std::uint64_t seed)
+        : m_state(seed)
+    {
+    }
+    std::uint64_t next()
+    {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return n <= 0 ? 0 : int(next() % std::uint64_t(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <typename T> const T &of(const std::vector<T> &items) { return items[size_t(below(int(items.size())))]; }
+
+private:
+    std::uint64_t m_state;
+};
+
+inline const QString Wares[] = { QStringLiteral("M01"), QStringLiteral("F01"), QStringLiteral("L01"), QStringLiteral("P01") };
+inline const std::vector<QString> Rooms { QStringLiteral("01"), QStringLiteral("02") };
+// The counter's own room: it is stocked by transfers only.
+inline const QString CounterRoom = QStringLiteral("0_Shop");
+inline const std::vector<QString> Customers { QStringLiteral("C01"), QStringLiteral("C02") };
+inline const std::vector<QString> Suppliers { QStringLiteral("S01"), QStringLiteral("S02") };
+
+// A step chosen by the dice. What the shop holds steers the quantities, so
+// that most lines can be served and now and then one asks for too much.
+Step pickStep(Dice &dice, const shop::ShopModel &shop);
+// The goods of a step that sends goods out on consignment or takes them in,
+// or that gives them back or settles them from the bill it names.
+Step pickConsignment(Dice &dice, const shop::ShopModel &shop, Step s);
+
+} // namespace clerk
