@@ -159,6 +159,14 @@ public:
     // Money bills: amounts by payment way ("01" cash, "02" bank).
     Posting &receipt(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &amounts);
     Posting &payment(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &amounts);
+    // Income and expense bills: amounts by the subject of each line's item;
+    // paid is what the footer's payment way took in or paid out of the
+    // total, the rest waits on other receivables (1133) or other payables
+    // (2181), never on the partner's trading account.
+    Posting &income(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &bySubject,
+        const QString &payWay, Currency paid);
+    Posting &expense(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &bySubject,
+        const QString &payWay, Currency paid);
     // Goods sent to a customer on consignment stay the shop's, on 1251, at
     // the cost they left the room with; given back, they come in at that
     // unit cost; settled, they are sold at the settlement's amounts and cost
