@@ -56,9 +56,13 @@ struct Line
     Currency price;
     double agioRate = 0;
     size_t lot = 0; // the picker's row of the parcel picked, for a ware costed by parcel
+    double taxRate = 0; // the tax a tax invoice carries apart on the net amount
     Currency gross() const { return price.multipliedBy(quantity); }
     Currency agio() const { return gross().multipliedBy(agioRate).rounded(2); }
     Currency net() const { return gross() - agio(); }
+    Currency tax() const { return net().multipliedBy(taxRate).rounded(2); }
+    // What the partner is charged: the net amount and its tax.
+    Currency due() const { return net() + tax(); }
 };
 
 // What a posted bill moved, kept so that its red copy can undo exactly it.
