@@ -40,14 +40,11 @@ namespace clerk {
 
 using week::M;
 
-namespace {
-
-// The rows of the tables a refused operation must leave as they were.
 QStringList tablesSnapshot(platform::db::Connection &db)
 {
     QStringList rows;
     for (const char *table : { "TblNearCost", "WareComeList", "StorageBatchTbl", "StockFade", "SellFade",
-             "BorrowLoan", "Getpayment", "ParcelDraw", "Voucher" }) {
+             "BorrowLoan", "Getpayment", "ParcelDraw", "Voucher", "PosOrder", "PosOrderItems" }) {
         for (const auto &row : db.select(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)))) {
             QStringList values;
             for (int i = 0; i < row.count(); ++i)
@@ -58,6 +55,8 @@ QStringList tablesSnapshot(platform::db::Connection &db)
     rows.sort();
     return rows;
 }
+
+namespace {
 
 // The row of the bill browser's grid that lists the bill.
 int rowOfBill(const QTableView *grid, const QString &kind, int number)
@@ -133,6 +132,13 @@ QStringList Clerk::perform(const Step &step)
         break;
     case Op::Vouchers:
         problems = vouchers();
+        break;
+    case Op::CounterSale:
+    case Op::CounterReturn:
+        problems = counterOrder(step);
+        break;
+    case Op::Collect:
+        problems = collectCounter();
         break;
     default:
         problems = goodsBill(step);

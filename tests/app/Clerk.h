@@ -19,6 +19,9 @@ namespace clerk {
 
 using road::RoadDriver;
 
+// The rows of the tables a refused operation must leave as they were.
+QStringList tablesSnapshot(platform::db::Connection &db);
+
 struct Draft
 {
     Step step;
@@ -53,6 +56,11 @@ private:
     QStringList moneyBill(const Step &step);
     QStringList rebuild();
     QStringList vouchers();
+    // The retail counter: an order rung up and paid, and the collection of
+    // the open orders into bills.
+    QStringList counterOrder(const Step &step);
+    QStringList collectCounter();
+    QStringList checkCollectedLines(const shop::Posting &posting);
 
     void typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refusedLine);
     // The purchase's lines copied by its number, cut down to the step's.

@@ -21,6 +21,9 @@ const char *opName(Op op)
     case Op::Payment: return "Payment";
     case Op::Rebuild: return "Rebuild";
     case Op::Vouchers: return "Vouchers";
+    case Op::CounterSale: return "CounterSale";
+    case Op::CounterReturn: return "CounterReturn";
+    case Op::Collect: return "Collect";
     }
     return "?";
 }
@@ -93,6 +96,7 @@ const std::vector<std::pair<Op, int>> Weights {
     { Op::Payment, 2 },
     { Op::Rebuild, 1 },
     { Op::Vouchers, 1 },
+    { Op::CounterSale, 2 }, // pickCounterStep makes some of these returns and collections
 };
 
 Currency moneyBetween(Dice &dice, int lowCents, int highCents)
@@ -142,12 +146,12 @@ std::string describe(const Step &s)
         amounts += QStringLiteral("{ \"%1\", M(\"%2\") }, ").arg(way, amount.toString(2));
     lines.chop(2);
     amounts.chop(2);
-    return QStringLiteral("{ Op::%1, \"%2\", \"%3\", \"%4\", { %5 }, %6, %7, %8, %9, %10, { %11 } }")
+    return QStringLiteral("{ Op::%1, \"%2\", \"%3\", \"%4\", { %5 }, %6, %7, %8, %9, %10, { %11 }, %12 }")
         .arg(QLatin1String(opName(s.op)), s.partner, s.room, s.toRoom, lines,
             QLatin1String(s.paid ? "true" : "false"), QLatin1String(s.draft ? "true" : "false"),
             QLatin1String(leaveText(s.leave)), QLatin1String(s.editorOpen ? "true" : "false"))
         .arg(s.pick)
-        .arg(amounts)
+        .arg(amounts, QString::number(s.orderDiscount))
         .toStdString();
 }
 
@@ -180,6 +184,8 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
     s.leave = leaves[dice.below(4)];
     s.editorOpen = dice.chance(20);
     s.pick = dice.below(1000);
+    if (op == Op::CounterSale)
+        return pickCounterStep(dice, shop, s);
     if (op == Op::Receipt || op == Op::Payment) {
         s.partner = op == Op::Receipt ? dice.of(Customers) : dice.of(Suppliers);
         const int count = 1 + dice.below(2);

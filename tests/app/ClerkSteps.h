@@ -33,6 +33,9 @@ enum class Op {
     Payment,
     Rebuild,
     Vouchers,
+    CounterSale,
+    CounterReturn,
+    Collect,
 };
 
 const char *opName(Op op);
@@ -55,6 +58,7 @@ struct Step
     bool editorOpen = false; // 保 存 clicked while the last cell's editor is open
     int pick = 0; // which draft to post or bill to reverse
     std::vector<std::pair<QString, Currency>> amounts; // a money bill's lines: payment way and amount
+    double orderDiscount = 100; // a counter order's discount, in percent
 };
 
 // The step as replay() takes it.
@@ -86,9 +90,15 @@ private:
 inline const QString Wares[] = { QStringLiteral("M01"), QStringLiteral("F01"), QStringLiteral("L01"), QStringLiteral("P01") };
 inline const std::vector<QString> Rooms { QStringLiteral("01"), QStringLiteral("02") };
 // The counter's own room: it is stocked by transfers only.
-inline const QString CounterRoom = QStringLiteral("0_Shop");
+using shop::CounterRoom;
 inline const std::vector<QString> Customers { QStringLiteral("C01"), QStringLiteral("C02") };
 inline const std::vector<QString> Suppliers { QStringLiteral("S01"), QStringLiteral("S02") };
+
+// A step at the counter: a sale of what its room can give (now and then
+// more), a return, or the collection; the counter's line factors are kept
+// as the share they take off (agioRate), paid means the customer hands
+// over more than the total.
+Step pickCounterStep(Dice &dice, const shop::ShopModel &shop, Step s);
 
 // A step chosen by the dice. What the shop holds steers the quantities, so
 // that most lines can be served and now and then one asks for too much.

@@ -91,6 +91,10 @@ RandomClerk::Outcome RandomClerk::playDay(std::vector<Step> given, std::optional
     shop.addWare(QStringLiteral("F01"), WareCostMethod::FirstInFirstOut, M("8"));
     shop.addWare(QStringLiteral("L01"), WareCostMethod::LastInFirstOut, M("2"));
     shop.addWare(QStringLiteral("P01"), WareCostMethod::Parcel, M("2"));
+    shop.addCounterWare(QStringLiteral("M01"), { QStringLiteral("阿莫西林胶囊"), M("12.3"), 0.17 });
+    shop.addCounterWare(QStringLiteral("F01"), { QStringLiteral("维生素C片"), M("18"), 0.13 });
+    shop.addCounterWare(QStringLiteral("L01"), { QStringLiteral("复方甘草片"), M("6"), 0 });
+    shop.addCounterWare(QStringLiteral("P01"), { QStringLiteral("人参"), M("6"), 0 });
     shop.opening = opening;
     shop.owed = opening;
     Dice dice(seed.value_or(0));
@@ -248,6 +252,36 @@ TEST_P(RandomClerk, AReturnCopiedFromItsPurchaseGivesBackNoMoreThanIsLeft)
             {} },
         { Op::PurchaseReturn, "S01", "01", "", { { "M01", 2, M("6.00"), 0, 0 } }, false, false, Leave::Tab, false, 1,
             {} },
+    });
+}
+
+// The counter sells from its room what transfers brought, with line
+// factors and an order discount that leave fractions of a cent, refuses a
+// line beyond what the room can still give while a sale waits uncollected,
+// takes a return back outside the stock, and the collection books both; the
+// rebuild that follows leaves the return out.
+TEST_P(RandomClerk, TheCounterSellsTakesBackAndCollectsItsRoomsGoods)
+{
+    replay({
+        { Op::Purchase, "S01", "01", "",
+            { { "M01", 10, M("9.00"), 0, 0 }, { "F01", 4, M("7.00"), 0, 0 }, { "P01", 3, M("3.00"), 0, 0 } }, false,
+            false, Leave::Enter, false, 0, {} },
+        { Op::Purchase, "S01", "01", "", { { "F01", 4, M("8.00"), 0, 0 }, { "P01", 3, M("4.00"), 0, 0 } }, false,
+            false, Leave::Enter, false, 0, {} },
+        { Op::Transfer, "", "01", "0_Shop", { { "M01", 6, M("0"), 0, 0 }, { "F01", 6, M("0"), 0, 0 } }, false, false,
+            Leave::Enter, false, 0, {} },
+        { Op::Transfer, "", "01", "0_Shop", { { "P01", 2, M("0"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::Transfer, "", "01", "0_Shop", { { "P01", 3, M("0"), 0, 1 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::CounterSale, "", "", "", { { "M01", 3, M("0"), 0.05, 0 }, { "F01", 5, M("0"), 0, 0 } }, true, false,
+            Leave::Enter, false, 0, {}, 95 },
+        { Op::CounterSale, "", "", "", { { "F01", 2, M("0"), 0, 0 } }, false, false, Leave::Enter, false, 0, {}, 100 },
+        { Op::CounterSale, "", "", "", { { "P01", 4, M("0"), 0.12, 0 }, { "F01", 1, M("0"), 0, 0 } }, false, false,
+            Leave::Enter, false, 0, {}, 100 },
+        { Op::CounterReturn, "", "", "", { { "L01", 2, M("0"), 0.1, 0 } }, false, false, Leave::Enter, false, 0, {},
+            100 },
+        { Op::Collect, "", "", "", {}, false, false, Leave::Enter, false, 0, {}, 100 },
+        { Op::Rebuild, "", "", "", {}, false, false, Leave::Enter, false, 0, {}, 100 },
+        { Op::Collect, "", "", "", {}, false, false, Leave::Enter, false, 0, {}, 100 },
     });
 }
 
