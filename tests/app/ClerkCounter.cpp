@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -110,6 +111,7 @@ QStringList Clerk::counterOrder(const Step &step)
     order.settled = m_shop.counterDue(order);
     const Currency received = receivedFor(order.settled, step.paid);
     QString shownNumber, shownTotal, shownChange, quantityLeft;
+    QStringList shownAmounts;
     m_driver.onWindow(QStringLiteral("TFrmRetail"), [&](QWidget *window) {
         auto *till = static_cast<TFrmRetail *>(window);
         QTableView *grid = till->DBGridItem;
@@ -133,6 +135,7 @@ QStringList Clerk::counterOrder(const Step &step)
             }
             if (line.agioRate != 0)
                 typeAtTill(grid, row, QStringLiteral("Discount"), QString::number(1 - line.agioRate));
+            shownAmounts << road::cellValue(grid, row, QStringLiteral("AmountText"));
         }
         if (!refusal) {
             if (sale) {
@@ -163,6 +166,15 @@ QStringList Clerk::counterOrder(const Step &step)
         return problems;
     }
     problems << expectMessages(newMessages(), {}, "the counter order");
+    QStringList amounts;
+    for (const shop::CounterLine &line : order.lines)
+        amounts << m_shop.counterAmount(line).toString(2);
+    // The amount column shows the money sign before the figure.
+    for (QString &shown : shownAmounts)
+        shown.remove(QRegularExpression(QStringLiteral("[^-0-9.]")));
+    if (shownAmounts != amounts)
+        problems << QStringLiteral("the counter's lines show [%1] where [%2] is right")
+                        .arg(shownAmounts.join(u' '), amounts.join(u' '));
     if (shownTotal != order.settled.toString(2))
         problems << QStringLiteral("the counter showed %1 %2 where %3 is right")
                         .arg(sale ? QStringLiteral("the total") : QStringLiteral("the refund"), shownTotal,

@@ -69,9 +69,11 @@ Step counterReturn(Dice &dice, Step s)
 Step pickCounterStep(Dice &dice, const shop::ShopModel &shop, Step s)
 {
     const int roll = dice.below(100);
-    if (roll < 70)
+    // A collection with nothing to collect is tried now and then only.
+    const bool nothingOpen = shop.openCounterOrders.empty() && dice.chance(75);
+    if (roll < 72 || (roll >= 84 && nothingOpen))
         return counterSale(dice, shop, s);
-    if (roll < 85) {
+    if (roll < 84) {
         s.op = Op::CounterReturn;
         return counterReturn(dice, s);
     }

@@ -96,7 +96,7 @@ const std::vector<std::pair<Op, int>> Weights {
     { Op::Payment, 2 },
     { Op::Rebuild, 1 },
     { Op::Vouchers, 1 },
-    { Op::CounterSale, 2 }, // pickCounterStep makes some of these returns and collections
+    { Op::CounterSale, 3 }, // pickCounterStep makes some of these returns and collections
 };
 
 Currency moneyBetween(Dice &dice, int lowCents, int highCents)

@@ -285,4 +285,17 @@ TEST_P(RandomClerk, TheCounterSellsTakesBackAndCollectsItsRoomsGoods)
     });
 }
 
+// Nine at 12.30 taken by 0.95 come to 105.165, which the counter shows as
+// 105.17 however binary arithmetic holds the product.
+TEST_P(RandomClerk, ACounterLineRoundsItsAmountsHalfCentUp)
+{
+    replay({
+        { Op::Purchase, "S01", "01", "", { { "M01", 9, M("9.00"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::Transfer, "", "01", "0_Shop", { { "M01", 9, M("0"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::CounterSale, "", "", "", { { "M01", 9, M("0"), 0.05, 0 } }, false, false, Leave::Enter, false, 0, {},
+            100 },
+        { Op::Collect, "", "", "", {}, false, false, Leave::Enter, false, 0, {}, 100 },
+    });
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(RandomClerk);
