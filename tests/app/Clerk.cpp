@@ -161,7 +161,7 @@ void Clerk::typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refused
     if (step.draft)
         QTest::mouseClick(window.CheckBox_Sign, Qt::LeftButton);
     m_shownNumber = window.Edit_ListNo->text().right(10).toInt();
-    if (step.op == Op::PurchaseReturn) {
+    if (*sourceKindOf(step.op)) {
         typeReturnedLines(window, step, refusedLine);
         if (refusedLine < step.lines.size()) {
             leaveRefusedBill(window, step);
@@ -260,6 +260,10 @@ void Clerk::typeReturnedLines(TFrmBillBase &window, const Step &step, size_t ref
             refused ? Leave::Enter : step.leave);
         if (refused)
             return;
+        // A settlement's own price is typed over the copied one.
+        const int priceColumn = model->columnOf(QStringLiteral("ExTaxPrice"));
+        if (Currency::fromDouble(week::cellNumber(model, row, priceColumn)) != typed->price)
+            typeCell(grid, row, QStringLiteral("ExTaxPrice"), typed->price.toString(2), step.leave);
     }
 }
 
@@ -321,6 +325,14 @@ void Clerk::book(const Step &step, int number)
     case Op::Payment:
         m_shop.payment(number, step.partner, step.amounts);
         break;
+    case Op::ConsignOut:
+    case Op::ConsignOutReturn:
+    case Op::ConsignOutSettle:
+    case Op::ConsignIn:
+    case Op::ConsignInReturn:
+    case Op::ConsignInSettle:
+        bookConsignment(step, number, paid);
+        break;
     default:
         break;
     }
@@ -329,21 +341,23 @@ void Clerk::book(const Step &step, int number)
 // The first line the shop cannot serve, or the number of lines.
 size_t refusedLineOf(shop::ShopModel &shop, const Step &step, QString *message)
 {
-    if (!leavesRoom(step.op))
+    const bool fromSource = *sourceKindOf(step.op) != 0;
+    if (!leavesRoom(step.op) && !fromSource)
         return step.lines.size();
-    const bool fromSource = step.op == Op::PurchaseReturn;
     for (size_t k = 0; k < step.lines.size(); ++k) {
         // The lines copied from a purchase are typed from the last one up.
         const size_t i = fromSource ? step.lines.size() - 1 - k : k;
         const Line &line = step.lines[i];
         if (fromSource) {
-            const shop::Posting *source = shop.postingOf(QStringLiteral("JHD"), step.pick);
+            const shop::Posting *source = shop.postingOf(QLatin1String(sourceKindOf(step.op)), step.pick);
             const double balance = source ? shop::ShopModel::sourceBalance(*source, line.ware) : 0;
             if (line.quantity > balance) {
-                *message = QStringLiteral("可退数量：") + QString::number(balance);
+                *message = sourceBalanceText(step.op) + QString::number(balance);
                 return i;
             }
         }
+        if (!leavesRoom(step.op))
+            continue;
         double earlier = 0;
         for (size_t j = 0; j < i; ++j)
             if (step.lines[j].ware == line.ware && step.lines[j].lot == line.lot)
@@ -362,10 +376,10 @@ QStringList Clerk::goodsBill(const Step &step)
 {
     if (step.lines.empty())
         return skipped();
-    if (step.op == Op::PurchaseReturn) {
-        // A shortened day may hold another purchase of the number, or none:
-        // the return follows the purchase it names.
-        const shop::Posting *source = m_shop.postingOf(QStringLiteral("JHD"), step.pick);
+    if (*sourceKindOf(step.op)) {
+        // A shortened day may hold another source bill of the number, or
+        // none: the step follows the bill it names.
+        const shop::Posting *source = m_shop.postingOf(QLatin1String(sourceKindOf(step.op)), step.pick);
         if (!source || source->reversed)
             return skipped();
         Step fitted = step;
@@ -377,6 +391,8 @@ QStringList Clerk::goodsBill(const Step &step)
                 if (typed.ware == bought.ware) {
                     Line line = bought;
                     line.quantity = typed.quantity;
+                    if (settles(step.op))
+                        line.price = typed.price;
                     fitted.lines.push_back(line);
                 }
         if (fitted.lines.size() != step.lines.size() || fitted.partner != step.partner || fitted.room != step.room
@@ -527,11 +543,11 @@ QStringList Clerk::reverse(const Step &step)
     std::vector<size_t> candidates;
     for (size_t i = 0; i < m_shop.postings.size(); ++i) {
         const shop::Posting &p = m_shop.postings[i];
-        if (p.reversed || (p.kind != QLatin1String("XSD") && p.kind != QLatin1String("JHD")) || !p.returned.empty())
+        if (p.reversed || !QStringList { "XSD", "JHD", "WTDXD", "STDXD" }.contains(p.kind) || !p.returned.empty())
             continue;
-        // A purchase taken back needs its goods in the room still.
+        // Goods taken back need to be in the room still.
         bool held = true;
-        if (p.kind == QLatin1String("JHD"))
+        if (p.kind == QLatin1String("JHD") || p.kind == QLatin1String("STDXD"))
             for (size_t l = 0; l < p.lines.size(); ++l)
                 held = held && m_shop.holding(p.lines[l].ware, p.rooms[l]).quantity >= p.lines[l].quantity;
         if (held)
@@ -705,7 +721,8 @@ QStringList Clerk::vouchers()
 
 QStringList Clerk::checkLineCosts(const shop::Posting &posting)
 {
-    if (posting.kind == QLatin1String("JHD") || posting.kind == QLatin1String("SKD")
+    // Goods bought or taken in keep no cost of their own on their lines.
+    if (posting.kind == QLatin1String("JHD") || posting.kind == QLatin1String("STDXD") || posting.kind == QLatin1String("SKD")
         || posting.kind == QLatin1String("FKD"))
         return {};
     QStringList problems;

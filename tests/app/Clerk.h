@@ -76,6 +76,7 @@ private:
     QStringList checkLineCosts(const shop::Posting &posting);
     QStringList expectMessages(const QStringList &shown, const QStringList &expected, const char *what);
     void book(const Step &step, int number);
+    void bookConsignment(const Step &step, int number, Currency paid);
     int savedNumber(const QString &kind, int shown);
 
     RoadDriver &m_driver;

@@ -21,6 +21,12 @@ const char *opName(Op op)
     case Op::Payment: return "Payment";
     case Op::Rebuild: return "Rebuild";
     case Op::Vouchers: return "Vouchers";
+    case Op::ConsignOut: return "ConsignOut";
+    case Op::ConsignOutReturn: return "ConsignOutReturn";
+    case Op::ConsignOutSettle: return "ConsignOutSettle";
+    case Op::ConsignIn: return "ConsignIn";
+    case Op::ConsignInReturn: return "ConsignInReturn";
+    case Op::ConsignInSettle: return "ConsignInSettle";
     case Op::CounterSale: return "CounterSale";
     case Op::CounterReturn: return "CounterReturn";
     case Op::Collect: return "Collect";
@@ -40,13 +46,20 @@ const char *kindOf(Op op)
     case Op::Loss: return "BSD";
     case Op::Receipt: return "SKD";
     case Op::Payment: return "FKD";
+    case Op::ConsignOut: return "WTDXD";
+    case Op::ConsignOutReturn: return "WTDXTHD";
+    case Op::ConsignOutSettle: return "WTJSD";
+    case Op::ConsignIn: return "STDXD";
+    case Op::ConsignInReturn: return "STDXTHD";
+    case Op::ConsignInSettle: return "STJSD";
     default: return "";
     }
 }
 
 bool leavesRoom(Op op)
 {
-    return op == Op::PurchaseReturn || op == Op::Sale || op == Op::OrderedSale || op == Op::Transfer || op == Op::Loss;
+    return op == Op::PurchaseReturn || op == Op::Sale || op == Op::OrderedSale || op == Op::Transfer || op == Op::Loss
+        || op == Op::ConsignOut || op == Op::ConsignInReturn;
 }
 
 bool isGoodsBill(Op op)
@@ -63,6 +76,8 @@ QString linesTableOf(const QString &kind)
         return QStringLiteral("SellFade");
     if (kind == QLatin1String("SKD") || kind == QLatin1String("FKD"))
         return QStringLiteral("Getpayment");
+    if (kind.startsWith(QLatin1String("WT")) || kind.startsWith(QLatin1String("ST")))
+        return QStringLiteral("Trust");
     return QStringLiteral("BorrowLoan");
 }
 
@@ -96,6 +111,12 @@ const std::vector<std::pair<Op, int>> Weights {
     { Op::Payment, 2 },
     { Op::Rebuild, 1 },
     { Op::Vouchers, 1 },
+    { Op::ConsignOut, 2 },
+    { Op::ConsignOutReturn, 1 },
+    { Op::ConsignOutSettle, 2 },
+    { Op::ConsignIn, 2 },
+    { Op::ConsignInReturn, 1 },
+    { Op::ConsignInSettle, 2 },
     { Op::CounterSale, 3 }, // pickCounterStep makes some of these returns and collections
 };
 
@@ -104,14 +125,15 @@ Currency moneyBetween(Dice &dice, int lowCents, int highCents)
     return Currency::fromRaw(std::int64_t(lowCents + dice.below(highCents - lowCents + 1)) * 100);
 }
 
-// Goods sent back from a purchase, at its prices: a part of some of its
-// lines, now and then more than is left of one. The lines keep the
-// purchase's order; pick names the purchase.
-Step pickPurchaseReturn(Dice &dice, const shop::ShopModel &shop, Step s)
+// Goods given back to or settled from the bill they came on, at its prices:
+// a part of some of its lines, now and then more than is left of one. The
+// lines keep the source's order; pick names the source.
+Step pickFromSource(Dice &dice, const shop::ShopModel &shop, Step s)
 {
+    const QLatin1String kind(sourceKindOf(s.op));
     std::vector<const shop::Posting *> sources;
     for (const shop::Posting &p : shop.postings)
-        if (p.kind == QLatin1String("JHD") && !p.reversed && p.number > 0)
+        if (p.kind == kind && !p.reversed && p.number > 0)
             sources.push_back(&p);
     if (sources.empty())
         return s;
@@ -121,12 +143,18 @@ Step pickPurchaseReturn(Dice &dice, const shop::ShopModel &shop, Step s)
     s.room = source.rooms.front();
     for (const Line &bought : source.lines) {
         // The parcel picker does not come up for copied lines.
-        if (shop.methodOf(bought.ware) == WareCostMethod::Parcel || dice.chance(40))
+        if ((leavesRoom(s.op) && shop.methodOf(bought.ware) == WareCostMethod::Parcel) || dice.chance(40))
             continue;
-        const int most = std::max(1, int(std::min(shop::ShopModel::sourceBalance(source, bought.ware),
-                                         shop.available(s.room, bought.ware))));
+        double left = shop::ShopModel::sourceBalance(source, bought.ware);
+        if (leavesRoom(s.op))
+            left = std::min(left, shop.available(s.room, bought.ware));
+        const int most = std::max(1, int(left));
         Line line = bought;
         line.quantity = dice.chance(10) ? most + 1 : 1 + dice.below(most);
+        // The copied quantity typed again changes nothing, so it is checked
+        // only at 保 存, together with the copied lines not typed yet.
+        if (line.quantity > left && line.quantity == bought.quantity)
+            ++line.quantity;
         s.lines.push_back(line);
     }
     return s;
@@ -197,10 +225,12 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
     // A purchase draft is now and then moved to another room as it is posted.
     if (op == Op::PostDraft && dice.chance(40))
         s.room = dice.of(Rooms);
+    if (op >= Op::ConsignOut && op <= Op::ConsignInSettle)
+        return pickConsignment(dice, shop, s);
     if (!isGoodsBill(op))
         return s;
     if (op == Op::PurchaseReturn)
-        return pickPurchaseReturn(dice, shop, s);
+        return pickFromSource(dice, shop, s);
     s.room = dice.of(Rooms);
     if (op == Op::Transfer)
         s.toRoom = s.pick % 10 < 3 ? CounterRoom : s.room == Rooms[0] ? Rooms[1] : Rooms[0];
@@ -245,6 +275,83 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
         if ((op == Op::Sale || op == Op::OrderedSale || op == Op::SalesReturn || (op == Op::Purchase && ware == QLatin1String("M01")))
             && dice.chance(30))
             line.agioRate = dice.chance(50) ? 0.1 : 0.05;
+        s.lines.push_back(line);
+    }
+    return s;
+}
+
+const char *sourceKindOf(Op op)
+{
+    switch (op) {
+    case Op::PurchaseReturn: return "JHD";
+    case Op::ConsignOutReturn:
+    case Op::ConsignOutSettle: return "WTDXD";
+    case Op::ConsignInReturn:
+    case Op::ConsignInSettle: return "STDXD";
+    default: return "";
+    }
+}
+
+QString sourceBalanceText(Op op)
+{
+    switch (op) {
+    case Op::ConsignOutReturn: return QStringLiteral("可退回数量：");
+    case Op::ConsignInReturn: return QStringLiteral("可退出数量：");
+    case Op::ConsignOutSettle:
+    case Op::ConsignInSettle: return QStringLiteral("可结算数量：");
+    default: return QStringLiteral("可退数量：");
+    }
+}
+
+bool settles(Op op)
+{
+    return op == Op::ConsignOutSettle || op == Op::ConsignInSettle;
+}
+
+Step pickConsignment(Dice &dice, const shop::ShopModel &shop, Step s)
+{
+    // Lines copied from their source are typed without an editor left open.
+    if (*sourceKindOf(s.op)) {
+        s.editorOpen = false;
+        s = pickFromSource(dice, shop, s);
+        if (!settles(s.op))
+            return s;
+        // Settled now and then above or below the consignment's prices.
+        for (Line &line : s.lines)
+            if (dice.chance(50))
+                line.price = moneyBetween(dice, 500, 3000);
+        s.paid = dice.chance(40);
+        return s;
+    }
+    const bool out = s.op == Op::ConsignOut;
+    s.room = dice.of(Rooms);
+    s.partner = out ? dice.of(Customers) : dice.of(Suppliers);
+    const int count = 1 + dice.below(3);
+    for (int i = 0; i < count; ++i) {
+        const QString ware = Wares[dice.below(4)];
+        if (std::any_of(s.lines.begin(), s.lines.end(), [&](const Line &l) { return l.ware == ware; }))
+            continue;
+        Line line { ware };
+        if (out) {
+            if (shop.methodOf(ware) == WareCostMethod::Parcel) {
+                const auto it = shop.stock.find(ware + u'/' + s.room);
+                const size_t lots = it == shop.stock.end() ? 0 : it->second.shownLots();
+                if (lots == 0)
+                    continue;
+                line.lot = size_t(dice.below(int(lots)));
+            }
+            const int most = std::max(1, int(shop.available(s.room, ware, line.lot)));
+            line.quantity = dice.chance(10) ? most + 1 + dice.below(3) : 1 + dice.below(most);
+            line.price = moneyBetween(dice, 500, 3000);
+            if (dice.chance(30))
+                line.agioRate = dice.chance(50) ? 0.1 : 0.05;
+        } else {
+            line.quantity = 1 + dice.below(9);
+            line.price = moneyBetween(dice, 200, 1500);
+            // As on a purchase, only the moving-average ware takes a discount.
+            if (ware == QLatin1String("M01") && dice.chance(30))
+                line.agioRate = dice.chance(50) ? 0.1 : 0.05;
+        }
         s.lines.push_back(line);
     }
     return s;

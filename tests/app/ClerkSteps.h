@@ -33,6 +33,12 @@ enum class Op {
     Payment,
     Rebuild,
     Vouchers,
+    ConsignOut,
+    ConsignOutReturn,
+    ConsignOutSettle,
+    ConsignIn,
+    ConsignInReturn,
+    ConsignInSettle,
     CounterSale,
     CounterReturn,
     Collect,
@@ -43,6 +49,12 @@ const char *opName(Op op);
 const char *kindOf(Op op);
 bool leavesRoom(Op op);
 bool isGoodsBill(Op op);
+// The kind of the bill whose lines an operation copies by its number, or "".
+const char *sourceKindOf(Op op);
+// What a line copied from a source may still take, as its refusal names it.
+QString sourceBalanceText(Op op);
+// A consignment's settlement: sold, at prices of its own, and paid for.
+bool settles(Op op);
 QString linesTableOf(const QString &kind);
 
 struct Step
@@ -103,5 +115,8 @@ Step pickCounterStep(Dice &dice, const shop::ShopModel &shop, Step s);
 // A step chosen by the dice. What the shop holds steers the quantities, so
 // that most lines can be served and now and then one asks for too much.
 Step pickStep(Dice &dice, const shop::ShopModel &shop);
+// The goods of a step that sends goods out on consignment or takes them in,
+// or that gives them back or settles them from the bill it names.
+Step pickConsignment(Dice &dice, const shop::ShopModel &shop, Step s);
 
 } // namespace clerk

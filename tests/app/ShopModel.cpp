@@ -14,7 +14,7 @@ Currency money(const char *text)
 
 bool comesIn(const QString &kind)
 {
-    return kind == QLatin1String("JHD") || kind == QLatin1String("XSTHD");
+    return kind == QLatin1String("JHD") || kind == QLatin1String("XSTHD") || kind == QLatin1String("STDXD");
 }
 
 } // namespace
@@ -201,7 +201,7 @@ Posting *ShopModel::postingOf(const QString &kind, int number)
 
 std::optional<QString> ShopModel::reversalRefusal(const Posting &posting) const
 {
-    if (posting.kind != QLatin1String("JHD"))
+    if (posting.kind != QLatin1String("JHD") && posting.kind != QLatin1String("STDXD"))
         return std::nullopt;
     for (size_t i = 0; i < posting.lines.size(); ++i) {
         const Line &line = posting.lines[i];

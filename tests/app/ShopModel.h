@@ -183,6 +183,19 @@ public:
     // Money bills: amounts by payment way ("01" cash, "02" bank).
     Posting &receipt(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &amounts);
     Posting &payment(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &amounts);
+    // Goods sent to a customer on consignment stay the shop's, on 1251, at
+    // the cost they left the room with; given back, they come in at that
+    // unit cost; settled, they are sold at the settlement's amounts and cost
+    // what they left at. Returns and settlements draw on one balance.
+    Posting &consignOut(int number, const QString &partner, const QString &room, const std::vector<Line> &lines);
+    Posting &consignOutReturn(int number, Posting &source, const std::vector<Line> &lines);
+    Posting &consignOutSettlement(int number, Posting &source, const std::vector<Line> &lines, Currency paid);
+    // Goods a supplier consigns to the shop enter the room at their net
+    // amount, on 1252 against 2191; sent back, they leave at their cost;
+    // settled, they are sold at what they entered at and stay in the room.
+    Posting &consignIn(int number, const QString &partner, const QString &room, const std::vector<Line> &lines);
+    Posting &consignInReturn(int number, Posting &source, const std::vector<Line> &lines);
+    Posting &consignInSettlement(int number, Posting &source, const std::vector<Line> &lines, Currency paid);
     // The red copy: every line, amount and booking of the bill negated, the
     // goods back where they came from at the cost they took.
     Posting &reverse(Posting &original, int number);
@@ -216,6 +229,9 @@ public:
 
 private:
     Posting &post(Posting posting);
+    // The money side of a sale at the lines' amounts: revenue, discount,
+    // what was paid and what is left owed or paid in advance.
+    void bookSold(Posting &posting, Currency paid);
     void book(Posting &posting, const QString &subject, Currency debitLessCredit);
 
     std::map<QString, WareCostMethod> m_methods;

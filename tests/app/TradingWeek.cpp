@@ -38,6 +38,22 @@ Currency M(const char *text)
     return Currency::fromString(QString::fromLatin1(text));
 }
 
+WareCard catalogueCard(const char *code)
+{
+    static const WareCard cards[] {
+        { "L01", "复方甘草片", "100片", "片剂", "瓶", "华北制药", M("2"), M("5"), WareCostMethod::LastInFirstOut, 0, 0, 36,
+            M("6") },
+        { "P01", "人参", "50g", "饮片", "盒", "吉林参茸", M("2"), M("5"), WareCostMethod::Parcel, 0, 0, 24, M("6") },
+        { "B01", "头孢克肟颗粒", "50mg*6袋", "颗粒剂", "盒", "石药集团", M("4"), M("8"), WareCostMethod::MovingAverage, 0, 0,
+            18, M("9") },
+    };
+    for (const WareCard &card : cards)
+        if (qstrcmp(card.code, code) == 0)
+            return card;
+    ADD_FAILURE() << "no card for " << code;
+    return cards[0];
+}
+
 void typeHeadCode(TCodeNamePair *pair, const QString &code)
 {
     road::typeIntoField(pair->code(), code);
@@ -335,108 +351,71 @@ void TradingWeek::enterTheShop()
                            "('01', '主仓库', 'zhang', 1), ('02', '二号库', 'zhang', 1)"));
     // The counter rounds a total's fraction from 0.5 up, to 0.4 down.
     db.exec(QStringLiteral("UPDATE SysData SET ZeroRule = 'Y;0.5;0.4'"));
-    db.exec(QStringLiteral(
-        "INSERT INTO WareFile (WareCode, WareName, DetailFlag, Standard, Type, Unit, Home, "
-        "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife, RetailPrice) VALUES "
-        "('M01', '阿莫西林胶囊', 1, '0.25g*24粒', '胶囊剂', '盒', '华北制药', 10, 20, '0', 0.17, 0, 24, 12.3), "
-        "('F01', '维生素C片', 1, '0.1g*100片', '片剂', '瓶', '华北制药', 8, 15, '1', 0.13, 0, 24, 18)"));
+    shop = shop::ShopModel();
+    addWares({ { "M01", "阿莫西林胶囊", "0.25g*24粒", "胶囊剂", "盒", "华北制药", M("10"), M("20"),
+                   WareCostMethod::MovingAverage, 0.17, 0, 24, M("12.3") },
+        { "F01", "维生素C片", "0.1g*100片", "片剂", "瓶", "华北制药", M("8"), M("15"), WareCostMethod::FirstInFirstOut,
+            0.13, 0, 24, M("18") } });
     for (const auto &[partner, receivable, payable] : { std::tuple { "C01", "300", "0" },
              std::tuple { "C02", "200", "0" }, std::tuple { "S01", "0", "500" }, std::tuple { "S02", "0", "100" } })
         db.exec(QStringLiteral("INSERT INTO Initializtion (Type, Code, Qian, MoneyOut) "
                                "VALUES ('OughtInOut', ?, ?, ?)"),
             { QString::fromLatin1(partner), M(receivable).toVariant(), M(payable).toVariant() });
-    opening = { { QStringLiteral("C01"), M("300") }, { QStringLiteral("C02"), M("200") },
+    shop.opening = { { QStringLiteral("C01"), M("300") }, { QStringLiteral("C02"), M("200") },
         { QStringLiteral("S01"), -M("500") }, { QStringLiteral("S02"), -M("100") } };
-    owed = opening;
+    shop.owed = shop.opening;
 }
 
-Currency TradingWeek::counterRounded(Currency exact)
+void TradingWeek::addWares(const std::vector<WareCard> &cards)
 {
-    const Currency whole = Currency::fromDouble(std::floor(exact.toDouble()));
-    const Currency fraction = exact - whole;
-    if (fraction >= M("0.5"))
-        return whole + M("1");
-    if (fraction <= M("0.4"))
-        return whole;
-    return exact;
-}
-
-Currency TradingWeek::unitCost(const Holding &h)
-{
-    return Currency::fromDouble(h.value.toDouble() / h.quantity).rounded(2);
+    // The method's code in the ware file, written out here so that the file
+    // says what the card says without the program's own decoding.
+    const auto code = [](WareCostMethod method) {
+        switch (method) {
+        case WareCostMethod::FirstInFirstOut:
+            return QStringLiteral("1");
+        case WareCostMethod::LastInFirstOut:
+            return QStringLiteral("2");
+        case WareCostMethod::Parcel:
+            return QStringLiteral("3");
+        case WareCostMethod::MovingAverage:
+            break;
+        }
+        return QStringLiteral("0");
+    };
+    for (const WareCard &card : cards) {
+        program->accountSet().exec(
+            QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, Standard, Type, Unit, Home, "
+                           "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife, RetailPrice) "
+                           "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            { QString::fromUtf8(card.code), QString::fromUtf8(card.name), QString::fromUtf8(card.standard),
+                QString::fromUtf8(card.type), QString::fromUtf8(card.unit), QString::fromUtf8(card.home),
+                card.buyPrice.toVariant(), card.tradePrice.toVariant(), code(card.method), card.cess, card.agioRate,
+                card.usefulLife, card.retailPrice.toVariant() });
+        shop.addWare(QString::fromUtf8(card.code), card.method, card.buyPrice);
+        shop.addCounterWare(
+            QString::fromUtf8(card.code), { QString::fromUtf8(card.name), card.retailPrice, card.cess });
+    }
 }
 
 void TradingWeek::receive(const QString &room, const TypedLine &line)
 {
-    Holding &h = stock[line.ware + u'/' + room];
-    h.quantity += line.quantity;
-    h.value += line.net();
-    stockValue += line.net();
-    h.lots.push_back({ line.quantity, Currency::fromDouble(line.net().toDouble() / line.quantity) });
+    shop.receive(room, line.ware, line.quantity, line.net());
 }
 
 Currency TradingWeek::takeBack(const QString &room, const TypedLine &line)
 {
-    Holding &h = stock[line.ware + u'/' + room];
-    const Currency cost = unitCost(h).multipliedBy(line.quantity).rounded(2);
-    h.quantity += line.quantity;
-    h.value += cost;
-    stockValue += cost;
-    return cost;
+    return shop.takeBack(room, line.ware, line.quantity);
 }
 
-Currency TradingWeek::issue(const QString &room, const TypedLine &line, bool firstInFirstOut)
+Currency TradingWeek::issue(const QString &room, const TypedLine &line, size_t pickedLot, Draws *drawn)
 {
-    return issueBy(room, line, firstInFirstOut ? WareCostMethod::FirstInFirstOut : WareCostMethod::MovingAverage);
-}
-
-Currency TradingWeek::issueBy(
-    const QString &room, const TypedLine &line, WareCostMethod method, size_t pickedLot, Draws *drawn)
-{
-    Holding &h = stock[line.ware + u'/' + room];
-    Currency cost;
-    const auto take = [&](size_t lot, double &left) {
-        auto &[quantity, unit] = h.lots[lot];
-        const double taken = std::min(left, quantity);
-        if (taken <= 0)
-            return;
-        cost += unit.multipliedBy(taken);
-        quantity -= taken;
-        left -= taken;
-        if (drawn)
-            drawn->push_back({ lot, taken });
-    };
-    double left = line.quantity;
-    switch (method) {
-    case WareCostMethod::FirstInFirstOut:
-        for (size_t lot = 0; lot < h.lots.size(); ++lot)
-            take(lot, left);
-        break;
-    case WareCostMethod::LastInFirstOut:
-        for (size_t lot = h.lots.size(); lot-- > 0;)
-            take(lot, left);
-        break;
-    case WareCostMethod::Parcel:
-        take(pickedLot, left);
-        break;
-    case WareCostMethod::MovingAverage:
-        cost = unitCost(h).multipliedBy(line.quantity).rounded(2);
-        break;
-    }
-    h.quantity -= line.quantity;
-    h.value -= cost;
-    stockValue -= cost;
-    return cost;
+    return shop.issue(room, line.ware, line.quantity, pickedLot, drawn);
 }
 
 void TradingWeek::giveBack(const QString &room, const TypedLine &line, Currency cost, const Draws &drawn)
 {
-    Holding &h = stock[line.ware + u'/' + room];
-    for (const auto &[lot, quantity] : drawn)
-        h.lots[lot].first += quantity;
-    h.quantity += line.quantity;
-    h.value += cost;
-    stockValue += cost;
+    shop.giveBack(room, line.ware, line.quantity, cost, drawn);
 }
 
 void TradingWeek::runTheWeek(road::RoadDriver &driver)
@@ -457,7 +436,7 @@ void TradingWeek::leaveProgram(TFrmMain *main)
 void TradingWeek::expectStockStatus(const std::map<QString, std::pair<double, Currency>> &listed)
 {
     std::map<QString, std::pair<double, Currency>> expected;
-    for (const auto &[key, h] : stock) {
+    for (const auto &[key, h] : shop.stock) {
         auto &[quantity, value] = expected[key.section(u'/', 0, 0)];
         quantity += h.quantity;
         value += h.value;
@@ -474,7 +453,7 @@ void TradingWeek::expectStock(const char *when)
 {
     SCOPED_TRACE(when);
     platform::db::Connection &db = program->accountSet();
-    for (const auto &[key, h] : stock) {
+    for (const auto &[key, h] : shop.stock) {
         const QStringList parts = key.split(u'/');
         const auto rows
             = db.select(QStringLiteral("SELECT Numb, Cost FROM TblNearCost WHERE WareCode = ? AND StorageCode = ?"),
@@ -485,21 +464,40 @@ void TradingWeek::expectStock(const char *when)
     }
 }
 
+QStringList TradingWeek::parcelsListed(const QString &ware, const QString &room)
+{
+    QStringList held;
+    for (const auto &row : program->accountSet().select(
+             QStringLiteral("SELECT LNumb FROM WareComeList WHERE WareCode = ? AND StorageCode = ? ORDER BY Id"),
+             { ware, room }))
+        held << QString::number(row.value(0).toDouble());
+    return held;
+}
+
+QStringList TradingWeek::parcelsKept(const QString &ware, const QString &room)
+{
+    QStringList kept;
+    for (const shop::Parcel &parcel : shop.holding(ware, room).lots)
+        if (!parcel.gone)
+            kept << QString::number(parcel.quantity);
+    return kept;
+}
+
 Currency TradingWeek::weeksReceivable() const
 {
     Currency total;
-    for (const auto &[partner, amount] : owed)
+    for (const auto &[partner, amount] : shop.owed)
         if (partner.startsWith(u'C'))
-            total += amount - opening.at(partner);
+            total += amount - shop.opening.at(partner);
     return total;
 }
 
 Currency TradingWeek::weeksPayable() const
 {
     Currency total;
-    for (const auto &[partner, amount] : owed)
+    for (const auto &[partner, amount] : shop.owed)
         if (!partner.startsWith(u'C'))
-            total -= amount - opening.at(partner);
+            total -= amount - shop.opening.at(partner);
     return total;
 }
 

@@ -5,6 +5,7 @@
 // keeps from what was typed to check the program's figures against.
 
 #include "tests/app/RoadFixture.h"
+#include "tests/app/ShopModel.h"
 
 #include "core/WareCostMethod.h"
 #include "platform/money/Currency.h"
@@ -47,9 +48,11 @@ struct TypedLine
     QString batch; // the batch number and production date typed, when the ware is kept by batches
     QString made;
     double taxRate = 0; // the tax the bill carries apart (a tax-invoice format) on the net amount
-    Currency gross() const { return price.multipliedBy(quantity); }
-    Currency agio() const { return gross().multipliedBy(agioRate).rounded(2); }
-    Currency net() const { return gross() - agio(); }
+    // The line as the shop's model keeps it, which works out its amounts.
+    shop::Line shopLine() const { return { ware, quantity, price, agioRate }; }
+    Currency gross() const { return shopLine().gross(); }
+    Currency agio() const { return shopLine().agio(); }
+    Currency net() const { return shopLine().net(); }
     Currency tax() const { return net().multipliedBy(taxRate).rounded(2); }
     // What the partner is charged: the net amount and its tax.
     Currency due() const { return net() + tax(); }
@@ -69,15 +72,29 @@ struct Bill
     Currency paid; // with a payWay: what is paid, when not all that is due
 };
 
-// The ledger of one ware in one room as the test keeps it from what was
-// typed: moving average wares leave at value / quantity, first-in-first-out
-// wares from their oldest purchase.
-struct Holding
+// A ware as the shop enters it in its file: the model learns its cost
+// method and purchase price from the same card.
+struct WareCard
 {
-    double quantity = 0;
-    Currency value;
-    std::vector<std::pair<double, Currency>> lots; // quantity and unit cost, oldest first
+    const char *code;
+    const char *name;
+    const char *standard;
+    const char *type;
+    const char *unit;
+    const char *home;
+    Currency buyPrice;
+    Currency tradePrice;
+    WareCostMethod method;
+    double cess = 0;
+    double agioRate = 0;
+    int usefulLife = 24;
+    Currency retailPrice;
 };
+
+// The cards of wares that several weeks add to the shop's two: L01 last in
+// first out, P01 costed by parcel, B01 kept by batches at the moving
+// average.
+WareCard catalogueCard(const char *code);
 
 // A click on the head field, its code typed, Enter to leave it.
 void typeHeadCode(TCodeNamePair *pair, const QString &code);
@@ -152,37 +169,30 @@ protected:
     // discount format of every bill.
     void enterTheShop();
 
-    // The books as the test keeps them.
-    std::map<QString, Holding> stock; // ware + '/' + room
-    std::map<QString, Currency> opening; // partner: the opening balance, signed as owed
-    std::map<QString, Currency> owed; // partner: what customers owe (+) and suppliers are owed (-)
-    Currency cash, revenue, discounts, roundOffs, costOfSales, stockValue, returnDifference, counterCost;
+    // The wares entered in the ware file and in the shop's model.
+    void addWares(const std::vector<WareCard> &cards);
+
+    // The books as the test keeps them: the goods and what the partners owe
+    // in the shop's model, the week's sums beside it.
+    shop::ShopModel shop;
+    Currency cash, revenue, discounts, roundOffs, costOfSales, returnDifference, counterCost;
     Currency outputTax; // the tax the sales carry, less what their returns gave back
     double soldAtCounter = 0;
     QStringList lineCostsWrong;
 
-    // The counter's rule: a fraction from 0.5 goes up to the next whole
-    // amount, one to 0.4 down.
-    static Currency counterRounded(Currency exact);
-    static Currency unitCost(const Holding &h);
-
-    // Goods come into a room at their net amount.
+    using Holding = shop::Holding;
+    using Draws = shop::Draws;
+    // The model's goods movements for a typed line. Goods come into a room
+    // at their net amount.
     void receive(const QString &room, const TypedLine &line);
-    // A sales return of a moving-average ware comes back at the room's unit
-    // cost.
+    // A moving-average ware given back by a customer comes in at the room's
+    // unit cost.
     Currency takeBack(const QString &room, const TypedLine &line);
-    // Goods leave a room: first in first out from the oldest lots, else at
-    // the room's unit cost. Returns what they cost.
-    Currency issue(const QString &room, const TypedLine &line, bool firstInFirstOut);
-    // What a line took from each lot of its room: the lot's place, oldest
-    // first, and the quantity.
-    using Draws = std::vector<std::pair<size_t, double>>;
-    // Goods leave a room by the ware's cost method: at the room's unit cost,
-    // from the oldest or the newest lots, or from the one lot the clerk
-    // picked. What each lot gave is added to drawn. Returns what they cost.
-    Currency issueBy(const QString &room, const TypedLine &line, WareCostMethod method, size_t pickedLot = 0,
-        Draws *drawn = nullptr);
-    // Goods that left come back at the cost they took, into the lots they
+    // Goods leave a room by the ware's cost method (from the parcel in the
+    // picker's row, for a ware costed by parcel); what each parcel gave is
+    // added to drawn. Returns what they cost.
+    Currency issue(const QString &room, const TypedLine &line, size_t pickedLot = 0, Draws *drawn = nullptr);
+    // Goods that left come back at the cost they took, into the parcels they
     // were drawn from.
     void giveBack(const QString &room, const TypedLine &line, Currency cost, const Draws &drawn);
 
@@ -194,6 +204,11 @@ protected:
 
     // The ledger rows of every ware and room against the test's own figures.
     void expectStock(const char *when);
+    // What each parcel of a ware in a room still holds: as the program's
+    // parcel list keeps it, and as the shop's model does (its parcels that
+    // are not gone).
+    QStringList parcelsListed(const QString &ware, const QString &room);
+    QStringList parcelsKept(const QString &ware, const QString &room);
     // The stock status's list against the test's figures summed over rooms.
     void expectStockStatus(const std::map<QString, std::pair<double, Currency>> &listed);
     // What the week's bills and payments added to what customers owe (C…)

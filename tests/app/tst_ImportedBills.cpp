@@ -140,20 +140,7 @@ TEST_P(ImportedBills, NewBillsTakeFreshNumbersAndLeaveTheImportedLotsAsTheyCame)
     driver.onWindow(QStringLiteral("TFrmFootWrite"),
         [](QWidget *window) { QTest::mouseClick(static_cast<TFrmFootWrite *>(window)->PanOk, Qt::LeftButton); });
 
-    const auto lotsLeft = [&](const char *ware) {
-        QStringList held;
-        for (const auto &row : db.select(QStringLiteral("SELECT LNumb FROM WareComeList WHERE WareCode = ? "
-                                                        "AND StorageCode = ? ORDER BY Id"),
-                 { QString::fromLatin1(ware), room }))
-            held << QString::number(row.value(0).toDouble());
-        return held;
-    };
-    const auto expectedLots = [&] {
-        QStringList lots;
-        for (const auto &[quantity, unit] : stock[QStringLiteral("F01/01")].lots)
-            lots << QString::number(quantity);
-        return lots;
-    };
+    const QString ware = QStringLiteral("F01");
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
         driver.leaveOpen(main);
@@ -163,15 +150,15 @@ TEST_P(ImportedBills, NewBillsTakeFreshNumbersAndLeaveTheImportedLotsAsTheyCame)
         typing = &sale;
         openFromMenu(main, billWindowOf(sale.kind), QStringLiteral("BillListType=XSD"));
         Draws drawn;
-        const Currency cost = issueBy(room, sale.lines[0], WareCostMethod::FirstInFirstOut, 0, &drawn);
+        const Currency cost = issue(room, sale.lines[0], 0, &drawn);
         EXPECT_EQ(Currency::fromVariant(db.scalar(QStringLiteral("SELECT Cost FROM SellFade WHERE ListType = 'XSD' "
                                                                  "AND ListNo = 2")))
                       .toString(),
             cost.toString());
-        EXPECT_EQ(lotsLeft("F01"), expectedLots()) << "after the sale";
+        EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << "after the sale";
         openFromMenu(main, QStringLiteral("TFrmBillFind"), QStringLiteral("FormMode=22"));
         giveBack(room, sale.lines[0], cost, drawn);
-        EXPECT_EQ(lotsLeft("F01"), expectedLots()) << "after the give-back";
+        EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << "after the give-back";
         expectStock("after the give-back");
         leaveProgram(main);
     });
@@ -179,7 +166,7 @@ TEST_P(ImportedBills, NewBillsTakeFreshNumbersAndLeaveTheImportedLotsAsTheyCame)
     EXPECT_TRUE(listed) << "the sale is listed for reversal";
     EXPECT_EQ(savedNumbers, (QStringList { "JHD0000000002", "XSD0000000002" })) << "past the imported bills";
     EXPECT_EQ(importedRows(), imported) << "the imported bills are as they came";
-    EXPECT_EQ(lotsLeft("M01"), QStringList { QStringLiteral("7") }) << "the imported lot holds what the branch left";
+    EXPECT_EQ(parcelsListed(QStringLiteral("M01"), room), QStringList { QStringLiteral("7") }) << "the imported lot holds what the branch left";
     EXPECT_FALSE(db.exists(QStringLiteral("SELECT 1 FROM StockFade WHERE ListType = 'JHD' AND ListNo = 2 AND Id <= 2")))
         << "the new purchase's line takes an id of its own";
 }

@@ -132,12 +132,12 @@ TEST_P(OlderSets, AnOlderSetIsRefusedUpgradedAndThenTradesOnItsOldGoods)
     receive(room, firstLot);
     receive(room, secondLot);
     Draws oldDraws;
-    const Currency oldCost = issueBy(room, oldSale, WareCostMethod::FirstInFirstOut, 0, &oldDraws);
+    const Currency oldCost = issue(room, oldSale, 0, &oldDraws);
     storeLine("StockFade", "JHD", 1, "S01", firstLot, 1, 6, firstLot.gross());
     storeLine("StockFade", "JHD", 2, "S01", secondLot, 2, 4, secondLot.gross());
     storeLine("SellFade", "XSD", 1, "C01", oldSale, 3, 0, oldCost);
     const auto set = [this]() -> platform::db::Connection & { return program->accountSet(); };
-    const Holding &held = stock[QStringLiteral("F01/01")];
+    const Holding &held = shop.holding(QStringLiteral("F01"), room);
     set().exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) VALUES "
                            "('F01', '01', ?, ?, ?)"),
         { held.quantity, Currency::fromDouble(held.value.toDouble() / held.quantity).rounded(4).toVariant(),
@@ -214,20 +214,7 @@ TEST_P(OlderSets, AnOlderSetIsRefusedUpgradedAndThenTradesOnItsOldGoods)
     QStringList converted;
     driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
 
-    const auto lotsLeft = [&] {
-        QStringList held;
-        for (const auto &row : db.select(QStringLiteral("SELECT LNumb FROM WareComeList WHERE WareCode = 'F01' "
-                                                        "AND StorageCode = ? ORDER BY Id"),
-                 { room }))
-            held << QString::number(row.value(0).toDouble());
-        return held;
-    };
-    const auto expectedLots = [&] {
-        QStringList lots;
-        for (const auto &[quantity, unit] : stock[QStringLiteral("F01/01")].lots)
-            lots << QString::number(quantity);
-        return lots;
-    };
+    const QString ware = QStringLiteral("F01");
     const auto lineCost = [&](int number) {
         return Currency::fromVariant(
             db.scalar(QStringLiteral("SELECT Cost FROM SellFade WHERE ListType = 'XSD' AND ListNo = ?"), { number }));
@@ -241,26 +228,26 @@ TEST_P(OlderSets, AnOlderSetIsRefusedUpgradedAndThenTradesOnItsOldGoods)
         typing = &newSale;
         open(billWindowOf(newSale.kind), QStringLiteral("BillListType=XSD"));
         Draws newDraws;
-        const Currency newCost = issueBy(room, newSale.lines[0], WareCostMethod::FirstInFirstOut, 0, &newDraws);
+        const Currency newCost = issue(room, newSale.lines[0], 0, &newDraws);
         EXPECT_EQ(lineCost(2).toString(), newCost.toString()) << "the new sale takes the old goods first in first out";
-        EXPECT_EQ(lotsLeft(), expectedLots()) << "after the new sale";
+        EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << "after the new sale";
 
         open(QStringLiteral("TFrmBillFind"), QStringLiteral("FormMode=22"));
         giveBack(room, newSale.lines[0], newCost, newDraws);
-        EXPECT_EQ(lotsLeft(), expectedLots()) << "after the new sale's reversal";
+        EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << "after the new sale's reversal";
 
         open(QStringLiteral("TFrmBillFind"), QStringLiteral("FormMode=22"));
         giveBack(room, oldSale, oldCost, oldDraws);
         costOfSales -= oldCost;
-        EXPECT_EQ(lotsLeft(), expectedLots()) << "the old sale's goods are back in the parcels it drew";
+        EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << "the old sale's goods are back in the parcels it drew";
         expectStock("after the reversals");
 
         typing = &laterSale;
         open(billWindowOf(laterSale.kind), QStringLiteral("BillListType=XSD"));
-        const Currency laterCost = issueBy(room, laterSale.lines[0], WareCostMethod::FirstInFirstOut);
+        const Currency laterCost = issue(room, laterSale.lines[0]);
         costOfSales += laterCost;
         EXPECT_EQ(lineCost(5).toString(), laterCost.toString()) << "the parcels given back serve in their order";
-        EXPECT_EQ(lotsLeft(), expectedLots()) << "after the later sale";
+        EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << "after the later sale";
         expectStock("after the later sale");
 
         for (const char *kind : { "StockIndentPlanQuery", "SellIndentPlanQuery", "StockIndentQuery",

@@ -35,24 +35,18 @@ protected:
     void SetUp() override
     {
         week::TradingWeek::SetUp();
-        addWares();
+        addClerksWares();
     }
 
-    void addWares()
-    {
-        program->accountSet().exec(
-            QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, Standard, Type, Unit, Home, "
-                           "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife, RetailPrice) VALUES "
-                           "('L01', '复方甘草片', 1, '100片', '片剂', '瓶', '华北制药', 2, 5, '2', 0, 0, 36, 6), "
-                           "('P01', '人参', 1, '50g', '饮片', '盒', '吉林参茸', 2, 5, '3', 0, 0, 24, 6)"));
-    }
+    // The shop's two wares and one of each other cost method.
+    void addClerksWares() { addWares({ week::catalogueCard("L01"), week::catalogueCard("P01") }); }
 
     // A fresh program and account set, for the next play of a day.
     void freshShop()
     {
         week::TradingWeek::TearDown();
         week::TradingWeek::SetUp();
-        addWares();
+        addClerksWares();
     }
 
     struct Outcome
@@ -86,17 +80,6 @@ RandomClerk::Outcome RandomClerk::playDay(std::vector<Step> given, std::optional
              "在生成凭证前，请到查询中查看库存状况！", "凭证已生成完毕！", "真的删除吗？" })
         driver.answerQuestion(QString::fromUtf8(question));
     logInAsAdministrator(driver);
-    shop::ShopModel shop;
-    shop.addWare(QStringLiteral("M01"), WareCostMethod::MovingAverage, M("10"));
-    shop.addWare(QStringLiteral("F01"), WareCostMethod::FirstInFirstOut, M("8"));
-    shop.addWare(QStringLiteral("L01"), WareCostMethod::LastInFirstOut, M("2"));
-    shop.addWare(QStringLiteral("P01"), WareCostMethod::Parcel, M("2"));
-    shop.addCounterWare(QStringLiteral("M01"), { QStringLiteral("阿莫西林胶囊"), M("12.3"), 0.17 });
-    shop.addCounterWare(QStringLiteral("F01"), { QStringLiteral("维生素C片"), M("18"), 0.13 });
-    shop.addCounterWare(QStringLiteral("L01"), { QStringLiteral("复方甘草片"), M("6"), 0 });
-    shop.addCounterWare(QStringLiteral("P01"), { QStringLiteral("人参"), M("6"), 0 });
-    shop.opening = opening;
-    shop.owed = opening;
     Dice dice(seed.value_or(0));
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);

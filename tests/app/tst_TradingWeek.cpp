@@ -229,7 +229,6 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
                     receive(bill.room, line);
                     continue;
                 }
-                const bool fifo = line.ware == QLatin1String("F01");
                 Currency cost;
                 if (kind == QLatin1String("XSTHD")) {
                     cost = takeBack(bill.room, line);
@@ -237,7 +236,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
                     revenue -= line.gross();
                     discounts -= line.agio();
                 } else {
-                    cost = issue(bill.room, line, fifo);
+                    cost = issue(bill.room, line);
                     if (kind == QLatin1String("XSD")) {
                         costOfSales += cost;
                         revenue += line.gross();
@@ -262,7 +261,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
             // What customers owe grows with sales, what is owed to suppliers
             // with purchases; returns shrink them.
             const bool owesMore = !purchaseSide != isReturn;
-            owed[bill.partner] += owesMore ? net - paid : paid - net;
+            shop.owed[bill.partner] += owesMore ? net - paid : paid - net;
             cash += moneyOut ? -paid : paid;
             expectStock(bill.kind);
         }
@@ -277,7 +276,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
                            : QStringLiteral("FormKind=DisRetail;RetailOrderKind=DisRetail;RetailViewMode=0"));
             const TypedLine line { QStringLiteral("M01"), order.quantity, retailPrice };
             const Currency exact = line.gross().multipliedBy(order.orderDiscount / 100).rounded(2);
-            const Currency charged = counterRounded(exact);
+            const Currency charged = shop::counterRounded(exact);
             // The counter's prices hold M01's 17 % tax: the tax is what the
             // customer paid for the line after its discounts, less that
             // amount without the tax; the order's round-off is booked apart.
@@ -312,10 +311,9 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
             lineCostsWrong << QStringLiteral("the counter's sales: ") + storedCounterCost.toString()
                     + QStringLiteral(" for ") + counterCost.toString();
         {
-            Holding &room = stock[QStringLiteral("M01/0_Shop")];
+            Holding &room = shop.holding(QStringLiteral("M01"), QStringLiteral("0_Shop"));
             room.quantity -= soldAtCounter;
             room.value -= counterCost;
-            stockValue -= counterCost;
             costOfSales += counterCost;
         }
         expectStock("after the counter's collection");
@@ -345,7 +343,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     EXPECT_EQ(subject("1001"), cash.toString()) << "cash = received - paid";
     EXPECT_EQ(subject("1131"), receivable.toString()) << "receivable = what the week's customers still owe";
     EXPECT_EQ(subject("2121"), (-payable).toString()) << "payable = what is owed to suppliers, no discount left owed";
-    EXPECT_EQ(subject("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
+    EXPECT_EQ(subject("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value";
     EXPECT_EQ(subject("1201"), Currency().toString()) << "goods bought are all moved into stock";
     EXPECT_EQ(subject("5101"), (-revenue).toString()) << "sales without the tax the counter's prices hold";
     EXPECT_EQ(subject("217102"), (-outputTax).toString()) << "the tax inside what the counter's customers paid";
@@ -367,7 +365,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
         { QStringLiteral("C02"), QStringLiteral("百姓大药房") },
         { QStringLiteral("S01"), QStringLiteral("华东医药供应站") },
         { QStringLiteral("S02"), QStringLiteral("康泰医药公司") } };
-    for (const auto &[partner, amount] : owed)
+    for (const auto &[partner, amount] : shop.owed)
         EXPECT_EQ(balances[names.at(partner)].toString(), amount.toString()) << partner.toStdString();
     // The settlement number stays on the one opening line it was typed on.
     EXPECT_TRUE(numbered);

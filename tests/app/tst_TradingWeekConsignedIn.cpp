@@ -81,9 +81,6 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
             lineCostsWrong << kind + u' ' + ware + QStringLiteral(": ") + stored.toString() + QStringLiteral(" for ")
                     + expected.toString();
     };
-    const auto method = [](const TypedLine &line) {
-        return line.ware == QLatin1String("F01") ? WareCostMethod::FirstInFirstOut : WareCostMethod::MovingAverage;
-    };
 
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
@@ -108,7 +105,7 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
             } else if (kind == QLatin1String("STDXTHD")) {
                 // Sent back at what they cost the room.
                 for (const TypedLine &line : bill.lines) {
-                    const Currency cost = issueBy(bill.room, line, method(line));
+                    const Currency cost = issue(bill.room, line);
                     consignedIn -= cost;
                     owedForConsigned -= cost;
                     expectLineCost(kind, listNo, line.ware, cost);
@@ -125,7 +122,7 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
                     discounts += line.agio();
                     expectLineCost(kind, listNo, line.ware, cost);
                 }
-                owed[bill.partner] += net - bill.paid;
+                shop.owed[bill.partner] += net - bill.paid;
                 cash += bill.paid;
             }
             expectStock(bill.kind);
@@ -154,7 +151,7 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
     EXPECT_EQ(subject("5401"), costOfSales.toString()) << "cost of sales = what the settled goods entered at";
     EXPECT_EQ(subject("5101"), (-revenue).toString());
     EXPECT_EQ(subject("5501"), discounts.toString()) << "the settlement's discount, not left owed";
-    EXPECT_EQ(subject("1131"), (owed.at(QStringLiteral("S01")) - opening.at(QStringLiteral("S01"))).toString())
+    EXPECT_EQ(subject("1131"), (shop.owed.at(QStringLiteral("S01")) - shop.opening.at(QStringLiteral("S01"))).toString())
         << "receivable = the settlement after its discount, less what was paid";
     EXPECT_EQ(subject("1001"), cash.toString());
 
@@ -165,6 +162,6 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
     EXPECT_NEAR(analysis["ranking profit"], net - costOfSales.toDouble(), 0.005);
     EXPECT_NEAR(analysis["cost table profit"], net - costOfSales.toDouble(), 0.005);
 
-    for (const auto &[partner, amount] : owed)
+    for (const auto &[partner, amount] : shop.owed)
         EXPECT_EQ(balances[partnerNames().at(partner)].toString(), amount.toString()) << partner.toStdString();
 }

@@ -126,7 +126,7 @@ TEST_P(TradingWeek, TheCounterPrintsWhatIsAskedForAndBooksWhatItRefunded)
                 order.sale ? QStringLiteral("FormKind=Retail;RetailOrderKind=Retail;RetailViewMode=0")
                            : QStringLiteral("FormKind=DisRetail;RetailOrderKind=DisRetail;RetailViewMode=0"));
             const Currency exact = retailPrice.multipliedBy(order.quantity).rounded(2);
-            const Currency rounded = counterRounded(exact);
+            const Currency rounded = shop::counterRounded(exact);
             // The counter's price holds M01's 17 % tax.
             const Currency tax = exact - exact.dividedBy(1.17).rounded(2);
             // A round-off given to the customer is a discount (debit); one
@@ -200,16 +200,11 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
     logInAsAdministrator(driver);
     platform::db::Connection &db = program->accountSet();
     // A ware sold at 95 %: its total carries a fraction of a cent.
-    db.exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, Standard, Type, Unit, Home, "
-                           "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife, RetailPrice) VALUES "
-                           "('K01', '板蓝根颗粒', 1, '10g*20袋', '颗粒剂', '袋', '华北制药', 6, 8, '0', 0, 0.05, 24, "
-                           "10.99)"));
+    addWares({ { "K01", "板蓝根颗粒", "10g*20袋", "颗粒剂", "袋", "华北制药", M("6"), M("8"), WareCostMethod::MovingAverage,
+        0, 0.05, 24, M("10.99") } });
     db.exec(QStringLiteral("UPDATE SysCon SET State = 0 WHERE Id = 6"));
     const QString room = QStringLiteral("01");
     const QString counterRoom = QStringLiteral("0_Shop");
-    const std::map<QString, WareCostMethod> methods { { QStringLiteral("M01"), WareCostMethod::MovingAverage },
-        { QStringLiteral("F01"), WareCostMethod::FirstInFirstOut },
-        { QStringLiteral("K01"), WareCostMethod::MovingAverage } };
     const auto goods = [](const char *ware, double quantity, const char *price = "0", double agioRate = 0) {
         return TypedLine { QString::fromLatin1(ware), quantity, M(price), agioRate };
     };
@@ -373,17 +368,17 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
             for (const TypedLine &line : bill.lines) {
                 if (QLatin1String(bill.kind) == QLatin1String("JHD")) {
                     receive(room, line);
-                    owed[bill.partner] -= line.net();
+                    shop.owed[bill.partner] -= line.net();
                     continue;
                 }
                 // The counter room takes the goods at what they cost here.
-                const Currency cost = issueBy(room, line, methods.at(line.ware));
-                receive(bill.toRoom, { line.ware, line.quantity, Currency::fromDouble(cost.toDouble() / line.quantity) });
+                const Currency cost = issue(room, line);
+                shop.receive(bill.toRoom, line.ware, line.quantity, cost);
             }
             expectStock(bill.kind);
         }
         SysOption[6] = false;
-        for (const auto &[key, h] : stock)
+        for (const auto &[key, h] : shop.stock)
             if (key.endsWith(u'/' + counterRoom))
                 canGive[key.section(u'/', 0, 0)] = h.quantity;
         for (const CounterOrder &order : orders) {
@@ -399,7 +394,7 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
                 exact += amount;
                 tax += amount - amount.dividedBy(1 + taxRates.at(line.ware)).rounded(2);
             }
-            const Currency charged = counterRounded(exact);
+            const Currency charged = shop::counterRounded(exact);
             if (!order.sale) {
                 refunds += charged;
                 returnRevenue += exact - tax;
@@ -424,7 +419,7 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
         sold.clear();
         for (const auto &[ware, quantity] : collected) {
             Sold s { { ware, quantity, retailPrices.at(ware) }, {}, {} };
-            s.cost = issueBy(counterRoom, s.line, methods.at(ware), 0, &s.drawn);
+            s.cost = issue(counterRoom, s.line, 0, &s.drawn);
             sold.push_back(s);
             const Currency stored = Currency::fromVariant(db.scalar(
                 QStringLiteral("SELECT Cost FROM SellFade WHERE ListType = 'XSD' AND ListNo = 1 AND WareCode = ?"),
@@ -433,7 +428,7 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
         }
         expectStock("after the collection");
         // What the stock status should list: the ledger over every room.
-        for (const auto &[key, h] : stock) {
+        for (const auto &[key, h] : shop.stock) {
             auto &[quantity, value] = statusExpected[key.section(u'/', 0, 0)];
             quantity += h.quantity;
             value += h.value;
@@ -446,19 +441,9 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
         for (const Sold &s : sold)
             giveBack(counterRoom, s.line, s.cost, s.drawn);
         expectStock("after the reversal");
-        // What each lot of the counter room still holds, as the lots list it.
-        for (const auto &[ware, method] : methods) {
-            if (method == WareCostMethod::MovingAverage)
-                continue;
-            QStringList held, expected;
-            for (const auto &row : db.select(QStringLiteral("SELECT LNumb FROM WareComeList WHERE WareCode = ? "
-                                                            "AND StorageCode = ? ORDER BY Id"),
-                     { ware, counterRoom }))
-                held << QString::number(row.value(0).toDouble());
-            for (const auto &[quantity, unit] : stock[ware + u'/' + counterRoom].lots)
-                expected << QString::number(quantity);
-            EXPECT_EQ(held, expected) << ware.toStdString();
-        }
+        // What each parcel of the counter room's first-in-first-out ware
+        // still holds, as the parcels list it.
+        EXPECT_EQ(parcelsListed(QStringLiteral("F01"), counterRoom), parcelsKept(QStringLiteral("F01"), counterRoom));
         open(QStringLiteral("TFrmCreateVoucher"));
         leaveProgram(main);
     });
@@ -499,6 +484,6 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
     EXPECT_EQ(subjectBalance("217102"), returnTax.toString()) << "the tax the refund gave back";
     EXPECT_EQ(subjectBalance("5501"), (-returnRoundOff).toString()) << "the round-off kept from the refund";
     EXPECT_EQ(subjectBalance("5401"), Currency().toString()) << "the reversed sale cost nothing";
-    EXPECT_EQ(subjectBalance("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
+    EXPECT_EQ(subjectBalance("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value";
     EXPECT_EQ(subjectBalance("2121"), (-weeksPayable()).toString()) << "what is owed to the supplier";
 }

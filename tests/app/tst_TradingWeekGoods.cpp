@@ -64,10 +64,8 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
     platform::db::Connection &db = program->accountSet();
     // A kit the shop assembles from its two wares, bought in at 35.
     const Currency kitPrice = M("35");
-    db.exec(QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, Standard, Type, Unit, Home, "
-                           "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife, RetailPrice) VALUES "
-                           "('K01', '家庭药箱', 1, '套', '组合', '套', '本店', ?, 60, '0', 0, 0, 24, 70)"),
-        { kitPrice.toVariant() });
+    addWares({ { "K01", "家庭药箱", "套", "组合", "套", "本店", kitPrice, M("60"), WareCostMethod::MovingAverage, 0, 0,
+        24, M("70") } });
 
     // Bought above and below the wares' file prices (10 and 8), so that what
     // the goods cost differs from what the bills' prices say.
@@ -137,7 +135,6 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
                   lineCostsWrong << kind + u' ' + ware + u' ' + QLatin1String(column) + QStringLiteral(": ")
                           + stored.toString() + QStringLiteral(" for ") + expected.toString();
           };
-    const auto firstInFirstOut = [](const TypedLine &line) { return line.ware == QLatin1String("F01"); };
 
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
@@ -154,13 +151,13 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
                 for (const TypedLine &line : bill.lines)
                     receive(bill.room, line);
                 const Currency paid = bill.payWay.isEmpty() ? Currency() : net;
-                owed[bill.partner] += paid - net;
+                shop.owed[bill.partner] += paid - net;
                 cash -= paid;
             } else if (kind == QLatin1String("WTDXD")) {
                 // The goods leave the room at their cost and stay ours, at
                 // that cost, while the customer holds them.
                 for (const TypedLine &line : bill.lines) {
-                    const Currency cost = issue(bill.room, line, firstInFirstOut(line));
+                    const Currency cost = issue(bill.room, line);
                     consignedUnitCost[line.ware] = Currency::fromDouble(cost.toDouble() / line.quantity);
                     goodsOut += cost;
                     expectLine(kind, listNo, line.ware, "Cost", cost);
@@ -176,21 +173,20 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
                     discounts += line.agio();
                     expectLine(kind, listNo, line.ware, "Cost", cost);
                 }
-                owed[bill.partner] += net - bill.paid;
+                shop.owed[bill.partner] += net - bill.paid;
                 cash += bill.paid;
             } else if (kind == QLatin1String("TJDBD")) {
                 // The receiving room takes the goods at what they cost the
                 // issuing one.
                 for (const TypedLine &line : bill.lines) {
-                    const Currency cost = issue(bill.room, line, firstInFirstOut(line));
-                    receive(bill.toRoom,
-                        { line.ware, line.quantity, Currency::fromDouble(cost.toDouble() / line.quantity) });
+                    const Currency cost = issue(bill.room, line);
+                    shop.receive(bill.toRoom, line.ware, line.quantity, cost);
                     expectLine(kind, listNo, line.ware, "Cost", cost);
                     expectLine(kind, listNo, line.ware, "PaymentAndTax", cost);
                 }
             } else if (kind == QLatin1String("BSD")) {
                 for (const TypedLine &line : bill.lines) {
-                    const Currency cost = issue(bill.room, line, firstInFirstOut(line));
+                    const Currency cost = issue(bill.room, line);
                     losses += cost;
                     expectLine(kind, listNo, line.ware, "Cost", cost);
                 }
@@ -198,7 +194,7 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
                 // The parts leave at their cost, the kit enters at its line
                 // amount; the books keep the difference.
                 for (const TypedLine &part : parts) {
-                    const Currency cost = issue(bill.room, part, firstInFirstOut(part));
+                    const Currency cost = issue(bill.room, part);
                     assemblyDifference -= cost;
                     expectLine(QStringLiteral("SPZZDB"), listNo, part.ware, "Cost", cost);
                 }
@@ -223,15 +219,15 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
     expectVouchersBalance();
     expectNoTaxBooked();
     const auto subject = [&](const char *code) { return subjectBalance(code); };
-    EXPECT_EQ(subject("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
+    EXPECT_EQ(subject("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value";
     EXPECT_EQ(subject("1251"), goodsOut.toString()) << "consigned goods = the cost of what the customer still holds";
     EXPECT_EQ(subject("5401"), costOfSales.toString()) << "cost of sales = the cost of the settled goods";
     EXPECT_EQ(subject("5101"), (-revenue).toString());
     EXPECT_EQ(subject("5501"), discounts.toString()) << "the settlement's discount, not left owed";
-    EXPECT_EQ(subject("1131"), (owed.at(QStringLiteral("C01")) - opening.at(QStringLiteral("C01"))).toString())
+    EXPECT_EQ(subject("1131"), (shop.owed.at(QStringLiteral("C01")) - shop.opening.at(QStringLiteral("C01"))).toString())
         << "receivable = what the customer owes for the settled goods after their discount";
     EXPECT_EQ(subject("1001"), cash.toString()) << "cash = received - paid";
-    EXPECT_EQ(subject("2121"), (owed.at(QStringLiteral("S02")) - opening.at(QStringLiteral("S02"))).toString())
+    EXPECT_EQ(subject("2121"), (shop.owed.at(QStringLiteral("S02")) - shop.opening.at(QStringLiteral("S02"))).toString())
         << "payable = what is owed for the goods bought";
     EXPECT_EQ(subject("1201"), Currency().toString()) << "goods bought are all moved into stock";
     EXPECT_EQ(subject("1911"), losses.toString()) << "the loss at the cost of the goods lost";
@@ -241,6 +237,6 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
         { QStringLiteral("C02"), QStringLiteral("百姓大药房") },
         { QStringLiteral("S01"), QStringLiteral("华东医药供应站") },
         { QStringLiteral("S02"), QStringLiteral("康泰医药公司") } };
-    for (const auto &[partner, amount] : owed)
+    for (const auto &[partner, amount] : shop.owed)
         EXPECT_EQ(balances[names.at(partner)].toString(), amount.toString()) << partner.toStdString();
 }

@@ -56,15 +56,9 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
         driver.answerQuestion(QString::fromUtf8(question));
     logInAsAdministrator(driver);
     platform::db::Connection &db = program->accountSet();
-    db.exec(
-        QStringLiteral("INSERT INTO WareFile (WareCode, WareName, DetailFlag, Standard, Type, Unit, Home, "
-                       "BuyPrice, TradePrice, PriceMethod, Cess, AgioRate, UsefulLife, RetailPrice) VALUES "
-                       "('L01', '复方甘草片', 1, '100片', '片剂', '瓶', '华北制药', 2, 5, '2', 0, 0, 36, 6), "
-                       "('P01', '人参', 1, '50g', '饮片', '盒', '吉林参茸', 2, 5, '3', 0, 0, 24, 6), "
-                       "('B01', '头孢克肟颗粒', 1, '50mg*6袋', '颗粒剂', '盒', '石药集团', 4, 8, '0', 0, 0, 18, 9)"));
-    const std::map<QString, WareCostMethod> methods { { QStringLiteral("F01"), WareCostMethod::FirstInFirstOut },
-        { QStringLiteral("L01"), WareCostMethod::LastInFirstOut }, { QStringLiteral("P01"), WareCostMethod::Parcel },
-        { QStringLiteral("B01"), WareCostMethod::MovingAverage } };
+    addWares({ catalogueCard("L01"), catalogueCard("P01"), catalogueCard("B01") });
+    const QStringList wares { QStringLiteral("F01"), QStringLiteral("L01"), QStringLiteral("P01"),
+        QStringLiteral("B01") };
     const QString room = QStringLiteral("01");
 
     // A sold line as the test keeps it: the lot the clerk picks (its place
@@ -107,7 +101,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
     // The clerk picks the lot each individually costed sale line draws from.
     const auto pickLots = [&](const std::vector<Sold> &sold) {
         for (const Sold &s : sold) {
-            if (methods.at(s.line.ware) != WareCostMethod::Parcel)
+            if (shop.methodOf(s.line.ware) != WareCostMethod::Parcel)
                 continue;
             const int row = int(s.lot);
             driver.onWindow(QStringLiteral("TFrmSinglePrice"), [row](QWidget *window) {
@@ -186,17 +180,10 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
         SCOPED_TRACE(when);
         expectStock(when);
         // What each lot still holds, as the lot picker lists it.
-        for (const auto &[ware, method] : methods) {
-            if (method == WareCostMethod::MovingAverage)
+        for (const QString &ware : wares) {
+            if (shop.methodOf(ware) == WareCostMethod::MovingAverage)
                 continue;
-            QStringList held, expected;
-            for (const auto &row : db.select(QStringLiteral("SELECT LNumb FROM WareComeList WHERE WareCode = ? "
-                                                            "AND StorageCode = ? ORDER BY Id"),
-                     { ware, room }))
-                held << QString::number(row.value(0).toDouble());
-            for (const auto &[quantity, unit] : stock[ware + u'/' + room].lots)
-                expected << QString::number(quantity);
-            EXPECT_EQ(held, expected) << ware.toStdString();
+            EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << ware.toStdString();
         }
         for (const auto &[key, quantity] : batches) {
             const QStringList parts = key.split(u'/');
@@ -210,7 +197,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
     };
     const auto sell = [&](std::vector<Sold> &sold, int number) {
         for (Sold &s : sold) {
-            s.cost = issueBy(room, s.line, methods.at(s.line.ware), s.lot, &s.drawn);
+            s.cost = issue(room, s.line, s.lot, &s.drawn);
             costOfSales += s.cost;
             if (!s.line.batch.isEmpty())
                 batches[batchKey(s.line)] -= s.line.quantity;
@@ -316,6 +303,6 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
 
     expectVouchersBalance();
     expectNoTaxBooked();
-    EXPECT_EQ(subjectBalance("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
+    EXPECT_EQ(subjectBalance("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value";
     EXPECT_EQ(subjectBalance("5401"), costOfSales.toString()) << "cost of sales = the cost of the sold lines";
 }

@@ -296,13 +296,13 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
                     receive(bill.room, line);
                     continue;
                 }
-                costOfSales += issue(bill.room, line, line.ware == QLatin1String("F01"));
+                costOfSales += issue(bill.room, line);
                 revenue += line.gross();
             }
             Currency paid;
             if (!bill.payWay.isEmpty())
                 paid = bill.paid.isZero() ? net : bill.paid;
-            owed[bill.partner] += purchase ? paid - net : net - paid;
+            shop.owed[bill.partner] += purchase ? paid - net : net - paid;
             cash += purchase ? -paid : paid;
             if (!purchase)
                 collected += paid;
@@ -345,7 +345,7 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
                 account += received ? line.amount : -line.amount;
             }
             // A customer owes less, the shop owes a supplier less.
-            owed[bill.partner] += received ? -bill.total() : bill.total();
+            shop.owed[bill.partner] += received ? -bill.total() : bill.total();
         } else if (kind == QLatin1String("QTSRD")) {
             cash += bill.paid;
             income += bill.total();
@@ -371,7 +371,7 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     EXPECT_EQ(subjectBalance("5502"), office.toString()) << "the office item's subject";
     EXPECT_EQ(subjectBalance("1133"), incomeToCome.toString()) << "the income still to come";
     EXPECT_EQ(subjectBalance("2181"), (-expensesToPay).toString()) << "the expenses still to be paid";
-    EXPECT_EQ(subjectBalance("1243"), stockValue.toString()) << "stock = the change of the ledger's value";
+    EXPECT_EQ(subjectBalance("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value";
     EXPECT_EQ(subjectBalance("5401"), costOfSales.toString()) << "cost of sales = the cost of the sold lines";
     EXPECT_EQ(subjectBalance("5101"), (-revenue).toString());
 
@@ -380,7 +380,7 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
         { QStringLiteral("C02"), QStringLiteral("百姓大药房") },
         { QStringLiteral("S01"), QStringLiteral("华东医药供应站") },
         { QStringLiteral("S02"), QStringLiteral("康泰医药公司") } };
-    for (const auto &[partner, amount] : owed)
+    for (const auto &[partner, amount] : shop.owed)
         EXPECT_EQ(balances[names.at(partner)].toString(), amount.toString()) << partner.toStdString();
 
     // The first customer's lines: its opening balance, the sale left owed,
@@ -388,7 +388,7 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     EXPECT_EQ(customerLines,
         (QStringList { QStringLiteral(" 300 0"), QStringLiteral("收款单 0 250"), QStringLiteral("销售单 100 0") }));
     EXPECT_EQ(customerTotals,
-        QStringLiteral("应收总额：  ") + owed.at(QStringLiteral("C01")).toString(2)
+        QStringLiteral("应收总额：  ") + shop.owed.at(QStringLiteral("C01")).toString(2)
             + QStringLiteral("      应付总额：  0.00"));
     EXPECT_EQ(totalsLine[0], QStringLiteral("合计金额：  ") + collected.toString(2));
     EXPECT_EQ(

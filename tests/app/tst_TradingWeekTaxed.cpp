@@ -94,18 +94,17 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
             Currency due;
             for (const TypedLine &line : bill.lines) {
                 due += line.due();
-                const bool fifo = line.ware == QLatin1String("F01");
                 if (kind == QLatin1String("JHD")) {
                     // Stocked without the tax, which is recovered.
                     receive(bill.room, line);
                     inputTax += line.tax();
                 } else if (kind == QLatin1String("JHTHD")) {
-                    const Currency cost = issue(bill.room, line, fifo);
+                    const Currency cost = issue(bill.room, line);
                     inputTax -= line.tax();
                     returnDifference += line.net() - cost;
                     expectLineCost(kind, listNo, line.ware, cost);
                 } else if (kind == QLatin1String("XSD")) {
-                    const Currency cost = issue(bill.room, line, fifo);
+                    const Currency cost = issue(bill.room, line);
                     costOfSales += cost;
                     revenue += line.net();
                     outputTax += line.tax();
@@ -121,7 +120,7 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
             const Currency paid = bill.payWay.isEmpty() ? Currency() : due;
             const bool purchaseSide = kind.startsWith(QLatin1String("JH"));
             const bool isReturn = kind.endsWith(QLatin1String("THD"));
-            owed[bill.partner] += (!purchaseSide != isReturn) ? due - paid : paid - due;
+            shop.owed[bill.partner] += (!purchaseSide != isReturn) ? due - paid : paid - due;
             cash += (purchaseSide != isReturn) ? -paid : paid;
             expectStock(bill.kind);
         }
@@ -142,7 +141,7 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
 
     expectVouchersBalance();
     const auto subject = [&](const char *code) { return subjectBalance(code); };
-    EXPECT_EQ(subject("1243"), stockValue.toString()) << "stock = the change of the ledger's value, without tax";
+    EXPECT_EQ(subject("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value, without tax";
     EXPECT_EQ(subject("1201"), Currency().toString()) << "goods bought are all moved into stock";
     EXPECT_EQ(subject("217101"), inputTax.toString()) << "input tax of the purchases less their returns";
     EXPECT_EQ(subject("217102"), (-outputTax).toString()) << "output tax of the sales less their returns";
@@ -158,6 +157,6 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
     EXPECT_NEAR(analysis["ranking profit"], (revenue - costOfSales).toDouble(), 0.005);
     EXPECT_NEAR(analysis["cost table profit"], (revenue - costOfSales).toDouble(), 0.005);
 
-    for (const auto &[partner, amount] : owed)
+    for (const auto &[partner, amount] : shop.owed)
         EXPECT_EQ(balances[partnerNames().at(partner)].toString(), amount.toString()) << partner.toStdString();
 }
