@@ -24,8 +24,15 @@ Step counterSale(Dice &dice, const shop::ShopModel &shop, Step s)
         if (shop.counterAvailable(ware) > 0)
             held.push_back(ware);
     if (held.empty()) {
-        // An empty room is now and then asked for a ware all the same.
-        if (dice.chance(80))
+        // An empty room is mostly stocked by a transfer, now and then asked
+        // for a ware all the same.
+        const int roll = dice.below(100);
+        if (roll < 60) {
+            s.op = Op::Transfer;
+            s.toRoom = CounterRoom;
+            return s;
+        }
+        if (roll < 80)
             return s;
         s.lines.push_back({ dice.of(std::vector<QString>(std::begin(Wares), std::end(Wares))), 1 });
         return s;

@@ -212,8 +212,12 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
     s.leave = leaves[dice.below(4)];
     s.editorOpen = dice.chance(20);
     s.pick = dice.below(1000);
-    if (op == Op::CounterSale)
-        return pickCounterStep(dice, shop, s);
+    if (op == Op::CounterSale) {
+        s = pickCounterStep(dice, shop, s);
+        if (s.op != Op::Transfer)
+            return s;
+        op = s.op; // an empty counter room is stocked first
+    }
     if (op == Op::Receipt || op == Op::Payment) {
         s.partner = op == Op::Receipt ? dice.of(Customers) : dice.of(Suppliers);
         const int count = 1 + dice.below(2);
@@ -232,7 +236,7 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
     if (op == Op::PurchaseReturn)
         return pickFromSource(dice, shop, s);
     s.room = dice.of(Rooms);
-    if (op == Op::Transfer)
+    if (op == Op::Transfer && s.toRoom.isEmpty())
         s.toRoom = s.pick % 10 < 3 ? CounterRoom : s.room == Rooms[0] ? Rooms[1] : Rooms[0];
     if (op == Op::Purchase || op == Op::PurchaseReturn)
         s.partner = dice.of(Suppliers);

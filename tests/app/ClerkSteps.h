@@ -109,7 +109,8 @@ inline const std::vector<QString> Suppliers { QStringLiteral("S01"), QStringLite
 // A step at the counter: a sale of what its room can give (now and then
 // more), a return, or the collection; the counter's line factors are kept
 // as the share they take off (agioRate), paid means the customer hands
-// over more than the total.
+// over more than the total. An empty counter room makes it a transfer
+// into the room, whose lines pickStep chooses.
 Step pickCounterStep(Dice &dice, const shop::ShopModel &shop, Step s);
 
 // A step chosen by the dice. What the shop holds steers the quantities, so
