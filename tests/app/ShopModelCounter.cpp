@@ -1,6 +1,9 @@
 #include "tests/app/ShopModel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
 
 namespace shop {
 
@@ -21,6 +24,18 @@ struct Gathered
     double quantity = 0;
     Currency asked;
 };
+
+// The amount divided, rounded once to the money decimals: rounding first
+// to the four decimals money keeps would take 124.88496 to 124.89.
+Currency dividedToCents(Currency amount, double divisor)
+{
+    const std::int64_t scaled = std::llround(divisor * 1000000);
+    const std::int64_t numerator = amount.raw() * 10000;
+    std::int64_t cents = numerator / scaled;
+    if (2 * (numerator % scaled) >= scaled)
+        ++cents;
+    return Currency::fromRaw(cents * 100);
+}
 
 } // namespace
 
@@ -98,13 +113,19 @@ Posting &ShopModel::collectCounter(bool sale, int number)
     std::erase_if(openCounterOrders, [sale](const CounterOrder &order) { return order.sale == sale; });
 
     Posting p { sale ? QStringLiteral("XSD") : QStringLiteral("XSTHD"), number };
+    // Every line of a moving-average ware leaves at the unit cost the room
+    // held when the bill was posted, however many lines the ware has.
+    std::map<QString, Currency> units;
+    for (const Gathered &g : gathered)
+        if (methodOf(g.ware) == WareCostMethod::MovingAverage && !units.count(g.ware))
+            units[g.ware] = unitCost(holding(g.ware, CounterRoom));
     Currency payments, revenue, tax, cost;
     for (const Gathered &g : gathered) {
         const CounterWare &facts = m_counterWares[g.ware];
         const Currency payment = facts.retailPrice.multipliedBy(g.quantity).rounded(2);
         const Currency asked = g.asked.rounded(2);
         // The retail price holds the ware's tax.
-        const Currency lineTax = asked - asked.dividedBy(1 + facts.taxRate).rounded(2);
+        const Currency lineTax = asked - dividedToCents(asked, 1 + facts.taxRate);
         Draws drawn;
         Currency lineCost;
         if (sale && methodOf(g.ware) == WareCostMethod::Parcel) {
@@ -117,6 +138,11 @@ Posting &ShopModel::collectCounter(bool sale, int number)
                     lineCost += issue(CounterRoom, g.ware, taken, row, &drawn);
                 left -= taken;
             }
+        } else if (sale && methodOf(g.ware) == WareCostMethod::MovingAverage) {
+            Holding &h = holding(g.ware, CounterRoom);
+            lineCost = units[g.ware].multipliedBy(g.quantity).rounded(2);
+            h.quantity -= g.quantity;
+            h.value -= lineCost;
         } else if (sale) {
             lineCost = issue(CounterRoom, g.ware, g.quantity, 0, &drawn);
         }

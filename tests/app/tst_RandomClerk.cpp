@@ -281,4 +281,21 @@ TEST_P(RandomClerk, ACounterLineRoundsItsAmountsHalfCentUp)
     });
 }
 
+// Two counter lines of one moving-average ware, collected into one bill,
+// both leave at the unit cost the room held when the bill was posted
+// (19.15 for two is 9.58 each), not the second at what the first left.
+TEST_P(RandomClerk, ACollectedWareLeavesAtOneUnitCostOnAllItsLines)
+{
+    replay({
+        { Op::Purchase, "S01", "01", "", { { "M01", 1, M("9.00"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::Transfer, "", "01", "0_Shop", { { "M01", 1, M("0"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::Purchase, "S01", "01", "", { { "M01", 1, M("10.15"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::Transfer, "", "01", "0_Shop", { { "M01", 1, M("0"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::CounterSale, "", "", "", { { "M01", 1, M("0"), 0, 0 } }, false, false, Leave::Enter, false, 0, {}, 100 },
+        { Op::CounterSale, "", "", "", { { "M01", 1, M("0"), 0.05, 0 } }, false, false, Leave::Enter, false, 0, {},
+            100 },
+        { Op::Collect, "", "", "", {}, false, false, Leave::Enter, false, 0, {}, 100 },
+    });
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(RandomClerk);
