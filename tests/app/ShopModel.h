@@ -180,6 +180,10 @@ public:
         Currency refunded);
     Posting &transfer(int number, const QString &from, const QString &to, const std::vector<Line> &lines);
     Posting &loss(int number, const QString &room, const std::vector<Line> &lines);
+    // Parts assembled into kits in a room: the parts leave at their cost,
+    // the kits enter at their line amounts, and the difference is booked to
+    // 1244. The posting holds the kits' lines, then the parts'.
+    Posting &assembly(int number, const QString &room, const std::vector<Line> &kits, const std::vector<Line> &parts);
     // Money bills: amounts by payment way ("01" cash, "02" bank).
     Posting &receipt(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &amounts);
     Posting &payment(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &amounts);

@@ -151,6 +151,17 @@ std::map<QString, std::pair<double, Currency>> stockStatusList(QWidget *statusWi
 // profit").
 void readSalesAnalyses(road::RoadDriver &driver, std::map<QString, double> &analysis);
 
+// The stock status's list and the partner accounts' balances, read when
+// their windows open; each window is closed after.
+void readStockStatus(road::RoadDriver &driver, std::map<QString, std::pair<double, Currency>> &listed);
+void readPartnerBalances(road::RoadDriver &driver, std::map<QString, Currency> &balances);
+
+// The bill browser, when it opens: the bill's row clicked and reversed by a
+// red-letter copy, its summary, when asked for, as proposed; listed tells
+// whether the browser listed the bill.
+void reverseFromBrowser(
+    road::RoadDriver &driver, const QString &kind, int number, bool &listed, bool summaryAsked = true);
+
 // The voucher wizard: every kind that offers bills gets them all ticked and
 // converted; the kinds converted are added to converted.
 void convertEveryBill(QWidget *wizardWindow, QStringList &converted);
@@ -202,6 +213,16 @@ protected:
     // Closes the main window, answering 是 to the question whether to leave.
     static void leaveProgram(TFrmMain *main);
 
+    // The typed lines as the shop's model takes them.
+    static std::vector<shop::Line> shopLines(const std::vector<TypedLine> &lines);
+    // A subject's debits less credits as the shop's model books the bills,
+    // as text.
+    QString booked(const char *code) const { return shop.subject(QString::fromLatin1(code)).toString(); }
+    // What the program stored as each ware's cost on the posted bill's lines
+    // in the table against what the model costed them at; a difference is
+    // added to lineCostsWrong.
+    void expectLineCosts(const shop::Posting &posted, const QString &table);
+
     // The ledger rows of every ware and room against the test's own figures.
     void expectStock(const char *when);
     // What each parcel of a ware in a room still holds: as the program's
@@ -215,6 +236,9 @@ protected:
     // and to what is owed to suppliers (S…), beyond the opening balances.
     Currency weeksReceivable() const;
     Currency weeksPayable() const;
+    // The partner accounts' balances (by the names the user reads) against
+    // what the shop's model says each partner owes.
+    void expectPartnerBalances(const std::map<QString, Currency> &balances);
     // Every voucher's debits equal its credits.
     void expectVouchersBalance();
     // Bills in the discount format carry no tax apart, taxed wares or not:

@@ -10,7 +10,6 @@
 #include "tests/app/GridTyping.h"
 
 #include "bills/UntBillBase.h"
-#include "bills/UntFootWrite.h"
 #include "bills/UntSinglePrice.h"
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
@@ -29,24 +28,6 @@
 using road::RoadDriver;
 using namespace week;
 
-namespace {
-
-// The row of the browser's grid that lists the bill.
-int rowOfBill(const QTableView *grid, const QString &kind, int number)
-{
-    const auto *model = static_cast<const platform::DataSetModel *>(grid->model());
-    const int kindColumn = model->columnOf(QStringLiteral("ListType"));
-    const int numberColumn = model->columnOf(QStringLiteral("ListNo"));
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->data(model->index(row, kindColumn)).toString().trimmed() == kind
-            && model->data(model->index(row, numberColumn)).toInt() == number)
-            return row;
-    }
-    return -1;
-}
-
-} // namespace
-
 TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
 {
     RoadDriver driver(600000);
@@ -61,13 +42,12 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
         QStringLiteral("B01") };
     const QString room = QStringLiteral("01");
 
-    // A sold line as the test keeps it: the lot the clerk picks (its place
-    // among the ware's lots, oldest first) and, once posted, what it took.
+    // A sold line as the test keeps it: the lot the clerk picks (its row in
+    // the lot picker) and, once posted, what it cost.
     struct Sold
     {
         TypedLine line;
         size_t lot = 0;
-        Draws drawn;
         Currency cost;
     };
     const auto line
@@ -125,8 +105,8 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
     driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
         auto *browser = static_cast<TFrmBillFind *>(window);
         QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, QStringLiteral("XSD"), 2) >= 0; }, 5000);
-        const int row = rowOfBill(grid, QStringLiteral("XSD"), 2);
+        road::waitUntil([&] { return road::rowOfBill(grid, QStringLiteral("XSD"), 2) >= 0; }, 5000);
+        const int row = road::rowOfBill(grid, QStringLiteral("XSD"), 2);
         draftListed = row >= 0;
         if (draftListed) {
             road::doubleClickCell(grid, road::cellOf(grid, row, QStringLiteral("ChooseFlag")));
@@ -143,20 +123,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
     });
     // The first sale reversed by a red-letter copy, its summary as proposed.
     bool reversedListed = false;
-    driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
-        auto *browser = static_cast<TFrmBillFind *>(window);
-        QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, QStringLiteral("XSD"), 1) >= 0; }, 5000);
-        const int row = rowOfBill(grid, QStringLiteral("XSD"), 1);
-        reversedListed = row >= 0;
-        if (reversedListed) {
-            road::clickCell(grid, road::cellOf(grid, row, QStringLiteral("ListNo")));
-            QTest::mouseClick(browser->PanelRed, Qt::LeftButton);
-        }
-        window->close();
-    });
-    driver.onWindow(QStringLiteral("TFrmFootWrite"),
-        [](QWidget *window) { QTest::mouseClick(static_cast<TFrmFootWrite *>(window)->PanOk, Qt::LeftButton); });
+    reverseFromBrowser(driver, QStringLiteral("XSD"), 1, reversedListed);
     pickLots(laterSale);
     driver.onWindow(QStringLiteral("TFrmSellFade"), typeBill);
     // Ctrl+0 in the stock status rebuilds the stock tables from the lines.
@@ -195,10 +162,16 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
                 << key.toStdString();
         }
     };
-    const auto sell = [&](std::vector<Sold> &sold, int number) {
-        for (Sold &s : sold) {
-            s.cost = issue(room, s.line, s.lot, &s.drawn);
-            costOfSales += s.cost;
+    const auto sell = [&](std::vector<Sold> &sold, const Bill &bill, int number) {
+        std::vector<shop::Line> lines;
+        for (const Sold &s : sold) {
+            lines.push_back(s.line.shopLine());
+            lines.back().lot = s.lot;
+        }
+        const shop::Posting &posted = shop.sale(number, bill.partner, room, lines, {});
+        for (size_t i = 0; i < sold.size(); ++i) {
+            Sold &s = sold[i];
+            s.cost = posted.costs[i];
             if (!s.line.batch.isEmpty())
                 batches[batchKey(s.line)] -= s.line.quantity;
             EXPECT_EQ(lineCost(number, s.line.ware).toString(), s.cost.toString())
@@ -218,15 +191,15 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
         };
         for (const Bill *purchase : { &firstPurchase, &secondPurchase }) {
             typeNext(*purchase);
+            shop.purchase(purchase == &firstPurchase ? 1 : 2, purchase->partner, room, shopLines(purchase->lines), {});
             for (const TypedLine &l : purchase->lines) {
-                receive(room, l);
                 if (!l.batch.isEmpty())
                     batches[batchKey(l)] += l.quantity;
             }
             expectLedger("after a purchase");
         }
         typeNext(bills[2]);
-        sell(firstSale, 1);
+        sell(firstSale, bills[2], 1);
         expectLedger("after the first sale");
 
         // A draft moves nothing and costs nothing until it is posted.
@@ -238,7 +211,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
         EXPECT_FALSE(db.exists(QStringLiteral("SELECT 1 FROM SellFade WHERE ListType = 'XSD' AND ListNo = 2 "
                                               "AND Sign LIKE '%D%'")))
             << "the posted draft keeps its draft mark";
-        sell(draftSale, 2);
+        sell(draftSale, bills[3], 2);
         expectLedger("after the draft was posted");
 
         // The red copy gives every line back at the cost it took, into the
@@ -248,9 +221,8 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
             db.scalar(QStringLiteral("SELECT MAX(RedNo) FROM SellFade WHERE ListType = 'XSD' AND ListNo = 1")).toInt(),
             3)
             << "the first sale is reversed by the next number";
-        for (Sold &s : firstSale) {
-            giveBack(room, s.line, s.cost, s.drawn);
-            costOfSales -= s.cost;
+        shop.reverse(*shop.postingOf(QStringLiteral("XSD"), 1), 3);
+        for (const Sold &s : firstSale) {
             if (!s.line.batch.isEmpty())
                 batches[batchKey(s.line)] += s.line.quantity;
             EXPECT_EQ(lineCost(3, s.line.ware).toString(), (-s.cost).toString())
@@ -260,7 +232,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
 
         // The lots given back serve the next sale in their order.
         typeNext(bills[4]);
-        sell(laterSale, 4);
+        sell(laterSale, bills[4], 4);
         expectLedger("after the sale that followed the reversal");
 
         const auto stockRows = [&] {
@@ -303,6 +275,6 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
 
     expectVouchersBalance();
     expectNoTaxBooked();
-    EXPECT_EQ(subjectBalance("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value";
-    EXPECT_EQ(subjectBalance("5401"), costOfSales.toString()) << "cost of sales = the cost of the sold lines";
+    EXPECT_EQ(subjectBalance("1243"), booked("1243")) << "stock = the change of the ledger's value";
+    EXPECT_EQ(subjectBalance("5401"), booked("5401")) << "cost of sales = the cost of the sold lines";
 }
