@@ -220,7 +220,8 @@ QStringList Clerk::collectCounter()
         const std::vector<int> &numbers = sale ? saleNumbers : returnNumbers;
         const QString kind = sale ? QStringLiteral("XSD") : QStringLiteral("XSTHD");
         if (numbers.size() != 1) {
-            problems << QStringLiteral("the collection lists %1 %2 bills where one is right").arg(numbers.size()).arg(kind);
+            problems
+                << QStringLiteral("the collection lists %1 %2 bills where one is right").arg(numbers.size()).arg(kind);
             continue;
         }
         if (!m_shop.takeNumber(kind, numbers.front()))
