@@ -9,6 +9,7 @@
 
 #include <map>
 
+class QTableView;
 class TFrmMain;
 class TFrmBillBase;
 namespace platform::db {
@@ -18,6 +19,14 @@ class Connection;
 namespace clerk {
 
 using road::RoadDriver;
+
+// The rows of the tables a refused operation must leave as they were.
+QStringList tablesSnapshot(platform::db::Connection &db);
+// A typed cell, left the way the step says.
+void typeCell(QTableView *grid, int row, const QString &field, const QString &text, Leave how);
+// The first line the shop cannot serve, or the number of lines; message
+// says why.
+size_t refusedLineOf(shop::ShopModel &shop, const Step &step, QString *message);
 
 struct Draft
 {
@@ -53,8 +62,19 @@ private:
     QStringList moneyBill(const Step &step);
     QStringList rebuild();
     QStringList vouchers();
+    QStringList modifyDraft(const Step &step);
+    QStringList typeDraftChange(const Draft &draft, const Step &to, const std::vector<size_t> &parcels,
+        const std::vector<size_t> &pickRows, size_t typedLine, size_t chosen, const Step &step);
+    QStringList checkDraftRows(const Draft &draft);
+    // The retail counter: an order rung up and paid, and the collection of
+    // the open orders into bills.
+    QStringList counterOrder(const Step &step);
+    QStringList collectCounter();
+    QStringList checkCollectedLines(const shop::Posting &posting);
 
     void typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refusedLine);
+    // The line's ware picked from the ware lookup, opened and picked as said.
+    void pickWare(QTableView *grid, int row, const QString &ware, WarePick how);
     // The purchase's lines copied by its number, cut down to the step's.
     void typeReturnedLines(TFrmBillBase &window, const Step &step, size_t refusedLine);
     // The line the shop cannot serve was typed: 保 存 unless it was refused
@@ -87,6 +107,7 @@ private:
     qsizetype m_faultsSeen = 0;
     int m_pickersShown = 0;
     int m_shownNumber = 0;
+    QStringList m_lookupProblems;
 };
 
 } // namespace clerk

@@ -39,6 +39,10 @@ enum class Op {
     ConsignIn,
     ConsignInReturn,
     ConsignInSettle,
+    ModifyDraft,
+    CounterSale,
+    CounterReturn,
+    Collect,
 };
 
 const char *opName(Op op);
@@ -54,6 +58,27 @@ QString sourceBalanceText(Op op);
 bool settles(Op op);
 QString linesTableOf(const QString &kind);
 
+// How a line's ware is entered: its code typed, or picked from the ware
+// lookup, opened by F5 or a double click on the code cell and picked there
+// by Enter or a double click.
+enum class WarePick { Typed, F5Enter, F5DoubleClick, DoubleClickEnter, DoubleClickDoubleClick };
+const char *warePickName(WarePick how);
+
+// What 修改单据 changes on a stored draft: one line's quantity or price
+// (the line counted from the top), a line added (the step's line), a line
+// deleted, or the room (the step's room). With pickLater the first parcel
+// picker the save brings up is closed without a choice.
+enum class DraftEdit { None, Quantity, Price, Add, Remove, Room };
+const char *draftEditName(DraftEdit edit);
+struct DraftChange
+{
+    DraftEdit edit = DraftEdit::None;
+    int line = 0;
+    double quantity = 0;
+    Currency price;
+    bool pickLater = false;
+};
+
 struct Step
 {
     Op op;
@@ -67,6 +92,9 @@ struct Step
     bool editorOpen = false; // 保 存 clicked while the last cell's editor is open
     int pick = 0; // which draft to post or bill to reverse
     std::vector<std::pair<QString, Currency>> amounts; // a money bill's lines: payment way and amount
+    WarePick lookup = WarePick::Typed; // how the typed lines' wares are entered
+    DraftChange change {}; // what 修改单据 changes
+    double orderDiscount = 100; // a counter order's discount, in percent
 };
 
 // The step as replay() takes it.
@@ -98,9 +126,16 @@ private:
 inline const QString Wares[] = { QStringLiteral("M01"), QStringLiteral("F01"), QStringLiteral("L01"), QStringLiteral("P01") };
 inline const std::vector<QString> Rooms { QStringLiteral("01"), QStringLiteral("02") };
 // The counter's own room: it is stocked by transfers only.
-inline const QString CounterRoom = QStringLiteral("0_Shop");
+using shop::CounterRoom;
 inline const std::vector<QString> Customers { QStringLiteral("C01"), QStringLiteral("C02") };
 inline const std::vector<QString> Suppliers { QStringLiteral("S01"), QStringLiteral("S02") };
+
+// A step at the counter: a sale of what its room can give (now and then
+// more), a return, or the collection; the counter's line factors are kept
+// as the share they take off (agioRate), paid means the customer hands
+// over more than the total. An empty counter room makes it a transfer
+// into the room, whose lines pickStep chooses.
+Step pickCounterStep(Dice &dice, const shop::ShopModel &shop, Step s);
 
 // A step chosen by the dice. What the shop holds steers the quantities, so
 // that most lines can be served and now and then one asks for too much.
@@ -108,5 +143,9 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop);
 // The goods of a step that sends goods out on consignment or takes them in,
 // or that gives them back or settles them from the bill it names.
 Step pickConsignment(Dice &dice, const shop::ShopModel &shop, Step s);
+// Now and then the wares are picked from the lookup instead of typed.
+WarePick pickWareEntry(Dice &dice);
+// A change to one of the stored drafts; pick names the draft.
+Step pickDraftChange(Dice &dice, Step s);
 
 } // namespace clerk
