@@ -433,26 +433,6 @@ void TradingWeek::addWares(const std::vector<WareCard> &cards)
     }
 }
 
-void TradingWeek::receive(const QString &room, const TypedLine &line)
-{
-    shop.receive(room, line.ware, line.quantity, line.net());
-}
-
-Currency TradingWeek::takeBack(const QString &room, const TypedLine &line)
-{
-    return shop.takeBack(room, line.ware, line.quantity);
-}
-
-Currency TradingWeek::issue(const QString &room, const TypedLine &line, size_t pickedLot, Draws *drawn)
-{
-    return shop.issue(room, line.ware, line.quantity, pickedLot, drawn);
-}
-
-void TradingWeek::giveBack(const QString &room, const TypedLine &line, Currency cost, const Draws &drawn)
-{
-    shop.giveBack(room, line.ware, line.quantity, cost, drawn);
-}
-
 std::vector<shop::Line> TradingWeek::shopLines(const std::vector<TypedLine> &lines)
 {
     std::vector<shop::Line> converted;

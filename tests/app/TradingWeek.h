@@ -182,29 +182,13 @@ protected:
     // The wares entered in the ware file and in the shop's model.
     void addWares(const std::vector<WareCard> &cards);
 
-    // The books as the test keeps them: the goods and what the partners owe
-    // in the shop's model, the week's sums beside it.
+    // The books as the test keeps them: the shop's model, fed with what was
+    // typed, and the lines whose stored cost differs from the model's.
     shop::ShopModel shop;
-    Currency cash, revenue, discounts, roundOffs, costOfSales, returnDifference, counterCost;
-    Currency outputTax; // the tax the sales carry, less what their returns gave back
-    double soldAtCounter = 0;
     QStringList lineCostsWrong;
 
     using Holding = shop::Holding;
     using Draws = shop::Draws;
-    // The model's goods movements for a typed line. Goods come into a room
-    // at their net amount.
-    void receive(const QString &room, const TypedLine &line);
-    // A moving-average ware given back by a customer comes in at the room's
-    // unit cost.
-    Currency takeBack(const QString &room, const TypedLine &line);
-    // Goods leave a room by the ware's cost method (from the parcel in the
-    // picker's row, for a ware costed by parcel); what each parcel gave is
-    // added to drawn. Returns what they cost.
-    Currency issue(const QString &room, const TypedLine &line, size_t pickedLot = 0, Draws *drawn = nullptr);
-    // Goods that left come back at the cost they took, into the parcels they
-    // were drawn from.
-    void giveBack(const QString &room, const TypedLine &line, Currency cost, const Draws &drawn);
 
     // Runs the program with the driver at the keys; the run ends cleanly: no
     // fault, no message the driver did not expect, nothing in the error log.
