@@ -191,7 +191,8 @@ protected:
     using Draws = shop::Draws;
 
     // Runs the program with the driver at the keys; the run ends cleanly: no
-    // fault, no message the driver did not expect, nothing in the error log.
+    // fault, no message the driver did not expect, nothing in the error log,
+    // and every line checked was stored at the model's cost.
     void runTheWeek(road::RoadDriver &driver);
     // Closes the main window, answering 是 to the question whether to leave.
     static void leaveProgram(TFrmMain *main);
@@ -201,6 +202,12 @@ protected:
     // A subject's debits less credits as the shop's model books the bills,
     // as text.
     QString booked(const char *code) const { return shop.subject(QString::fromLatin1(code)).toString(); }
+    // A purchase, a sale or a return of either, as typed, posted to the
+    // shop's model: what is paid with it is the bill's paid, or all it asks
+    // when only the payment way was typed; a return goes back to the bill
+    // its lines were copied from. The stored costs of the lines that leave
+    // or are taken back are checked against the model's.
+    void postTradeBill(const Bill &bill, int listNo);
     // The sales as the analyses count them, by the model's postings: their
     // net amounts (after discounts, without tax), their tax and what the
     // sold goods cost, sales returns taken off.
