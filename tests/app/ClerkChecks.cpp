@@ -78,14 +78,20 @@ QStringList Clerk::checkBatchesAndDraws()
     // The lines of those kinds, reversed or not: a reversal gives back
     // what its bill drew.
     std::set<int> drawing;
+    // Each bill's line ids, oldest first, read once per lines table.
+    std::map<QString, std::vector<int>> idsOfBill;
+    std::set<QString> tables;
+    for (const shop::Posting &p : m_shop.postings)
+        if (drawsParcels(p.kind))
+            tables.insert(linesTableOf(p.kind));
+    for (const QString &table : tables)
+        for (const auto &row : m_db.select(QStringLiteral("SELECT ListType, ListNo, Id FROM %1 ORDER BY Id").arg(table)))
+            idsOfBill[row.value(0).toString().trimmed() + u' ' + QString::number(row.value(1).toInt())].push_back(
+                row.value(2).toInt());
     for (const shop::Posting &p : m_shop.postings) {
         if (!drawsParcels(p.kind))
             continue;
-        std::vector<int> lineIds;
-        for (const auto &row : m_db.select(
-                 QStringLiteral("SELECT Id FROM %1 WHERE ListType = ? AND ListNo = ? ORDER BY Id").arg(linesTableOf(p.kind)),
-                 { p.kind, p.number }))
-            lineIds.push_back(row.value(0).toInt());
+        const std::vector<int> &lineIds = idsOfBill[p.kind + u' ' + QString::number(p.number)];
         drawing.insert(lineIds.begin(), lineIds.end());
         for (size_t i = 0; !p.reversed && i < p.lines.size() && i < lineIds.size(); ++i) {
             const WareCostMethod method = m_shop.methodOf(p.lines[i].ware);
