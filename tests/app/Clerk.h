@@ -69,6 +69,11 @@ private:
     QStringList typeDraftChange(const Draft &draft, const Step &to, const std::vector<size_t> &parcels,
         const std::vector<size_t> &pickRows, size_t typedLine, size_t chosen, const Step &step);
     QStringList checkDraftRows(const Draft &draft);
+    // The retail counter: an order rung up and paid, and the collection of
+    // the open orders into bills.
+    QStringList counterOrder(const Step &step);
+    QStringList collectCounter();
+    QStringList checkCollectedLines(const shop::Posting &posting);
 
     void typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refusedLine);
     // The line's ware picked from the ware lookup, opened and picked as said.
