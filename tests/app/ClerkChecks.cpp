@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <tuple>
 
@@ -94,8 +96,12 @@ QStringList Clerk::checkBatchesAndDraws()
         const std::vector<int> &lineIds = idsOfBill[p.kind + u' ' + QString::number(p.number)];
         drawing.insert(lineIds.begin(), lineIds.end());
         for (size_t i = 0; !p.reversed && i < p.lines.size() && i < lineIds.size(); ++i) {
+            // A picked parcel is named on the line itself; the counter takes
+            // lot wares from the oldest parcel on, as first-in wares.
             const WareCostMethod method = m_shop.methodOf(p.lines[i].ware);
-            if (method != WareCostMethod::FirstInFirstOut && method != WareCostMethod::LastInFirstOut)
+            const bool byParcel = method == WareCostMethod::FirstInFirstOut || method == WareCostMethod::LastInFirstOut
+                || (method == WareCostMethod::Parcel && p.rooms[i] == CounterRoom);
+            if (!byParcel)
                 continue;
             for (const auto &[lot, quantity] : p.draws[i])
                 expected.insert({ lineIds[i], parcelId(p.lines[i].ware, p.rooms[i], lot), quantity });
@@ -110,8 +116,14 @@ QStringList Clerk::checkBatchesAndDraws()
             rows << QStringLiteral("line %1 took %2 of parcel %3").arg(line).arg(quantity).arg(parcel);
         return rows.join(QStringLiteral(", "));
     };
-    if (stored != expected)
-        problems << QStringLiteral("the parcel draws are [%1] where [%2] is right").arg(listed(stored), listed(expected));
+    std::set<Draw> unexpected, missing;
+    std::set_difference(stored.begin(), stored.end(), expected.begin(), expected.end(),
+        std::inserter(unexpected, unexpected.end()));
+    std::set_difference(expected.begin(), expected.end(), stored.begin(), stored.end(),
+        std::inserter(missing, missing.end()));
+    if (!unexpected.empty() || !missing.empty())
+        problems << QStringLiteral("the parcel draws hold [%1] where [%2] is right")
+                        .arg(listed(unexpected), listed(missing));
     return problems;
 }
 
@@ -183,8 +195,8 @@ QStringList Clerk::checkStatusAndAnalyses()
 
     // Net sales: what the sales and both cycles' settlements took after
     // their discounts, less what the returns gave back; profit: that less
-    // what the goods cost.
-    Currency net, cost;
+    // its output tax and what the goods cost.
+    Currency net, cost, tax;
     const QStringList sold { QStringLiteral("XSD"), QStringLiteral("WTJSD"), QStringLiteral("STJSD") };
     for (const shop::Posting &p : m_shop.postings) {
         const int sign = sold.contains(p.kind) ? 1 : p.kind == QLatin1String("XSTHD") ? -1 : 0;
@@ -192,6 +204,9 @@ QStringList Clerk::checkStatusAndAnalyses()
             net += sign > 0 ? p.lines[i].net() : -p.lines[i].net();
             cost += sign > 0 ? p.costs[i] : -p.costs[i];
         }
+        // The output tax a counter's prices hold is no profit.
+        if (sign != 0 && p.subjects.count(QStringLiteral("217102")))
+            tax -= p.subjects.at(QStringLiteral("217102"));
     }
     std::map<QString, double> analysis;
     week::readSalesAnalyses(m_driver, analysis);
@@ -199,7 +214,7 @@ QStringList Clerk::checkStatusAndAnalyses()
     week::openFromMenu(m_main, QStringLiteral("TFrmSellCost"));
     problems << expectMessages(newMessages(), {}, "the sales analyses");
     const std::pair<const char *, Currency> figures[] = { { "ranking amount", net }, { "cost table amount", net },
-        { "ranking profit", net - cost }, { "cost table profit", net - cost } };
+        { "ranking profit", net - tax - cost }, { "cost table profit", net - tax - cost } };
     for (const auto &[what, right] : figures)
         if (Currency::fromDouble(analysis[what]).rounded(2) != right.rounded(2))
             problems << QStringLiteral("the sales analyses' %1 is %2 where %3 is right")
