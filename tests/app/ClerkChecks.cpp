@@ -201,7 +201,8 @@ QStringList Clerk::checkStatusAndAnalyses()
     for (const shop::Posting &p : m_shop.postings) {
         const int sign = sold.contains(p.kind) ? 1 : p.kind == QLatin1String("XSTHD") ? -1 : 0;
         for (size_t i = 0; sign != 0 && i < p.lines.size(); ++i) {
-            net += sign > 0 ? p.lines[i].net() : -p.lines[i].net();
+            const Currency amount = i < p.amounts.size() ? p.amounts[i] : p.lines[i].net();
+            net += sign > 0 ? amount : -amount;
             cost += sign > 0 ? p.costs[i] : -p.costs[i];
         }
         // The output tax a counter's prices hold is no profit.
