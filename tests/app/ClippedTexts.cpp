@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -13,6 +14,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 
 namespace road {
@@ -172,6 +175,27 @@ void checkHeaders(QWidget *window, Report &report)
     }
 }
 
+void checkCells(QWidget *window, Report &report)
+{
+    for (QTableView *grid : window->findChildren<QTableView *>()) {
+        if (!shownIn(grid, window) || !grid->model() || insideGrid(grid))
+            continue;
+        const QAbstractItemModel *model = grid->model();
+        for (int row = 0; row < std::min(model->rowCount(), 30); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (grid->isColumnHidden(column) || grid->columnWidth(column) == 0)
+                    continue;
+                const QString text = model->index(row, column).data().toString();
+                if (text.isEmpty())
+                    continue;
+                const int wanted = grid->fontMetrics().horizontalAdvance(text) + 6;
+                if (wanted > grid->columnWidth(column))
+                    report.add(grid, QStringLiteral("cell"), text, grid->columnWidth(column), wanted);
+            }
+        }
+    }
+}
+
 void checkFields(QWidget *window, Report &report)
 {
     for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
@@ -211,6 +235,38 @@ void checkFields(QWidget *window, Report &report)
     }
 }
 
+// Group titles over their frames, and the tabs of a page row.
+void checkGroupsAndTabs(QWidget *window, Report &report)
+{
+    for (QGroupBox *group : window->findChildren<QGroupBox *>()) {
+        if (!shownIn(group, window) || group->title().isEmpty())
+            continue;
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        if (group->isCheckable())
+            option.subControls |= QStyle::SC_GroupBoxCheckBox;
+        option.lineWidth = 1;
+        const QString text = drawnCaption(group->title());
+        const int wanted = group->fontMetrics().horizontalAdvance(text);
+        const int room = group->width() - 2 * group->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, group);
+        if (wanted > room)
+            report.add(group, QStringLiteral("group"), text, room, wanted);
+    }
+    for (QTabBar *tabs : window->findChildren<QTabBar *>()) {
+        if (!shownIn(tabs, window))
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString text = drawnCaption(tabs->tabText(i));
+            const int wanted = tabs->fontMetrics().horizontalAdvance(text);
+            const int room = tabs->tabRect(i).width();
+            if (wanted > room)
+                report.add(tabs, QStringLiteral("tab"), text, room, wanted);
+        }
+    }
+}
+
 } // namespace
 
 QStringList ClippedTexts(QWidget *window)
@@ -221,6 +277,8 @@ QStringList ClippedTexts(QWidget *window)
     checkButtons(window, report);
     checkHeaders(window, report);
     checkFields(window, report);
+    checkGroupsAndTabs(window, report);
+    checkCells(window, report);
     return report.lines;
 }
 
