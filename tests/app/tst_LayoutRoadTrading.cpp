@@ -3,9 +3,10 @@
 #include "tests/app/GridTyping.h"
 #include "tests/app/TradingWeek.h"
 
+#include "admin/UntCardCase.h"
+#include "bills/StockPickerDialog.h"
 #include "bills/UntBillBase.h"
 #include "bills/UntFootWrite.h"
-#include "bills/UntSinglePrice.h"
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
 #include "queries/UntQueryBase.h"
@@ -14,6 +15,7 @@
 
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -41,14 +43,24 @@ void clickWareRow(QWidget *window, const QString &ware)
             road::clickCell(grid, model->index(row, column));
 }
 
+// Clicks the first card box in the card case's tree.
+void clickFirstBox(QWidget *window)
+{
+    QTreeWidget *tree = static_cast<TFrmCardCase *>(window)->tree();
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    if (root && root->childCount() > 0)
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(root->child(0)).center());
+}
+
 } // namespace
 
-// A purchase, an order, the sale made from it and a sale of a ware costed
-// by parcel are typed; then the bill's print dialog, the parcel picker, the
-// ledgers behind the analyses and the stock status, the order's execution
-// detail, the statistics' criteria and the reversal's summary are opened as
-// a clerk opens them, and each must fit the small screen with its texts
-// whole.
+// A purchase, an order, the sale made from it and a sale of wares costed by
+// parcel and kept by batches are typed; then the bill's print dialog, the
+// parcel and batch pickers, the ledgers behind the analyses and the stock
+// status, the order's execution detail, the statistics' criteria, the
+// reversal's summary, a card with the cards' finder and a new shop's rooms
+// are opened as a clerk opens them, and each must fit the small screen with
+// its texts whole.
 TEST_P(LayoutRoadTrading, TheWindowsBehindBillsAndStockFitASmallScreen)
 {
     if (GetParam() != platform::db::Backend::Sqlite)
@@ -58,7 +70,7 @@ TEST_P(LayoutRoadTrading, TheWindowsBehindBillsAndStockFitASmallScreen)
              "查询销售排行榜前，请先查看库存状况！" })
         driver.answerQuestion(QString::fromUtf8(question));
     logInAsAdministrator(driver);
-    addWares({ week::catalogueCard("P01") });
+    addWares({ week::catalogueCard("P01"), week::catalogueCard("B01") });
 
     QStringList clipped;
     QStringList seen;
@@ -71,10 +83,12 @@ TEST_P(LayoutRoadTrading, TheWindowsBehindBillsAndStockFitASmallScreen)
     const QString room = QStringLiteral("01");
     const std::vector<Bill> bills {
         { "JHD", QStringLiteral("S01"), room,
-            { { QStringLiteral("F01"), 10, M("8") }, { QStringLiteral("P01"), 6, M("2") } } },
+            { { QStringLiteral("F01"), 10, M("8") }, { QStringLiteral("P01"), 6, M("2") },
+                { QStringLiteral("B01"), 5, M("4"), 0, QStringLiteral("A1"), QStringLiteral("2026-01-10") } } },
         { "XSDD", QStringLiteral("C01"), QString(), { { QStringLiteral("F01"), 5, M("15") } } },
         { "XSD", QStringLiteral("C01"), room, { { QStringLiteral("F01"), 2, M("15") } }, QString(), 1 },
-        { "XSD", QStringLiteral("C02"), room, { { QStringLiteral("P01"), 1, M("5") } } },
+        { "XSD", QStringLiteral("C02"), room,
+            { { QStringLiteral("P01"), 1, M("5") }, { QStringLiteral("B01"), 1, M("8") } } },
     };
     const Bill *typing = nullptr;
     QStringList savedNumbers;
@@ -88,19 +102,25 @@ TEST_P(LayoutRoadTrading, TheWindowsBehindBillsAndStockFitASmallScreen)
                 QTest::mouseClick(bill.Panel13, Qt::LeftButton); // 打印预览
                 road::activate(&bill);
             }
+            // The batch of the last sale's B01 comes from the batch picker.
+            if (typing == &bills.back()) {
+                road::clickCell(bill.DBGrid1, bill.DBGrid1->model()->rowCount() - 1, QStringLiteral("BatchNumb"));
+                road::pressKey(Qt::Key_F5);
+            }
         });
     };
     for (const Bill &bill : bills)
         driver.onWindow(week::billWindowOf(bill.kind), typeBill);
-    // The parcel the sale of P01 draws from.
-    driver.onWindow(QStringLiteral("TFrmSinglePrice"), [&](QWidget *window) {
-        auto *picker = static_cast<TFrmSinglePrice *>(window);
+    // The parcel the sale of P01 draws from, and the batch of B01.
+    const auto pickFirst = [&](QWidget *window) {
+        auto *picker = static_cast<TStockPickerDialog *>(window);
         road::activate(picker);
         road::waitUntil([&] { return picker->DBGrid->model()->rowCount() > 0; }, 5000);
         check(picker);
-        road::clickCell(picker->DBGrid, picker->DBGrid->model()->index(0, 0));
-        road::pressKey(Qt::Key_Return);
-    });
+        road::doubleClickCell(picker->DBGrid, picker->DBGrid->model()->index(0, 0));
+    };
+    driver.onWindow(QStringLiteral("TFrmSinglePrice"), pickFirst);
+    driver.onWindow(QStringLiteral("TFrmGetBatchNumb"), pickFirst);
 
     // The ledgers and details behind the queries, by their buttons.
     const QList<road::ChildRoute> routes {
@@ -113,6 +133,12 @@ TEST_P(LayoutRoadTrading, TheWindowsBehindBillsAndStockFitASmallScreen)
             [](QWidget *window) { clickWareRow(window, QStringLiteral("F01")); } },
         { QStringLiteral("TFrmSearchDate"), QStringLiteral("确定") },
         { QStringLiteral("TFrmBillStat"), QStringLiteral("模糊查询") },
+        // A card of the first box, and the cards' finder.
+        { QStringLiteral("TFrmCardCase"), QStringLiteral("新增"), &clickFirstBox },
+        { QStringLiteral("TFrmCardCase"), QStringLiteral("查询") },
+        // A new shop's rooms.
+        { QStringLiteral("TFrmShop"), QStringLiteral("新增") },
+        { QStringLiteral("TFrmShop"), QStringLiteral("修改仓库") },
     };
     road::ChildWindowWalk children(routes);
     children.attach(driver, check);
@@ -140,7 +166,7 @@ TEST_P(LayoutRoadTrading, TheWindowsBehindBillsAndStockFitASmallScreen)
                 main, week::billWindowOf(bill.kind), QStringLiteral("BillListType=") + QLatin1String(bill.kind));
         }
         for (const char *query : { "TFrmMonthSell", "TFrmMonthStock", "TFrmSellSort", "TFrmSellCost",
-                 "TFrmStoragestatus", "TFrmBillStat" })
+                 "TFrmStoragestatus", "TFrmBillStat", "TFrmCardCase", "TFrmShop" })
             week::openFromMenu(main, QString::fromLatin1(query));
         week::openFromMenu(main, QStringLiteral("TFrmIndentPlanQuery"), QStringLiteral("FormKind=SellIndentQuery"));
         week::openFromMenu(main, QStringLiteral("TFrmBillFind"), QStringLiteral("FormMode=22"));
@@ -151,7 +177,8 @@ TEST_P(LayoutRoadTrading, TheWindowsBehindBillsAndStockFitASmallScreen)
         (QStringList { "JHD0000000001", "XSDD0000000001", "XSD0000000001", "XSD0000000002" }));
     EXPECT_TRUE(listed) << "the sale is listed for reversal";
     EXPECT_TRUE(children.neverPressed().isEmpty()) << children.neverPressed().join(QLatin1Char('\n')).toStdString();
-    for (const char *window : { "TFrmPrint", "TFrmSinglePrice", "TFrmSellDetail", "TFrmStockDetail",
+    for (const char *window : { "TFrmPrint", "TFrmSinglePrice", "TFrmGetBatchNumb", "TFrmCard", "TFrmFind",
+             "TFrmSelectSRoom", "TFrmSellDetail", "TFrmStockDetail",
              "TFrmCorpQuerySell", "TFrmSellCostDetail", "TFrmQueryDetail", "TFrmSearchDate", "TFrmStorageList",
              "TFrmStatQue", "TFrmFootWrite" })
         EXPECT_TRUE(seen.contains(QString::fromLatin1(window))) << window << " was not reached";
