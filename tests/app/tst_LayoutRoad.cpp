@@ -197,12 +197,16 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
     driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
     const auto check = [&](QWidget *window) { clipped << road::ClippedTexts(window); };
     driver.beforeClosing = check;
+    // An operator to give rights to, besides the administrator.
+    road::AddOperator(
+        program->accountSet(), QStringLiteral("zhang"), QStringLiteral("张三"), QStringLiteral("Zhang1"), { 0, 4 });
     road::AddWageStaff(program->accountSet());
     // Besides the program's children: the record dialogs of the master
     // files, with their category lists, the date picker, and what most
     // windows share.
     QList<road::ChildRoute> routes {
         { QStringLiteral("TFrmWare"), QStringLiteral("新增") },
+        { QStringLiteral("TFrmWare"), QStringLiteral("新建子类") },
         { QStringLiteral("TFrmDept"), QStringLiteral("新增") },
         { QStringLiteral("TFrmRetailFind"), QStringLiteral("SpeedButton6") },
         // A pick list, the room choice and a print preview.
