@@ -42,23 +42,6 @@ using week::M;
 
 namespace {
 
-// The rows of the tables a refused operation must leave as they were.
-QStringList tablesSnapshot(platform::db::Connection &db)
-{
-    QStringList rows;
-    for (const char *table : { "TblNearCost", "WareComeList", "StorageBatchTbl", "StockFade", "SellFade",
-             "BorrowLoan", "Getpayment", "ParcelDraw", "Voucher" }) {
-        for (const auto &row : db.select(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)))) {
-            QStringList values;
-            for (int i = 0; i < row.count(); ++i)
-                values << row.value(i).toString();
-            rows << QLatin1String(table) + u':' + values.join(u'|');
-        }
-    }
-    rows.sort();
-    return rows;
-}
-
 // The row of the bill browser's grid that lists the bill.
 int rowOfBill(const QTableView *grid, const QString &kind, int number)
 {
@@ -71,6 +54,25 @@ int rowOfBill(const QTableView *grid, const QString &kind, int number)
             return row;
     }
     return -1;
+}
+
+} // namespace
+
+// The rows of the tables a refused operation must leave as they were.
+QStringList tablesSnapshot(platform::db::Connection &db)
+{
+    QStringList rows;
+    for (const char *table : { "TblNearCost", "WareComeList", "StorageBatchTbl", "StockFade", "SellFade",
+             "BorrowLoan", "Getpayment", "ParcelDraw", "Voucher", "Trust", "IncomeCost" }) {
+        for (const auto &row : db.select(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)))) {
+            QStringList values;
+            for (int i = 0; i < row.count(); ++i)
+                values << row.value(i).toString();
+            rows << QLatin1String(table) + u':' + values.join(u'|');
+        }
+    }
+    rows.sort();
+    return rows;
 }
 
 // A typed cell, left the way the step says.
@@ -86,8 +88,6 @@ void typeCell(QTableView *grid, int row, const QString &field, const QString &te
     road::typeText(text);
     road::leaveCell(grid, how);
 }
-
-} // namespace
 
 QStringList Clerk::newMessages()
 {
@@ -134,6 +134,10 @@ QStringList Clerk::perform(const Step &step)
     case Op::Vouchers:
         problems = vouchers();
         break;
+    case Op::Assembly:
+    case Op::Split:
+        problems = joinBill(step);
+        break;
     default:
         problems = goodsBill(step);
         break;
@@ -173,17 +177,8 @@ void Clerk::typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refused
         const int row = window.Lines().recNo();
         const Line &line = step.lines[i];
         const bool lastLine = i + 1 == step.lines.size();
-        if (leaving && m_shop.methodOf(line.ware) == WareCostMethod::Parcel) {
-            const int lot = int(line.lot);
-            m_driver.onWindow(QStringLiteral("TFrmSinglePrice"), [this, lot](QWidget *w) {
-                ++m_pickersShown;
-                auto *picker = static_cast<TFrmSinglePrice *>(w);
-                road::activate(picker);
-                road::waitUntil([&] { return picker->DBGrid->model()->rowCount() > lot; }, 5000);
-                road::clickCell(picker->DBGrid, picker->DBGrid->model()->index(lot, 0));
-                road::pressKey(Qt::Key_Return);
-            });
-        }
+        if (leaving && m_shop.methodOf(line.ware) == WareCostMethod::Parcel)
+            pickParcelWhenAsked(line.lot);
         typeCell(window.DBGrid1, row, QStringLiteral("WareCode"), line.ware, Leave::Enter);
         // A refused quantity is left by Enter: the check runs as the cell is left.
         const bool quantityLast = line.price.isZero() && line.agioRate == 0;
@@ -222,6 +217,19 @@ void Clerk::typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refused
         return;
     }
     saveGoodsBill(window, step, editorLeftOpen);
+}
+
+void Clerk::pickParcelWhenAsked(size_t row)
+{
+    const int lot = int(row);
+    m_driver.onWindow(QStringLiteral("TFrmSinglePrice"), [this, lot](QWidget *w) {
+        ++m_pickersShown;
+        auto *picker = static_cast<TFrmSinglePrice *>(w);
+        road::activate(picker);
+        road::waitUntil([&] { return picker->DBGrid->model()->rowCount() > lot; }, 5000);
+        road::clickCell(picker->DBGrid, picker->DBGrid->model()->index(lot, 0));
+        road::pressKey(Qt::Key_Return);
+    });
 }
 
 void Clerk::leaveRefusedBill(TFrmBillBase &window, const Step &step)
@@ -326,6 +334,9 @@ void Clerk::book(const Step &step, int number)
     case Op::ConsignInReturn:
     case Op::ConsignInSettle:
         bookConsignment(step, number, paid);
+        break;
+    case Op::Overage:
+        m_shop.overage(number, step.room, step.lines);
         break;
     default:
         break;
@@ -537,11 +548,11 @@ QStringList Clerk::reverse(const Step &step)
     std::vector<size_t> candidates;
     for (size_t i = 0; i < m_shop.postings.size(); ++i) {
         const shop::Posting &p = m_shop.postings[i];
-        if (p.reversed || !QStringList { "XSD", "JHD", "WTDXD", "STDXD" }.contains(p.kind) || !p.returned.empty())
+        if (p.reversed || !QStringList { "XSD", "JHD", "WTDXD", "STDXD", "BYD" }.contains(p.kind) || !p.returned.empty())
             continue;
         // Goods taken back need to be in the room still.
         bool held = true;
-        if (p.kind == QLatin1String("JHD") || p.kind == QLatin1String("STDXD"))
+        if (shop::ShopModel::comesIn(p.kind))
             for (size_t l = 0; l < p.lines.size(); ++l)
                 held = held && m_shop.holding(p.lines[l].ware, p.rooms[l]).quantity >= p.lines[l].quantity;
         if (held)
@@ -715,9 +726,9 @@ QStringList Clerk::vouchers()
 
 QStringList Clerk::checkLineCosts(const shop::Posting &posting)
 {
-    // Goods bought or taken in keep no cost of their own on their lines.
-    if (posting.kind == QLatin1String("JHD") || posting.kind == QLatin1String("STDXD") || posting.kind == QLatin1String("SKD")
-        || posting.kind == QLatin1String("FKD"))
+    // Goods bought, taken in or found keep no cost of their own on their
+    // lines, and money bills have none.
+    if (QStringList { "JHD", "STDXD", "BYD", "SKD", "FKD" }.contains(posting.kind))
         return {};
     QStringList problems;
     const QString table = linesTableOf(posting.kind);

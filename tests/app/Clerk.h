@@ -11,6 +11,8 @@
 
 class TFrmMain;
 class TFrmBillBase;
+class TFrmJoin;
+class QTableView;
 namespace platform::db {
 class Connection;
 }
@@ -18,6 +20,11 @@ class Connection;
 namespace clerk {
 
 using road::RoadDriver;
+
+// The rows of the tables a refused operation must leave as they were.
+QStringList tablesSnapshot(platform::db::Connection &db);
+// A typed cell, left the way the step says.
+void typeCell(QTableView *grid, int row, const QString &field, const QString &text, Leave how);
 
 struct Draft
 {
@@ -52,8 +59,12 @@ private:
     QStringList reverse(const Step &step);
     QStringList moneyBill(const Step &step);
     QStringList rebuild();
+    QStringList joinBill(const Step &step);
+    void typeJoinHalf(TFrmJoin &window, const Step &step, size_t from, size_t to, size_t refusedLine);
     QStringList vouchers();
 
+    // The parcel picker that the next line brings up gets the given row.
+    void pickParcelWhenAsked(size_t row);
     void typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refusedLine);
     // The purchase's lines copied by its number, cut down to the step's.
     void typeReturnedLines(TFrmBillBase &window, const Step &step, size_t refusedLine);

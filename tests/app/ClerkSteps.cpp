@@ -27,6 +27,9 @@ const char *opName(Op op)
     case Op::ConsignIn: return "ConsignIn";
     case Op::ConsignInReturn: return "ConsignInReturn";
     case Op::ConsignInSettle: return "ConsignInSettle";
+    case Op::Assembly: return "Assembly";
+    case Op::Split: return "Split";
+    case Op::Overage: return "Overage";
     }
     return "?";
 }
@@ -49,6 +52,9 @@ const char *kindOf(Op op)
     case Op::ConsignIn: return "STDXD";
     case Op::ConsignInReturn: return "STDXTHD";
     case Op::ConsignInSettle: return "STJSD";
+    case Op::Assembly: return "SPZZD";
+    case Op::Split: return "SPCFD";
+    case Op::Overage: return "BYD";
     default: return "";
     }
 }
@@ -114,6 +120,9 @@ const std::vector<std::pair<Op, int>> Weights {
     { Op::ConsignIn, 2 },
     { Op::ConsignInReturn, 1 },
     { Op::ConsignInSettle, 2 },
+    { Op::Assembly, 2 },
+    { Op::Split, 2 },
+    { Op::Overage, 2 },
 };
 
 Currency moneyBetween(Dice &dice, int lowCents, int highCents)
@@ -221,6 +230,8 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
         s.room = dice.of(Rooms);
     if (op >= Op::ConsignOut && op <= Op::ConsignInSettle)
         return pickConsignment(dice, shop, s);
+    if (op >= Op::Assembly && op <= Op::Overage)
+        return pickStockMove(dice, shop, s);
     if (!isGoodsBill(op))
         return s;
     if (op == Op::PurchaseReturn)
@@ -318,6 +329,7 @@ Step pickConsignment(Dice &dice, const shop::ShopModel &shop, Step s)
         return s;
     }
     const bool out = s.op == Op::ConsignOut;
+    s.draft = dice.chance(15);
     s.room = dice.of(Rooms);
     s.partner = out ? dice.of(Customers) : dice.of(Suppliers);
     const int count = 1 + dice.below(3);
@@ -348,6 +360,61 @@ Step pickConsignment(Dice &dice, const shop::ShopModel &shop, Step s)
         }
         s.lines.push_back(line);
     }
+    return s;
+}
+
+// A line that leaves a room: a parcel picked for a lot ware, a quantity
+// steered by what the room holds, now and then beyond it. False when the
+// room holds no parcel of a lot ware.
+bool fillOutgoing(Dice &dice, const shop::ShopModel &shop, const QString &room, Line &line)
+{
+    if (shop.methodOf(line.ware) == WareCostMethod::Parcel) {
+        const auto it = shop.stock.find(line.ware + u'/' + room);
+        const size_t lots = it == shop.stock.end() ? 0 : it->second.shownLots();
+        if (lots == 0)
+            return false;
+        line.lot = size_t(dice.below(int(lots)));
+    }
+    const int most = std::max(1, int(shop.available(room, line.ware, line.lot)));
+    line.quantity = dice.chance(10) ? most + 1 + dice.below(3) : 1 + dice.below(most);
+    return true;
+}
+
+Step pickStockMove(Dice &dice, const shop::ShopModel &shop, Step s)
+{
+    s.room = dice.of(Rooms);
+    if (s.op == Op::Overage) {
+        s.draft = dice.chance(15);
+        const int count = 1 + dice.below(2);
+        for (int i = 0; i < count; ++i) {
+            const QString ware = Wares[dice.below(4)];
+            if (std::none_of(s.lines.begin(), s.lines.end(), [&](const Line &l) { return l.ware == ware; }))
+                s.lines.push_back({ ware, double(1 + dice.below(5)) });
+        }
+        return s;
+    }
+    // The parts are kept in the same room as the kit, or in the other one.
+    s.toRoom = dice.chance(60) ? s.room : s.room == Rooms[0] ? Rooms[1] : Rooms[0];
+    const bool assembly = s.op == Op::Assembly;
+    Line kit { Kit };
+    if (assembly)
+        kit.quantity = 1 + dice.below(3);
+    else if (!fillOutgoing(dice, shop, s.room, kit))
+        return s;
+    s.lines.push_back(kit);
+    const int count = 1 + dice.below(2);
+    for (int i = 0; i < count; ++i) {
+        Line part { Wares[dice.below(4)] };
+        if (std::any_of(s.lines.begin(), s.lines.end(), [&](const Line &l) { return l.ware == part.ware; }))
+            continue;
+        if (!assembly)
+            part.quantity = 1 + dice.below(4);
+        else if (!fillOutgoing(dice, shop, s.toRoom, part))
+            continue;
+        s.lines.push_back(part);
+    }
+    if (s.lines.size() < 2)
+        s.lines.clear();
     return s;
 }
 

@@ -39,6 +39,9 @@ enum class Op {
     ConsignIn,
     ConsignInReturn,
     ConsignInSettle,
+    Assembly,
+    Split,
+    Overage,
 };
 
 const char *opName(Op op);
@@ -100,6 +103,8 @@ inline const std::vector<QString> Rooms { QStringLiteral("01"), QStringLiteral("
 // The counter's own room: it is stocked by transfers only.
 inline const QString CounterRoom = QStringLiteral("0_Shop");
 inline const std::vector<QString> Customers { QStringLiteral("C01"), QStringLiteral("C02") };
+// The kit the shop assembles from its wares and splits into them again.
+inline const QString Kit = QStringLiteral("K01");
 inline const std::vector<QString> Suppliers { QStringLiteral("S01"), QStringLiteral("S02") };
 
 // A step chosen by the dice. What the shop holds steers the quantities, so
@@ -108,5 +113,8 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop);
 // The goods of a step that sends goods out on consignment or takes them in,
 // or that gives them back or settles them from the bill it names.
 Step pickConsignment(Dice &dice, const shop::ShopModel &shop, Step s);
+// An assembly or split: the kit's line first, in room, then its parts' in
+// toRoom; or goods found over the books.
+Step pickStockMove(Dice &dice, const shop::ShopModel &shop, Step s);
 
 } // namespace clerk

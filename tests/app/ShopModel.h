@@ -119,6 +119,8 @@ public:
     std::optional<QString> stockRefusal(const QString &room, const Line &line, double earlierLines) const;
     // What a return made from the posting may still give back of a ware.
     static double sourceBalance(const Posting &source, const QString &ware);
+    // Whether a kind's goods come into their room.
+    static bool comesIn(const QString &kind);
     // The posting of a kind and number, if the shop has it.
     Posting *postingOf(const QString &kind, int number);
     // The message a red copy of the posting must be refused with: a
@@ -168,6 +170,14 @@ public:
     Posting &consignIn(int number, const QString &partner, const QString &room, const std::vector<Line> &lines);
     Posting &consignInReturn(int number, Posting &source, const std::vector<Line> &lines);
     Posting &consignInSettlement(int number, Posting &source, const std::vector<Line> &lines, Currency paid);
+    // An assembly: the parts leave their room at their cost, the kit enters
+    // its room at its file purchase price; a split the other way round. The
+    // first line is the kit's; 1244 keeps what the two halves differ by.
+    Posting &assembly(int number, const QString &kitRoom, const QString &partsRoom, const std::vector<Line> &lines);
+    Posting &split(int number, const QString &kitRoom, const QString &partsRoom, const std::vector<Line> &lines);
+    // Goods found over the books come in at the ware's file purchase price
+    // (the window shows no price for them), against 1911.
+    Posting &overage(int number, const QString &room, const std::vector<Line> &lines);
     // The red copy: every line, amount and booking of the bill negated, the
     // goods back where they came from at the cost they took.
     Posting &reverse(Posting &original, int number);

@@ -38,8 +38,12 @@ protected:
         addClerksWares();
     }
 
-    // The shop's two wares and one of each other cost method.
-    void addClerksWares() { addWares({ week::catalogueCard("L01"), week::catalogueCard("P01") }); }
+    // The shop's two wares, one of each other cost method, and the kit it
+    // assembles from them.
+    void addClerksWares()
+    {
+        addWares({ week::catalogueCard("L01"), week::catalogueCard("P01"), week::catalogueCard("K01") });
+    }
 
     // A fresh program and account set, for the next play of a day.
     void freshShop()
