@@ -8,7 +8,6 @@
 #include "bills/CodeNamePair.h"
 #include "bills/UntBillBase.h"
 #include "bills/UntBorrowLoan.h"
-#include "bills/UntFootWrite.h"
 #include "bills/UntSinglePrice.h"
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
@@ -39,24 +38,6 @@
 namespace clerk {
 
 using week::M;
-
-namespace {
-
-// The row of the bill browser's grid that lists the bill.
-int rowOfBill(const QTableView *grid, const QString &kind, int number)
-{
-    const auto *model = static_cast<const platform::DataSetModel *>(grid->model());
-    const int kindColumn = model->columnOf(QStringLiteral("ListType"));
-    const int numberColumn = model->columnOf(QStringLiteral("ListNo"));
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->data(model->index(row, kindColumn)).toString().trimmed() == kind
-            && model->data(model->index(row, numberColumn)).toInt() == number)
-            return row;
-    }
-    return -1;
-}
-
-} // namespace
 
 // The rows of the tables a refused operation must leave as they were.
 QStringList tablesSnapshot(platform::db::Connection &db)
@@ -479,8 +460,8 @@ QStringList Clerk::postDraft(const Step &step)
     m_driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
         auto *browser = static_cast<TFrmBillFind *>(window);
         QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, kind, draft.number) >= 0; }, 5000);
-        const int row = rowOfBill(grid, kind, draft.number);
+        road::waitUntil([&] { return road::rowOfBill(grid, kind, draft.number) >= 0; }, 5000);
+        const int row = road::rowOfBill(grid, kind, draft.number);
         listed = row >= 0;
         if (listed) {
             road::doubleClickCell(grid, road::cellOf(grid, row, QStringLiteral("ChooseFlag")));
@@ -566,22 +547,8 @@ QStringList Clerk::reverse(const Step &step)
     const auto refusal = m_shop.reversalRefusal(m_shop.postings[chosen]);
     const QStringList before = refusal ? tablesSnapshot(m_db) : QStringList();
     bool listed = false;
-    m_driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
-        auto *browser = static_cast<TFrmBillFind *>(window);
-        QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, kind, number) >= 0; }, 5000);
-        const int row = rowOfBill(grid, kind, number);
-        listed = row >= 0;
-        if (listed) {
-            road::clickCell(grid, road::cellOf(grid, row, QStringLiteral("ListNo")));
-            QTest::mouseClick(browser->PanelRed, Qt::LeftButton);
-        }
-        window->close();
-    });
-    if (!refusal)
-        m_driver.onWindow(QStringLiteral("TFrmFootWrite"), [](QWidget *window) {
-            QTest::mouseClick(static_cast<TFrmFootWrite *>(window)->PanOk, Qt::LeftButton);
-        });
+    // A refused reversal asks for no summary.
+    week::reverseFromBrowser(m_driver, kind, number, listed, !refusal);
     week::openFromMenu(m_main, QStringLiteral("TFrmBillFind"), QStringLiteral("FormMode=22"));
     QStringList problems;
     if (!listed)

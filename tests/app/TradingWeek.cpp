@@ -5,11 +5,13 @@
 #include "bills/CodeNamePair.h"
 #include "bills/UntBillBase.h"
 #include "bills/UntBorrowLoan.h"
+#include "bills/UntFootWrite.h"
 #include "core/KvPanel.h"
 #include "core/MainMenuItems.h"
 #include "core/UntMain.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/prompt/PromptSeam.h"
+#include "queries/UntBillFind.h"
 #include "queries/UntQueryBase.h"
 #include "queries/UntSearchItem.h"
 #include "vouchers/UntCreateVoucher.h"
@@ -296,6 +298,41 @@ void readSalesAnalyses(road::RoadDriver &driver, std::map<QString, double> &anal
     });
 }
 
+void readStockStatus(road::RoadDriver &driver, std::map<QString, std::pair<double, Currency>> &listed)
+{
+    driver.onWindow(QStringLiteral("TFrmStoragestatus"), [&listed](QWidget *window) {
+        listed = stockStatusList(window);
+        window->close();
+    });
+}
+
+void readPartnerBalances(road::RoadDriver &driver, std::map<QString, Currency> &balances)
+{
+    driver.onWindow(QStringLiteral("TFrmStockFind"), [&balances](QWidget *window) {
+        balances = partnerBalances(window);
+        window->close();
+    });
+}
+
+void reverseFromBrowser(road::RoadDriver &driver, const QString &kind, int number, bool &listed, bool summaryAsked)
+{
+    driver.onWindow(QStringLiteral("TFrmBillFind"), [kind, number, &listed](QWidget *window) {
+        auto *browser = static_cast<TFrmBillFind *>(window);
+        QTableView *grid = browser->Grid();
+        road::waitUntil([&] { return road::rowOfBill(grid, kind, number) >= 0; }, 5000);
+        const int row = road::rowOfBill(grid, kind, number);
+        listed = row >= 0;
+        if (listed) {
+            road::clickCell(grid, road::cellOf(grid, row, QStringLiteral("ListNo")));
+            QTest::mouseClick(browser->PanelRed, Qt::LeftButton);
+        }
+        window->close();
+    });
+    if (summaryAsked)
+        driver.onWindow(QStringLiteral("TFrmFootWrite"),
+            [](QWidget *window) { QTest::mouseClick(static_cast<TFrmFootWrite *>(window)->PanOk, Qt::LeftButton); });
+}
+
 void convertEveryBill(QWidget *wizardWindow, QStringList &converted)
 {
     auto *wizard = static_cast<TFrmCreateVoucher *>(wizardWindow);
@@ -499,6 +536,15 @@ Currency TradingWeek::weeksPayable() const
         if (!partner.startsWith(u'C'))
             total -= amount - shop.opening.at(partner);
     return total;
+}
+
+void TradingWeek::expectPartnerBalances(const std::map<QString, Currency> &balances)
+{
+    for (const auto &[partner, amount] : shop.owed) {
+        const auto shown = balances.find(partnerNames().at(partner));
+        ASSERT_NE(shown, balances.end()) << partner.toStdString();
+        EXPECT_EQ(shown->second.toString(), amount.toString()) << partner.toStdString();
+    }
 }
 
 void TradingWeek::expectVouchersBalance()

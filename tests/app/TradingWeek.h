@@ -151,6 +151,17 @@ std::map<QString, std::pair<double, Currency>> stockStatusList(QWidget *statusWi
 // profit").
 void readSalesAnalyses(road::RoadDriver &driver, std::map<QString, double> &analysis);
 
+// The stock status's list and the partner accounts' balances, read when
+// their windows open; each window is closed after.
+void readStockStatus(road::RoadDriver &driver, std::map<QString, std::pair<double, Currency>> &listed);
+void readPartnerBalances(road::RoadDriver &driver, std::map<QString, Currency> &balances);
+
+// The bill browser, when it opens: the bill's row clicked and reversed by a
+// red-letter copy, its summary, when asked for, as proposed; listed tells
+// whether the browser listed the bill.
+void reverseFromBrowser(
+    road::RoadDriver &driver, const QString &kind, int number, bool &listed, bool summaryAsked = true);
+
 // The voucher wizard: every kind that offers bills gets them all ticked and
 // converted; the kinds converted are added to converted.
 void convertEveryBill(QWidget *wizardWindow, QStringList &converted);
@@ -215,6 +226,9 @@ protected:
     // and to what is owed to suppliers (S…), beyond the opening balances.
     Currency weeksReceivable() const;
     Currency weeksPayable() const;
+    // The partner accounts' balances (by the names the user reads) against
+    // what the shop's model says each partner owes.
+    void expectPartnerBalances(const std::map<QString, Currency> &balances);
     // Every voucher's debits equal its credits.
     void expectVouchersBalance();
     // Bills in the discount format carry no tax apart, taxed wares or not:

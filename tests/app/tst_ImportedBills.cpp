@@ -9,18 +9,13 @@
 
 #include "admin/DataExchange.h"
 #include "bills/UntBillBase.h"
-#include "bills/UntFootWrite.h"
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
-#include "platform/dataset/DataSetModel.h"
-#include "queries/UntBillFind.h"
 
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QDir>
-#include <QTableView>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -68,19 +63,6 @@ protected:
     }
 };
 
-int rowOfBill(const QTableView *grid, const QString &kind, int number)
-{
-    const auto *model = static_cast<const platform::DataSetModel *>(grid->model());
-    const int kindColumn = model->columnOf(QStringLiteral("ListType"));
-    const int numberColumn = model->columnOf(QStringLiteral("ListNo"));
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->data(model->index(row, kindColumn)).toString().trimmed() == kind
-            && model->data(model->index(row, numberColumn)).toInt() == number)
-            return row;
-    }
-    return -1;
-}
-
 } // namespace
 
 TEST_P(ImportedBills, NewBillsTakeFreshNumbersAndLeaveTheImportedLotsAsTheyCame)
@@ -125,20 +107,7 @@ TEST_P(ImportedBills, NewBillsTakeFreshNumbersAndLeaveTheImportedLotsAsTheyCame)
     driver.onWindow(QStringLiteral("TFrmStockFade"), typeBill);
     driver.onWindow(QStringLiteral("TFrmSellFade"), typeBill);
     bool listed = false;
-    driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
-        auto *browser = static_cast<TFrmBillFind *>(window);
-        QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, QStringLiteral("XSD"), 2) >= 0; }, 5000);
-        const int row = rowOfBill(grid, QStringLiteral("XSD"), 2);
-        listed = row >= 0;
-        if (listed) {
-            road::clickCell(grid, road::cellOf(grid, row, QStringLiteral("ListNo")));
-            QTest::mouseClick(browser->PanelRed, Qt::LeftButton);
-        }
-        window->close();
-    });
-    driver.onWindow(QStringLiteral("TFrmFootWrite"),
-        [](QWidget *window) { QTest::mouseClick(static_cast<TFrmFootWrite *>(window)->PanOk, Qt::LeftButton); });
+    reverseFromBrowser(driver, QStringLiteral("XSD"), 2, listed);
 
     const QString ware = QStringLiteral("F01");
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {

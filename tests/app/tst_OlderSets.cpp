@@ -14,19 +14,15 @@
 #include "acctkeeper/AccountRegistry.h"
 #include "acctkeeper/AccountUpgrade.h"
 #include "bills/UntBillBase.h"
-#include "bills/UntFootWrite.h"
 #include "core/KvPanel.h"
 #include "core/SchemaRefusal.h"
 #include "core/UntChooseAccount.h"
 #include "core/UntMain.h"
-#include "platform/dataset/DataSetModel.h"
 #include "platform/db/SchemaVersion.h"
-#include "queries/UntBillFind.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,19 +32,6 @@ using namespace week;
 namespace version = platform::db::SchemaVersion;
 
 namespace {
-
-int rowOfBill(const QTableView *grid, const QString &kind, int number)
-{
-    const auto *model = static_cast<const platform::DataSetModel *>(grid->model());
-    const int kindColumn = model->columnOf(QStringLiteral("ListType"));
-    const int numberColumn = model->columnOf(QStringLiteral("ListNo"));
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->data(model->index(row, kindColumn)).toString().trimmed() == kind
-            && model->data(model->index(row, numberColumn)).toInt() == number)
-            return row;
-    }
-    return -1;
-}
 
 class OlderSets : public TradingWeek
 {
@@ -184,26 +167,10 @@ TEST_P(OlderSets, AnOlderSetIsRefusedUpgradedAndThenTradesOnItsOldGoods)
     QStringList savedNumbers;
     const auto typeBill
         = [&](QWidget *window) { week::typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers); };
-    const auto reverse = [&](int number, bool &listed) {
-        driver.onWindow(QStringLiteral("TFrmBillFind"), [&listed, number](QWidget *window) {
-            auto *browser = static_cast<TFrmBillFind *>(window);
-            QTableView *grid = browser->Grid();
-            road::waitUntil([&] { return rowOfBill(grid, QStringLiteral("XSD"), number) >= 0; }, 5000);
-            const int row = rowOfBill(grid, QStringLiteral("XSD"), number);
-            listed = row >= 0;
-            if (listed) {
-                road::clickCell(grid, road::cellOf(grid, row, QStringLiteral("ListNo")));
-                QTest::mouseClick(browser->PanelRed, Qt::LeftButton);
-            }
-            window->close();
-        });
-        driver.onWindow(QStringLiteral("TFrmFootWrite"),
-            [](QWidget *window) { QTest::mouseClick(static_cast<TFrmFootWrite *>(window)->PanOk, Qt::LeftButton); });
-    };
     driver.onWindow(QStringLiteral("TFrmSellFade"), typeBill);
     bool newListed = false, oldListed = false;
-    reverse(2, newListed);
-    reverse(1, oldListed);
+    reverseFromBrowser(driver, QStringLiteral("XSD"), 2, newListed);
+    reverseFromBrowser(driver, QStringLiteral("XSD"), 1, oldListed);
     driver.onWindow(QStringLiteral("TFrmSellFade"), typeBill);
     int executionWindows = 0;
     for (int i = 0; i < 6; ++i)

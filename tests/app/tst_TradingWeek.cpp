@@ -165,10 +165,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
 
     // The partner accounts: one row per partner with what it owes and is owed.
     std::map<QString, Currency> balances;
-    driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
-        balances = partnerBalances(window);
-        window->close();
-    });
+    readPartnerBalances(driver, balances);
     // The reconciliation of receivables: a settlement number typed on the
     // opening line of one customer.
     driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
@@ -361,12 +358,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     EXPECT_TRUE(lineCostsWrong.isEmpty()) << lineCostsWrong.join(QLatin1Char('\n')).toStdString();
 
     // Partner balances = opening + bills - payments, per partner.
-    const std::map<QString, QString> names { { QStringLiteral("C01"), QStringLiteral("仁和大药房") },
-        { QStringLiteral("C02"), QStringLiteral("百姓大药房") },
-        { QStringLiteral("S01"), QStringLiteral("华东医药供应站") },
-        { QStringLiteral("S02"), QStringLiteral("康泰医药公司") } };
-    for (const auto &[partner, amount] : shop.owed)
-        EXPECT_EQ(balances[names.at(partner)].toString(), amount.toString()) << partner.toStdString();
+    expectPartnerBalances(balances);
     // The settlement number stays on the one opening line it was typed on.
     EXPECT_TRUE(numbered);
     const auto kept = db.select(QStringLiteral("SELECT UnitCode, WlSign, ListType, ListNo, FootNo FROM ComeGoFootNo"));

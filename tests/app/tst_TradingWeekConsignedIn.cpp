@@ -55,19 +55,13 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
         driver.onWindow(QStringLiteral("TFrmTrust"),
             [&](QWidget *window) { week::typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers); });
     std::map<QString, std::pair<double, Currency>> listed;
-    driver.onWindow(QStringLiteral("TFrmStoragestatus"), [&](QWidget *window) {
-        listed = stockStatusList(window);
-        window->close();
-    });
+    readStockStatus(driver, listed);
     QStringList converted;
     driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
     std::map<QString, double> analysis;
     readSalesAnalyses(driver, analysis);
     std::map<QString, Currency> balances;
-    driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
-        balances = partnerBalances(window);
-        window->close();
-    });
+    readPartnerBalances(driver, balances);
 
     // The goods consigned in, as the books hold them: what the room took
     // them at, less what went back and what was settled, each at its cost.
@@ -162,6 +156,5 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
     EXPECT_NEAR(analysis["ranking profit"], net - costOfSales.toDouble(), 0.005);
     EXPECT_NEAR(analysis["cost table profit"], net - costOfSales.toDouble(), 0.005);
 
-    for (const auto &[partner, amount] : shop.owed)
-        EXPECT_EQ(balances[partnerNames().at(partner)].toString(), amount.toString()) << partner.toStdString();
+    expectPartnerBalances(balances);
 }

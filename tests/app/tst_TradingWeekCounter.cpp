@@ -9,7 +9,6 @@
 #include "tests/app/GridTyping.h"
 
 #include "bills/UntBillBase.h"
-#include "bills/UntFootWrite.h"
 #include "core/AccountSettings.h"
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
@@ -324,20 +323,7 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
     });
     // The collected sale reversed from the bill browser.
     bool reversedListed = false;
-    driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
-        auto *browser = static_cast<TFrmBillFind *>(window);
-        QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return road::rowOfBill(grid, QStringLiteral("XSD"), 1) >= 0; }, 5000);
-        const int row = road::rowOfBill(grid, QStringLiteral("XSD"), 1);
-        reversedListed = row >= 0;
-        if (reversedListed) {
-            road::clickCell(grid, road::cellOf(grid, row, QStringLiteral("ListNo")));
-            QTest::mouseClick(browser->PanelRed, Qt::LeftButton);
-        }
-        window->close();
-    });
-    driver.onWindow(QStringLiteral("TFrmFootWrite"),
-        [](QWidget *window) { QTest::mouseClick(static_cast<TFrmFootWrite *>(window)->PanOk, Qt::LeftButton); });
+    reverseFromBrowser(driver, QStringLiteral("XSD"), 1, reversedListed);
     QStringList converted;
     driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
 

@@ -116,10 +116,7 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
     QStringList converted;
     driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
     std::map<QString, Currency> balances;
-    driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
-        balances = partnerBalances(window);
-        window->close();
-    });
+    readPartnerBalances(driver, balances);
 
     // What the goods still with the customer cost, and what the settled
     // goods cost: the unit cost each consigned ware left the room at.
@@ -233,10 +230,5 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
     EXPECT_EQ(subject("1911"), losses.toString()) << "the loss at the cost of the goods lost";
     EXPECT_EQ(subject("1244"), (-assemblyDifference).toString()) << "the kit's amount beyond its parts' cost";
 
-    const std::map<QString, QString> names { { QStringLiteral("C01"), QStringLiteral("仁和大药房") },
-        { QStringLiteral("C02"), QStringLiteral("百姓大药房") },
-        { QStringLiteral("S01"), QStringLiteral("华东医药供应站") },
-        { QStringLiteral("S02"), QStringLiteral("康泰医药公司") } };
-    for (const auto &[partner, amount] : shop.owed)
-        EXPECT_EQ(balances[names.at(partner)].toString(), amount.toString()) << partner.toStdString();
+    expectPartnerBalances(balances);
 }

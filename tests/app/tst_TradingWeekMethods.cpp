@@ -10,7 +10,6 @@
 #include "tests/app/GridTyping.h"
 
 #include "bills/UntBillBase.h"
-#include "bills/UntFootWrite.h"
 #include "bills/UntSinglePrice.h"
 #include "core/KvPanel.h"
 #include "core/UntMain.h"
@@ -28,24 +27,6 @@
 
 using road::RoadDriver;
 using namespace week;
-
-namespace {
-
-// The row of the browser's grid that lists the bill.
-int rowOfBill(const QTableView *grid, const QString &kind, int number)
-{
-    const auto *model = static_cast<const platform::DataSetModel *>(grid->model());
-    const int kindColumn = model->columnOf(QStringLiteral("ListType"));
-    const int numberColumn = model->columnOf(QStringLiteral("ListNo"));
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->data(model->index(row, kindColumn)).toString().trimmed() == kind
-            && model->data(model->index(row, numberColumn)).toInt() == number)
-            return row;
-    }
-    return -1;
-}
-
-} // namespace
 
 TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
 {
@@ -125,8 +106,8 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
     driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
         auto *browser = static_cast<TFrmBillFind *>(window);
         QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, QStringLiteral("XSD"), 2) >= 0; }, 5000);
-        const int row = rowOfBill(grid, QStringLiteral("XSD"), 2);
+        road::waitUntil([&] { return road::rowOfBill(grid, QStringLiteral("XSD"), 2) >= 0; }, 5000);
+        const int row = road::rowOfBill(grid, QStringLiteral("XSD"), 2);
         draftListed = row >= 0;
         if (draftListed) {
             road::doubleClickCell(grid, road::cellOf(grid, row, QStringLiteral("ChooseFlag")));
@@ -143,20 +124,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
     });
     // The first sale reversed by a red-letter copy, its summary as proposed.
     bool reversedListed = false;
-    driver.onWindow(QStringLiteral("TFrmBillFind"), [&](QWidget *window) {
-        auto *browser = static_cast<TFrmBillFind *>(window);
-        QTableView *grid = browser->Grid();
-        road::waitUntil([&] { return rowOfBill(grid, QStringLiteral("XSD"), 1) >= 0; }, 5000);
-        const int row = rowOfBill(grid, QStringLiteral("XSD"), 1);
-        reversedListed = row >= 0;
-        if (reversedListed) {
-            road::clickCell(grid, road::cellOf(grid, row, QStringLiteral("ListNo")));
-            QTest::mouseClick(browser->PanelRed, Qt::LeftButton);
-        }
-        window->close();
-    });
-    driver.onWindow(QStringLiteral("TFrmFootWrite"),
-        [](QWidget *window) { QTest::mouseClick(static_cast<TFrmFootWrite *>(window)->PanOk, Qt::LeftButton); });
+    reverseFromBrowser(driver, QStringLiteral("XSD"), 1, reversedListed);
     pickLots(laterSale);
     driver.onWindow(QStringLiteral("TFrmSellFade"), typeBill);
     // Ctrl+0 in the stock status rebuilds the stock tables from the lines.

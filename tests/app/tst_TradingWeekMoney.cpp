@@ -211,14 +211,7 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     QString customerTotals;
     QStringList customerLines; // its kind, what it adds and what it takes off
     driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
-        const QAbstractItemModel *model = static_cast<TFrmQueryBase *>(window)->DBGrid->model();
-        road::waitUntil([&] { return model->rowCount() >= 4; }, 5000);
-        const int name = columnTitled(model, QStringLiteral("单位名称"));
-        const int receivable = columnTitled(model, QStringLiteral("应收款"));
-        const int payable = columnTitled(model, QStringLiteral("应付款"));
-        for (int row = 0; row < model->rowCount(); ++row)
-            balances[model->data(model->index(row, name)).toString().trimmed()]
-                = Currency::fromDouble(cellNumber(model, row, receivable) - cellNumber(model, row, payable));
+        balances = partnerBalances(window);
         // One customer's lines: a click on its node in the tree.
         QTreeWidget *tree = static_cast<TFrmStockFind *>(window)->TreeView;
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
@@ -376,12 +369,7 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     EXPECT_EQ(subjectBalance("5101"), (-revenue).toString());
 
     // Partner balances = opening + bills - payments, per partner.
-    const std::map<QString, QString> names { { QStringLiteral("C01"), QStringLiteral("仁和大药房") },
-        { QStringLiteral("C02"), QStringLiteral("百姓大药房") },
-        { QStringLiteral("S01"), QStringLiteral("华东医药供应站") },
-        { QStringLiteral("S02"), QStringLiteral("康泰医药公司") } };
-    for (const auto &[partner, amount] : shop.owed)
-        EXPECT_EQ(balances[names.at(partner)].toString(), amount.toString()) << partner.toStdString();
+    expectPartnerBalances(balances);
 
     // The first customer's lines: its opening balance, the sale left owed,
     // the receipt of two accounts as one line.

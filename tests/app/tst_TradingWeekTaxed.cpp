@@ -56,19 +56,13 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
         driver.onWindow(billWindowOf(bill.kind),
             [&](QWidget *window) { week::typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers); });
     std::map<QString, std::pair<double, Currency>> listed;
-    driver.onWindow(QStringLiteral("TFrmStoragestatus"), [&](QWidget *window) {
-        listed = stockStatusList(window);
-        window->close();
-    });
+    readStockStatus(driver, listed);
     QStringList converted;
     driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
     std::map<QString, double> analysis;
     readSalesAnalyses(driver, analysis);
     std::map<QString, Currency> balances;
-    driver.onWindow(QStringLiteral("TFrmStockFind"), [&](QWidget *window) {
-        balances = partnerBalances(window);
-        window->close();
-    });
+    readPartnerBalances(driver, balances);
 
     Currency inputTax, outputTax;
     const auto expectLineCost = [&](const QString &kind, int listNo, const QString &ware, Currency expected) {
@@ -157,6 +151,5 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
     EXPECT_NEAR(analysis["ranking profit"], (revenue - costOfSales).toDouble(), 0.005);
     EXPECT_NEAR(analysis["cost table profit"], (revenue - costOfSales).toDouble(), 0.005);
 
-    for (const auto &[partner, amount] : shop.owed)
-        EXPECT_EQ(balances[partnerNames().at(partner)].toString(), amount.toString()) << partner.toStdString();
+    expectPartnerBalances(balances);
 }
