@@ -21,6 +21,7 @@
 #include "core/WareCostMethod.h"
 #include "platform/app/AppError.h"
 #include "platform/app/Application.h"
+#include "platform/app/ColumnWidths.h"
 #include "platform/dataset/DataSetModel.h"
 #include "retail/CounterStock.h"
 #include "retail/ScanCatcher.h"
@@ -185,6 +186,8 @@ void TFrmRetail::buildUi()
         { QStringLiteral("Discount"), QStringLiteral("折扣率"), 56, false },
         { QStringLiteral("Available"), QStringLiteral("可售数量"), 60, true } });
     m_model->bindView(DBGridItem);
+    // Names, forms and makers are read whole at the counter.
+    platform::KeepColumnsFittingContents(DBGridItem);
     // A double click opens the ware lookup, not the cell's editor.
     DBGridItem->setEditTriggers(
         QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);

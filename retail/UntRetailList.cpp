@@ -18,6 +18,7 @@
 #include "core/UntMsgBox.h"
 #include "core/UntPrintProgress.h"
 #include "core/WindowRegistry.h"
+#include "platform/app/ColumnWidths.h"
 #include "platform/dataset/DataSetModel.h"
 #include "retail/RetailCollection.h"
 #include "retail/UntRetail.h"
@@ -84,6 +85,7 @@ TFrmRetailList::TFrmRetailList(QWidget *parent)
         { QStringLiteral("Lister"), QStringLiteral("制单人"), 60, true },
         { QStringLiteral("AddSay"), QStringLiteral("备注"), 140, true } });
     m_listModel->bindView(DBGrid1);
+    platform::KeepColumnsFittingContents(DBGrid1);
     layout->addWidget(DBGrid1, 1);
 
     DBGrid2 = new QTableView(this);
@@ -98,6 +100,7 @@ TFrmRetailList::TFrmRetailList(QWidget *parent)
         { QStringLiteral("ClerkName"), QStringLiteral("经手人"), 60, true },
         { QStringLiteral("ListerName"), QStringLiteral("制单人"), 60, true } });
     m_collectModel->bindView(DBGrid2);
+    platform::KeepColumnsFittingContents(DBGrid2);
     layout->addWidget(DBGrid2, 1);
 
     auto *sums = new QHBoxLayout;

@@ -1,10 +1,12 @@
 #include "platform/app/Application.h"
 
 #include "platform/app/AppError.h"
+#include "platform/app/ColumnWidths.h"
 #include "platform/app/FileDialogText.h"
 #include "platform/app/QtTranslation.h"
 #include "platform/app/WindowPlacement.h"
 
+#include <QHeaderView>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,6 +30,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     bool handled = false;
     runGuarded([&] { handled = QApplication::notify(receiver, event); });
+    if (event->type() == QEvent::Polish) {
+        if (auto *header = qobject_cast<QHeaderView *>(receiver))
+            KeepColumnTitlesWhole(header);
+    }
     // After the window's own show handler, which may have placed it.
     if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow()) {
         QWidget *window = static_cast<QWidget *>(receiver);

@@ -1,8 +1,14 @@
 #include "platform/app/FileDialogText.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -54,6 +60,25 @@ public:
     }
 };
 
+// Qt sizes the detail columns for its own English texts ("10/29/81 02:02PM");
+// the texts above are wider, so each column is widened to what it shows,
+// and the date column to a date even before the folder is read.
+void widenDetailColumns(QTreeView *view)
+{
+    QHeaderView *header = view->header();
+    const int dateWidth = view->fontMetrics().horizontalAdvance(
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+        + 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 8;
+    for (int column = SizeColumn; column <= DateColumn && column < header->count(); ++column) {
+        int wanted = std::max(
+            static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column), header->sectionSizeHint(column));
+        if (column == DateColumn)
+            wanted = std::max(wanted, dateWidth);
+        if (wanted > header->sectionSize(column))
+            header->resizeSection(column, wanted);
+    }
+}
+
 } // namespace
 
 void LocalizeFileDialog(QWidget *window)
@@ -66,6 +91,12 @@ void LocalizeFileDialog(QWidget *window)
     if (dynamic_cast<ChineseFileColumns *>(dialog->proxyModel()))
         return;
     dialog->setProxyModel(new ChineseFileColumns(dialog));
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    widenDetailColumns(view);
+    QObject::connect(dialog->findChild<QFileSystemModel *>(), &QFileSystemModel::directoryLoaded, view,
+        [view] { widenDetailColumns(view); });
 }
 
 } // namespace platform

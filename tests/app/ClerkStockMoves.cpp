@@ -118,8 +118,11 @@ QStringList Clerk::joinBill(const Step &step)
         return problems << QStringLiteral("%1 %2 was not stored").arg(kind).arg(m_shownNumber);
     if (!m_shop.takeNumber(kind, number))
         problems << QStringLiteral("%1 number %2 used twice").arg(kind).arg(number);
+    // The kit enters at the price the window gives it, its file purchase price.
+    Line kit = step.lines.front();
+    kit.price = m_shop.buyPriceOf(kit.ware);
     const shop::Posting &posted = step.op == Op::Assembly
-        ? m_shop.assembly(number, step.room, step.toRoom, step.lines)
+        ? m_shop.assembly(number, step.room, { kit }, { step.lines.begin() + 1, step.lines.end() }, step.toRoom)
         : m_shop.split(number, step.room, step.toRoom, step.lines);
     // The kit is the upper half's line; what leaves is kept at its cost,
     // what enters at its amount.

@@ -2,32 +2,10 @@
 
 namespace shop {
 
-Posting &ShopModel::assembly(
-    int number, const QString &kitRoom, const QString &partsRoom, const std::vector<Line> &lines)
+Currency ShopModel::buyPriceOf(const QString &ware) const
 {
-    Posting p { QStringLiteral("SPZZD"), number };
-    Currency partsCost;
-    for (size_t i = 1; i < lines.size(); ++i) {
-        Draws drawn;
-        const Currency c = issue(partsRoom, lines[i].ware, lines[i].quantity, lines[i].lot, &drawn);
-        p.rooms.push_back(partsRoom);
-        p.toRooms.push_back({});
-        p.lines.push_back(lines[i]);
-        p.costs.push_back(c);
-        p.draws.push_back(drawn);
-        partsCost += c;
-    }
-    const Line &kit = lines.front();
-    const Currency amount = m_buyPrices[kit.ware].multipliedBy(kit.quantity).rounded(2);
-    receive(kitRoom, kit.ware, kit.quantity, amount);
-    p.rooms.insert(p.rooms.begin(), kitRoom);
-    p.toRooms.insert(p.toRooms.begin(), QString());
-    p.lines.insert(p.lines.begin(), kit);
-    p.costs.insert(p.costs.begin(), amount);
-    p.draws.insert(p.draws.begin(), Draws { { holding(kit.ware, kitRoom).lots.size() - 1, kit.quantity } });
-    book(p, QStringLiteral("1243"), amount - partsCost);
-    book(p, QStringLiteral("1244"), partsCost - amount);
-    return post(std::move(p));
+    const auto it = m_buyPrices.find(ware);
+    return it == m_buyPrices.end() ? Currency() : it->second;
 }
 
 Posting &ShopModel::split(int number, const QString &kitRoom, const QString &partsRoom, const std::vector<Line> &lines)
@@ -43,7 +21,7 @@ Posting &ShopModel::split(int number, const QString &kitRoom, const QString &par
     p.draws.push_back(drawn);
     Currency partsAmount;
     for (size_t i = 1; i < lines.size(); ++i) {
-        const Currency amount = m_buyPrices[lines[i].ware].multipliedBy(lines[i].quantity).rounded(2);
+        const Currency amount = buyPriceOf(lines[i].ware).multipliedBy(lines[i].quantity).rounded(2);
         receive(partsRoom, lines[i].ware, lines[i].quantity, amount);
         p.rooms.push_back(partsRoom);
         p.toRooms.push_back({});
@@ -62,7 +40,7 @@ Posting &ShopModel::overage(int number, const QString &room, const std::vector<L
     Posting p { QStringLiteral("BYD"), number };
     Currency amount;
     for (const Line &line : lines) {
-        const Currency value = m_buyPrices[line.ware].multipliedBy(line.quantity).rounded(2);
+        const Currency value = buyPriceOf(line.ware).multipliedBy(line.quantity).rounded(2);
         receive(room, line.ware, line.quantity, value);
         p.rooms.push_back(room);
         p.toRooms.push_back({});

@@ -455,6 +455,29 @@ void TradingWeek::giveBack(const QString &room, const TypedLine &line, Currency 
     shop.giveBack(room, line.ware, line.quantity, cost, drawn);
 }
 
+std::vector<shop::Line> TradingWeek::shopLines(const std::vector<TypedLine> &lines)
+{
+    std::vector<shop::Line> converted;
+    for (const TypedLine &line : lines)
+        converted.push_back(line.shopLine());
+    return converted;
+}
+
+void TradingWeek::expectLineCosts(const shop::Posting &posted, const QString &table)
+{
+    std::map<QString, Currency> costs;
+    for (size_t i = 0; i < posted.lines.size(); ++i)
+        costs[posted.lines[i].ware] += posted.costs[i];
+    for (const auto &[ware, expected] : costs) {
+        const Currency stored = Currency::fromVariant(program->accountSet().scalar(
+            QStringLiteral("SELECT SUM(Cost) FROM %1 WHERE ListType = ? AND ListNo = ? AND WareCode = ?").arg(table),
+            { posted.kind, posted.number, ware }));
+        if (stored != expected)
+            lineCostsWrong << posted.kind + u' ' + ware + QStringLiteral(": ") + stored.toString()
+                    + QStringLiteral(" for ") + expected.toString();
+    }
+}
+
 void TradingWeek::runTheWeek(road::RoadDriver &driver)
 {
     const qint64 logBefore = program->errorLogSize();

@@ -213,6 +213,16 @@ protected:
     // Closes the main window, answering 是 to the question whether to leave.
     static void leaveProgram(TFrmMain *main);
 
+    // The typed lines as the shop's model takes them.
+    static std::vector<shop::Line> shopLines(const std::vector<TypedLine> &lines);
+    // A subject's debits less credits as the shop's model books the bills,
+    // as text.
+    QString booked(const char *code) const { return shop.subject(QString::fromLatin1(code)).toString(); }
+    // What the program stored as each ware's cost on the posted bill's lines
+    // in the table against what the model costed them at; a difference is
+    // added to lineCostsWrong.
+    void expectLineCosts(const shop::Posting &posted, const QString &table);
+
     // The ledger rows of every ware and room against the test's own figures.
     void expectStock(const char *when);
     // What each parcel of a ware in a room still holds: as the program's

@@ -1,3 +1,4 @@
+#include "tests/app/ChildWindows.h"
 #include "tests/app/RoadFixture.h"
 
 #include "core/UntHelp.h"
@@ -30,62 +31,7 @@ using road::RoadDriver;
 
 namespace {
 
-QString plainCaption(QString text)
-{
-    return text.remove(QLatin1Char('&')).remove(QLatin1Char(' ')).remove(QChar(0x3000)).trimmed();
-}
-
-// Buttons (or items of the window's drop-down menus) that open a child
-// window, pressed in the window that has them once its own help was asked,
-// so that the child is asked too. Each opens its child without a question
-// on an empty list.
-struct ChildRoute
-{
-    const char *windowClass;
-    const char *button;
-    const char *row; // clicked in the window's tree first, when given
-};
-const ChildRoute ChildRoutes[] = {
-    { "TFrmSetRange", "增加用户", nullptr },
-    { "TFrmSetRange", "授权", "张三" },
-    { "TFrmUpdateVoucher", "模糊显示凭证", nullptr },
-    // Criteria dialogs: their OK opens the window they ask for.
-    { "TFrmSearchItem", "确定", nullptr },
-    { "TFrmRetailFind", "确定", nullptr },
-};
-// How often a window with children may appear on the road.
-constexpr int ShowingsOfAParent = 12;
-
-// The window's own shown and enabled button whose caption starts so.
-QAbstractButton *buttonOf(QWidget *window, const QString &caption)
-{
-    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        if (button->window() == window && button->isVisibleTo(window) && button->isEnabled()
-            && plainCaption(button->text()).startsWith(caption))
-            return button;
-    }
-    return nullptr;
-}
-
-QAction *menuItemOf(QWidget *window, const QString &caption)
-{
-    for (QMenu *menu : window->findChildren<QMenu *>()) {
-        for (QAction *item : menu->actions()) {
-            if (item->isEnabled() && plainCaption(item->text()).startsWith(caption))
-                return item;
-        }
-    }
-    return nullptr;
-}
-
-void clickRow(QWidget *window, const QString &text)
-{
-    for (QTreeWidget *tree : window->findChildren<QTreeWidget *>()) {
-        const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        if (!found.isEmpty())
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
-    }
-}
+using road::PlainCaption;
 
 // Messages that only one window shows, with the pages that may explain them.
 struct OwnMessage
@@ -111,27 +57,14 @@ const QHash<QString, QString> NamesOfWindows {
     { QStringLiteral("TFrmMain"), QStringLiteral("主窗口") },
 };
 
-// The help numbers of the windows this road does not reach (they need a wage
-// run, asset cards or parcels in stock first), with the window each names.
+// The help numbers of the windows this road does not reach (they need parcels
+// in stock first), with the window each names.
 struct Topic
 {
     int number;
     const char *window;
 };
 const Topic UnreachedTopics[] = {
-    { 407020101, "筛选" },
-    { 407020102, "批量修改" },
-    { 407020103, "工资报表" },
-    { 407020104, "设置发放表" },
-    { 407020105, "设置工资条" },
-    { 407020106, "设置工资汇总表" },
-    { 407020107, "设置配款表" },
-    { 407020108, "个人所得税申报表" },
-    { 4070202, "输入工资数据" },
-    { 4080401, "设置固定资产清单" },
-    { 4080402, "设置固定资产汇总表" },
-    { 4080403, "固定资产变动情况余额表" },
-    { 4080404, "固定资产折旧计算表" },
     { 51601, "批次明细" },
     { 516, "库存货品明细帐" },
 };
@@ -162,7 +95,9 @@ protected:
         const bool fits = frame.width() <= area.width() && frame.height() <= area.height();
         if (fits ? !area.contains(frame) : !area.contains(frame.topLeft()))
             misplaced << name;
-        if (WindowsWithoutHelp.contains(QString::fromLatin1(window->metaObject()->className())))
+        // The help window itself, left open at the end, is no window to ask.
+        if (window == HelpWindow()
+            || WindowsWithoutHelp.contains(QString::fromLatin1(window->metaObject()->className())))
             return;
         const auto answered = [&](const QString &how) {
             platform::HelpViewer *viewer = HelpWindow();
@@ -184,39 +119,11 @@ protected:
         answered(QStringLiteral("F1"));
         for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
             if (button->window() == window && button->isVisibleTo(window) && button->isEnabled()
-                && plainCaption(button->text()).startsWith(QStringLiteral("帮助"))) {
+                && PlainCaption(button->text()).startsWith(QStringLiteral("帮助"))) {
                 QTest::mouseClick(button, Qt::LeftButton);
                 answered(button->text());
             }
         }
-    }
-
-    // The windows with children are acted on from the event queue, outside
-    // the driver's look at the screen, so that it sees each child come and
-    // asks it in turn; then they are closed.
-    void openChildrenOf(RoadDriver &driver)
-    {
-        QSet<QString> parents;
-        for (const ChildRoute &route : ChildRoutes)
-            parents.insert(QString::fromLatin1(route.windowClass));
-        for (const QString &parent : parents)
-            for (int i = 0; i < ShowingsOfAParent; ++i)
-            driver.onWindow(parent, [this, parent](QWidget *window) {
-                askForHelp(window);
-                for (const ChildRoute &route : ChildRoutes) {
-                    if (parent != QLatin1String(route.windowClass))
-                        continue;
-                    if (route.row)
-                        clickRow(window, QString::fromUtf8(route.row));
-                    if (QAbstractButton *button = buttonOf(window, QString::fromUtf8(route.button)))
-                        QTest::mouseClick(button, Qt::LeftButton);
-                    else if (QAction *item = menuItemOf(window, QString::fromUtf8(route.button)))
-                        item->trigger();
-                    else
-                        silent << QStringLiteral("%1 has no button %2").arg(parent, QString::fromUtf8(route.button));
-                }
-                window->close();
-            });
     }
 
     // Runs the program as the administrator, asks every window of the menu
@@ -232,8 +139,12 @@ protected:
         // An operator besides the administrator, to be given rights.
         road::AddOperator(
             program->accountSet(), QStringLiteral("zhang"), QStringLiteral("张三"), QStringLiteral("Zhang1"), { 0, 4 });
+        road::AddWageStaff(program->accountSet());
         logInAsAdministrator(driver);
-        openChildrenOf(driver);
+        // The windows with children are acted on from the event queue,
+        // outside the driver's look at the screen, so that it sees each
+        // child come and asks it in turn.
+        children.attach(driver, [this](QWidget *window) { askForHelp(window); });
         driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
             auto *main = static_cast<TFrmMain *>(window);
             askForHelp(main);
@@ -249,6 +160,7 @@ protected:
         EXPECT_TRUE(!HelpWindow() || !HelpWindow()->isVisible());
         EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
         closed = driver.closedWindows;
+        silent << children.neverPressed();
     }
 
     QString helpFolder() const { return program->folder() + QStringLiteral("Help/"); }
@@ -265,6 +177,7 @@ protected:
         return browser.documentTitle() + QLatin1Char('\n') + browser.toPlainText();
     }
 
+    road::ChildWindowWalk children { road::ProgramChildRoutes() };
     QFile dump;
     QList<Answer> answers;
     QStringList silent;
@@ -281,7 +194,9 @@ TEST_P(HelpRoad, EveryWindowAnswersFOneAndHelpWithItsOwnPage)
     EXPECT_TRUE(silent.isEmpty()) << "no help window:\n" << silent.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QLatin1Char('\n')).toStdString();
     for (const char *child :
-        { "TFrmAddUser", "TFrmRange", "TFrmSysActive", "TFrmChangePass", "TFrmCalc", "TFrmSetVoucherType" })
+        { "TFrmAddUser", "TFrmRange", "TFrmSysActive", "TFrmChangePass", "TFrmCalc", "TFrmSetVoucherType",
+            "TFrmWagesIn", "TFrmWagesFilter", "TFrmWagesEdit", "TFrmReport", "TFrmWagesCustom", "TFrmWagesQuota",
+            "TFrmFixedReport" })
         EXPECT_TRUE(closed.contains(QLatin1String(child))) << child;
     QStringList wrong;
     for (const Answer &answer : answers) {
@@ -290,7 +205,7 @@ TEST_P(HelpRoad, EveryWindowAnswersFOneAndHelpWithItsOwnPage)
             && QFileInfo(file).path() + QLatin1Char('/') == QDir(helpFolder()).absolutePath() + QLatin1Char('/');
         if (!ownPage)
             wrong << QStringLiteral("%1 (%2): no page of its own, %3").arg(answer.window, answer.how, answer.page.toString());
-        else if (!plainCaption(answer.pageTitle).contains(plainCaption(answer.title)))
+        else if (!PlainCaption(answer.pageTitle).contains(PlainCaption(answer.title)))
             wrong << QStringLiteral("%1 (%2): page \"%3\"").arg(answer.window, answer.how, answer.pageTitle);
     }
     // Two windows that were once given one number have a page each.

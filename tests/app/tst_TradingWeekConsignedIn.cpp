@@ -30,7 +30,6 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
     driver.answerQuestion(QStringLiteral("查询销售排行榜前，请先查看库存状况！"));
     driver.answerQuestion(QStringLiteral("凭证已生成完毕！"));
     logInAsAdministrator(driver);
-    platform::db::Connection &db = program->accountSet();
 
     // The supplier's goods enter the second room, which holds nothing else:
     // M01 less a tenth (120 listed, 12 off), F01 first in first out.
@@ -63,19 +62,6 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
     std::map<QString, Currency> balances;
     readPartnerBalances(driver, balances);
 
-    // The goods consigned in, as the books hold them: what the room took
-    // them at, less what went back and what was settled, each at its cost.
-    Currency consignedIn, owedForConsigned;
-    std::map<QString, Currency> receivedUnitCost;
-    const auto expectLineCost = [&](const QString &kind, int listNo, const QString &ware, Currency expected) {
-        const Currency stored = Currency::fromVariant(
-            db.scalar(QStringLiteral("SELECT SUM(Cost) FROM Trust WHERE ListType = ? AND ListNo = ? AND WareCode = ?"),
-                { kind, listNo, ware }));
-        if (stored != expected)
-            lineCostsWrong << kind + u' ' + ware + QStringLiteral(": ") + stored.toString() + QStringLiteral(" for ")
-                    + expected.toString();
-    };
-
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
         driver.leaveOpen(main);
@@ -84,40 +70,14 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
             const QString kind = QString::fromLatin1(bill.kind);
             openFromMenu(main, QStringLiteral("TFrmTrust"), QStringLiteral("BillListType=") + kind);
             const int listNo = savedNumbers.last().right(10).toInt();
-            Currency net;
-            for (const TypedLine &line : bill.lines)
-                net += line.net();
+            const std::vector<shop::Line> lines = shopLines(bill.lines);
             if (kind == QLatin1String("STDXD")) {
-                // The goods are held at what the room takes them at, net of
-                // their discount, and owed to the supplier at that.
-                for (const TypedLine &line : bill.lines) {
-                    receive(bill.room, line);
-                    receivedUnitCost[line.ware] = Currency::fromDouble(line.net().toDouble() / line.quantity);
-                }
-                consignedIn += net;
-                owedForConsigned += net;
-            } else if (kind == QLatin1String("STDXTHD")) {
-                // Sent back at what they cost the room.
-                for (const TypedLine &line : bill.lines) {
-                    const Currency cost = issue(bill.room, line);
-                    consignedIn -= cost;
-                    owedForConsigned -= cost;
-                    expectLineCost(kind, listNo, line.ware, cost);
-                }
+                shop.consignIn(listNo, bill.partner, bill.room, lines);
             } else {
-                // Settled goods are sold at the settlement's amounts and
-                // cost what they entered the room at; they stay in the room,
-                // since a settlement moves no stock.
-                for (const TypedLine &line : bill.lines) {
-                    const Currency cost = receivedUnitCost.at(line.ware).multipliedBy(line.quantity).rounded(2);
-                    consignedIn -= cost;
-                    costOfSales += cost;
-                    revenue += line.gross();
-                    discounts += line.agio();
-                    expectLineCost(kind, listNo, line.ware, cost);
-                }
-                shop.owed[bill.partner] += net - bill.paid;
-                cash += bill.paid;
+                shop::Posting &source = *shop.postingOf(QStringLiteral("STDXD"), bill.sourceNo);
+                expectLineCosts(kind == QLatin1String("STDXTHD") ? shop.consignInReturn(listNo, source, lines)
+                                                                 : shop.consignInSettlement(listNo, source, lines, bill.paid),
+                    QStringLiteral("Trust"));
             }
             expectStock(bill.kind);
         }
@@ -138,23 +98,25 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
     expectVouchersBalance();
     expectNoTaxBooked();
     const auto subject = [&](const char *code) { return subjectBalance(code); };
-    EXPECT_EQ(subject("1252"), consignedIn.toString())
+    EXPECT_EQ(subject("1252"), booked("1252"))
         << "goods consigned in = what the room took them at, less what went back and what was settled";
-    EXPECT_EQ(subject("2191"), (-owedForConsigned).toString()) << "owed for the goods consigned in and kept";
+    EXPECT_EQ(subject("2191"), booked("2191")) << "owed for the goods consigned in and kept";
     EXPECT_EQ(subject("1243"), Currency().toString()) << "no goods of the shop's own";
-    EXPECT_EQ(subject("5401"), costOfSales.toString()) << "cost of sales = what the settled goods entered at";
-    EXPECT_EQ(subject("5101"), (-revenue).toString());
-    EXPECT_EQ(subject("5501"), discounts.toString()) << "the settlement's discount, not left owed";
-    EXPECT_EQ(subject("1131"), (shop.owed.at(QStringLiteral("S01")) - shop.opening.at(QStringLiteral("S01"))).toString())
+    EXPECT_EQ(subject("5401"), booked("5401")) << "cost of sales = what the settled goods entered at";
+    EXPECT_EQ(subject("5101"), booked("5101"));
+    EXPECT_EQ(subject("5501"), booked("5501")) << "the settlement's discount, not left owed";
+    EXPECT_EQ(subject("1131"), booked("1131"))
         << "receivable = the settlement after its discount, less what was paid";
-    EXPECT_EQ(subject("1001"), cash.toString());
+    EXPECT_EQ(subject("1001"), booked("1001"));
 
-    // The analyses count the settled goods as sold.
-    const double net = (revenue - discounts).toDouble();
+    // The analyses count the settled goods as sold: their amounts after the
+    // settlement's discount, and what they entered the room at.
+    const double net = (-shop.subject(QStringLiteral("5101")) - shop.subject(QStringLiteral("5501"))).toDouble();
+    const double cost = shop.subject(QStringLiteral("5401")).toDouble();
     EXPECT_NEAR(analysis["ranking amount"], net, 0.005);
     EXPECT_NEAR(analysis["cost table amount"], net, 0.005);
-    EXPECT_NEAR(analysis["ranking profit"], net - costOfSales.toDouble(), 0.005);
-    EXPECT_NEAR(analysis["cost table profit"], net - costOfSales.toDouble(), 0.005);
+    EXPECT_NEAR(analysis["ranking profit"], net - cost, 0.005);
+    EXPECT_NEAR(analysis["cost table profit"], net - cost, 0.005);
 
     expectPartnerBalances(balances);
 }

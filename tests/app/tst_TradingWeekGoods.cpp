@@ -118,10 +118,6 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
     std::map<QString, Currency> balances;
     readPartnerBalances(driver, balances);
 
-    // What the goods still with the customer cost, and what the settled
-    // goods cost: the unit cost each consigned ware left the room at.
-    Currency goodsOut, losses, assemblyDifference;
-    std::map<QString, Currency> consignedUnitCost;
     const auto expectLine
         = [&](const QString &kind, int listNo, const QString &ware, const char *column, Currency expected) {
               const Currency stored = Currency::fromVariant(
@@ -141,62 +137,35 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
             const QString kind = QString::fromLatin1(bill.kind);
             openFromMenu(main, billWindowOf(bill.kind), QStringLiteral("BillListType=") + kind);
             const int listNo = savedNumbers.last().right(10).toInt();
-            Currency net;
-            for (const TypedLine &line : bill.lines)
-                net += line.net();
+            const std::vector<shop::Line> lines = shopLines(bill.lines);
+            // Each goods line's cost as the shop's model costs it.
+            const auto expectCosts = [&](const shop::Posting &posted, const QString &linesKind, size_t from = 0) {
+                for (size_t i = from; i < posted.lines.size(); ++i)
+                    expectLine(linesKind, listNo, posted.lines[i].ware, "Cost", posted.costs[i]);
+            };
             if (kind == QLatin1String("JHD")) {
+                Currency net;
                 for (const TypedLine &line : bill.lines)
-                    receive(bill.room, line);
-                const Currency paid = bill.payWay.isEmpty() ? Currency() : net;
-                shop.owed[bill.partner] += paid - net;
-                cash -= paid;
+                    net += line.net();
+                shop.purchase(listNo, bill.partner, bill.room, lines, bill.payWay.isEmpty() ? Currency() : net);
             } else if (kind == QLatin1String("WTDXD")) {
-                // The goods leave the room at their cost and stay ours, at
-                // that cost, while the customer holds them.
-                for (const TypedLine &line : bill.lines) {
-                    const Currency cost = issue(bill.room, line);
-                    consignedUnitCost[line.ware] = Currency::fromDouble(cost.toDouble() / line.quantity);
-                    goodsOut += cost;
-                    expectLine(kind, listNo, line.ware, "Cost", cost);
-                }
+                expectCosts(shop.consignOut(listNo, bill.partner, bill.room, lines), kind);
             } else if (kind == QLatin1String("WTJSD")) {
-                // The settled goods are sold: the customer owes their amount
-                // less what it paid, and they cost what they left the room at.
-                for (const TypedLine &line : bill.lines) {
-                    const Currency cost = consignedUnitCost.at(line.ware).multipliedBy(line.quantity).rounded(2);
-                    goodsOut -= cost;
-                    costOfSales += cost;
-                    revenue += line.gross();
-                    discounts += line.agio();
-                    expectLine(kind, listNo, line.ware, "Cost", cost);
-                }
-                shop.owed[bill.partner] += net - bill.paid;
-                cash += bill.paid;
+                expectCosts(shop.consignOutSettlement(
+                                listNo, *shop.postingOf(QStringLiteral("WTDXD"), bill.sourceNo), lines, bill.paid),
+                    kind);
             } else if (kind == QLatin1String("TJDBD")) {
-                // The receiving room takes the goods at what they cost the
-                // issuing one.
-                for (const TypedLine &line : bill.lines) {
-                    const Currency cost = issue(bill.room, line);
-                    shop.receive(bill.toRoom, line.ware, line.quantity, cost);
-                    expectLine(kind, listNo, line.ware, "Cost", cost);
-                    expectLine(kind, listNo, line.ware, "PaymentAndTax", cost);
-                }
+                // The receiving room's line amount is what the goods cost.
+                const shop::Posting &moved = shop.transfer(listNo, bill.room, bill.toRoom, lines);
+                expectCosts(moved, kind);
+                for (size_t i = 0; i < moved.lines.size(); ++i)
+                    expectLine(kind, listNo, moved.lines[i].ware, "PaymentAndTax", moved.costs[i]);
             } else if (kind == QLatin1String("BSD")) {
-                for (const TypedLine &line : bill.lines) {
-                    const Currency cost = issue(bill.room, line);
-                    losses += cost;
-                    expectLine(kind, listNo, line.ware, "Cost", cost);
-                }
+                expectCosts(shop.loss(listNo, bill.room, lines), kind);
             } else {
-                // The parts leave at their cost, the kit enters at its line
-                // amount; the books keep the difference.
-                for (const TypedLine &part : parts) {
-                    const Currency cost = issue(bill.room, part);
-                    assemblyDifference -= cost;
-                    expectLine(QStringLiteral("SPZZDB"), listNo, part.ware, "Cost", cost);
-                }
-                receive(bill.room, kit);
-                assemblyDifference += kit.net();
+                // The kit's line amount as typed, its parts at their cost.
+                const shop::Posting &assembled = shop.assembly(listNo, bill.room, lines, shopLines(parts));
+                expectCosts(assembled, QStringLiteral("SPZZDB"), lines.size());
                 expectLine(QStringLiteral("SPZZDA"), listNo, kit.ware, "PaymentAndTax", kit.net());
             }
             expectStock(bill.kind);
@@ -216,19 +185,19 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
     expectVouchersBalance();
     expectNoTaxBooked();
     const auto subject = [&](const char *code) { return subjectBalance(code); };
-    EXPECT_EQ(subject("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value";
-    EXPECT_EQ(subject("1251"), goodsOut.toString()) << "consigned goods = the cost of what the customer still holds";
-    EXPECT_EQ(subject("5401"), costOfSales.toString()) << "cost of sales = the cost of the settled goods";
-    EXPECT_EQ(subject("5101"), (-revenue).toString());
-    EXPECT_EQ(subject("5501"), discounts.toString()) << "the settlement's discount, not left owed";
-    EXPECT_EQ(subject("1131"), (shop.owed.at(QStringLiteral("C01")) - shop.opening.at(QStringLiteral("C01"))).toString())
+    EXPECT_EQ(subject("1243"), booked("1243")) << "stock = the change of the ledger's value";
+    EXPECT_EQ(subject("1251"), booked("1251")) << "consigned goods = the cost of what the customer still holds";
+    EXPECT_EQ(subject("5401"), booked("5401")) << "cost of sales = the cost of the settled goods";
+    EXPECT_EQ(subject("5101"), booked("5101"));
+    EXPECT_EQ(subject("5501"), booked("5501")) << "the settlement's discount, not left owed";
+    EXPECT_EQ(subject("1131"), booked("1131"))
         << "receivable = what the customer owes for the settled goods after their discount";
-    EXPECT_EQ(subject("1001"), cash.toString()) << "cash = received - paid";
-    EXPECT_EQ(subject("2121"), (shop.owed.at(QStringLiteral("S02")) - shop.opening.at(QStringLiteral("S02"))).toString())
+    EXPECT_EQ(subject("1001"), booked("1001")) << "cash = received - paid";
+    EXPECT_EQ(subject("2121"), booked("2121"))
         << "payable = what is owed for the goods bought";
     EXPECT_EQ(subject("1201"), Currency().toString()) << "goods bought are all moved into stock";
-    EXPECT_EQ(subject("1911"), losses.toString()) << "the loss at the cost of the goods lost";
-    EXPECT_EQ(subject("1244"), (-assemblyDifference).toString()) << "the kit's amount beyond its parts' cost";
+    EXPECT_EQ(subject("1911"), booked("1911")) << "the loss at the cost of the goods lost";
+    EXPECT_EQ(subject("1244"), booked("1244")) << "the kit's amount beyond its parts' cost";
 
     expectPartnerBalances(balances);
 }

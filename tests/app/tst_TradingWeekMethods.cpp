@@ -42,13 +42,12 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
         QStringLiteral("B01") };
     const QString room = QStringLiteral("01");
 
-    // A sold line as the test keeps it: the lot the clerk picks (its place
-    // among the ware's lots, oldest first) and, once posted, what it took.
+    // A sold line as the test keeps it: the lot the clerk picks (its row in
+    // the lot picker) and, once posted, what it cost.
     struct Sold
     {
         TypedLine line;
         size_t lot = 0;
-        Draws drawn;
         Currency cost;
     };
     const auto line
@@ -163,10 +162,16 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
                 << key.toStdString();
         }
     };
-    const auto sell = [&](std::vector<Sold> &sold, int number) {
-        for (Sold &s : sold) {
-            s.cost = issue(room, s.line, s.lot, &s.drawn);
-            costOfSales += s.cost;
+    const auto sell = [&](std::vector<Sold> &sold, const Bill &bill, int number) {
+        std::vector<shop::Line> lines;
+        for (const Sold &s : sold) {
+            lines.push_back(s.line.shopLine());
+            lines.back().lot = s.lot;
+        }
+        const shop::Posting &posted = shop.sale(number, bill.partner, room, lines, {});
+        for (size_t i = 0; i < sold.size(); ++i) {
+            Sold &s = sold[i];
+            s.cost = posted.costs[i];
             if (!s.line.batch.isEmpty())
                 batches[batchKey(s.line)] -= s.line.quantity;
             EXPECT_EQ(lineCost(number, s.line.ware).toString(), s.cost.toString())
@@ -186,15 +191,15 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
         };
         for (const Bill *purchase : { &firstPurchase, &secondPurchase }) {
             typeNext(*purchase);
+            shop.purchase(purchase == &firstPurchase ? 1 : 2, purchase->partner, room, shopLines(purchase->lines), {});
             for (const TypedLine &l : purchase->lines) {
-                receive(room, l);
                 if (!l.batch.isEmpty())
                     batches[batchKey(l)] += l.quantity;
             }
             expectLedger("after a purchase");
         }
         typeNext(bills[2]);
-        sell(firstSale, 1);
+        sell(firstSale, bills[2], 1);
         expectLedger("after the first sale");
 
         // A draft moves nothing and costs nothing until it is posted.
@@ -206,7 +211,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
         EXPECT_FALSE(db.exists(QStringLiteral("SELECT 1 FROM SellFade WHERE ListType = 'XSD' AND ListNo = 2 "
                                               "AND Sign LIKE '%D%'")))
             << "the posted draft keeps its draft mark";
-        sell(draftSale, 2);
+        sell(draftSale, bills[3], 2);
         expectLedger("after the draft was posted");
 
         // The red copy gives every line back at the cost it took, into the
@@ -216,9 +221,8 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
             db.scalar(QStringLiteral("SELECT MAX(RedNo) FROM SellFade WHERE ListType = 'XSD' AND ListNo = 1")).toInt(),
             3)
             << "the first sale is reversed by the next number";
-        for (Sold &s : firstSale) {
-            giveBack(room, s.line, s.cost, s.drawn);
-            costOfSales -= s.cost;
+        shop.reverse(*shop.postingOf(QStringLiteral("XSD"), 1), 3);
+        for (const Sold &s : firstSale) {
             if (!s.line.batch.isEmpty())
                 batches[batchKey(s.line)] += s.line.quantity;
             EXPECT_EQ(lineCost(3, s.line.ware).toString(), (-s.cost).toString())
@@ -228,7 +232,7 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
 
         // The lots given back serve the next sale in their order.
         typeNext(bills[4]);
-        sell(laterSale, 4);
+        sell(laterSale, bills[4], 4);
         expectLedger("after the sale that followed the reversal");
 
         const auto stockRows = [&] {
@@ -271,6 +275,6 @@ TEST_P(TradingWeek, EveryCostMethodCostsItsLinesWhenTheyArePosted)
 
     expectVouchersBalance();
     expectNoTaxBooked();
-    EXPECT_EQ(subjectBalance("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value";
-    EXPECT_EQ(subjectBalance("5401"), costOfSales.toString()) << "cost of sales = the cost of the sold lines";
+    EXPECT_EQ(subjectBalance("1243"), booked("1243")) << "stock = the change of the ledger's value";
+    EXPECT_EQ(subjectBalance("5401"), booked("5401")) << "cost of sales = the cost of the sold lines";
 }

@@ -2,10 +2,12 @@
 #include "platform/app/QtTranslation.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -69,5 +71,36 @@ TEST(QtTranslation, TheFileDialogSpeaksChineseAndDatesLikeTheProgram)
     EXPECT_EQ(kinds, (QStringList { QStringLiteral("报表||文件夹"), QStringLiteral("进货单.xlsx|2.0 KB|XLSX 文件") }));
     for (const QString &text : shown)
         EXPECT_FALSE(english.match(text).hasMatch()) << text.toStdString();
+    dialog.reject();
+}
+
+// The size, kind and date of every entry are shown whole in their columns,
+// the folder's dates included.
+TEST(QtTranslation, TheFileDialogShowsSizesKindsAndDatesWhole)
+{
+    ASSERT_TRUE(platform::InstallQtChineseTranslation());
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("销售统计表.xlsx")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1023 * 1024, 'x'));
+    file.close();
+
+    QFileDialog dialog(nullptr, QStringLiteral("保存"), folder.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    platform::LocalizeFileDialog(&dialog);
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 1; }, 5000));
+    QCoreApplication::processEvents();
+    // A cell keeps a few pixels of its width on either side of its text.
+    constexpr int CellMargins = 6;
+    const QModelIndex name = view->model()->index(0, 0, view->rootIndex());
+    for (int column = 1; column <= 3; ++column) {
+        const QString text = name.siblingAtColumn(column).data().toString();
+        EXPECT_GE(view->header()->sectionSize(column), view->fontMetrics().horizontalAdvance(text) + CellMargins)
+            << text.toStdString();
+    }
     dialog.reject();
 }

@@ -130,6 +130,40 @@ TEST_P(RetailWindows, SavingRefusesWhatCannotBeStored)
 // The counter room gives what it holds less what the counter sold and the
 // collection has not yet taken: the lines show it, and a sale beyond it is
 // refused when it is stored, its lines kept for the cashier to mend.
+// A cell keeps a few pixels of its column on either side of its text.
+int cellWidthFor(const QTableView *grid, const QString &text)
+{
+    return grid->fontMetrics().horizontalAdvance(text) + 6;
+}
+
+// The counter shows a ware's name, form, size and maker whole, however long,
+// on the line it was typed on and on the next.
+TEST_P(RetailWindows, TheCounterShowsNamesSizesAndMakersWhole)
+{
+    const QString name = QStringLiteral("复方氨酚烷胺胶囊");
+    const QString size = QStringLiteral("0.25g×24粒/盒");
+    const QString maker = QStringLiteral("哈药集团制药总厂");
+    db().exec(QStringLiteral("UPDATE WareFile SET ShortName = ?, Standard = ?, Home = ? WHERE WareCode = 'W5'"),
+        { name, size, maker });
+    TFrmRetail &w = open();
+    typeLine("W1", 1);
+    w.NewItemLine();
+    typeLine("W5", 2);
+    QCoreApplication::processEvents();
+    platform::DataSetModel *model = w.GridModel();
+    const struct
+    {
+        const char *field;
+        QString text;
+    } cells[] = { { "ShortName", name }, { "Standard", size }, { "Home", maker } };
+    for (const auto &cell : cells) {
+        const int column = model->columnOf(QString::fromLatin1(cell.field));
+        EXPECT_EQ(model->index(1, column).data().toString(), cell.text);
+        EXPECT_GE(w.DBGridItem->columnWidth(column), cellWidthFor(w.DBGridItem, cell.text)) << cell.field;
+    }
+    PromptSeam::queueAnswer(1);
+}
+
 TEST_P(RetailWindows, ASaleBeyondTheCounterRoomIsRefusedAndKeptAsTyped)
 {
     db().exec(QStringLiteral("UPDATE TblNearCost SET Numb = 5 WHERE WareCode = 'W1' AND StorageCode = '0_Shop'"));
@@ -393,6 +427,9 @@ TEST_P(RetailWindows, TheListShowsTheCollectedBills)
     EXPECT_EQ(list->LblPriceSum->text(), QStringLiteral("25.00"));
     EXPECT_EQ(DM->QryRetailFind.value(QStringLiteral("OrderKindName")).toString(), QStringLiteral("零售单"));
     EXPECT_EQ(DM->QryRetailFind.value(QStringLiteral("OrderNumberText")).toString(), QStringLiteral("LS_PC0000000001"));
+    QCoreApplication::processEvents();
+    const int number = list->ListModel()->columnOf(QStringLiteral("OrderNumberText"));
+    EXPECT_GE(list->DBGrid1->columnWidth(number), cellWidthFor(list->DBGrid1, QStringLiteral("LS_PC0000000001")));
 
     // A title clicked twice sorts descending and says so.
     const int amount = list->ListModel()->columnOf(QStringLiteral("SubtotalText"));
