@@ -3,6 +3,7 @@
 // order, on SQLite (and on PostgreSQL when RUVA_TEST_PGHOST names a server).
 
 #include "core/AccountSettings.h"
+#include "core/CounterRoom.h"
 #include "core/LoginState.h"
 #include "core/MainMenuParameters.h"
 #include "core/TextHelpers.h"
@@ -70,6 +71,11 @@ struct Counter
                                    "AgioRate, BarCode) VALUES ")
                 + rows.join(u','));
         }
+        // The counter room holds every ware, so each scan passes the stock
+        // check a shop that forbids negative stock makes.
+        db.exec(QStringLiteral("INSERT INTO TblNearCost (WareCode, StorageCode, Numb, CostPrice, Cost) "
+                               "SELECT WareCode, ?, 1000000, 5, 5000000 FROM WareFile"),
+            { CounterRoomCode(0) });
         transaction.commit();
         RetailPrefix = QStringLiteral("LS_BENCH");
         UpdatePosPrefix(db);
@@ -97,6 +103,14 @@ struct Counter
     }
 
     static QString code(int i) { return QStringLiteral("W%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+    // The first line written reads the shape of the window's work table;
+    // the steps timed are those of a counter at work.
+    void warmUp()
+    {
+        window->EdtBarCode->setText(QStringLiteral("69") + code(WareCount - 1).mid(1));
+        window->EdtBarCodeEnter();
+    }
 
     // Discards the order and starts the next one.
     void nextOrder()
@@ -143,6 +157,7 @@ void scanToLine(benchmark::State &state, bool postgres)
         return;
     }
     Counter counter(postgres);
+    counter.warmUp();
     RoundTripCount trips;
     int i = 0;
     for (auto _ : state) {
@@ -166,6 +181,7 @@ void typedCodeToLine(benchmark::State &state, bool postgres)
         return;
     }
     Counter counter(postgres);
+    counter.warmUp();
     platform::DataSetModel *model = counter.window->GridModel();
     RoundTripCount trips;
     int i = 0;

@@ -91,6 +91,32 @@ protected:
 // without a ware code or without a quantity.
 bool HasEmptyOrderItems();
 
+// True when the open order has a line without a ware code.
+bool HasBlankOrderItem();
+
+// A ware's row as a counter line takes it: its discount rate and price.
+struct RetailWareRow
+{
+    QString code;
+    QVariant agioRate;
+    QVariant retailPrice;
+};
+
+// While it lives, a line that takes the ware fills from this row, which a
+// scan has just read, instead of reading the ware again.
+class OfferedRetailWare
+{
+public:
+    explicit OfferedRetailWare(RetailWareRow row);
+    ~OfferedRetailWare();
+    OfferedRetailWare(const OfferedRetailWare &) = delete;
+    OfferedRetailWare &operator=(const OfferedRetailWare &) = delete;
+
+private:
+    RetailWareRow m_row;
+    const RetailWareRow *m_previous;
+};
+
 // Sums the order's lines (the current line as edited) and hands the totals
 // to the counter window.
 void RecalcRetailTotals(platform::DataSet &lines);

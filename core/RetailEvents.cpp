@@ -13,6 +13,8 @@
 
 #include <QMetaObject>
 
+#include <optional>
+
 using platform::Currency;
 using platform::DataSet;
 using platform::Field;
@@ -69,18 +71,31 @@ struct TotalsHeld
     TotalsHeld &operator=(const TotalsHeld &) = delete;
 };
 
+// The ware row a scan has just read, while its line takes the ware.
+const RetailWareRow *offeredWare = nullptr;
+
+std::optional<RetailWareRow> wareRow(DataSet &lines, const QString &code)
+{
+    if (offeredWare && offeredWare->code == code)
+        return *offeredWare;
+    const auto rows = lines.connection()->select(
+        QStringLiteral("SELECT AgioRate, RetailPrice FROM WareFile WHERE WareCode = ?"), { code });
+    if (rows.empty())
+        return std::nullopt;
+    return RetailWareRow { code, rows.front().value(0), rows.front().value(1) };
+}
+
 void fillFromWare(Field &field, DataSet &lines, const QString &code)
 {
     lines.setValue(QStringLiteral("Quantity"), 1.0);
-    const auto rows = lines.connection()->select(
-        QStringLiteral("SELECT WareCode, WareName, AgioRate, RetailPrice FROM WareFile WHERE WareCode = ?"), { code });
-    if (rows.empty() || rows.front().value(3).isNull()) {
+    const auto ware = wareRow(lines, code);
+    if (!ware || ware->retailPrice.isNull()) {
         field.setValue(QString());
         lines.setValue(QStringLiteral("Quantity"), 0.0);
         return;
     }
-    lines.setValue(QStringLiteral("Discount"), RetailLineFactor(rows.front().value(2)));
-    lines.setValue(QStringLiteral("Price"), rows.front().value(3).toDouble());
+    lines.setValue(QStringLiteral("Discount"), RetailLineFactor(ware->agioRate));
+    lines.setValue(QStringLiteral("Price"), ware->retailPrice.toDouble());
 }
 
 void CargoidChange(Field &field)
@@ -114,21 +129,54 @@ void AmountChange(Field &field)
     RecalcRetailTotals(*field.dataSet());
 }
 
+// The grid holds every line of the order as last written to the work
+// table, but for the line the grid's own append adds beneath it until the
+// lines are reopened.
+bool linesBehind = false;
+
 void PosOrderItemsNewRecord(DataSet &)
 {
     // The grid never adds a line of its own: the next line is a work-table
     // row, so the line the grid began is dropped and the lines reopened.
     if (FrmRetail && FrmRetail->RetailViewMode == 0 && !HasEmptyOrderItems()) {
         FrmRetail->AppendItemRow();
+        linesBehind = true;
         QMetaObject::invokeMethod(
             DM,
             [] {
                 if (FrmRetail)
                     FrmRetail->OpenOrderItems();
+                linesBehind = false;
             },
             Qt::QueuedConnection);
     }
     platform::abortSilently();
+}
+
+bool isBlank(const QVariant &value)
+{
+    return value.isNull() || value.toString().isEmpty();
+}
+
+// Whether a line of the open order has no ware code, or, with quantity,
+// no quantity either.
+bool orderHasLineWithout(bool quantity)
+{
+    const DataSet &lines = DM->QryPosOrderItems;
+    if (linesBehind || !lines.isActive()) {
+        const QString condition = quantity
+            ? QStringLiteral("Cargoid IS NULL OR Cargoid = '' OR Quantity IS NULL OR Quantity = 0")
+            : QStringLiteral("Cargoid IS NULL OR Cargoid = ''");
+        return DM->accountSet().exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                                           .arg(CheckedTempTableName(FrmRetail->RetailWorkItemsTable), condition));
+    }
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        if (isBlank(lines.valueAt(row, QStringLiteral("Cargoid"))))
+            return true;
+        if (quantity && numberOf(lines.valueAt(row, QStringLiteral("Quantity"))) == 0)
+            return true;
+    }
+    return false;
 }
 
 void RetailFindAfterOpen(DataSet &orders)
@@ -254,31 +302,19 @@ void TRetailDatasets::prepareRetailDatasets(DataSet &wareLookup)
     QryTabooList.beforePost = TabooListBeforePost;
 }
 
-// The lines other than the current one are read from the work table, which
-// holds every line as last written; the current line counts as edited.
+// The grid holds the order's lines as last written, the current one as
+// edited: the sums need no read of the table beneath.
 void RecalcRetailTotals(DataSet &lines)
 {
     if (!FrmRetail || !lines.isActive())
         return;
     const IRetailWindow &window = *FrmRetail;
-    const QString table = window.RetailViewMode == 1 ? QStringLiteral("PosOrderItems")
-                                                     : CheckedTempTableName(window.RetailWorkItemsTable);
-    const bool hasCurrent = !lines.isEmpty() || lines.isEditing();
-    QString sql
-        = QStringLiteral("SELECT SUM(Amount), SUM(Quantity) FROM %1 WHERE PreFix = ? AND OrderLinkNo = ?").arg(table);
-    QVariantList params { window.RetailOrderPrefix, window.RetailOrderLinkNo };
     double amount = 0;
     double quantity = 0;
-    if (hasCurrent) {
-        sql += QStringLiteral(" AND OrderItemNo <> ?");
-        params << lines.value(QStringLiteral("OrderItemNo"));
-        amount = numberOf(lines.value(QStringLiteral("Amount")));
-        quantity = numberOf(lines.value(QStringLiteral("Quantity")));
-    }
-    const auto rows = lines.connection()->select(sql, params);
-    if (!rows.empty()) {
-        amount += numberOf(rows.front().value(0));
-        quantity += numberOf(rows.front().value(1));
+    const int rows = lines.recordCount() + (lines.state() == platform::DataSetState::Insert ? 1 : 0);
+    for (int row = 0; row < rows; ++row) {
+        amount += numberOf(lines.valueAt(row, QStringLiteral("Amount")));
+        quantity += numberOf(lines.valueAt(row, QStringLiteral("Quantity")));
     }
     const RetailTotals totals = window.isReturnOrder()
         ? ComputeRefundTotals(amount, window.RetailOrderDiscount, ZeroRuleOn, MoneyLen)
@@ -293,12 +329,27 @@ bool HasEmptyOrderItems()
 {
     if (!FrmRetail || FrmRetail->RetailViewMode == 1)
         return false;
-    const bool empty = DM->accountSet().exists(
-        QStringLiteral("SELECT 1 FROM %1 WHERE Cargoid IS NULL OR Cargoid = '' OR Quantity IS NULL OR Quantity = 0")
-            .arg(CheckedTempTableName(FrmRetail->RetailWorkItemsTable)));
+    const bool empty = orderHasLineWithout(true);
     if (empty)
         ShowMsgBox(QString(), QStringLiteral("I"), QStringLiteral("货品编码不能为空！"), QStringLiteral("确定"));
     return empty;
+}
+
+bool HasBlankOrderItem()
+{
+    return FrmRetail && FrmRetail->RetailViewMode == 0 && orderHasLineWithout(false);
+}
+
+OfferedRetailWare::OfferedRetailWare(RetailWareRow row)
+    : m_row(std::move(row))
+    , m_previous(offeredWare)
+{
+    offeredWare = &m_row;
+}
+
+OfferedRetailWare::~OfferedRetailWare()
+{
+    offeredWare = m_previous;
 }
 
 RetailTotals ComputeRetailTotals(double lineAmountSum, double orderDiscount, bool zeroRuleOn, int moneyDecimals)

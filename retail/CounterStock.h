@@ -6,6 +6,7 @@
 // forbids going below zero, when a line is typed and again when the order is
 // stored, under the locks the posting takes on the room's stock rows.
 
+#include "core/WareCostMethod.h"
 #include "platform/db/Connection.h"
 
 #include <QHash>
@@ -27,6 +28,25 @@ QHash<QString, double> CounterAvailable(
 // ware.
 std::optional<QString> CounterStockRefusal(platform::db::Connection &db, const QString &room,
     const QHash<QString, double> &ordered, bool negativeStockAllowed, int quantityDecimals);
+
+// The refusal of one ware's sale of ordered, when the room can still give
+// available of it and its method or the stock setting limits it.
+std::optional<QString> WareStockRefusal(platform::db::Connection &db, const QString &ware, WareCostMethod method,
+    bool negativeStockAllowed, double available, double ordered, int quantityDecimals);
+
+// A ware that can be sold, found by its bar code, with what a scanned line
+// needs of it in one read: its price and discount, its cost method, and what
+// the counter room can still give of it.
+struct ScannedWare
+{
+    QString code;
+    QVariant agioRate;
+    QVariant retailPrice;
+    WareCostMethod method = WareCostMethod::MovingAverage;
+    double available = 0;
+};
+std::optional<ScannedWare> ScannedWareOf(
+    platform::db::Connection &db, const QString &barCode, const QString &room, int quantityDecimals);
 
 // Locks the room's stock rows of the wares in the posting's order, so that
 // two counters, or a counter and a collection, check one after the other.

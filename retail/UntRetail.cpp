@@ -522,8 +522,36 @@ void TFrmRetail::HoldLineToStock(int itemNo)
         || StockLimitMessage(WareCostMethodOf(rows.front().value(1).toString()), SysOption[6]).isEmpty())
         return;
     const QString ware = rows.front().value(0).toString();
-    const auto refusal = retail::CounterStockRefusal(Db(), CounterRoomCode(CurrentUnitSign),
-        { { ware, rows.front().value(2).toDouble() } }, SysOption[6], NumberLen);
+    refuseLine(itemNo, ware,
+        retail::CounterStockRefusal(Db(), CounterRoomCode(CurrentUnitSign),
+            { { ware, rows.front().value(2).toDouble() } }, SysOption[6], NumberLen));
+}
+
+void TFrmRetail::HoldScannedLineToStock(int itemNo, const retail::ScannedWare &ware)
+{
+    if (!limitsStock())
+        return;
+    postLines();
+    // The lines were just written and the grid shows them: every line of the
+    // ware in this order draws on the same stock.
+    const DataSet &lines = Lines();
+    double ordered = 0;
+    bool lineHasWare = false;
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        if (lines.valueAt(row, QStringLiteral("Cargoid")).toString() != ware.code)
+            continue;
+        ordered += lines.valueAt(row, QStringLiteral("Quantity")).toDouble();
+        lineHasWare = lineHasWare || lines.valueAt(row, QStringLiteral("OrderItemNo")).toInt() == itemNo;
+    }
+    // A ware without a retail price leaves its line empty.
+    if (!lineHasWare)
+        return;
+    refuseLine(itemNo, ware.code,
+        retail::WareStockRefusal(Db(), ware.code, ware.method, SysOption[6], ware.available, ordered, NumberLen));
+}
+
+void TFrmRetail::refuseLine(int itemNo, const QString &ware, const std::optional<QString> &refusal)
+{
     if (!refusal)
         return;
     m_available.remove(ware);
@@ -685,22 +713,28 @@ void TFrmRetail::EdtBarCodeEnter()
         return;
     }
     postLines();
-    const QString ware = wareOfBarCode(barCode);
-    if (ware.isEmpty()) {
+    // One read brings what the line, its availability and its stock check
+    // need of the ware.
+    const auto ware = retail::ScannedWareOf(Db(), barCode, CounterRoomCode(CurrentUnitSign), NumberLen);
+    if (!ware) {
         message(QStringLiteral("没有此商品的条形码！"));
         return;
     }
-    const bool blankLine
-        = Db().exists(QStringLiteral("SELECT 1 FROM %1 WHERE Cargoid IS NULL OR Cargoid = ''").arg(m_work.items));
-    if (!blankLine) {
+    if (!HasBlankOrderItem()) {
         AppendItemRow();
         OpenOrderItems();
     }
+    // What the line shows as available stays as first read in this order.
+    if (!m_available.contains(ware->code))
+        m_available.insert(ware->code, ware->available);
     DataSet &lines = Lines();
     lines.last();
-    lines.setValue(QStringLiteral("Cargoid"), ware);
+    {
+        const OfferedRetailWare offered({ ware->code, ware->agioRate, ware->retailPrice });
+        lines.setValue(QStringLiteral("Cargoid"), ware->code);
+    }
     postLines();
-    HoldLineToStock(lines.value(QStringLiteral("OrderItemNo")).toInt());
+    HoldScannedLineToStock(lines.value(QStringLiteral("OrderItemNo")).toInt(), *ware);
     if (HasEmptyOrderItems()) {
         EdtBarCode->clear();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RetailDatasets.h"
+#include "retail/CounterStock.h"
 #include "retail/RetailOrders.h"
 
 #include <QDialog>
@@ -120,6 +121,10 @@ private:
     // is refused with the stock setting's message and set to 0.
     void HoldLineToStock(int itemNo);
     void HoldCurrentLineToStock();
+    // The same for a scanned line, from what the scan read of its ware.
+    void HoldScannedLineToStock(int itemNo, const retail::ScannedWare &ware);
+    // Says why a line's quantity is refused and sets it to 0.
+    void refuseLine(int itemNo, const QString &ware, const std::optional<QString> &refusal);
     bool limitsStock() const;
 
     platform::DataSetModel *m_model = nullptr;

@@ -519,6 +519,13 @@ int DataSet::recordCount() const
     return int(d->visible.size()) - (newRowShown ? 1 : 0);
 }
 
+QVariant DataSet::valueAt(int row, const QString &name) const
+{
+    const Field &field = fieldByName(name);
+    const RowData *data = isActive() ? d->rowAt(*this, row) : nullptr;
+    return data ? d->valueIn(field, *data) : QVariant();
+}
+
 int DataSet::recNo() const
 {
     return isActive() ? d->cur : -1;

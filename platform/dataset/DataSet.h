@@ -193,6 +193,9 @@ public:
     int fieldCount() const;
     Field &field(int index);
     QVariant value(const QString &name) const { return fieldByName(name).value(); }
+    // A field's value in a row as shown, without moving there: the row being
+    // edited shows its edits. Invalid outside the rows.
+    QVariant valueAt(int row, const QString &name) const;
     void setValue(const QString &name, const QVariant &v) { fieldByName(name).setValue(v); }
     void setValue(const QString &name, Currency v) { fieldByName(name).setValue(v); }
     // A data field declared before open(), so events and properties can be

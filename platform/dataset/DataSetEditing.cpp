@@ -76,6 +76,18 @@ QList<ColumnValue> DataSet::Private::keyTerms(DataSet &owner, const RowData &row
     return terms;
 }
 
+bool DataSet::Private::keyFindsOneRow(DataSet &owner, const RowData &row)
+{
+    const tablewriter::TableInfo &info = tableInfo(owner);
+    if (info.primaryKey.isEmpty())
+        return false;
+    QSet<QString> named;
+    for (const ColumnValue &term : keyTerms(owner, row))
+        named.insert(term.column.toLower());
+    return std::all_of(info.primaryKey.begin(), info.primaryKey.end(),
+        [&named](const QString &column) { return named.contains(column.toLower()); });
+}
+
 std::vector<DataSet::Private::TextLimit> DataSet::Private::textLimits(DataSet &owner)
 {
     const tablewriter::TableInfo &info = tableInfo(owner);
@@ -375,14 +387,18 @@ void DataSet::writePost()
     posted.deleted = false;
     if (!m_batchMode && d->writesToTable(*this)) {
         // Written first: a refusal by the database leaves the row being
-        // edited. The transaction undoes a statement that found more than
-        // one row.
-        db::Transaction transaction(*m_connection);
+        // edited. One statement needs no transaction of its own, unless it is
+        // an update whose key may find more than one row: the transaction
+        // undoes that.
+        std::optional<db::Transaction> transaction;
+        if (!inserting && !d->keyFindsOneRow(*this, posted))
+            transaction.emplace(*m_connection);
         if (inserting)
             d->writeInsert(*this, posted);
         else
             d->writeUpdate(*this, posted);
-        transaction.commit();
+        if (transaction)
+            transaction->commit();
         posted.original = posted.values;
         posted.status = RowStatus::Unchanged;
     } else if (m_batchMode) {

@@ -147,6 +147,9 @@ struct DataSet::Private
     void writeUpdate(DataSet &owner, const RowData &row);
     void writeDelete(DataSet &owner, const RowData &row);
     QList<tablewriter::ColumnValue> keyTerms(DataSet &owner, const RowData &row);
+    // The key names every column of the table's primary key, so an update
+    // or delete by it finds one row at most.
+    bool keyFindsOneRow(DataSet &owner, const RowData &row);
     QSet<QString> autoColumns(DataSet &owner);
     void restoreBatch(DataSet &owner, const BatchSnapshot &snapshot);
 };

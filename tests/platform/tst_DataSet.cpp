@@ -368,6 +368,53 @@ TEST_P(DataSetTest, WritesFindTheRowByKeyOrByItsOriginalValues)
     EXPECT_EQ(count("ProbeWare"), 2);
 }
 
+TEST_P(DataSetTest, APostByThePrimaryKeyIsOneStatementAndAnUpdateFindingTwoRowsWritesNeither)
+{
+    auto wares = makeDataSet("SELECT WareCode, WareName, Unit FROM ProbeWare ORDER BY WareCode");
+    wares->open();
+    // The first write reads the table's shape.
+    wares->setValue("Unit", "tin");
+    wares->post();
+    quint64 before = db().statementsRun();
+    wares->setValue("WareName", "Aspirin 100");
+    wares->post();
+    EXPECT_EQ(db().statementsRun() - before, 1u) << "update";
+    wares->append();
+    wares->setValue("WareCode", "W07");
+    before = db().statementsRun();
+    wares->post();
+    EXPECT_EQ(db().statementsRun() - before, 1u) << "insert";
+    EXPECT_EQ(count("ProbeWare", "WareName = 'Aspirin 100'"), 1);
+    EXPECT_EQ(count("ProbeWare", "WareCode = 'W07'"), 1);
+
+    // Without a key, two equal rows both answer to the row's values: the
+    // update is undone and the row stays in edit.
+    db().execScript("CREATE TABLE ProbeNoKey (Code VARCHAR(10), Qty DOUBLE PRECISION);\n"
+                    "INSERT INTO ProbeNoKey VALUES ('A', 1);\n"
+                    "INSERT INTO ProbeNoKey VALUES ('A', 1);\n");
+    auto twins = makeDataSet("SELECT Code, Qty FROM ProbeNoKey");
+    twins->open();
+    twins->setValue("Code", "B");
+    EXPECT_THROW(twins->post(), DatabaseError);
+    EXPECT_EQ(twins->state(), DataSetState::Edit);
+    EXPECT_EQ(count("ProbeNoKey", "Code = 'A'"), 2);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_P(DataSetTest, ValueAtReadsARowWithoutMovingAndShowsTheEditedRowAsEdited)
+{
+    auto ds = lines();
+    ds->open();
+    ds->first();
+    ds->setValue("Numb", 7);
+    EXPECT_EQ(ds->valueAt(0, "Numb").toDouble(), 7.0);
+    EXPECT_EQ(ds->valueAt(1, "numb").toDouble(), 3.0);
+    EXPECT_EQ(ds->valueAt(1, "WareCode").toString(), "W02");
+    EXPECT_FALSE(ds->valueAt(2, "Numb").isValid());
+    EXPECT_EQ(ds->recNo(), 0);
+    EXPECT_EQ(ds->state(), DataSetState::Edit);
+}
+
 TEST_P(DataSetTest, ARowChangedMeanwhileIsNotOverwritten)
 {
     db().execScript("CREATE TABLE ProbeNoKey (Code VARCHAR(10), Qty DOUBLE PRECISION);\n"

@@ -186,6 +186,44 @@ TEST_P(RetailWindows, ASaleBeyondTheCounterRoomIsRefusedAndKeptAsTyped)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PosOrder")), 2);
 }
 
+// A scan is held to the counter room as a typed line is: each scanned unit
+// of a ware counts against what the room can still give, and the one beyond
+// it is refused and set to nothing while the total keeps the lines sold.
+TEST_P(RetailWindows, AScanBeyondTheCounterRoomIsRefusedAndTheTotalKeepsTheRest)
+{
+    db().exec(QStringLiteral("UPDATE TblNearCost SET Numb = 3 WHERE WareCode = 'W1' AND StorageCode = '0_Shop'"));
+    storeOrder(db(), OrderStyle::Sale, { { "W1", 10, 1 } });
+    TFrmRetail &w = open();
+    scan("W2");
+    scan("W1");
+    scan("W1");
+    EXPECT_TRUE(PromptSeam::shownTexts().isEmpty()) << PromptSeam::shownTexts().join(u'|').toStdString();
+    const int available = w.GridModel()->columnOf(QStringLiteral("Available"));
+    EXPECT_EQ(w.GridModel()->data(w.GridModel()->index(1, available)).toString(), QStringLiteral("2"));
+    // W2 at 5 less 10 %, and two of W1 at 10.
+    EXPECT_EQ(w.EdtAmountSum->text(), QStringLiteral("24.50"));
+    PromptSeam::queueAnswer(1);
+    PromptSeam::queueAnswer(1);
+    scan("W1");
+    EXPECT_EQ(PromptSeam::shownTexts(),
+        QStringList({ QStringLiteral("系统设置不允许负库存，可到系统设置中修改，库存余量为：2\nW1 阿莫西林胶囊"),
+            QStringLiteral("货品编码不能为空！") }));
+    EXPECT_DOUBLE_EQ(
+        number(QStringLiteral("SELECT Quantity FROM %1 WHERE OrderItemNo = 4").arg(w.WorkTables().items)), 0);
+    EXPECT_EQ(DM->QryPosOrderItems.recordCount(), 4);
+    EXPECT_EQ(w.EdtAmountSum->text(), QStringLiteral("24.50"));
+    // Where the shop lets moving-average wares go below zero, the scan stays.
+    SysOption[6] = true;
+    DM->QryPosOrderItems.last();
+    PromptSeam::queueAnswer(1);
+    w.DeleteItemLine();
+    scan("W1");
+    EXPECT_EQ(PromptSeam::shownTexts().size(), 3);
+    EXPECT_EQ(DM->QryPosOrderItems.recordCount(), 5);
+    EXPECT_EQ(w.EdtAmountSum->text(), QStringLiteral("34.50"));
+    PromptSeam::queueAnswer(1);
+}
+
 TEST_P(RetailWindows, AScannedOrderCountsWithPlusAndMinusAndSaves)
 {
     TFrmRetail &w = open();
