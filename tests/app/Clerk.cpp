@@ -115,6 +115,9 @@ QStringList Clerk::perform(const Step &step)
     case Op::Vouchers:
         problems = vouchers();
         break;
+    case Op::ModifyDraft:
+        problems = modifyDraft(step);
+        break;
     case Op::Assembly:
     case Op::Split:
         problems = joinBill(step);
@@ -124,6 +127,8 @@ QStringList Clerk::perform(const Step &step)
         break;
     }
     ++tally[QLatin1String(opName(step.op)) + u' ' + m_result];
+    problems << m_lookupProblems;
+    m_lookupProblems.clear();
     return problems + checkLedger();
 }
 
@@ -160,7 +165,10 @@ void Clerk::typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refused
         const bool lastLine = i + 1 == step.lines.size();
         if (leaving && m_shop.methodOf(line.ware) == WareCostMethod::Parcel)
             pickParcelWhenAsked(line.lot);
-        typeCell(window.DBGrid1, row, QStringLiteral("WareCode"), line.ware, Leave::Enter);
+        if (step.lookup == WarePick::Typed)
+            typeCell(window.DBGrid1, row, QStringLiteral("WareCode"), line.ware, Leave::Enter);
+        else
+            pickWare(window.DBGrid1, row, line.ware, step.lookup);
         // A refused quantity is left by Enter: the check runs as the cell is left.
         const bool quantityLast = line.price.isZero() && line.agioRate == 0;
         const Leave quantityLeave = i == refusedLine ? Leave::Enter : step.leave;
@@ -324,9 +332,39 @@ void Clerk::book(const Step &step, int number)
     }
 }
 
+// A copied line whose quantity is typed again as it stood is no change, so
+// leaving its cell checks nothing: the save finds the first line in the
+// grid it refuses. The lines above the typed one are still as copied.
+QString refusalOnSave(shop::ShopModel &shop, const Step &step, const shop::Posting &source, const QString &typedWare)
+{
+    std::vector<Line> rows;
+    for (const Line &bought : source.lines) {
+        const auto typed = std::find_if(
+            step.lines.begin(), step.lines.end(), [&](const Line &line) { return line.ware == bought.ware; });
+        rows.push_back(typed == step.lines.end() ? bought : *typed);
+        if (bought.ware == typedWare)
+            break;
+    }
+    // A copied line costed by parcel has none picked.
+    const bool leaving = leavesRoom(step.op);
+    for (size_t row = 0; leaving && row < rows.size(); ++row)
+        if (shop.methodOf(rows[row].ware) == WareCostMethod::Parcel)
+            return QStringLiteral("第%1行：没有选择出库的进货批次！").arg(row + 1);
+    for (const Line &line : rows) {
+        const double balance = shop::ShopModel::sourceBalance(source, line.ware);
+        if (line.quantity > balance)
+            return sourceBalanceText(step.op) + QString::number(balance);
+        if (leaving)
+            if (const auto refusal = shop.stockRefusal(step.room, line, 0))
+                return *refusal;
+    }
+    return {};
+}
+
 // The first line the shop cannot serve, or the number of lines.
 size_t refusedLineOf(shop::ShopModel &shop, const Step &step, QString *message)
 {
+    message->clear();
     const bool fromSource = *sourceKindOf(step.op) != 0;
     if (!leavesRoom(step.op) && !fromSource)
         return step.lines.size();
@@ -334,26 +372,31 @@ size_t refusedLineOf(shop::ShopModel &shop, const Step &step, QString *message)
         // The lines copied from a purchase are typed from the last one up.
         const size_t i = fromSource ? step.lines.size() - 1 - k : k;
         const Line &line = step.lines[i];
+        const shop::Posting *source
+            = fromSource ? shop.postingOf(QLatin1String(sourceKindOf(step.op)), step.pick) : nullptr;
         if (fromSource) {
-            const shop::Posting *source = shop.postingOf(QLatin1String(sourceKindOf(step.op)), step.pick);
             const double balance = source ? shop::ShopModel::sourceBalance(*source, line.ware) : 0;
-            if (line.quantity > balance) {
+            if (line.quantity > balance)
                 *message = sourceBalanceText(step.op) + QString::number(balance);
-                return i;
-            }
         }
-        if (!leavesRoom(step.op))
-            continue;
         double earlier = 0;
         for (size_t j = 0; j < i; ++j)
             if (step.lines[j].ware == line.ware && step.lines[j].lot == line.lot)
                 earlier += step.lines[j].quantity;
         if (fromSource)
             earlier = 0; // the copied lines are of different wares
-        if (const auto refusal = shop.stockRefusal(step.room, line, earlier)) {
-            *message = *refusal;
-            return i;
+        if (message->isEmpty() && leavesRoom(step.op))
+            if (const auto refusal = shop.stockRefusal(step.room, line, earlier))
+                *message = *refusal;
+        if (message->isEmpty())
+            continue;
+        if (source) {
+            const auto copied = std::find_if(source->lines.begin(), source->lines.end(),
+                [&](const Line &bought) { return bought.ware == line.ware; });
+            if (copied != source->lines.end() && copied->quantity == line.quantity)
+                *message = refusalOnSave(shop, step, *source, line.ware);
         }
+        return i;
     }
     return step.lines.size();
 }

@@ -9,6 +9,7 @@
 
 #include <map>
 
+class QTableView;
 class TFrmMain;
 class TFrmBillBase;
 class TFrmJoin;
@@ -25,6 +26,9 @@ using road::RoadDriver;
 QStringList tablesSnapshot(platform::db::Connection &db);
 // A typed cell, left the way the step says.
 void typeCell(QTableView *grid, int row, const QString &field, const QString &text, Leave how);
+// The first line the shop cannot serve, or the number of lines; message
+// says why.
+size_t refusedLineOf(shop::ShopModel &shop, const Step &step, QString *message);
 
 struct Draft
 {
@@ -62,10 +66,16 @@ private:
     QStringList joinBill(const Step &step);
     void typeJoinHalf(TFrmJoin &window, const Step &step, size_t from, size_t to, size_t refusedLine);
     QStringList vouchers();
+    QStringList modifyDraft(const Step &step);
+    QStringList typeDraftChange(const Draft &draft, const Step &to, const std::vector<size_t> &parcels,
+        const std::vector<size_t> &pickRows, size_t typedLine, size_t chosen, const Step &step);
+    QStringList checkDraftRows(const Draft &draft);
 
     // The parcel picker that the next line brings up gets the given row.
     void pickParcelWhenAsked(size_t row);
     void typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refusedLine);
+    // The line's ware picked from the ware lookup, opened and picked as said.
+    void pickWare(QTableView *grid, int row, const QString &ware, WarePick how);
     // The purchase's lines copied by its number, cut down to the step's.
     void typeReturnedLines(TFrmBillBase &window, const Step &step, size_t refusedLine);
     // The line the shop cannot serve was typed: 保 存 unless it was refused
@@ -98,6 +108,7 @@ private:
     qsizetype m_faultsSeen = 0;
     int m_pickersShown = 0;
     int m_shownNumber = 0;
+    QStringList m_lookupProblems;
 };
 
 } // namespace clerk

@@ -27,6 +27,7 @@ const char *opName(Op op)
     case Op::ConsignIn: return "ConsignIn";
     case Op::ConsignInReturn: return "ConsignInReturn";
     case Op::ConsignInSettle: return "ConsignInSettle";
+    case Op::ModifyDraft: return "ModifyDraft";
     case Op::Assembly: return "Assembly";
     case Op::Split: return "Split";
     case Op::Overage: return "Overage";
@@ -120,6 +121,7 @@ const std::vector<std::pair<Op, int>> Weights {
     { Op::ConsignIn, 2 },
     { Op::ConsignInReturn, 1 },
     { Op::ConsignInSettle, 2 },
+    { Op::ModifyDraft, 2 },
     { Op::Assembly, 2 },
     { Op::Split, 2 },
     { Op::Overage, 2 },
@@ -179,12 +181,17 @@ std::string describe(const Step &s)
         amounts += QStringLiteral("{ \"%1\", M(\"%2\") }, ").arg(way, amount.toString(2));
     lines.chop(2);
     amounts.chop(2);
-    return QStringLiteral("{ Op::%1, \"%2\", \"%3\", \"%4\", { %5 }, %6, %7, %8, %9, %10, { %11 } }")
+    const QString change = QStringLiteral("{ DraftEdit::%1, %2, %3, M(\"%4\"), %5 }")
+                               .arg(QLatin1String(draftEditName(s.change.edit)))
+                               .arg(s.change.line)
+                               .arg(QString::number(s.change.quantity), s.change.price.toString(2),
+                                   QLatin1String(s.change.pickLater ? "true" : "false"));
+    return QStringLiteral("{ Op::%1, \"%2\", \"%3\", \"%4\", { %5 }, %6, %7, %8, %9, %10, { %11 }, WarePick::%12, %13 }")
         .arg(QLatin1String(opName(s.op)), s.partner, s.room, s.toRoom, lines,
             QLatin1String(s.paid ? "true" : "false"), QLatin1String(s.draft ? "true" : "false"),
             QLatin1String(leaveText(s.leave)), QLatin1String(s.editorOpen ? "true" : "false"))
         .arg(s.pick)
-        .arg(amounts)
+        .arg(amounts, QLatin1String(warePickName(s.lookup)), change)
         .toStdString();
 }
 
@@ -217,6 +224,7 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
     s.leave = leaves[dice.below(4)];
     s.editorOpen = dice.chance(20);
     s.pick = dice.below(1000);
+    s.lookup = pickWareEntry(dice);
     if (op == Op::Receipt || op == Op::Payment) {
         s.partner = op == Op::Receipt ? dice.of(Customers) : dice.of(Suppliers);
         const int count = 1 + dice.below(2);
@@ -230,6 +238,8 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
         s.room = dice.of(Rooms);
     if (op >= Op::ConsignOut && op <= Op::ConsignInSettle)
         return pickConsignment(dice, shop, s);
+    if (op == Op::ModifyDraft)
+        return pickDraftChange(dice, s);
     if (op >= Op::Assembly && op <= Op::Overage)
         return pickStockMove(dice, shop, s);
     if (!isGoodsBill(op))
@@ -246,7 +256,7 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
     // 保 存 with the editor open leaves the grid, which puts the whole total
     // into the amount paid: such a bill is paid with it.
     s.paid = (op != Op::Transfer && op != Op::Loss && op != Op::OrderedSale) && (s.editorOpen || dice.chance(40));
-    s.draft = (op == Op::Purchase || op == Op::Sale) && dice.chance(15);
+    s.draft = (op == Op::Purchase || op == Op::Sale || op == Op::Loss) && dice.chance(15);
     std::vector<QString> wares(std::begin(Wares), std::end(Wares));
     if (op == Op::OrderedSale) // lines copied from the order bring up no parcel picker
         wares = { QStringLiteral("M01"), QStringLiteral("F01"), QStringLiteral("L01") };
@@ -415,6 +425,60 @@ Step pickStockMove(Dice &dice, const shop::ShopModel &shop, Step s)
     }
     if (s.lines.size() < 2)
         s.lines.clear();
+    return s;
+}
+
+const char *warePickName(WarePick how)
+{
+    switch (how) {
+    case WarePick::Typed: return "Typed";
+    case WarePick::F5Enter: return "F5Enter";
+    case WarePick::F5DoubleClick: return "F5DoubleClick";
+    case WarePick::DoubleClickEnter: return "DoubleClickEnter";
+    case WarePick::DoubleClickDoubleClick: return "DoubleClickDoubleClick";
+    }
+    return "";
+}
+
+WarePick pickWareEntry(Dice &dice)
+{
+    if (!dice.chance(20))
+        return WarePick::Typed;
+    const WarePick picks[] = { WarePick::F5Enter, WarePick::F5DoubleClick, WarePick::DoubleClickEnter,
+        WarePick::DoubleClickDoubleClick };
+    return picks[dice.below(4)];
+}
+
+const char *draftEditName(DraftEdit edit)
+{
+    switch (edit) {
+    case DraftEdit::None: return "None";
+    case DraftEdit::Quantity: return "Quantity";
+    case DraftEdit::Price: return "Price";
+    case DraftEdit::Add: return "Add";
+    case DraftEdit::Remove: return "Remove";
+    case DraftEdit::Room: return "Room";
+    }
+    return "";
+}
+
+Step pickDraftChange(Dice &dice, Step s)
+{
+    const DraftEdit edits[] = { DraftEdit::Quantity, DraftEdit::Price, DraftEdit::Add, DraftEdit::Remove,
+        DraftEdit::Room };
+    s.change.edit = edits[dice.below(5)];
+    s.change.line = dice.below(3);
+    s.change.quantity = 1 + dice.below(9);
+    s.change.price = moneyBetween(dice, 200, 3000);
+    s.change.pickLater = dice.chance(30);
+    if (s.change.edit == DraftEdit::Room)
+        s.room = dice.of(Rooms);
+    if (s.change.edit == DraftEdit::Add) {
+        // The ware the draft does not hold yet, from this one on.
+        Line line { Wares[dice.below(4)], double(1 + dice.below(9)), moneyBetween(dice, 200, 3000) };
+        line.lot = size_t(dice.below(3));
+        s.lines.push_back(line);
+    }
     return s;
 }
 

@@ -39,6 +39,7 @@ enum class Op {
     ConsignIn,
     ConsignInReturn,
     ConsignInSettle,
+    ModifyDraft,
     Assembly,
     Split,
     Overage,
@@ -57,6 +58,27 @@ QString sourceBalanceText(Op op);
 bool settles(Op op);
 QString linesTableOf(const QString &kind);
 
+// How a line's ware is entered: its code typed, or picked from the ware
+// lookup, opened by F5 or a double click on the code cell and picked there
+// by Enter or a double click.
+enum class WarePick { Typed, F5Enter, F5DoubleClick, DoubleClickEnter, DoubleClickDoubleClick };
+const char *warePickName(WarePick how);
+
+// What 修改单据 changes on a stored draft: one line's quantity or price
+// (the line counted from the top), a line added (the step's line), a line
+// deleted, or the room (the step's room). With pickLater the first parcel
+// picker the save brings up is closed without a choice.
+enum class DraftEdit { None, Quantity, Price, Add, Remove, Room };
+const char *draftEditName(DraftEdit edit);
+struct DraftChange
+{
+    DraftEdit edit = DraftEdit::None;
+    int line = 0;
+    double quantity = 0;
+    Currency price;
+    bool pickLater = false;
+};
+
 struct Step
 {
     Op op;
@@ -70,6 +92,8 @@ struct Step
     bool editorOpen = false; // 保 存 clicked while the last cell's editor is open
     int pick = 0; // which draft to post or bill to reverse
     std::vector<std::pair<QString, Currency>> amounts; // a money bill's lines: payment way and amount
+    WarePick lookup = WarePick::Typed; // how the typed lines' wares are entered
+    DraftChange change {}; // what 修改单据 changes
 };
 
 // The step as replay() takes it.
@@ -113,6 +137,10 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop);
 // The goods of a step that sends goods out on consignment or takes them in,
 // or that gives them back or settles them from the bill it names.
 Step pickConsignment(Dice &dice, const shop::ShopModel &shop, Step s);
+// Now and then the wares are picked from the lookup instead of typed.
+WarePick pickWareEntry(Dice &dice);
+// A change to one of the stored drafts; pick names the draft.
+Step pickDraftChange(Dice &dice, Step s);
 // An assembly or split: the kit's line first, in room, then its parts' in
 // toRoom; or goods found over the books.
 Step pickStockMove(Dice &dice, const shop::ShopModel &shop, Step s);

@@ -242,4 +242,68 @@ TEST_P(RandomClerk, AReturnCopiedFromItsPurchaseGivesBackNoMoreThanIsLeft)
     });
 }
 
+// A return copied from its purchase, a line below deleted with F3 first,
+// one quantity typed again as it was copied: that is no change, so the
+// save checks the lines from the top, and the line above, still as copied,
+// is refused for its own ware's balance.
+TEST_P(RandomClerk, AQuantityTypedAsCopiedIsCheckedWhenTheBillIsSaved)
+{
+    replay({
+        { Op::Purchase, "S01", "01", "", { { "M01", 7, M("4.34"), 0, 0 }, { "F01", 3, M("9.07"), 0, 0 } }, true, false,
+            Leave::Enter, true, 231, {} },
+        { Op::Purchase, "S01", "02", "",
+            { { "L01", 7, M("2.60"), 0, 0 }, { "M01", 1, M("14.99"), 0, 0 }, { "P01", 9, M("6.97"), 0, 0 } }, true,
+            false, Leave::RowChange, false, 18, {} },
+        { Op::PurchaseReturn, "S01", "02", "", { { "L01", 2, M("2.60"), 0, 0 }, { "M01", 1, M("14.99"), 0, 0 } },
+            false, false, Leave::Click, false, 2, {} },
+        { Op::PurchaseReturn, "S01", "02", "", { { "M01", 1, M("14.99"), 0, 0 } }, false, false, Leave::Click, false,
+            2, {} },
+    });
+}
+
+// The same, with a line costed by parcel above: a copied line has no
+// parcel picked, which the save finds first.
+TEST_P(RandomClerk, ACopiedLineWithoutItsParcelIsRefusedWhenTheBillIsSaved)
+{
+    replay({
+        { Op::Purchase, "S01", "01", "", { { "P01", 5, M("2.60"), 0, 0 }, { "M01", 1, M("14.99"), 0, 0 } }, true,
+            false, Leave::RowChange, false, 18, {} },
+        { Op::PurchaseReturn, "S01", "01", "", { { "M01", 1, M("14.99"), 0, 0 } }, false, false, Leave::Click, false,
+            1, {} },
+        { Op::PurchaseReturn, "S01", "01", "", { { "M01", 1, M("14.99"), 0, 0 } }, false, false, Leave::Click, false,
+            1, {} },
+    });
+}
+
+// A loss kept as a draft, moved to another room with 修改单据: its line
+// costed by parcel leaves its parcel behind, the save without one is
+// refused naming the line, and with one picked there the draft posts from
+// that room. A sale's draft changed beyond the stock is refused and stays
+// as it was; a line added from the lookup and a price typed over post as
+// changed.
+TEST_P(RandomClerk, AChangedDraftPostsAsChanged)
+{
+    const DraftChange toSecondRoom { DraftEdit::Room, 0, 0, M("0"), true };
+    replay({
+        { Op::Purchase, "S01", "01", "", { { "P01", 5, M("3.00"), 0, 0 }, { "M01", 4, M("5.00"), 0, 0 } }, false,
+            false, Leave::Enter, false, 0, {} },
+        { Op::Purchase, "S01", "02", "", { { "P01", 6, M("4.00"), 0, 0 }, { "M01", 3, M("6.00"), 0, 0 } }, false,
+            false, Leave::Enter, false, 0, {} },
+        { Op::Loss, "", "01", "", { { "P01", 2, {}, 0, 0 }, { "M01", 1, {}, 0, 0 } }, false, true, Leave::Tab, false, 0,
+            {} },
+        { Op::ModifyDraft, "", "02", "", {}, false, false, Leave::Enter, false, 0, {}, WarePick::Typed, toSecondRoom },
+        { Op::PostDraft, "", "", "", {}, false, false, Leave::Enter, false, 0, {} },
+        { Op::Sale, "C01", "01", "", { { "M01", 2, M("20.00"), 0, 0 } }, false, true, Leave::Tab, false, 0, {} },
+        { Op::ModifyDraft, "", "", "", {}, false, false, Leave::Tab, false, 0, {}, WarePick::Typed,
+            { DraftEdit::Quantity, 0, 9, M("0"), false } },
+        { Op::ModifyDraft, "", "", "", { { "F01", 1, M("30.00"), 0, 0 } }, false, false, Leave::Click, false, 0, {},
+            WarePick::F5Enter, { DraftEdit::Add, 0, 0, M("0"), false } },
+        { Op::ModifyDraft, "", "", "", { { "P01", 2, M("40.00"), 0, 0 } }, false, false, Leave::Tab, false, 0, {},
+            WarePick::DoubleClickDoubleClick, { DraftEdit::Add, 0, 0, M("0"), false } },
+        { Op::ModifyDraft, "", "", "", {}, false, false, Leave::RowChange, false, 0, {}, WarePick::Typed,
+            { DraftEdit::Price, 1, 0, M("25.00"), false } },
+        { Op::PostDraft, "", "", "", {}, false, false, Leave::Enter, false, 0, {} },
+    });
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(RandomClerk);
