@@ -304,11 +304,11 @@ void TFormLookUpDialog::fitButtonColumn()
 {
     // The captions decide the width: no button may cut its text in the
     // fonts the machine has.
+    // A button's own size hint holds its caption with the padding and frame
+    // of its face.
     int widest = 72;
-    for (TKvPanel *button : PanBtn->findChildren<TKvPanel *>()) {
-        const QString caption = button->text().remove(QLatin1Char('&'));
-        widest = qMax(widest, button->fontMetrics().horizontalAdvance(caption) + 12);
-    }
+    for (TKvPanel *button : PanBtn->findChildren<TKvPanel *>())
+        widest = qMax(widest, button->sizeHint().width());
     const int extra = widest - PanBtn->width() + 18;
     if (extra <= 0)
         return;

@@ -16,7 +16,13 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTimer>
 #include <QToolButton>
+
+#include <memory>
+#include <utility>
 
 namespace masterdata {
 
@@ -244,6 +250,26 @@ void MirrorCombo::showSelected() const
     mirror->setText(combo->currentText());
 }
 
+namespace {
+
+// Keeps the mirror at least as wide as the list's widest entry, so that
+// whichever is picked shows whole ("  ALL : 不分类特殊货品").
+void fitMirrorToEntries(QLineEdit *mirror, const QComboBox *combo)
+{
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, mirror->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    QStyleOptionFrame option;
+    option.initFrom(mirror);
+    option.lineWidth = mirror->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, mirror);
+    const QMargins margins = mirror->textMargins() + mirror->contentsMargins();
+    // Qt's field keeps two pixels on either side of its text, and one for the cursor.
+    const QSize text(widest + margins.left() + margins.right() + 2 * 2 + 1, mirror->sizeHint().height());
+    mirror->setMinimumWidth(mirror->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, mirror).width());
+}
+
+} // namespace
+
 MirrorCombo MakeMirrorCombo(QWidget *parent, const QString &role)
 {
     MirrorCombo parts;
@@ -272,6 +298,20 @@ MirrorCombo MakeMirrorCombo(QWidget *parent, const QString &role)
     });
     QObject::connect(parts.combo, &QComboBox::currentTextChanged, parts.mirror,
         [copy](const QString &text) { copy.mirror->setText(text); });
+    // Measured once the list is filled, not at each entry it gets.
+    auto pending = std::make_shared<bool>(false);
+    const auto fit = [copy, pending] {
+        if (std::exchange(*pending, true))
+            return;
+        QTimer::singleShot(0, copy.mirror, [copy, pending] {
+            *pending = false;
+            fitMirrorToEntries(copy.mirror, copy.combo);
+        });
+    };
+    QAbstractItemModel *entries = parts.combo->model();
+    QObject::connect(entries, &QAbstractItemModel::rowsInserted, parts.mirror, fit);
+    QObject::connect(entries, &QAbstractItemModel::modelReset, parts.mirror, fit);
+    QObject::connect(entries, &QAbstractItemModel::dataChanged, parts.mirror, fit);
     new MirrorOpener(parts.mirror, parts.combo);
     return parts;
 }

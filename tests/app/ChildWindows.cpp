@@ -18,12 +18,13 @@ namespace {
 // How often a window with children may appear on the road.
 constexpr int ShowingsOfAParent = 12;
 
-// The window's own shown and enabled button whose caption starts so.
+// The window's own shown and enabled button whose caption starts so, or
+// that has that name (a button showing only "…").
 QAbstractButton *buttonOf(QWidget *window, const QString &caption)
 {
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
         if (button->window() == window && button->isVisibleTo(window) && button->isEnabled()
-            && PlainCaption(button->text()).startsWith(caption))
+            && (PlainCaption(button->text()).startsWith(caption) || button->objectName() == caption))
             return button;
     }
     return nullptr;

@@ -259,7 +259,7 @@ Posting &ShopModel::purchase(
     int number, const QString &partner, const QString &room, const std::vector<Line> &lines, Currency paid)
 {
     Posting p { QStringLiteral("JHD"), number, partner };
-    Currency net;
+    Currency net, tax;
     for (const Line &line : lines) {
         receive(room, line.ware, line.quantity, line.net());
         p.rooms.push_back(room);
@@ -268,15 +268,20 @@ Posting &ShopModel::purchase(
         p.costs.push_back(line.net());
         p.draws.push_back({ { holding(line.ware, room).lots.size() - 1, line.quantity } });
         net += line.net();
+        tax += line.tax();
     }
+    const Currency due = net + tax;
     book(p, QStringLiteral("1243"), net);
+    // The tax a tax invoice carries apart is recovered.
+    if (!tax.isZero())
+        book(p, QStringLiteral("217101"), tax);
     // Paid beyond the bill is paid in advance, not a payable below zero.
-    if (paid > net)
-        book(p, QStringLiteral("1151"), paid - net);
+    if (paid > due)
+        book(p, QStringLiteral("1151"), paid - due);
     else
-        book(p, QStringLiteral("2121"), paid - net);
+        book(p, QStringLiteral("2121"), paid - due);
     book(p, QStringLiteral("1001"), -paid);
-    p.owed = paid - net;
+    p.owed = paid - due;
     return post(std::move(p));
 }
 
@@ -288,7 +293,7 @@ Posting &ShopModel::purchaseReturn(int number, Posting &source, const std::vecto
     for (const Line &line : lines)
         source.returned[line.ware] += line.quantity;
     Posting p { QStringLiteral("JHTHD"), number, source.partner };
-    Currency net, cost;
+    Currency net, tax, cost;
     for (const Line &line : lines) {
         Draws drawn;
         const Currency c = issue(room, line.ware, line.quantity, line.lot, &drawn);
@@ -298,13 +303,16 @@ Posting &ShopModel::purchaseReturn(int number, Posting &source, const std::vecto
         p.costs.push_back(c);
         p.draws.push_back(drawn);
         net += line.net();
+        tax += line.tax();
         cost += c;
     }
     book(p, QStringLiteral("1243"), -cost);
-    book(p, QStringLiteral("2121"), net - refunded);
+    if (!tax.isZero())
+        book(p, QStringLiteral("217101"), -tax);
+    book(p, QStringLiteral("2121"), net + tax - refunded);
     book(p, QStringLiteral("1001"), refunded);
     book(p, QStringLiteral("5401"), cost - net);
-    p.owed = net - refunded;
+    p.owed = net + tax - refunded;
     return post(std::move(p));
 }
 
@@ -314,7 +322,7 @@ Posting &ShopModel::sale(
     int number, const QString &partner, const QString &room, const std::vector<Line> &lines, Currency paid)
 {
     Posting p { QStringLiteral("XSD"), number, partner };
-    Currency gross, agio, cost;
+    Currency gross, agio, tax, cost;
     for (const Line &line : lines) {
         Draws drawn;
         const Currency c = issue(room, line.ware, line.quantity, line.lot, &drawn);
@@ -325,20 +333,23 @@ Posting &ShopModel::sale(
         p.draws.push_back(drawn);
         gross += line.gross();
         agio += line.agio();
+        tax += line.tax();
         cost += c;
     }
-    const Currency net = gross - agio;
+    const Currency due = gross - agio + tax;
     // Received beyond the bill is received in advance.
-    if (paid > net)
-        book(p, QStringLiteral("2131"), net - paid);
+    if (paid > due)
+        book(p, QStringLiteral("2131"), due - paid);
     else
-        book(p, QStringLiteral("1131"), net - paid);
+        book(p, QStringLiteral("1131"), due - paid);
+    if (!tax.isZero())
+        book(p, QStringLiteral("217102"), -tax);
     book(p, QStringLiteral("1001"), paid);
     book(p, QStringLiteral("5501"), agio);
     book(p, QStringLiteral("5101"), -gross);
     book(p, QStringLiteral("5401"), cost);
     book(p, QStringLiteral("1243"), -cost);
-    p.owed = net - paid;
+    p.owed = due - paid;
     return post(std::move(p));
 }
 
@@ -348,7 +359,7 @@ Posting &ShopModel::salesReturn(
     int number, const QString &partner, const QString &room, const std::vector<Line> &lines, Currency refunded)
 {
     Posting p { QStringLiteral("XSTHD"), number, partner };
-    Currency gross, agio, cost;
+    Currency gross, agio, tax, cost;
     for (const Line &line : lines) {
         const Currency c = takeBack(room, line.ware, line.quantity);
         p.rooms.push_back(room);
@@ -358,16 +369,19 @@ Posting &ShopModel::salesReturn(
         p.draws.push_back({ { holding(line.ware, room).lots.size() - 1, line.quantity } });
         gross += line.gross();
         agio += line.agio();
+        tax += line.tax();
         cost += c;
     }
-    const Currency net = gross - agio;
-    book(p, QStringLiteral("1131"), refunded - net);
+    const Currency due = gross - agio + tax;
+    book(p, QStringLiteral("1131"), refunded - due);
+    if (!tax.isZero())
+        book(p, QStringLiteral("217102"), tax);
     book(p, QStringLiteral("1001"), -refunded);
     book(p, QStringLiteral("5501"), -agio);
     book(p, QStringLiteral("5101"), gross);
     book(p, QStringLiteral("5401"), -cost);
     book(p, QStringLiteral("1243"), cost);
-    p.owed = refunded - net;
+    p.owed = refunded - due;
     return post(std::move(p));
 }
 

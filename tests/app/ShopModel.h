@@ -56,9 +56,13 @@ struct Line
     Currency price;
     double agioRate = 0;
     size_t lot = 0; // the picker's row of the parcel picked, for a ware costed by parcel
+    double taxRate = 0; // the tax a tax invoice carries apart on the net amount
     Currency gross() const { return price.multipliedBy(quantity); }
     Currency agio() const { return gross().multipliedBy(agioRate).rounded(2); }
     Currency net() const { return gross() - agio(); }
+    Currency tax() const { return net().multipliedBy(taxRate).rounded(2); }
+    // What the partner is charged: the net amount and its tax.
+    Currency due() const { return net() + tax(); }
 };
 
 // What a posted bill moved, kept so that its red copy can undo exactly it.
@@ -164,6 +168,14 @@ public:
     // Money bills: amounts by payment way ("01" cash, "02" bank).
     Posting &receipt(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &amounts);
     Posting &payment(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &amounts);
+    // Income and expense bills: amounts by the subject of each line's item;
+    // paid is what the footer's payment way took in or paid out of the
+    // total, the rest waits on other receivables (1133) or other payables
+    // (2181), never on the partner's trading account.
+    Posting &income(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &bySubject,
+        const QString &payWay, Currency paid);
+    Posting &expense(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &bySubject,
+        const QString &payWay, Currency paid);
     // Goods sent to a customer on consignment stay the shop's, on 1251, at
     // the cost they left the room with; given back, they come in at that
     // unit cost; settled, they are sold at the settlement's amounts and cost

@@ -463,6 +463,45 @@ std::vector<shop::Line> TradingWeek::shopLines(const std::vector<TypedLine> &lin
     return converted;
 }
 
+namespace {
+
+// +1 for a sale, -1 for a sales return, 0 for any other bill.
+int salesSide(const shop::Posting &posting)
+{
+    if (posting.kind == QLatin1String("XSD"))
+        return 1;
+    return posting.kind == QLatin1String("XSTHD") ? -1 : 0;
+}
+
+} // namespace
+
+Currency TradingWeek::netSales() const
+{
+    Currency total;
+    for (const shop::Posting &posting : shop.postings)
+        for (const shop::Line &line : posting.lines)
+            total += line.net().multipliedBy(salesSide(posting));
+    return total;
+}
+
+Currency TradingWeek::salesTax() const
+{
+    Currency total;
+    for (const shop::Posting &posting : shop.postings)
+        for (const shop::Line &line : posting.lines)
+            total += line.tax().multipliedBy(salesSide(posting));
+    return total;
+}
+
+Currency TradingWeek::salesCost() const
+{
+    Currency total;
+    for (const shop::Posting &posting : shop.postings)
+        for (const Currency &cost : posting.costs)
+            total += cost.multipliedBy(salesSide(posting));
+    return total;
+}
+
 void TradingWeek::expectLineCosts(const shop::Posting &posted, const QString &table)
 {
     std::map<QString, Currency> costs;

@@ -49,13 +49,12 @@ struct TypedLine
     QString made;
     double taxRate = 0; // the tax the bill carries apart (a tax-invoice format) on the net amount
     // The line as the shop's model keeps it, which works out its amounts.
-    shop::Line shopLine() const { return { ware, quantity, price, agioRate }; }
+    shop::Line shopLine() const { return { ware, quantity, price, agioRate, 0, taxRate }; }
     Currency gross() const { return shopLine().gross(); }
     Currency agio() const { return shopLine().agio(); }
     Currency net() const { return shopLine().net(); }
-    Currency tax() const { return net().multipliedBy(taxRate).rounded(2); }
-    // What the partner is charged: the net amount and its tax.
-    Currency due() const { return net() + tax(); }
+    Currency tax() const { return shopLine().tax(); }
+    Currency due() const { return shopLine().due(); }
 };
 
 // A goods bill as the clerk types it.
@@ -218,6 +217,12 @@ protected:
     // A subject's debits less credits as the shop's model books the bills,
     // as text.
     QString booked(const char *code) const { return shop.subject(QString::fromLatin1(code)).toString(); }
+    // The sales as the analyses count them, by the model's postings: their
+    // net amounts (after discounts, without tax), their tax and what the
+    // sold goods cost, sales returns taken off.
+    Currency netSales() const;
+    Currency salesTax() const;
+    Currency salesCost() const;
     // What the program stored as each ware's cost on the posted bill's lines
     // in the table against what the model costed them at; a difference is
     // added to lineCostsWrong.

@@ -2,18 +2,32 @@
 #include "tests/app/ClippedTexts.h"
 #include "tests/app/RoadFixture.h"
 
+#include "acctkeeper/ServiceData.h"
+#include "acctkeeper/ServiceLook.h"
+#include "acctkeeper/ServiceSettings.h"
+#include "acctkeeper/UntMain.h"
+#include "acctkeeper/UntNewAccount.h"
+#include "acctkeeper/UntProgress.h"
+#include "core/KvPanel.h"
 #include "core/UntMain.h"
 
 #include "platform/prompt/PromptSeam.h"
 
 #include "tests/fixtures/TestDatabase.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QRawFont>
 #include <QScreen>
+#include <QStackedWidget>
+#include <QTest>
 #include <QTextLayout>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -40,6 +54,28 @@ QStringList familiesDrawing(const QString &text, const QFont &font)
 class LayoutRoad : public road::RoadTestBase
 {
 };
+
+// Runs act on the modal window the next step opens, once it shows.
+void onNextModal(std::function<void(QWidget *)> act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (QWidget *window = QApplication::activeModalWidget()) {
+            poll->deleteLater();
+            poll->stop();
+            act(window);
+        }
+    });
+    poll->start();
+}
+
+void clickTreeEntry(QTreeWidget *tree, const QString &caption)
+{
+    const auto items = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1) << caption.toStdString();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(items.first()).center());
+}
 
 } // namespace
 
@@ -88,7 +124,19 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
     const auto check = [&](QWidget *window) { clipped << road::ClippedTexts(window); };
     driver.beforeClosing = check;
     road::AddWageStaff(program->accountSet());
-    road::ChildWindowWalk children(road::ProgramChildRoutes());
+    // Besides the program's children: the record dialogs of the master
+    // files, with their category lists, the date picker, and what most
+    // windows share.
+    QList<road::ChildRoute> routes {
+        { QStringLiteral("TFrmWare"), QStringLiteral("新增") },
+        { QStringLiteral("TFrmDept"), QStringLiteral("新增") },
+        { QStringLiteral("TFrmRetailFind"), QStringLiteral("SpeedButton6") },
+        // A pick list, the room choice and a print preview.
+        { QStringLiteral("TFrmStockFade"), QStringLiteral("SpeedButton1") },
+        { QStringLiteral("TFrmStoragestatus"), QStringLiteral("选择仓库") },
+        { QStringLiteral("TFrmStoragestatus"), QStringLiteral("打印预览") },
+    };
+    road::ChildWindowWalk children(routes + road::ProgramChildRoutes());
     children.attach(driver, check);
     logInAsAdministrator(driver);
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
@@ -101,6 +149,66 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
     EXPECT_EQ(runProgram(), 0);
     EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(children.neverPressed().isEmpty()) << children.neverPressed().join(QLatin1Char('\n')).toStdString();
+    clipped.removeDuplicates();
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " cut off:\n" << clipped.join(QLatin1Char('\n')).toStdString();
+}
+
+// The account-set service's windows alike: its main window with the set list
+// and the log, the new set's wizard page by page, the dialogs of its set
+// commands and the log's filter.
+TEST_P(LayoutRoad, TheServiceWindowsFitASmallScreenAndShowTheirTextsWhole)
+{
+    if (GetParam() != platform::db::Backend::Sqlite)
+        GTEST_SKIP() << "layout is alike on every backend";
+    acctkeeper::ServiceSettings service;
+    service.programFolder = program->folder();
+    acctkeeper::TDM dm(service, program->settings());
+    dm.connectMaster();
+    acctkeeper::setDM(&dm);
+    acctkeeper::TFrmProgress progress;
+    acctkeeper::setFrmProgress(&progress);
+    acctkeeper::applyServiceColors();
+    QStringList clipped;
+    const auto check = [&](QWidget *window) { clipped << road::ClippedTexts(window); };
+    {
+        RoadDriver driver;
+        driver.beforeClosing = check;
+        acctkeeper::TFrmMain main;
+        driver.leaveOpen(&main);
+        main.show();
+        ASSERT_TRUE(road::waitUntil([&] { return main.isVisible() && main.ListBoxAccount->count() == 1; }));
+        check(&main);
+
+        onNextModal([&](QWidget *window) {
+            auto *wizard = dynamic_cast<acctkeeper::TFrmNewAccount *>(window);
+            ASSERT_NE(wizard, nullptr);
+            auto *pages = wizard->findChild<QStackedWidget *>();
+            for (int page = 0; pages && page < pages->count(); ++page) {
+                check(wizard);
+                QTest::mouseClick(wizard->PanNext, Qt::LeftButton);
+            }
+            wizard->close();
+        });
+        QTest::mouseClick(main.PanNew, Qt::LeftButton);
+        // The set's dialogs, with the set picked and without.
+        for (TKvPanel *command : { main.PanDelete, main.PanBackup, main.PanRestore }) {
+            QTest::mouseClick(command, Qt::LeftButton);
+            QTest::mouseClick(main.ListBoxAccount->viewport(), Qt::LeftButton, {},
+                main.ListBoxAccount->visualItemRect(main.ListBoxAccount->item(0)).center());
+            QTest::mouseClick(command, Qt::LeftButton);
+        }
+        clickTreeEntry(main.TreeViewConfig, QStringLiteral("客户连接情况"));
+        check(&main);
+        // The log's filter, from the options' menu.
+        for (QMenu *menu : main.findChildren<QMenu *>())
+            for (QAction *item : menu->actions())
+                if (item->text() == QStringLiteral("自定义查找"))
+                    item->trigger();
+        EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GE(driver.closedWindows.size(), 7) << driver.closedWindows.join(QLatin1Char(' ')).toStdString();
+    }
+    acctkeeper::setFrmProgress(nullptr);
+    acctkeeper::setDM(nullptr);
     clipped.removeDuplicates();
     EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " cut off:\n" << clipped.join(QLatin1Char('\n')).toStdString();
 }

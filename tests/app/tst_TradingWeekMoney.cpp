@@ -281,24 +281,19 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
             openFromMenu(main, billWindowOf(bill.kind), QStringLiteral("BillListType=") + kind);
             if (kind == QLatin1String("CGDD"))
                 continue; // an order moves neither goods nor money
-            const bool purchase = kind == QLatin1String("JHD");
+            const int listNo = savedNumbers.last().right(10).toInt();
             Currency net;
-            for (const TypedLine &line : bill.lines) {
+            for (const TypedLine &line : bill.lines)
                 net += line.net();
-                if (purchase) {
-                    receive(bill.room, line);
-                    continue;
-                }
-                costOfSales += issue(bill.room, line);
-                revenue += line.gross();
-            }
             Currency paid;
             if (!bill.payWay.isEmpty())
                 paid = bill.paid.isZero() ? net : bill.paid;
-            shop.owed[bill.partner] += purchase ? paid - net : net - paid;
-            cash += purchase ? -paid : paid;
-            if (!purchase)
+            if (kind == QLatin1String("JHD")) {
+                shop.purchase(listNo, bill.partner, bill.room, shopLines(bill.lines), paid);
+            } else {
+                shop.sale(listNo, bill.partner, bill.room, shopLines(bill.lines), paid);
                 collected += paid;
+            }
             expectStock(bill.kind);
         }
         for (const MoneyBill &bill : money) {
@@ -325,29 +320,30 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     EXPECT_EQ(converted, (QStringList { "XSD", "YBFYD", "QTSRD", "JHD", "SKD", "FKD" }));
 
     // What the money bills moved, by the account each line names; income
-    // and expense bills through their footer's account.
-    Currency bank, income, freight, office, incomeToCome, expensesToPay;
+    // and expense bills through their footer's account, on the subjects of
+    // the items as the shop entered them.
+    const std::map<QString, QString> incomeSubjects { { QStringLiteral("01"), QStringLiteral("5102") } };
+    const std::map<QString, QString> costSubjects { { QStringLiteral("01"), QStringLiteral("5501") },
+        { QStringLiteral("02"), QStringLiteral("5502") } };
+    std::map<QString, int> numbers;
     for (const MoneyBill &bill : money) {
-        const QLatin1String kind(bill.kind);
-        if (kind == QLatin1String("SKD") || kind == QLatin1String("FKD")) {
-            const bool received = kind == QLatin1String("SKD");
-            if (received)
-                collected += bill.total();
-            for (const MoneyLine &line : bill.lines) {
-                Currency &account = line.item == QLatin1String("01") ? cash : bank;
-                account += received ? line.amount : -line.amount;
-            }
-            // A customer owes less, the shop owes a supplier less.
-            shop.owed[bill.partner] += received ? -bill.total() : bill.total();
+        const QString kind = QLatin1String(bill.kind);
+        const int number = ++numbers[kind];
+        std::vector<std::pair<QString, Currency>> amounts;
+        for (const MoneyLine &line : bill.lines)
+            amounts.push_back({ kind == QLatin1String("QTSRD") ? incomeSubjects.at(line.item)
+                                    : kind == QLatin1String("YBFYD") ? costSubjects.at(line.item)
+                                                                      : line.item,
+                line.amount });
+        if (kind == QLatin1String("SKD")) {
+            shop.receipt(number, bill.partner, amounts);
+            collected += bill.total();
+        } else if (kind == QLatin1String("FKD")) {
+            shop.payment(number, bill.partner, amounts);
         } else if (kind == QLatin1String("QTSRD")) {
-            cash += bill.paid;
-            income += bill.total();
-            incomeToCome += bill.total() - bill.paid;
+            shop.income(number, bill.partner, amounts, bill.account, bill.paid);
         } else {
-            cash -= bill.paid;
-            expensesToPay += bill.total() - bill.paid;
-            for (const MoneyLine &line : bill.lines)
-                (line.item == QLatin1String("01") ? freight : office) += line.amount;
+            shop.expense(number, bill.partner, amounts, bill.account, bill.paid);
         }
     }
 
@@ -355,18 +351,18 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
     expectNoTaxBooked();
     const Currency receivable = weeksReceivable();
     const Currency payable = weeksPayable();
-    EXPECT_EQ(subjectBalance("1001"), cash.toString()) << "cash = received - paid";
-    EXPECT_EQ(subjectBalance("1002"), bank.toString()) << "bank = received - paid through the bank";
+    EXPECT_EQ(subjectBalance("1001"), booked("1001")) << "cash = received - paid";
+    EXPECT_EQ(subjectBalance("1002"), booked("1002")) << "bank = received - paid through the bank";
     EXPECT_EQ(subjectBalance("1131"), receivable.toString()) << "receivable = what customers still owe";
     EXPECT_EQ(subjectBalance("2121"), (-payable).toString()) << "payable = what is still owed to suppliers";
-    EXPECT_EQ(subjectBalance("5102"), (-income).toString()) << "the income item's subject";
-    EXPECT_EQ(subjectBalance("5501"), freight.toString()) << "the freight item's subject";
-    EXPECT_EQ(subjectBalance("5502"), office.toString()) << "the office item's subject";
-    EXPECT_EQ(subjectBalance("1133"), incomeToCome.toString()) << "the income still to come";
-    EXPECT_EQ(subjectBalance("2181"), (-expensesToPay).toString()) << "the expenses still to be paid";
-    EXPECT_EQ(subjectBalance("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value";
-    EXPECT_EQ(subjectBalance("5401"), costOfSales.toString()) << "cost of sales = the cost of the sold lines";
-    EXPECT_EQ(subjectBalance("5101"), (-revenue).toString());
+    EXPECT_EQ(subjectBalance("5102"), booked("5102")) << "the income item's subject";
+    EXPECT_EQ(subjectBalance("5501"), booked("5501")) << "the freight item's subject";
+    EXPECT_EQ(subjectBalance("5502"), booked("5502")) << "the office item's subject";
+    EXPECT_EQ(subjectBalance("1133"), booked("1133")) << "the income still to come";
+    EXPECT_EQ(subjectBalance("2181"), booked("2181")) << "the expenses still to be paid";
+    EXPECT_EQ(subjectBalance("1243"), booked("1243")) << "stock = the change of the ledger's value";
+    EXPECT_EQ(subjectBalance("5401"), booked("5401")) << "cost of sales = the cost of the sold lines";
+    EXPECT_EQ(subjectBalance("5101"), booked("5101"));
 
     // Partner balances = opening + bills - payments, per partner.
     expectPartnerBalances(balances);
@@ -380,9 +376,12 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
             + QStringLiteral("      应付总额：  0.00"));
     EXPECT_EQ(totalsLine[0], QStringLiteral("合计金额：  ") + collected.toString(2));
     EXPECT_EQ(
-        totalsLine[1], QStringLiteral("增加金额：  ") + income.toString(2) + QStringLiteral("      减少金额：  0.00"));
+        totalsLine[1], QStringLiteral("增加金额：  ") + (-shop.subject(QStringLiteral("5102"))).toString(2)
+            + QStringLiteral("      减少金额：  0.00"));
     EXPECT_EQ(totalsLine[2],
-        QStringLiteral("增加金额：  ") + (freight + office).toString(2) + QStringLiteral("      减少金额：  0.00"));
+        QStringLiteral("增加金额：  ")
+            + (shop.subject(QStringLiteral("5501")) + shop.subject(QStringLiteral("5502"))).toString(2)
+            + QStringLiteral("      减少金额：  0.00"));
 
     // The plan is ordered by order 2 and bought by the purchase made from
     // it; the purchase made from order 1 executes that order only, though

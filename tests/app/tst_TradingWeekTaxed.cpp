@@ -32,7 +32,6 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
     driver.answerQuestion(QStringLiteral("查询销售排行榜前，请先查看库存状况！"));
     driver.answerQuestion(QStringLiteral("凭证已生成完毕！"));
     logInAsAdministrator(driver);
-    platform::db::Connection &db = program->accountSet();
 
     // M01 is taxed at 17 %, F01 at 13 %.
     const QString room = QStringLiteral("01");
@@ -64,19 +63,6 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
     std::map<QString, Currency> balances;
     readPartnerBalances(driver, balances);
 
-    Currency inputTax, outputTax;
-    const auto expectLineCost = [&](const QString &kind, int listNo, const QString &ware, Currency expected) {
-        const QString table = kind.startsWith(QLatin1String("JH")) ? QStringLiteral("StockFade")
-                                                                    : QStringLiteral("SellFade");
-        const Currency stored = Currency::fromVariant(
-            db.scalar(QStringLiteral("SELECT SUM(Cost) FROM %1 WHERE ListType = ? AND ListNo = ? AND WareCode = ?")
-                          .arg(table),
-                { kind, listNo, ware }));
-        if (stored != expected)
-            lineCostsWrong << kind + u' ' + ware + QStringLiteral(": ") + stored.toString() + QStringLiteral(" for ")
-                    + expected.toString();
-    };
-
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
         driver.leaveOpen(main);
@@ -86,36 +72,21 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
             openFromMenu(main, billWindowOf(bill.kind), QStringLiteral("BillListType=") + kind);
             const int listNo = savedNumbers.last().right(10).toInt();
             Currency due;
-            for (const TypedLine &line : bill.lines) {
+            for (const TypedLine &line : bill.lines)
                 due += line.due();
-                if (kind == QLatin1String("JHD")) {
-                    // Stocked without the tax, which is recovered.
-                    receive(bill.room, line);
-                    inputTax += line.tax();
-                } else if (kind == QLatin1String("JHTHD")) {
-                    const Currency cost = issue(bill.room, line);
-                    inputTax -= line.tax();
-                    returnDifference += line.net() - cost;
-                    expectLineCost(kind, listNo, line.ware, cost);
-                } else if (kind == QLatin1String("XSD")) {
-                    const Currency cost = issue(bill.room, line);
-                    costOfSales += cost;
-                    revenue += line.net();
-                    outputTax += line.tax();
-                    expectLineCost(kind, listNo, line.ware, cost);
-                } else {
-                    const Currency cost = takeBack(bill.room, line);
-                    costOfSales -= cost;
-                    revenue -= line.net();
-                    outputTax -= line.tax();
-                    expectLineCost(kind, listNo, line.ware, cost);
-                }
-            }
             const Currency paid = bill.payWay.isEmpty() ? Currency() : due;
-            const bool purchaseSide = kind.startsWith(QLatin1String("JH"));
-            const bool isReturn = kind.endsWith(QLatin1String("THD"));
-            shop.owed[bill.partner] += (!purchaseSide != isReturn) ? due - paid : paid - due;
-            cash += (purchaseSide != isReturn) ? -paid : paid;
+            const std::vector<shop::Line> lines = shopLines(bill.lines);
+            if (kind == QLatin1String("JHD"))
+                shop.purchase(listNo, bill.partner, bill.room, lines, paid);
+            else if (kind == QLatin1String("JHTHD"))
+                expectLineCosts(
+                    shop.purchaseReturn(listNo, *shop.postingOf(QStringLiteral("JHD"), bill.sourceNo), lines, paid),
+                    QStringLiteral("StockFade"));
+            else if (kind == QLatin1String("XSD"))
+                expectLineCosts(shop.sale(listNo, bill.partner, bill.room, lines, paid), QStringLiteral("SellFade"));
+            else
+                expectLineCosts(
+                    shop.salesReturn(listNo, bill.partner, bill.room, lines, paid), QStringLiteral("SellFade"));
             expectStock(bill.kind);
         }
         openFromMenu(main, QStringLiteral("TFrmStoragestatus"));
@@ -135,21 +106,22 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
 
     expectVouchersBalance();
     const auto subject = [&](const char *code) { return subjectBalance(code); };
-    EXPECT_EQ(subject("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value, without tax";
+    EXPECT_EQ(subject("1243"), booked("1243")) << "stock = the change of the ledger's value, without tax";
     EXPECT_EQ(subject("1201"), Currency().toString()) << "goods bought are all moved into stock";
-    EXPECT_EQ(subject("217101"), inputTax.toString()) << "input tax of the purchases less their returns";
-    EXPECT_EQ(subject("217102"), (-outputTax).toString()) << "output tax of the sales less their returns";
-    EXPECT_EQ(subject("5101"), (-revenue).toString()) << "sales without their tax";
-    EXPECT_EQ(subject("5401"), (costOfSales - returnDifference).toString());
-    EXPECT_EQ(subject("1001"), cash.toString());
+    EXPECT_EQ(subject("217101"), booked("217101")) << "input tax of the purchases less their returns";
+    EXPECT_EQ(subject("217102"), booked("217102")) << "output tax of the sales less their returns";
+    EXPECT_EQ(subject("5101"), booked("5101")) << "sales without their tax";
+    EXPECT_EQ(subject("5401"), booked("5401"));
+    EXPECT_EQ(subject("1001"), booked("1001"));
     EXPECT_EQ(subject("1131"), weeksReceivable().toString());
     EXPECT_EQ(subject("2121"), (-weeksPayable()).toString()) << "payable = what is owed with the tax";
 
     // The analyses count the amounts customers owe, and profit without tax.
-    EXPECT_NEAR(analysis["ranking amount"], (revenue + outputTax).toDouble(), 0.005);
-    EXPECT_NEAR(analysis["cost table amount"], (revenue + outputTax).toDouble(), 0.005);
-    EXPECT_NEAR(analysis["ranking profit"], (revenue - costOfSales).toDouble(), 0.005);
-    EXPECT_NEAR(analysis["cost table profit"], (revenue - costOfSales).toDouble(), 0.005);
+    const Currency revenue = netSales();
+    EXPECT_NEAR(analysis["ranking amount"], (revenue + salesTax()).toDouble(), 0.005);
+    EXPECT_NEAR(analysis["cost table amount"], (revenue + salesTax()).toDouble(), 0.005);
+    EXPECT_NEAR(analysis["ranking profit"], (revenue - salesCost()).toDouble(), 0.005);
+    EXPECT_NEAR(analysis["cost table profit"], (revenue - salesCost()).toDouble(), 0.005);
 
     expectPartnerBalances(balances);
 }

@@ -521,8 +521,10 @@ TEST_P(KvLookUpTest, DisplayMapAndAdministratorMask)
         // The large size, widened only as far as the button captions need.
         EXPECT_EQ(dialog.height(), 394);
         EXPECT_GE(dialog.width(), 670);
+        // A caption has the face's padding and frame beside it: 6 and 1 pixels on either side.
         for (TKvPanel *button : dialog.findChildren<TKvPanel *>())
-            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))), button->width())
+            EXPECT_LE(
+                button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))) + 14, button->width())
                 << button->text().toStdString();
         EXPECT_FALSE(dialog.EdtValue->isVisible());
         EXPECT_EQ(dialog.CellText(0, 0), QStringLiteral("***********"));
