@@ -167,8 +167,15 @@ QStringList Clerk::typeDraftChange(const Draft &draft, const Step &to, const std
             if (m_shop.methodOf(to.lines[l].ware) == WareCostMethod::Parcel)
                 firstLotRow = l;
     const bool pickLater = step.change.pickLater && firstLotRow < to.lines.size() && !refusedAsTyped;
+    size_t refusedAtSave = to.lines.size();
     if (sale && refusal.isEmpty())
-        refusedLineOf(m_shop, to, &refusal);
+        refusedAtSave = refusedLineOf(m_shop, to, &refusal);
+    // A price typed on a line the stock no longer serves leaves that line
+    // being edited: the save refuses it, sets its quantity to 0, and the
+    // check of whole lines then names the quantity as missing.
+    const size_t edited = size_t(step.change.line) % draft.step.lines.size();
+    const bool zeroedAtSave = step.change.edit == DraftEdit::Price && refusedAtSave == edited
+        && step.leave != Leave::RowChange;
     const QStringList before = tablesSnapshot(m_db);
     const int pickersBefore = m_pickersShown;
     // The pickers come up in order: the added line's as its ware is
@@ -270,7 +277,10 @@ QStringList Clerk::typeDraftChange(const Draft &draft, const Step &to, const std
     const QStringList shown = newMessages();
     if (!refusal.isEmpty()) {
         m_result = QStringLiteral("refused");
-        problems << expectMessages(shown, { refusal }, "the changed draft");
+        QStringList expected { refusal };
+        if (zeroedAtSave)
+            expected << QStringLiteral("第%1行：数量不能为空！").arg(edited + 1);
+        problems << expectMessages(shown, expected, "the changed draft");
         if (tablesSnapshot(m_db) != before)
             problems << QStringLiteral("the refused change of the draft changed the tables");
         return problems;

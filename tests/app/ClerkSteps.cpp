@@ -158,10 +158,6 @@ Step pickFromSource(Dice &dice, const shop::ShopModel &shop, Step s)
         const int most = std::max(1, int(left));
         Line line = bought;
         line.quantity = dice.chance(10) ? most + 1 : 1 + dice.below(most);
-        // The copied quantity typed again changes nothing, so it is checked
-        // only at 保 存, together with the copied lines not typed yet.
-        if (line.quantity > left && line.quantity == bought.quantity)
-            ++line.quantity;
         s.lines.push_back(line);
     }
     return s;
