@@ -44,7 +44,7 @@ QStringList tablesSnapshot(platform::db::Connection &db)
 {
     QStringList rows;
     for (const char *table : { "TblNearCost", "WareComeList", "StorageBatchTbl", "StockFade", "SellFade",
-             "BorrowLoan", "Getpayment", "ParcelDraw", "Voucher", "Trust", "IncomeCost" }) {
+             "BorrowLoan", "Getpayment", "ParcelDraw", "Voucher", "PosOrder", "PosOrderItems", "Trust", "IncomeCost" }) {
         for (const auto &row : db.select(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)))) {
             QStringList values;
             for (int i = 0; i < row.count(); ++i)
@@ -117,6 +117,13 @@ QStringList Clerk::perform(const Step &step)
         break;
     case Op::ModifyDraft:
         problems = modifyDraft(step);
+        break;
+    case Op::CounterSale:
+    case Op::CounterReturn:
+        problems = counterOrder(step);
+        break;
+    case Op::Collect:
+        problems = collectCounter();
         break;
     case Op::Assembly:
     case Op::Split:

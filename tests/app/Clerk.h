@@ -70,6 +70,11 @@ private:
     QStringList typeDraftChange(const Draft &draft, const Step &to, const std::vector<size_t> &parcels,
         const std::vector<size_t> &pickRows, size_t typedLine, size_t chosen, const Step &step);
     QStringList checkDraftRows(const Draft &draft);
+    // The retail counter: an order rung up and paid, and the collection of
+    // the open orders into bills.
+    QStringList counterOrder(const Step &step);
+    QStringList collectCounter();
+    QStringList checkCollectedLines(const shop::Posting &posting);
 
     // The parcel picker that the next line brings up gets the given row.
     void pickParcelWhenAsked(size_t row);

@@ -28,6 +28,9 @@ const char *opName(Op op)
     case Op::ConsignInReturn: return "ConsignInReturn";
     case Op::ConsignInSettle: return "ConsignInSettle";
     case Op::ModifyDraft: return "ModifyDraft";
+    case Op::CounterSale: return "CounterSale";
+    case Op::CounterReturn: return "CounterReturn";
+    case Op::Collect: return "Collect";
     case Op::Assembly: return "Assembly";
     case Op::Split: return "Split";
     case Op::Overage: return "Overage";
@@ -122,6 +125,7 @@ const std::vector<std::pair<Op, int>> Weights {
     { Op::ConsignInReturn, 1 },
     { Op::ConsignInSettle, 2 },
     { Op::ModifyDraft, 2 },
+    { Op::CounterSale, 3 }, // pickCounterStep makes some of these returns and collections
     { Op::Assembly, 2 },
     { Op::Split, 2 },
     { Op::Overage, 2 },
@@ -182,12 +186,12 @@ std::string describe(const Step &s)
                                .arg(s.change.line)
                                .arg(QString::number(s.change.quantity), s.change.price.toString(2),
                                    QLatin1String(s.change.pickLater ? "true" : "false"));
-    return QStringLiteral("{ Op::%1, \"%2\", \"%3\", \"%4\", { %5 }, %6, %7, %8, %9, %10, { %11 }, WarePick::%12, %13 }")
+    return QStringLiteral("{ Op::%1, \"%2\", \"%3\", \"%4\", { %5 }, %6, %7, %8, %9, %10, { %11 }, WarePick::%12, %13, %14 }")
         .arg(QLatin1String(opName(s.op)), s.partner, s.room, s.toRoom, lines,
             QLatin1String(s.paid ? "true" : "false"), QLatin1String(s.draft ? "true" : "false"),
             QLatin1String(leaveText(s.leave)), QLatin1String(s.editorOpen ? "true" : "false"))
         .arg(s.pick)
-        .arg(amounts, QLatin1String(warePickName(s.lookup)), change)
+        .arg(amounts, QLatin1String(warePickName(s.lookup)), change, QString::number(s.orderDiscount))
         .toStdString();
 }
 
@@ -221,6 +225,12 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
     s.editorOpen = dice.chance(20);
     s.pick = dice.below(1000);
     s.lookup = pickWareEntry(dice);
+    if (op == Op::CounterSale) {
+        s = pickCounterStep(dice, shop, s);
+        if (s.op != Op::Transfer)
+            return s;
+        op = s.op; // an empty counter room is stocked first
+    }
     if (op == Op::Receipt || op == Op::Payment) {
         s.partner = op == Op::Receipt ? dice.of(Customers) : dice.of(Suppliers);
         const int count = 1 + dice.below(2);
@@ -243,7 +253,7 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
     if (op == Op::PurchaseReturn)
         return pickFromSource(dice, shop, s);
     s.room = dice.of(Rooms);
-    if (op == Op::Transfer)
+    if (op == Op::Transfer && s.toRoom.isEmpty())
         s.toRoom = s.pick % 10 < 3 ? CounterRoom : s.room == Rooms[0] ? Rooms[1] : Rooms[0];
     if (op == Op::Purchase || op == Op::PurchaseReturn)
         s.partner = dice.of(Suppliers);

@@ -40,6 +40,9 @@ enum class Op {
     ConsignInReturn,
     ConsignInSettle,
     ModifyDraft,
+    CounterSale,
+    CounterReturn,
+    Collect,
     Assembly,
     Split,
     Overage,
@@ -94,6 +97,7 @@ struct Step
     std::vector<std::pair<QString, Currency>> amounts; // a money bill's lines: payment way and amount
     WarePick lookup = WarePick::Typed; // how the typed lines' wares are entered
     DraftChange change {}; // what 修改单据 changes
+    double orderDiscount = 100; // a counter order's discount, in percent
 };
 
 // The step as replay() takes it.
@@ -125,11 +129,18 @@ private:
 inline const QString Wares[] = { QStringLiteral("M01"), QStringLiteral("F01"), QStringLiteral("L01"), QStringLiteral("P01") };
 inline const std::vector<QString> Rooms { QStringLiteral("01"), QStringLiteral("02") };
 // The counter's own room: it is stocked by transfers only.
-inline const QString CounterRoom = QStringLiteral("0_Shop");
+using shop::CounterRoom;
 inline const std::vector<QString> Customers { QStringLiteral("C01"), QStringLiteral("C02") };
 // The kit the shop assembles from its wares and splits into them again.
 inline const QString Kit = QStringLiteral("K01");
 inline const std::vector<QString> Suppliers { QStringLiteral("S01"), QStringLiteral("S02") };
+
+// A step at the counter: a sale of what its room can give (now and then
+// more), a return, or the collection; the counter's line factors are kept
+// as the share they take off (agioRate), paid means the customer hands
+// over more than the total. An empty counter room makes it a transfer
+// into the room, whose lines pickStep chooses.
+Step pickCounterStep(Dice &dice, const shop::ShopModel &shop, Step s);
 
 // A step chosen by the dice. What the shop holds steers the quantities, so
 // that most lines can be served and now and then one asks for too much.

@@ -166,16 +166,21 @@ std::optional<QString> ShopModel::stockRefusal(const QString &room, const Line &
     const double left = available(room, line.ware, line.lot) - earlierLines;
     if (line.quantity <= left)
         return std::nullopt;
+    return stockLimitText(method) + QString::number(left);
+}
+
+QString stockLimitText(WareCostMethod method)
+{
     switch (method) {
     case WareCostMethod::Parcel:
-        return QStringLiteral("个别计价法不允许超过该批次剩余数量，该批次余量为：") + QString::number(left);
+        return QStringLiteral("个别计价法不允许超过该批次剩余数量，该批次余量为：");
     case WareCostMethod::FirstInFirstOut:
     case WareCostMethod::LastInFirstOut:
-        return QStringLiteral("非移动加权平均法不允许负库存，库存余量为：") + QString::number(left);
+        return QStringLiteral("非移动加权平均法不允许负库存，库存余量为：");
     case WareCostMethod::MovingAverage:
         break;
     }
-    return QStringLiteral("系统设置不允许负库存，可到系统设置中修改，库存余量为：") + QString::number(left);
+    return QStringLiteral("系统设置不允许负库存，可到系统设置中修改，库存余量为：");
 }
 
 double ShopModel::sourceBalance(const Posting &source, const QString &ware)

@@ -83,6 +83,34 @@ struct Posting
     std::map<QString, double> returned; // per ware: what later returns gave back of it
 };
 
+// A line rung up at the counter: the ware at its retail price, its amount
+// taken by the line's factor.
+struct CounterLine
+{
+    QString ware;
+    double quantity = 0;
+    double factor = 1;
+};
+
+// A counter order as stored: a sale or a return, its lines, the order's
+// discount in percent, and what changed hands.
+struct CounterOrder
+{
+    bool sale = true;
+    std::vector<CounterLine> lines;
+    double orderDiscount = 100;
+    Currency settled;
+};
+
+// What the counter knows of a ware: its name, retail price (tax included)
+// and tax rate.
+struct CounterWare
+{
+    QString name;
+    Currency retailPrice;
+    double taxRate = 0;
+};
+
 class ShopModel
 {
 public:
@@ -203,6 +231,30 @@ public:
     // The subject a payment way books to.
     static QString moneySubject(const QString &payWay);
 
+    // The retail counter: its wares, and the orders it stored that the
+    // collection has not taken yet, in the order they were stored.
+    void addCounterWare(const QString &ware, const CounterWare &facts) { m_counterWares[ware] = facts; }
+    std::vector<CounterOrder> openCounterOrders;
+    // "可售数量": the counter room's stock less the open sales.
+    double counterAvailable(const QString &ware) const;
+    // The message a sale line must be refused with when the order asks for
+    // ordered of the ware in all, or nothing.
+    std::optional<QString> counterRefusal(const QString &ware, double ordered) const;
+    // A line's amount at the money decimals.
+    Currency counterAmount(const CounterLine &line) const;
+    // The order's total after its discount, at the money decimals.
+    Currency counterExact(const CounterOrder &order) const;
+    // What the counter asks for a sale or pays out for a return: the total
+    // by the round-off rule (a refund the rule would take to nothing is
+    // paid exactly).
+    Currency counterDue(const CounterOrder &order) const;
+    bool hasOpenCounterOrders(bool sale) const;
+    // The collection of the open sales or returns into one bill: lines per
+    // ware and factor in the order the wares first came, sales costed from
+    // the counter room (parcels oldest first), the round-off and the
+    // discounts on 5501, the tax the prices hold on 217102.
+    Posting &collectCounter(bool sale, int number);
+
 private:
     Posting &post(Posting posting);
     // The money side of a sale at the lines' amounts: revenue, discount,
@@ -213,7 +265,15 @@ private:
     std::map<QString, WareCostMethod> m_methods;
     std::map<QString, Currency> m_buyPrices;
     std::map<QString, std::vector<int>> m_numbers;
+    std::map<QString, CounterWare> m_counterWares;
 };
+
+// The counter's own room.
+inline const QString CounterRoom = QStringLiteral("0_Shop");
+
+// What a stock limit's refusal says before the quantity left, by the
+// ware's cost method.
+QString stockLimitText(WareCostMethod method);
 
 // The counter's rule "Y;0.5;0.4": a fraction from 0.5 goes up to the next
 // whole amount, one to 0.4 down, anything between is kept.

@@ -432,6 +432,8 @@ void TradingWeek::addWares(const std::vector<WareCard> &cards)
                 card.buyPrice.toVariant(), card.tradePrice.toVariant(), code(card.method), card.cess, card.agioRate,
                 card.usefulLife, card.retailPrice.toVariant() });
         shop.addWare(QString::fromUtf8(card.code), card.method, card.buyPrice);
+        shop.addCounterWare(
+            QString::fromUtf8(card.code), { QString::fromUtf8(card.name), card.retailPrice, card.cess });
     }
 }
 

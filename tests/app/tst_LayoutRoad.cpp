@@ -135,6 +135,17 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
         { QStringLiteral("TFrmStockFade"), QStringLiteral("SpeedButton1") },
         { QStringLiteral("TFrmStoragestatus"), QStringLiteral("选择仓库") },
         { QStringLiteral("TFrmStoragestatus"), QStringLiteral("打印预览") },
+        // The records of the opening balances and the desk tools.
+        { QStringLiteral("TFrmInitial"), QStringLiteral("新增") },
+        { QStringLiteral("TFrmCess"), QStringLiteral("新增") },
+        { QStringLiteral("TFrmTaboo"), QStringLiteral("新增") },
+        { QStringLiteral("TFrmCardCase"), QStringLiteral("新增") },
+        // The finders and criteria of the queries.
+        { QStringLiteral("TFrmBillFind"), QStringLiteral("查询单据") },
+        { QStringLiteral("TFrmBillFind"), QStringLiteral("模糊查询") },
+        { QStringLiteral("TFrmStockFind"), QStringLiteral("模糊查询") },
+        { QStringLiteral("TFrmStockFind"), QStringLiteral("每月比较") },
+        { QStringLiteral("TFrmIndentPlanQuery"), QStringLiteral("筛选") },
     };
     road::ChildWindowWalk children(routes + road::ProgramChildRoutes());
     children.attach(driver, check);

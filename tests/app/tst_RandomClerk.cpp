@@ -306,4 +306,66 @@ TEST_P(RandomClerk, AChangedDraftPostsAsChanged)
     });
 }
 
+// The counter sells from its room what transfers brought, with line
+// factors and an order discount that leave fractions of a cent, refuses a
+// line beyond what the room can still give while a sale waits uncollected,
+// takes a return back outside the stock, and the collection books both; the
+// rebuild that follows leaves the return out.
+TEST_P(RandomClerk, TheCounterSellsTakesBackAndCollectsItsRoomsGoods)
+{
+    replay({
+        { Op::Purchase, "S01", "01", "",
+            { { "M01", 10, M("9.00"), 0, 0 }, { "F01", 4, M("7.00"), 0, 0 }, { "P01", 3, M("3.00"), 0, 0 } }, false,
+            false, Leave::Enter, false, 0, {} },
+        { Op::Purchase, "S01", "01", "", { { "F01", 4, M("8.00"), 0, 0 }, { "P01", 3, M("4.00"), 0, 0 } }, false, false,
+            Leave::Enter, false, 0, {} },
+        { Op::Transfer, "", "01", "0_Shop", { { "M01", 6, M("0"), 0, 0 }, { "F01", 6, M("0"), 0, 0 } }, false, false,
+            Leave::Enter, false, 0, {} },
+        { Op::Transfer, "", "01", "0_Shop", { { "P01", 2, M("0"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::Transfer, "", "01", "0_Shop", { { "P01", 3, M("0"), 0, 1 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::CounterSale, "", "", "", { { "M01", 3, M("0"), 0.05, 0 }, { "F01", 5, M("0"), 0, 0 } }, true, false,
+            Leave::Enter, false, 0, {}, WarePick::Typed, {}, 95 },
+        { Op::CounterSale, "", "", "", { { "F01", 2, M("0"), 0, 0 } }, false, false, Leave::Enter, false, 0, {},
+            WarePick::Typed, {}, 100 },
+        { Op::CounterSale, "", "", "", { { "P01", 4, M("0"), 0.12, 0 }, { "F01", 1, M("0"), 0, 0 } }, false, false,
+            Leave::Enter, false, 0, {}, WarePick::Typed, {}, 100 },
+        { Op::CounterReturn, "", "", "", { { "L01", 2, M("0"), 0.1, 0 } }, false, false, Leave::Enter, false, 0, {},
+            WarePick::Typed, {}, 100 },
+        { Op::Collect, "", "", "", {}, false, false, Leave::Enter, false, 0, {}, WarePick::Typed, {}, 100 },
+        { Op::Rebuild, "", "", "", {}, false, false, Leave::Enter, false, 0, {}, WarePick::Typed, {}, 100 },
+        { Op::Collect, "", "", "", {}, false, false, Leave::Enter, false, 0, {}, WarePick::Typed, {}, 100 },
+    });
+}
+
+// Nine at 12.30 taken by 0.95 come to 105.165, which the counter shows as
+// 105.17 however binary arithmetic holds the product.
+TEST_P(RandomClerk, ACounterLineRoundsItsAmountsHalfCentUp)
+{
+    replay({
+        { Op::Purchase, "S01", "01", "", { { "M01", 9, M("9.00"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::Transfer, "", "01", "0_Shop", { { "M01", 9, M("0"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::CounterSale, "", "", "", { { "M01", 9, M("0"), 0.05, 0 } }, false, false, Leave::Enter, false, 0, {},
+            WarePick::Typed, {}, 100 },
+        { Op::Collect, "", "", "", {}, false, false, Leave::Enter, false, 0, {}, WarePick::Typed, {}, 100 },
+    });
+}
+
+// Two counter lines of one moving-average ware, collected into one bill,
+// both leave at the unit cost the room held when the bill was posted
+// (19.15 for two is 9.58 each), not the second at what the first left.
+TEST_P(RandomClerk, ACollectedWareLeavesAtOneUnitCostOnAllItsLines)
+{
+    replay({
+        { Op::Purchase, "S01", "01", "", { { "M01", 1, M("9.00"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::Transfer, "", "01", "0_Shop", { { "M01", 1, M("0"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::Purchase, "S01", "01", "", { { "M01", 1, M("10.15"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::Transfer, "", "01", "0_Shop", { { "M01", 1, M("0"), 0, 0 } }, false, false, Leave::Enter, false, 0, {} },
+        { Op::CounterSale, "", "", "", { { "M01", 1, M("0"), 0, 0 } }, false, false, Leave::Enter, false, 0, {},
+            WarePick::Typed, {}, 100 },
+        { Op::CounterSale, "", "", "", { { "M01", 1, M("0"), 0.05, 0 } }, false, false, Leave::Enter, false, 0, {},
+            WarePick::Typed, {}, 100 },
+        { Op::Collect, "", "", "", {}, false, false, Leave::Enter, false, 0, {}, WarePick::Typed, {}, 100 },
+    });
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(RandomClerk);
