@@ -341,14 +341,13 @@ void Clerk::book(const Step &step, int number)
 
 // A copied line whose quantity is typed again as it stood is no change, so
 // leaving its cell checks nothing: the save finds the first line in the
-// grid it refuses. The lines above the typed one are still as copied.
+// grid it refuses. The lines are typed from the last one up, so the typed
+// one and those above it are still as copied.
 QString refusalOnSave(shop::ShopModel &shop, const Step &step, const shop::Posting &source, const QString &typedWare)
 {
     std::vector<Line> rows;
     for (const Line &bought : source.lines) {
-        const auto typed = std::find_if(
-            step.lines.begin(), step.lines.end(), [&](const Line &line) { return line.ware == bought.ware; });
-        rows.push_back(typed == step.lines.end() ? bought : *typed);
+        rows.push_back(bought);
         if (bought.ware == typedWare)
             break;
     }
