@@ -263,6 +263,9 @@ int runWorkstation()
     QCheckBox draftBox;
     std::mt19937 random(unsigned(QCoreApplication::applicationPid()));
     Outcome outcome;
+    // The bill window is open before its first bill: the ware lookup its
+    // grid fills from is read when it opens, not with a bill.
+    OpenBillLines(QStringLiteral("UnitSign = 0 And Lsbz = 0 And ListType = ?"), lines, { kind });
     waitForStart();
     quint64 steadyFrom = 0;
     for (int bill = 0; bill < BillsPerWorkstation; ++bill) {

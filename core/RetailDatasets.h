@@ -94,6 +94,11 @@ bool HasEmptyOrderItems();
 // True when the open order has a line without a ware code.
 bool HasBlankOrderItem();
 
+// Adds the order's next empty line to the work table through the open lines,
+// which then hold it as a reopening would show it, without reading the
+// order again.
+void AppendOrderLine(platform::DataSet &lines, const QString &prefix, int linkNo, int itemNo);
+
 // A ware's row as a counter line takes it: its discount rate and price.
 struct RetailWareRow
 {

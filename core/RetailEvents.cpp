@@ -134,8 +134,13 @@ void AmountChange(Field &field)
 // lines are reopened.
 bool linesBehind = false;
 
+// The window adds a line of its own through the grid's rows.
+bool addingLine = false;
+
 void PosOrderItemsNewRecord(DataSet &)
 {
+    if (addingLine)
+        return;
     // The grid never adds a line of its own: the next line is a work-table
     // row, so the line the grid began is dropped and the lines reopened.
     if (FrmRetail && FrmRetail->RetailViewMode == 0 && !HasEmptyOrderItems()) {
@@ -338,6 +343,32 @@ bool HasEmptyOrderItems()
 bool HasBlankOrderItem()
 {
     return FrmRetail && FrmRetail->RetailViewMode == 0 && orderHasLineWithout(false);
+}
+
+void AppendOrderLine(DataSet &lines, const QString &prefix, int linkNo, int itemNo)
+{
+    struct Adding
+    {
+        DataSet &lines;
+        explicit Adding(DataSet &l)
+            : lines(l)
+        {
+            lines.disableControls();
+            addingLine = true;
+        }
+        ~Adding()
+        {
+            addingLine = false;
+            if (lines.isEditing())
+                lines.cancel();
+            lines.enableControls();
+        }
+    } adding(lines);
+    lines.append();
+    lines.setValue(QStringLiteral("PreFix"), prefix);
+    lines.setValue(QStringLiteral("OrderLinkNo"), linkNo);
+    lines.setValue(QStringLiteral("OrderItemNo"), itemNo);
+    lines.post();
 }
 
 OfferedRetailWare::OfferedRetailWare(RetailWareRow row)

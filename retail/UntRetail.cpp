@@ -462,6 +462,18 @@ void TFrmRetail::OpenOrderItems()
     lines.setTableName(RetailViewMode == 1 ? QStringLiteral("PosOrderItems") : m_work.items);
     lines.open();
     lines.enableControls();
+    showCurrentLine();
+}
+
+void TFrmRetail::AppendLineOnGrid()
+{
+    AppendOrderLine(Lines(), RetailOrderPrefix, RetailOrderLinkNo, ++RetailItemCounter);
+    showCurrentLine();
+}
+
+void TFrmRetail::showCurrentLine()
+{
+    const DataSet &lines = Lines();
     if (lines.recNo() >= 0)
         DBGridItem->setCurrentIndex(m_model->index(lines.recNo(), std::max(m_gridColumn, 0)));
 }
@@ -683,8 +695,7 @@ void TFrmRetail::NewItemLine()
     postLines();
     if (HasEmptyOrderItems())
         return;
-    AppendItemRow();
-    OpenOrderItems();
+    AppendLineOnGrid();
 }
 
 void TFrmRetail::DeleteItemLine()
@@ -720,10 +731,8 @@ void TFrmRetail::EdtBarCodeEnter()
         message(QStringLiteral("没有此商品的条形码！"));
         return;
     }
-    if (!HasBlankOrderItem()) {
-        AppendItemRow();
-        OpenOrderItems();
-    }
+    if (!HasBlankOrderItem())
+        AppendLineOnGrid();
     // What the line shows as available stays as first read in this order.
     if (!m_available.contains(ware->code))
         m_available.insert(ware->code, ware->available);
@@ -739,8 +748,7 @@ void TFrmRetail::EdtBarCodeEnter()
         EdtBarCode->clear();
         return;
     }
-    AppendItemRow();
-    OpenOrderItems();
+    AppendLineOnGrid();
     EdtBarCode->setFocus();
     // The code stays for + and -, and the next scan types over it.
     EdtBarCode->selectAll();

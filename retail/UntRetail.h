@@ -41,6 +41,8 @@ public:
     // IRetailWindow
     void AppendItemRow() override;
     void OpenOrderItems() override;
+    // Adds the next empty line through the grid's rows and stands on it.
+    void AppendLineOnGrid();
     void ShowOrderTotals(const QString &totalText, const QString &roundOffText, const QString &refundText) override;
     QVariant AvailableOf(const QString &wareCode) override;
 
@@ -114,6 +116,7 @@ private:
     void PrintStoredReceipt();
     retail::OrderHead currentHead() const;
     void postLines();
+    void showCurrentLine();
     void message(const QString &text);
     QLineEdit *addEdit(const QString &name, bool readOnly = false);
     QString wareOfBarCode(const QString &barCode) const;

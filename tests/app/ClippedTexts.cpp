@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QTextDocument>
 
 namespace road {
@@ -211,6 +213,38 @@ void checkFields(QWidget *window, Report &report)
     }
 }
 
+// Group titles over their frames, and the tabs of a page row.
+void checkGroupsAndTabs(QWidget *window, Report &report)
+{
+    for (QGroupBox *group : window->findChildren<QGroupBox *>()) {
+        if (!shownIn(group, window) || group->title().isEmpty())
+            continue;
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        if (group->isCheckable())
+            option.subControls |= QStyle::SC_GroupBoxCheckBox;
+        option.lineWidth = 1;
+        const QString text = drawnCaption(group->title());
+        const int wanted = group->fontMetrics().horizontalAdvance(text);
+        const int room = group->width() - 2 * group->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, group);
+        if (wanted > room)
+            report.add(group, QStringLiteral("group"), text, room, wanted);
+    }
+    for (QTabBar *tabs : window->findChildren<QTabBar *>()) {
+        if (!shownIn(tabs, window))
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString text = drawnCaption(tabs->tabText(i));
+            const int wanted = tabs->fontMetrics().horizontalAdvance(text);
+            const int room = tabs->tabRect(i).width();
+            if (wanted > room)
+                report.add(tabs, QStringLiteral("tab"), text, room, wanted);
+        }
+    }
+}
+
 } // namespace
 
 QStringList ClippedTexts(QWidget *window)
@@ -221,6 +255,7 @@ QStringList ClippedTexts(QWidget *window)
     checkButtons(window, report);
     checkHeaders(window, report);
     checkFields(window, report);
+    checkGroupsAndTabs(window, report);
     return report.lines;
 }
 

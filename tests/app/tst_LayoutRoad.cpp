@@ -16,14 +16,21 @@
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QRawFont>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -93,25 +100,87 @@ TEST(LayoutRoadSetUp, ChineseIsDrawnByTheInstalledFontOnASmallScreen)
     EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), road::SmallScreen);
 }
 
-// The checks themselves see a cut text, and pass a whole one.
-TEST(LayoutRoadSetUp, ALabelNarrowerThanItsTextIsReported)
+// The checks themselves see a cut text of each kind of widget, and pass a
+// whole one: each widget is shown as wide as its text asks, then at half
+// that width.
+TEST(LayoutRoadSetUp, EveryKindOfCutTextIsReportedAndNoWholeOne)
 {
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("试"));
-    auto *layout = new QVBoxLayout(&window);
-    auto *whole = new QLabel(QStringLiteral("库存状况"), &window);
-    auto *cut = new QLabel(QStringLiteral("ALL：不分类特殊货品"), &window);
-    cut->setFixedWidth(QFontMetrics(cut->font()).horizontalAdvance(cut->text()) / 2);
-    layout->addWidget(whole);
-    layout->addWidget(cut);
-    window.show();
-    const QStringList clipped = road::ClippedTexts(&window);
+    const QString text = QStringLiteral("ALL：不分类特殊货品");
+    const std::function<QWidget *(QWidget *)> makers[] = {
+        [&](QWidget *parent) { return new QLabel(text, parent); },
+        [&](QWidget *parent) { return new QPushButton(text, parent); },
+        [&](QWidget *parent) { return new QCheckBox(text, parent); },
+        [&](QWidget *parent) {
+            auto *field = new QLineEdit(text, parent);
+            field->setReadOnly(true);
+            return field;
+        },
+        [&](QWidget *parent) {
+            auto *list = new QComboBox(parent);
+            list->addItem(text);
+            return list;
+        },
+        [&](QWidget *parent) {
+            auto *group = new QGroupBox(text, parent);
+            group->setMinimumHeight(40);
+            return group;
+        },
+    };
+    for (int kind = 0; kind < int(std::size(makers)); ++kind) {
+        for (const bool halved : { false, true }) {
+            QWidget window;
+            window.setWindowTitle(QStringLiteral("试"));
+            auto *layout = new QVBoxLayout(&window);
+            QWidget *shown = makers[kind](&window);
+            const int whole = std::max(shown->sizeHint().width(), shown->minimumSizeHint().width())
+                + QFontMetrics(shown->font()).horizontalAdvance(text);
+            shown->setFixedWidth(halved ? QFontMetrics(shown->font()).horizontalAdvance(text) / 2 : whole);
+            layout->addWidget(shown);
+            window.show();
+            const QStringList clipped = road::ClippedTexts(&window);
+            EXPECT_EQ(clipped.size(), halved ? 1 : 0)
+                << "kind " << kind << " " << shown->metaObject()->className() << ":\n"
+                << clipped.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    // A column narrower than its title; fixed, as the application widens a
+    // column the user may size.
+    QTableWidget grid(1, 2);
+    grid.setWindowTitle(QStringLiteral("试"));
+    grid.setHorizontalHeaderLabels({ text, QStringLiteral("数量") });
+    grid.horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    grid.show();
+    grid.setColumnWidth(0, 30);
+    grid.setColumnWidth(1, 200);
+    const QStringList clipped = road::ClippedTexts(&grid);
     ASSERT_EQ(clipped.size(), 1) << clipped.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(clipped.first().contains(cut->text()));
+    EXPECT_TRUE(clipped.first().contains(text));
 }
 
-// Every window the menu opens, and the children they open, drawn with the Chinese font the set-up
-// installs, fits a 1280×800 screen with its buttons, and shows its labels,
+// A window whose layout needs more than the small screen less a title bar
+// is reported, and one that fits is not.
+TEST(LayoutRoadSetUp, AWindowTallerThanTheSmallScreenIsReported)
+{
+    for (const int height : { road::SmallScreen.height() - road::TitleBarHeight - 40, road::SmallScreen.height() }) {
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("药品质量档案"));
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *body = new QWidget(&window);
+        body->setMinimumHeight(height);
+        layout->addWidget(body);
+        layout->addWidget(new QPushButton(QStringLiteral("确定(&O)"), &window));
+        window.show();
+        const QStringList clipped = road::ClippedTexts(&window);
+        const bool tooTall = height + 30 > road::SmallScreen.height() - road::TitleBarHeight;
+        EXPECT_EQ(clipped.filter(QStringLiteral("needs at least")).size(), tooTall ? 1 : 0)
+            << height << ":\n"
+            << clipped.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Every window the menu opens, and the children they open, drawn with the
+// Chinese font the set-up installs, fits a 1280×800 screen with its buttons, and shows its labels,
 // buttons, column titles, shown fields and lists whole. Layout does not
 // depend on the database, so the road runs on the embedded one only.
 TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
