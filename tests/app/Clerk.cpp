@@ -129,6 +129,10 @@ QStringList Clerk::perform(const Step &step)
     case Op::Split:
         problems = joinBill(step);
         break;
+    case Op::Income:
+    case Op::Expense:
+        problems = incomeCostBill(step);
+        break;
     default:
         problems = goodsBill(step);
         break;
@@ -578,7 +582,7 @@ QStringList Clerk::reverse(const Step &step)
     std::vector<size_t> candidates;
     for (size_t i = 0; i < m_shop.postings.size(); ++i) {
         const shop::Posting &p = m_shop.postings[i];
-        if (p.reversed || !QStringList { "XSD", "JHD", "WTDXD", "STDXD", "BYD" }.contains(p.kind) || !p.returned.empty())
+        if (p.reversed || !QStringList { "XSD", "JHD", "WTDXD", "STDXD", "BYD", "QTSRD", "YBFYD" }.contains(p.kind) || !p.returned.empty())
             continue;
         // Goods taken back need to be in the room still.
         bool held = true;
@@ -744,7 +748,7 @@ QStringList Clerk::checkLineCosts(const shop::Posting &posting)
 {
     // Goods bought, taken in or found keep no cost of their own on their
     // lines, and money bills have none.
-    if (QStringList { "JHD", "STDXD", "BYD", "SKD", "FKD" }.contains(posting.kind))
+    if (QStringList { "JHD", "STDXD", "BYD", "SKD", "FKD", "QTSRD", "YBFYD" }.contains(posting.kind))
         return {};
     QStringList problems;
     const QString table = linesTableOf(posting.kind);

@@ -64,6 +64,7 @@ private:
     QStringList moneyBill(const Step &step);
     QStringList rebuild();
     QStringList joinBill(const Step &step);
+    QStringList incomeCostBill(const Step &step);
     void typeJoinHalf(TFrmJoin &window, const Step &step, size_t from, size_t to, size_t refusedLine);
     QStringList vouchers();
     QStringList modifyDraft(const Step &step);

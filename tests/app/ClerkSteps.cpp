@@ -34,6 +34,8 @@ const char *opName(Op op)
     case Op::Assembly: return "Assembly";
     case Op::Split: return "Split";
     case Op::Overage: return "Overage";
+    case Op::Income: return "Income";
+    case Op::Expense: return "Expense";
     }
     return "?";
 }
@@ -59,6 +61,8 @@ const char *kindOf(Op op)
     case Op::Assembly: return "SPZZD";
     case Op::Split: return "SPCFD";
     case Op::Overage: return "BYD";
+    case Op::Income: return "QTSRD";
+    case Op::Expense: return "YBFYD";
     default: return "";
     }
 }
@@ -85,6 +89,8 @@ QString linesTableOf(const QString &kind)
         return QStringLiteral("Getpayment");
     if (kind.startsWith(QLatin1String("WT")) || kind.startsWith(QLatin1String("ST")))
         return QStringLiteral("Trust");
+    if (kind == QLatin1String("QTSRD") || kind == QLatin1String("YBFYD"))
+        return QStringLiteral("IncomeCost");
     return QStringLiteral("BorrowLoan");
 }
 
@@ -129,6 +135,8 @@ const std::vector<std::pair<Op, int>> Weights {
     { Op::Assembly, 2 },
     { Op::Split, 2 },
     { Op::Overage, 2 },
+    { Op::Income, 2 },
+    { Op::Expense, 2 },
 };
 
 Currency moneyBetween(Dice &dice, int lowCents, int highCents)
@@ -192,6 +200,8 @@ std::string describe(const Step &s)
             QLatin1String(leaveText(s.leave)), QLatin1String(s.editorOpen ? "true" : "false"))
         .arg(s.pick)
         .arg(amounts, QLatin1String(warePickName(s.lookup)), change, QString::number(s.orderDiscount))
+        .chopped(2)
+        .append(QStringLiteral(", { \"%1\", M(\"%2\") } }").arg(s.footer.first, s.footer.second.toString(2)))
         .toStdString();
 }
 
@@ -248,6 +258,8 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
         return pickDraftChange(dice, s);
     if (op >= Op::Assembly && op <= Op::Overage)
         return pickStockMove(dice, shop, s);
+    if (op == Op::Income || op == Op::Expense)
+        return pickIncomeCost(dice, s);
     if (!isGoodsBill(op))
         return s;
     if (op == Op::PurchaseReturn)
@@ -485,6 +497,29 @@ Step pickDraftChange(Dice &dice, Step s)
         line.lot = size_t(dice.below(3));
         s.lines.push_back(line);
     }
+    return s;
+}
+
+Step pickIncomeCost(Dice &dice, Step s)
+{
+    const bool income = s.op == Op::Income;
+    s.partner = dice.chance(50) ? dice.of(Customers) : dice.of(Suppliers);
+    // The footer is typed after the lines, so no editor is left open.
+    s.editorOpen = false;
+    const auto &items = income ? IncomeItems : CostItems;
+    const int count = 1 + dice.below(2);
+    Currency total;
+    for (int i = 0; i < count; ++i) {
+        const Currency amount = moneyBetween(dice, 500, 30000);
+        s.amounts.push_back({ dice.of(items).first, amount });
+        total += amount;
+    }
+    // All of it, none of it, or a part received or paid with the bill.
+    const int share = dice.below(3);
+    if (share == 0)
+        return s;
+    const Currency paid = share == 1 ? total : Currency::fromRaw(total.raw() / 200 * 100);
+    s.footer = { dice.chance(50) ? QStringLiteral("01") : QStringLiteral("02"), paid };
     return s;
 }
 

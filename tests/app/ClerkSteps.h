@@ -46,6 +46,8 @@ enum class Op {
     Assembly,
     Split,
     Overage,
+    Income,
+    Expense,
 };
 
 const char *opName(Op op);
@@ -98,6 +100,9 @@ struct Step
     WarePick lookup = WarePick::Typed; // how the typed lines' wares are entered
     DraftChange change {}; // what 修改单据 changes
     double orderDiscount = 100; // a counter order's discount, in percent
+    // An income or expense bill's account and what it receives or pays of
+    // the total; amounts holds its lines' items and amounts.
+    std::pair<QString, Currency> footer {};
 };
 
 // The step as replay() takes it.
@@ -155,5 +160,12 @@ Step pickDraftChange(Dice &dice, Step s);
 // An assembly or split: the kit's line first, in room, then its parts' in
 // toRoom; or goods found over the books.
 Step pickStockMove(Dice &dice, const shop::ShopModel &shop, Step s);
+// An income or expense bill: a partner, items and amounts, and what the
+// footer's account receives or pays of them.
+Step pickIncomeCost(Dice &dice, Step s);
+// The shop's income and expense items and the subjects they book to.
+inline const std::vector<std::pair<QString, QString>> IncomeItems { { QStringLiteral("01"), QStringLiteral("5102") } };
+inline const std::vector<std::pair<QString, QString>> CostItems { { QStringLiteral("01"), QStringLiteral("5501") },
+    { QStringLiteral("02"), QStringLiteral("5502") } };
 
 } // namespace clerk
