@@ -116,12 +116,14 @@ QList<ChildRoute> ProgramChildRoutes()
         // The wizard's last page stores the wage table the list then opens.
         { QStringLiteral("TFrmNewWages"), QStringLiteral("完成"), &fillWageTable },
         { QStringLiteral("TFrmWagesList"), QStringLiteral("打开") },
+        { QStringLiteral("TFrmWagesList"), QStringLiteral("筛选") },
         { QStringLiteral("TFrmReport"), QStringLiteral("自定义项目") },
     };
     routes.append({ QStringLiteral("TFrmWagesIn"), QStringLiteral("刷新"), &typeWageRow });
     for (const char *item : { "筛选", "批量修改", "工资发放表", "工资条", "工资汇总表", "配款表", "个人所得税申报表" })
         routes.append({ QStringLiteral("TFrmWagesIn"), QString::fromUtf8(item) });
-    for (const char *item : { "固定资产清单", "固定资产汇总表", "固定资产折旧计算表", "固定资产变动情况余额表" })
+    for (const char *item :
+        { "固定资产清单", "固定资产汇总表", "固定资产折旧计算表", "固定资产变动情况余额表", "筛选" })
         routes.append({ QStringLiteral("TFrmFixedCardL"), QString::fromUtf8(item) });
     return routes;
 }

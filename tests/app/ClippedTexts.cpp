@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 
 namespace road {
@@ -174,6 +175,27 @@ void checkHeaders(QWidget *window, Report &report)
     }
 }
 
+void checkCells(QWidget *window, Report &report)
+{
+    for (QTableView *grid : window->findChildren<QTableView *>()) {
+        if (!shownIn(grid, window) || !grid->model() || insideGrid(grid))
+            continue;
+        const QAbstractItemModel *model = grid->model();
+        for (int row = 0; row < std::min(model->rowCount(), 30); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (grid->isColumnHidden(column) || grid->columnWidth(column) == 0)
+                    continue;
+                const QString text = model->index(row, column).data().toString();
+                if (text.isEmpty())
+                    continue;
+                const int wanted = grid->fontMetrics().horizontalAdvance(text) + 6;
+                if (wanted > grid->columnWidth(column))
+                    report.add(grid, QStringLiteral("cell"), text, grid->columnWidth(column), wanted);
+            }
+        }
+    }
+}
+
 void checkFields(QWidget *window, Report &report)
 {
     for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
@@ -256,6 +278,7 @@ QStringList ClippedTexts(QWidget *window)
     checkHeaders(window, report);
     checkFields(window, report);
     checkGroupsAndTabs(window, report);
+    checkCells(window, report);
     return report.lines;
 }
 

@@ -14,8 +14,9 @@ inline constexpr int TitleBarHeight = 32;
 
 // What of a window is cut off, one line each: the window when it cannot be
 // made small enough for SmallScreen, a button outside the screen, and every
-// label, button, column title, read-only field, drop-down list, group title
-// and tab whose text is wider than the room its widget gives it.
+// label, button, column title, read-only field, drop-down list, group title,
+// tab and grid cell (of the first rows) whose text is wider than the room its
+// widget gives it.
 QStringList ClippedTexts(QWidget *window);
 
 } // namespace road

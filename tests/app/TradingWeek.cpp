@@ -437,24 +437,26 @@ void TradingWeek::addWares(const std::vector<WareCard> &cards)
     }
 }
 
-void TradingWeek::receive(const QString &room, const TypedLine &line)
+void TradingWeek::postTradeBill(const Bill &bill, int listNo)
 {
-    shop.receive(room, line.ware, line.quantity, line.net());
-}
-
-Currency TradingWeek::takeBack(const QString &room, const TypedLine &line)
-{
-    return shop.takeBack(room, line.ware, line.quantity);
-}
-
-Currency TradingWeek::issue(const QString &room, const TypedLine &line, size_t pickedLot, Draws *drawn)
-{
-    return shop.issue(room, line.ware, line.quantity, pickedLot, drawn);
-}
-
-void TradingWeek::giveBack(const QString &room, const TypedLine &line, Currency cost, const Draws &drawn)
-{
-    shop.giveBack(room, line.ware, line.quantity, cost, drawn);
+    const QString kind = QString::fromLatin1(bill.kind);
+    Currency due;
+    for (const TypedLine &line : bill.lines)
+        due += line.due();
+    const Currency paid = bill.payWay.isEmpty() ? Currency() : bill.paid.isZero() ? due : bill.paid;
+    const std::vector<shop::Line> lines = shopLines(bill.lines);
+    if (kind == QLatin1String("JHD"))
+        shop.purchase(listNo, bill.partner, bill.room, lines, paid);
+    else if (kind == QLatin1String("JHTHD"))
+        expectLineCosts(
+            shop.purchaseReturn(listNo, *shop.postingOf(QStringLiteral("JHD"), bill.sourceNo), lines, paid),
+            QStringLiteral("StockFade"));
+    else if (kind == QLatin1String("XSD"))
+        expectLineCosts(shop.sale(listNo, bill.partner, bill.room, lines, paid), QStringLiteral("SellFade"));
+    else if (kind == QLatin1String("XSTHD"))
+        expectLineCosts(shop.salesReturn(listNo, bill.partner, bill.room, lines, paid), QStringLiteral("SellFade"));
+    else
+        ADD_FAILURE() << "no trade bill: " << bill.kind;
 }
 
 std::vector<shop::Line> TradingWeek::shopLines(const std::vector<TypedLine> &lines)
@@ -526,6 +528,7 @@ void TradingWeek::runTheWeek(road::RoadDriver &driver)
     EXPECT_FALSE(driver.gaveUp());
     EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(program->errorLogSize(), logBefore) << program->errorLogTail(logBefore).toStdString();
+    EXPECT_TRUE(lineCostsWrong.isEmpty()) << lineCostsWrong.join(QLatin1Char('\n')).toStdString();
 }
 
 void TradingWeek::leaveProgram(TFrmMain *main)

@@ -182,32 +182,17 @@ protected:
     // The wares entered in the ware file and in the shop's model.
     void addWares(const std::vector<WareCard> &cards);
 
-    // The books as the test keeps them: the goods and what the partners owe
-    // in the shop's model, the week's sums beside it.
+    // The books as the test keeps them: the shop's model, fed with what was
+    // typed, and the lines whose stored cost differs from the model's.
     shop::ShopModel shop;
-    Currency cash, revenue, discounts, roundOffs, costOfSales, returnDifference, counterCost;
-    Currency outputTax; // the tax the sales carry, less what their returns gave back
-    double soldAtCounter = 0;
     QStringList lineCostsWrong;
 
     using Holding = shop::Holding;
     using Draws = shop::Draws;
-    // The model's goods movements for a typed line. Goods come into a room
-    // at their net amount.
-    void receive(const QString &room, const TypedLine &line);
-    // A moving-average ware given back by a customer comes in at the room's
-    // unit cost.
-    Currency takeBack(const QString &room, const TypedLine &line);
-    // Goods leave a room by the ware's cost method (from the parcel in the
-    // picker's row, for a ware costed by parcel); what each parcel gave is
-    // added to drawn. Returns what they cost.
-    Currency issue(const QString &room, const TypedLine &line, size_t pickedLot = 0, Draws *drawn = nullptr);
-    // Goods that left come back at the cost they took, into the parcels they
-    // were drawn from.
-    void giveBack(const QString &room, const TypedLine &line, Currency cost, const Draws &drawn);
 
     // Runs the program with the driver at the keys; the run ends cleanly: no
-    // fault, no message the driver did not expect, nothing in the error log.
+    // fault, no message the driver did not expect, nothing in the error log,
+    // and every line checked was stored at the model's cost.
     void runTheWeek(road::RoadDriver &driver);
     // Closes the main window, answering 是 to the question whether to leave.
     static void leaveProgram(TFrmMain *main);
@@ -217,6 +202,12 @@ protected:
     // A subject's debits less credits as the shop's model books the bills,
     // as text.
     QString booked(const char *code) const { return shop.subject(QString::fromLatin1(code)).toString(); }
+    // A purchase, a sale or a return of either, as typed, posted to the
+    // shop's model: what is paid with it is the bill's paid, or all it asks
+    // when only the payment way was typed; a return goes back to the bill
+    // its lines were copied from. The stored costs of the lines that leave
+    // or are taken back are checked against the model's.
+    void postTradeBill(const Bill &bill, int listNo);
     // The sales as the analyses count them, by the model's postings: their
     // net amounts (after discounts, without tax), their tax and what the
     // sold goods cost, sales returns taken off.

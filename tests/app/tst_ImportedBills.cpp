@@ -115,18 +115,17 @@ TEST_P(ImportedBills, NewBillsTakeFreshNumbersAndLeaveTheImportedLotsAsTheyCame)
         driver.leaveOpen(main);
         typing = &purchase;
         openFromMenu(main, billWindowOf(purchase.kind), QStringLiteral("BillListType=JHD"));
-        receive(room, purchase.lines[0]);
+        shop.purchase(2, purchase.partner, room, shopLines(purchase.lines), {});
         typing = &sale;
         openFromMenu(main, billWindowOf(sale.kind), QStringLiteral("BillListType=XSD"));
-        Draws drawn;
-        const Currency cost = issue(room, sale.lines[0], 0, &drawn);
+        const Currency cost = shop.sale(2, sale.partner, room, shopLines(sale.lines), {}).costs[0];
         EXPECT_EQ(Currency::fromVariant(db.scalar(QStringLiteral("SELECT Cost FROM SellFade WHERE ListType = 'XSD' "
                                                                  "AND ListNo = 2")))
                       .toString(),
             cost.toString());
         EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << "after the sale";
         openFromMenu(main, QStringLiteral("TFrmBillFind"), QStringLiteral("FormMode=22"));
-        giveBack(room, sale.lines[0], cost, drawn);
+        shop.reverse(*shop.postingOf(QStringLiteral("XSD"), 2), 3);
         EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << "after the give-back";
         expectStock("after the give-back");
         leaveProgram(main);

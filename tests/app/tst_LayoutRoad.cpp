@@ -143,18 +143,23 @@ TEST(LayoutRoadSetUp, EveryKindOfCutTextIsReportedAndNoWholeOne)
                 << clipped.join(QLatin1Char('\n')).toStdString();
         }
     }
-    // A column narrower than its title; fixed, as the application widens a
-    // column the user may size.
-    QTableWidget grid(1, 2);
-    grid.setWindowTitle(QStringLiteral("试"));
-    grid.setHorizontalHeaderLabels({ text, QStringLiteral("数量") });
-    grid.horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    grid.show();
-    grid.setColumnWidth(0, 30);
-    grid.setColumnWidth(1, 200);
-    const QStringList clipped = road::ClippedTexts(&grid);
-    ASSERT_EQ(clipped.size(), 1) << clipped.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(clipped.first().contains(text));
+    // A column narrower than its title, and a cell narrower than its text;
+    // fixed, as the application widens a column the user may size.
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("试"));
+    auto *grid = new QTableWidget(1, 2, &window);
+    (new QVBoxLayout(&window))->addWidget(grid);
+    grid->setHorizontalHeaderLabels({ text, QStringLiteral("数量") });
+    grid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("复方氨酚烷胺胶囊")));
+    for (int column = 0; column < 2; ++column)
+        grid->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+    window.show();
+    grid->setColumnWidth(0, 30);
+    grid->setColumnWidth(1, 40);
+    const QStringList clipped = road::ClippedTexts(&window);
+    ASSERT_EQ(clipped.size(), 2) << clipped.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(clipped.at(0).contains(text));
+    EXPECT_TRUE(clipped.at(1).contains(QStringLiteral("复方氨酚烷胺胶囊")));
 }
 
 // A window whose layout needs more than the small screen less a title bar
@@ -192,12 +197,16 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
     driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
     const auto check = [&](QWidget *window) { clipped << road::ClippedTexts(window); };
     driver.beforeClosing = check;
+    // An operator to give rights to, besides the administrator.
+    road::AddOperator(
+        program->accountSet(), QStringLiteral("zhang"), QStringLiteral("张三"), QStringLiteral("Zhang1"), { 0, 4 });
     road::AddWageStaff(program->accountSet());
     // Besides the program's children: the record dialogs of the master
     // files, with their category lists, the date picker, and what most
     // windows share.
     QList<road::ChildRoute> routes {
         { QStringLiteral("TFrmWare"), QStringLiteral("新增") },
+        { QStringLiteral("TFrmWare"), QStringLiteral("新建子类") },
         { QStringLiteral("TFrmDept"), QStringLiteral("新增") },
         { QStringLiteral("TFrmRetailFind"), QStringLiteral("SpeedButton6") },
         // A pick list, the room choice and a print preview.

@@ -112,10 +112,9 @@ TEST_P(OlderSets, AnOlderSetIsRefusedUpgradedAndThenTradesOnItsOldGoods)
     // What the previous build posted: two purchases, then a first-in-first-out
     // sale over both parcels.
     const TypedLine firstLot = line("F01", 6, "2"), secondLot = line("F01", 8, "3"), oldSale = line("F01", 10, "5");
-    receive(room, firstLot);
-    receive(room, secondLot);
-    Draws oldDraws;
-    const Currency oldCost = issue(room, oldSale, 0, &oldDraws);
+    shop.purchase(1, QStringLiteral("S01"), room, { firstLot.shopLine() }, {});
+    shop.purchase(2, QStringLiteral("S01"), room, { secondLot.shopLine() }, {});
+    const Currency oldCost = shop.sale(1, QStringLiteral("C01"), room, { oldSale.shopLine() }, {}).costs[0];
     storeLine("StockFade", "JHD", 1, "S01", firstLot, 1, 6, firstLot.gross());
     storeLine("StockFade", "JHD", 2, "S01", secondLot, 2, 4, secondLot.gross());
     storeLine("SellFade", "XSD", 1, "C01", oldSale, 3, 0, oldCost);
@@ -128,7 +127,6 @@ TEST_P(OlderSets, AnOlderSetIsRefusedUpgradedAndThenTradesOnItsOldGoods)
     set().exec(QStringLiteral("UPDATE DocSet SET MaxNo = 2 WHERE ListType = 'JHD'"));
     set().exec(QStringLiteral("UPDATE DocSet SET MaxNo = 1 WHERE ListType = 'XSD'"));
     set().exec(QStringLiteral("UPDATE TBLpm SET MaxId = 3"));
-    costOfSales += oldCost;
     ASSERT_EQ(version::storedVersion(set()), 0);
 
     // Today's program refuses the set at login and writes nothing.
@@ -194,25 +192,22 @@ TEST_P(OlderSets, AnOlderSetIsRefusedUpgradedAndThenTradesOnItsOldGoods)
         };
         typing = &newSale;
         open(billWindowOf(newSale.kind), QStringLiteral("BillListType=XSD"));
-        Draws newDraws;
-        const Currency newCost = issue(room, newSale.lines[0], 0, &newDraws);
+        const Currency newCost = shop.sale(2, newSale.partner, room, shopLines(newSale.lines), {}).costs[0];
         EXPECT_EQ(lineCost(2).toString(), newCost.toString()) << "the new sale takes the old goods first in first out";
         EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << "after the new sale";
 
         open(QStringLiteral("TFrmBillFind"), QStringLiteral("FormMode=22"));
-        giveBack(room, newSale.lines[0], newCost, newDraws);
+        shop.reverse(*shop.postingOf(QStringLiteral("XSD"), 2), 3);
         EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << "after the new sale's reversal";
 
         open(QStringLiteral("TFrmBillFind"), QStringLiteral("FormMode=22"));
-        giveBack(room, oldSale, oldCost, oldDraws);
-        costOfSales -= oldCost;
+        shop.reverse(*shop.postingOf(QStringLiteral("XSD"), 1), 4);
         EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << "the old sale's goods are back in the parcels it drew";
         expectStock("after the reversals");
 
         typing = &laterSale;
         open(billWindowOf(laterSale.kind), QStringLiteral("BillListType=XSD"));
-        const Currency laterCost = issue(room, laterSale.lines[0]);
-        costOfSales += laterCost;
+        const Currency laterCost = shop.sale(5, laterSale.partner, room, shopLines(laterSale.lines), {}).costs[0];
         EXPECT_EQ(lineCost(5).toString(), laterCost.toString()) << "the parcels given back serve in their order";
         EXPECT_EQ(parcelsListed(ware, room), parcelsKept(ware, room)) << "after the later sale";
         expectStock("after the later sale");
@@ -231,7 +226,7 @@ TEST_P(OlderSets, AnOlderSetIsRefusedUpgradedAndThenTradesOnItsOldGoods)
     EXPECT_TRUE(converted.contains(QStringLiteral("XSD")) && converted.contains(QStringLiteral("JHD")))
         << converted.join(u' ').toStdString();
     expectVouchersBalance();
-    EXPECT_EQ(subjectBalance("5401"), costOfSales.toString()) << "cost of sales = the cost of the sold lines";
+    EXPECT_EQ(subjectBalance("5401"), booked("5401")) << "cost of sales = the cost of the sold lines";
 }
 
 // A set that a newer build upgraded is refused as newer, and nothing is

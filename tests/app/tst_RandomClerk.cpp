@@ -373,4 +373,23 @@ TEST_P(RandomClerk, ACollectedWareLeavesAtOneUnitCostOnAllItsLines)
     });
 }
 
+// The red copy of a collected counter sale gives its goods back to the
+// counter room's parcels and cancels every booking, the round-off too; the
+// rebuild after it agrees.
+TEST_P(RandomClerk, ACollectedCounterSaleIsReversedWithItsRoundOff)
+{
+    replay({
+        { Op::Purchase, "S01", "01", "", { { "M01", 5, M("9.00"), 0, 0 }, { "F01", 4, M("7.00"), 0, 0 } }, false,
+            false, Leave::Enter, false, 0, {} },
+        { Op::Transfer, "", "01", "0_Shop", { { "M01", 5, M("0"), 0, 0 }, { "F01", 4, M("0"), 0, 0 } }, false, false,
+            Leave::Enter, false, 0, {} },
+        { Op::CounterSale, "", "", "", { { "M01", 2, M("0"), 0.05, 0 }, { "F01", 3, M("0"), 0, 0 } }, true, false,
+            Leave::Enter, false, 0, {}, WarePick::Typed, {}, 90 },
+        { Op::Collect, "", "", "", {}, false, false, Leave::Enter, false, 0, {}, WarePick::Typed, {}, 100 },
+        { Op::Reverse, "", "", "", {}, false, false, Leave::Enter, false, 0, {} },
+        { Op::Vouchers, "", "", "", {}, false, false, Leave::Enter, false, 0, {} },
+        { Op::Rebuild, "", "", "", {}, false, false, Leave::Enter, false, 0, {} },
+    });
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(RandomClerk);

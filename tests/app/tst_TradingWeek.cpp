@@ -203,6 +203,12 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
         numbered = true;
     });
 
+    // The counter's figures beside the shop's model: what it took in, its
+    // revenue without the tax its prices hold, that tax, its discounts and
+    // round-offs, and what its sales cost when they were collected.
+    Currency counterCash, counterRevenue, counterTax, counterDiscounts, counterRoundOffs, counterCost;
+    double soldAtCounter = 0;
+
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
         driver.leaveOpen(main);
@@ -212,54 +218,12 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
         for (const Bill &bill : bills) {
             typing = &bill;
             const QString kind = QString::fromLatin1(bill.kind);
-            const bool purchaseSide = kind.startsWith(QLatin1String("JH"));
-            const bool isReturn = kind.endsWith(QLatin1String("THD"));
             open(billWindowOf(bill.kind), QStringLiteral("BillListType=") + kind);
             if (kind == QLatin1String("XSDD"))
                 continue; // an order moves neither goods nor money
             const int listNo = savedNumbers.last().right(10).toInt();
             // The books move as the bill says, and nothing waits for a repair.
-            Currency net;
-            for (const TypedLine &line : bill.lines) {
-                net += line.net();
-                if (kind == QLatin1String("JHD")) {
-                    receive(bill.room, line);
-                    continue;
-                }
-                Currency cost;
-                if (kind == QLatin1String("XSTHD")) {
-                    cost = takeBack(bill.room, line);
-                    costOfSales -= cost;
-                    revenue -= line.gross();
-                    discounts -= line.agio();
-                } else {
-                    cost = issue(bill.room, line);
-                    if (kind == QLatin1String("XSD")) {
-                        costOfSales += cost;
-                        revenue += line.gross();
-                        discounts += line.agio();
-                    } else {
-                        // Refunded beyond what the goods cost the room.
-                        returnDifference += line.net() - cost;
-                    }
-                }
-                const Currency stored = Currency::fromVariant(
-                    db.scalar(QStringLiteral("SELECT Cost FROM %1 WHERE ListType = ? AND ListNo = ? AND WareCode = ?")
-                                  .arg(purchaseSide ? QStringLiteral("StockFade") : QStringLiteral("SellFade")),
-                        { kind, listNo, line.ware }));
-                if (stored != cost)
-                    lineCostsWrong << kind + u' ' + line.ware + QStringLiteral(": ") + stored.toString()
-                            + QStringLiteral(" for ") + cost.toString();
-            }
-            const Currency paid = bill.payWay.isEmpty() ? Currency() : net;
-            // Money goes out for purchases and sales returns, comes in for
-            // sales and purchase returns.
-            const bool moneyOut = purchaseSide != isReturn;
-            // What customers owe grows with sales, what is owed to suppliers
-            // with purchases; returns shrink them.
-            const bool owesMore = !purchaseSide != isReturn;
-            shop.owed[bill.partner] += owesMore ? net - paid : paid - net;
-            cash += moneyOut ? -paid : paid;
+            postTradeBill(bill, listNo);
             expectStock(bill.kind);
         }
         // The counter sells from its own room, which holds nothing: the shop
@@ -280,19 +244,19 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
             const Currency tax = exact - exact.dividedBy(1.17).rounded(2);
             if (order.sale) {
                 soldAtCounter += order.quantity;
-                revenue += line.gross() - tax;
-                outputTax += tax;
-                discounts += line.gross() - exact;
-                roundOffs += exact - charged;
-                cash += charged;
+                counterRevenue += line.gross() - tax;
+                counterTax += tax;
+                counterDiscounts += line.gross() - exact;
+                counterRoundOffs += exact - charged;
+                counterCash += charged;
             } else {
                 // A counter return is refunded rounded as a charge is, and
                 // collected, not put back into a room; the round-off kept
                 // from the refund comes back off the discounts.
-                revenue -= line.gross() - tax;
-                outputTax -= tax;
-                cash -= charged;
-                roundOffs -= exact - charged;
+                counterRevenue -= line.gross() - tax;
+                counterTax -= tax;
+                counterCash -= charged;
+                counterRoundOffs -= exact - charged;
             }
         }
         // The collection names the ware it takes below zero and, told to go
@@ -311,7 +275,6 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
             Holding &room = shop.holding(QStringLiteral("M01"), QStringLiteral("0_Shop"));
             room.quantity -= soldAtCounter;
             room.value -= counterCost;
-            costOfSales += counterCost;
         }
         expectStock("after the counter's collection");
         // The stock status finds nothing to repair.
@@ -337,25 +300,28 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     const auto subject = [&](const char *code) { return subjectBalance(code); };
     const Currency receivable = weeksReceivable();
     const Currency payable = weeksPayable();
-    EXPECT_EQ(subject("1001"), cash.toString()) << "cash = received - paid";
+    EXPECT_EQ(subject("1001"), (shop.subject(QStringLiteral("1001")) + counterCash).toString())
+        << "cash = received - paid";
     EXPECT_EQ(subject("1131"), receivable.toString()) << "receivable = what the week's customers still owe";
     EXPECT_EQ(subject("2121"), (-payable).toString()) << "payable = what is owed to suppliers, no discount left owed";
     EXPECT_EQ(subject("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value";
     EXPECT_EQ(subject("1201"), Currency().toString()) << "goods bought are all moved into stock";
-    EXPECT_EQ(subject("5101"), (-revenue).toString()) << "sales without the tax the counter's prices hold";
-    EXPECT_EQ(subject("217102"), (-outputTax).toString()) << "the tax inside what the counter's customers paid";
-    EXPECT_EQ(subject("5501"), (discounts + roundOffs).toString()) << "the sales discounts and the round-offs";
-    EXPECT_EQ(subject("5401"), (costOfSales - returnDifference).toString())
+    EXPECT_EQ(subject("5101"), (shop.subject(QStringLiteral("5101")) - counterRevenue).toString())
+        << "sales without the tax the counter's prices hold";
+    EXPECT_EQ(subject("217102"), (-counterTax).toString()) << "the tax inside what the counter's customers paid";
+    EXPECT_EQ(subject("5501"), (shop.subject(QStringLiteral("5501")) + counterDiscounts + counterRoundOffs).toString())
+        << "the sales discounts and the round-offs";
+    EXPECT_EQ(subject("5401"), (shop.subject(QStringLiteral("5401")) + counterCost).toString())
         << "cost of sales = the cost of the sold lines, less what a purchase return refunded beyond its cost";
 
     // The analyses count what the customers owe after their discounts, and
     // profit without the tax.
-    const double net = (revenue - discounts).toDouble();
-    EXPECT_NEAR(analysis["ranking amount"], net + outputTax.toDouble(), 0.005);
-    EXPECT_NEAR(analysis["cost table amount"], net + outputTax.toDouble(), 0.005);
-    EXPECT_NEAR(analysis["ranking profit"], net - costOfSales.toDouble(), 0.005);
-    EXPECT_NEAR(analysis["cost table profit"], net - costOfSales.toDouble(), 0.005);
-    EXPECT_TRUE(lineCostsWrong.isEmpty()) << lineCostsWrong.join(QLatin1Char('\n')).toStdString();
+    const double net = (netSales() + counterRevenue - counterDiscounts).toDouble();
+    const double cost = (salesCost() + counterCost).toDouble();
+    EXPECT_NEAR(analysis["ranking amount"], net + counterTax.toDouble(), 0.005);
+    EXPECT_NEAR(analysis["cost table amount"], net + counterTax.toDouble(), 0.005);
+    EXPECT_NEAR(analysis["ranking profit"], net - cost, 0.005);
+    EXPECT_NEAR(analysis["cost table profit"], net - cost, 0.005);
 
     // Partner balances = opening + bills - payments, per partner.
     expectPartnerBalances(balances);

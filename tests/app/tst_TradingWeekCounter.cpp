@@ -351,16 +351,11 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
         for (const Bill &bill : bills) {
             typing = &bill;
             open(billWindowOf(bill.kind), QStringLiteral("BillListType=") + QLatin1String(bill.kind));
-            for (const TypedLine &line : bill.lines) {
-                if (QLatin1String(bill.kind) == QLatin1String("JHD")) {
-                    receive(room, line);
-                    shop.owed[bill.partner] -= line.net();
-                    continue;
-                }
-                // The counter room takes the goods at what they cost here.
-                const Currency cost = issue(room, line);
-                shop.receive(bill.toRoom, line.ware, line.quantity, cost);
-            }
+            const int listNo = savedNumbers.last().right(10).toInt();
+            if (QLatin1String(bill.kind) == QLatin1String("JHD"))
+                shop.purchase(listNo, bill.partner, room, shopLines(bill.lines), {});
+            else
+                shop.transfer(listNo, room, bill.toRoom, shopLines(bill.lines));
             expectStock(bill.kind);
         }
         SysOption[6] = false;
@@ -405,7 +400,7 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
         sold.clear();
         for (const auto &[ware, quantity] : collected) {
             Sold s { { ware, quantity, retailPrices.at(ware) }, {}, {} };
-            s.cost = issue(counterRoom, s.line, 0, &s.drawn);
+            s.cost = shop.issue(counterRoom, ware, quantity, 0, &s.drawn);
             sold.push_back(s);
             const Currency stored = Currency::fromVariant(db.scalar(
                 QStringLiteral("SELECT Cost FROM SellFade WHERE ListType = 'XSD' AND ListNo = 1 AND WareCode = ?"),
@@ -425,7 +420,7 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
         expectStock("after the rebuild");
         open(QStringLiteral("TFrmBillFind"), QStringLiteral("FormMode=22"));
         for (const Sold &s : sold)
-            giveBack(counterRoom, s.line, s.cost, s.drawn);
+            shop.giveBack(counterRoom, s.line.ware, s.line.quantity, s.cost, s.drawn);
         expectStock("after the reversal");
         // What each parcel of the counter room's first-in-first-out ware
         // still holds, as the parcels list it.

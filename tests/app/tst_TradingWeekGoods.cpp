@@ -179,7 +179,6 @@ TEST_P(TradingWeek, GoodsConsignedMovedLostAndAssembledKeepTheBooks)
     EXPECT_EQ(savedNumbers,
         (QStringList { "JHD0000000001", "JHD0000000002", "WTDXD0000000001", "WTJSD0000000001", "TJDBD0000000001",
             "BSD0000000001", "SPZZD0000000001" }));
-    EXPECT_TRUE(lineCostsWrong.isEmpty()) << lineCostsWrong.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(converted, (QStringList { "WTDXD", "WTJSD", "JHD", "TJDBD", "SPZZD", "BSD" }));
 
     expectVouchersBalance();

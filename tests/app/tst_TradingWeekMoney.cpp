@@ -288,12 +288,9 @@ TEST_P(TradingWeek, ReceiptsPaymentsIncomeExpensesAndPlansAgreeWithWhatWasTyped)
             Currency paid;
             if (!bill.payWay.isEmpty())
                 paid = bill.paid.isZero() ? net : bill.paid;
-            if (kind == QLatin1String("JHD")) {
-                shop.purchase(listNo, bill.partner, bill.room, shopLines(bill.lines), paid);
-            } else {
-                shop.sale(listNo, bill.partner, bill.room, shopLines(bill.lines), paid);
+            postTradeBill(bill, listNo);
+            if (kind == QLatin1String("XSD"))
                 collected += paid;
-            }
             expectStock(bill.kind);
         }
         for (const MoneyBill &bill : money) {
