@@ -238,8 +238,8 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
         std::vector<CounterLine> lines;
         Currency received; // 0: the customer leaves without buying
     };
-    const std::map<QString, Currency> retailPrices { { QStringLiteral("M01"), M("12.3") },
-        { QStringLiteral("F01"), M("18") }, { QStringLiteral("K01"), M("10.99") } };
+    // The wares' retail prices are their cards': M01 12.30, F01 18, K01
+    // 10.99, which the counter takes at 95 %.
     const std::map<QString, double> factors { { QStringLiteral("K01"), 0.95 } };
     const std::vector<CounterOrder> orders {
         { true, { { QStringLiteral("M01"), 4, 7 } }, M("50") }, // 49.20 charged 49
@@ -327,21 +327,7 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
     QStringList converted;
     driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
 
-    // The counter's sales as the test keeps them: what each took from the
-    // room's lots, to give back when the sale is reversed.
-    struct Sold
-    {
-        TypedLine line;
-        Currency cost;
-        Draws drawn;
-    };
-    std::vector<Sold> sold;
-    Currency refunds, returnRoundOff, returnRevenue, returnTax;
-    // The counter's prices hold each ware's tax: M01 17 %, F01 13 %, K01 none.
-    const std::map<QString, double> taxRates { { QStringLiteral("M01"), 0.17 }, { QStringLiteral("F01"), 0.13 },
-        { QStringLiteral("K01"), 0.0 } };
     QStringList expectedAvailable, expectedChanges;
-    std::map<QString, double> canGive;
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
         driver.leaveOpen(main);
@@ -359,54 +345,31 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
             expectStock(bill.kind);
         }
         SysOption[6] = false;
-        for (const auto &[key, h] : shop.stock)
-            if (key.endsWith(u'/' + counterRoom))
-                canGive[key.section(u'/', 0, 0)] = h.quantity;
+        // Each order stored goes to the shop's model, which knows what the
+        // counter room can still give and what an order asks.
         for (const CounterOrder &order : orders) {
             serving = &order;
             open(QStringLiteral("TFrmRetail"),
                 order.sale ? QStringLiteral("FormKind=Retail;RetailOrderKind=Retail;RetailViewMode=0")
                            : QStringLiteral("FormKind=DisRetail;RetailOrderKind=DisRetail;RetailViewMode=0"));
-            Currency exact, tax;
+            shop::CounterOrder stored { order.sale, {}, 100, {} };
             for (const CounterLine &line : order.lines) {
-                expectedAvailable << QString::number(canGive[line.ware]);
-                const double factor = factors.count(line.ware) ? factors.at(line.ware) : 1.0;
-                const Currency amount = retailPrices.at(line.ware).multipliedBy(line.quantity * factor).rounded(2);
-                exact += amount;
-                tax += amount - amount.dividedBy(1 + taxRates.at(line.ware)).rounded(2);
+                expectedAvailable << QString::number(shop.counterAvailable(line.ware));
+                stored.lines.push_back(
+                    { line.ware, line.quantity, factors.count(line.ware) ? factors.at(line.ware) : 1.0 });
             }
-            const Currency charged = shop::counterRounded(exact);
-            if (!order.sale) {
-                refunds += charged;
-                returnRevenue += exact - tax;
-                returnTax += tax;
-                returnRoundOff += exact - charged;
-                continue;
-            }
-            if (order.received.isZero())
-                continue;
-            expectedChanges << (order.received - charged).toString(2);
-            for (const CounterLine &line : order.lines) {
-                canGive[line.ware] -= line.quantity;
-                sold.push_back({ { line.ware, line.quantity, retailPrices.at(line.ware) }, {}, {} });
-            }
+            if (order.sale && order.received.isZero())
+                continue; // the customer leaves without buying
+            stored.settled = shop.counterDue(stored);
+            if (order.sale)
+                expectedChanges << (order.received - stored.settled).toString(2);
+            shop.openCounterOrders.push_back(stored);
         }
+        // The collection makes the day's sales one bill and its returns
+        // another.
         open(QStringLiteral("TFrmRetailList"), QStringLiteral("FormKind=RetailCollect"));
-        // The collection sums the sales per ware; each leaves the counter
-        // room by its method, first in first out from the oldest parcel.
-        std::map<QString, double> collected;
-        for (const Sold &s : sold)
-            collected[s.line.ware] += s.line.quantity;
-        sold.clear();
-        for (const auto &[ware, quantity] : collected) {
-            Sold s { { ware, quantity, retailPrices.at(ware) }, {}, {} };
-            s.cost = shop.issue(counterRoom, ware, quantity, 0, &s.drawn);
-            sold.push_back(s);
-            const Currency stored = Currency::fromVariant(db.scalar(
-                QStringLiteral("SELECT Cost FROM SellFade WHERE ListType = 'XSD' AND ListNo = 1 AND WareCode = ?"),
-                { ware }));
-            EXPECT_EQ(stored.toString(), s.cost.toString()) << "the counter's cost of " << ware.toStdString();
-        }
+        expectLineCosts(shop.collectCounter(true, 1), QStringLiteral("SellFade"));
+        shop.collectCounter(false, 1);
         expectStock("after the collection");
         // What the stock status should list: the ledger over every room.
         for (const auto &[key, h] : shop.stock) {
@@ -419,8 +382,7 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
         open(QStringLiteral("TFrmStoragestatus"));
         expectStock("after the rebuild");
         open(QStringLiteral("TFrmBillFind"), QStringLiteral("FormMode=22"));
-        for (const Sold &s : sold)
-            shop.giveBack(counterRoom, s.line.ware, s.line.quantity, s.cost, s.drawn);
+        shop.reverse(*shop.postingOf(QStringLiteral("XSD"), 1), 2);
         expectStock("after the reversal");
         // What each parcel of the counter room's first-in-first-out ware
         // still holds, as the parcels list it.
@@ -460,10 +422,10 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
     // round-off kept from it.
     EXPECT_EQ(subjectBalance("1131"), Currency().toString()) << "nothing owed";
     EXPECT_EQ(subjectBalance("2131"), Currency().toString()) << "nothing paid in advance";
-    EXPECT_EQ(subjectBalance("1001"), (-refunds).toString()) << "cash = the refund";
-    EXPECT_EQ(subjectBalance("5101"), returnRevenue.toString()) << "the refund without the tax its price holds";
-    EXPECT_EQ(subjectBalance("217102"), returnTax.toString()) << "the tax the refund gave back";
-    EXPECT_EQ(subjectBalance("5501"), (-returnRoundOff).toString()) << "the round-off kept from the refund";
+    EXPECT_EQ(subjectBalance("1001"), booked("1001")) << "cash = the refund";
+    EXPECT_EQ(subjectBalance("5101"), booked("5101")) << "the refund without the tax its price holds";
+    EXPECT_EQ(subjectBalance("217102"), booked("217102")) << "the tax the refund gave back";
+    EXPECT_EQ(subjectBalance("5501"), booked("5501")) << "the round-off kept from the refund";
     EXPECT_EQ(subjectBalance("5401"), Currency().toString()) << "the reversed sale cost nothing";
     EXPECT_EQ(subjectBalance("1243"), shop.stockValue().toString()) << "stock = the change of the ledger's value";
     EXPECT_EQ(subjectBalance("2121"), (-weeksPayable()).toString()) << "what is owed to the supplier";
