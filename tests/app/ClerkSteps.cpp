@@ -131,7 +131,7 @@ const std::vector<std::pair<Op, int>> Weights {
     { Op::ConsignInReturn, 1 },
     { Op::ConsignInSettle, 2 },
     { Op::ModifyDraft, 2 },
-    { Op::CounterSale, 3 }, // pickCounterStep makes some of these returns and collections
+    { Op::CounterSale, 4 }, // pickCounterStep makes some of these returns and collections
     { Op::Assembly, 2 },
     { Op::Split, 2 },
     { Op::Overage, 2 },
