@@ -1,6 +1,5 @@
 #include "bills/UntGetBatchNumb.h"
 
-#include "core/Keys.h"
 #include "core/KvPanel.h"
 
 TFrmGetBatchNumb *FrmGetBatchNumb = nullptr;
@@ -16,7 +15,8 @@ TFrmGetBatchNumb::TFrmGetBatchNumb(QWidget *parent)
     setObjectName(QStringLiteral("FrmGetBatchNumb"));
     FrmGetBatchNumb = this;
     PanHelp->hide();
-    InstallFormKeyDown(this);
+    // No form keys here: they would turn the grid's Enter into Tab, and in
+    // a picker Enter takes the highlighted batch, as in the parcel picker.
 }
 
 TFrmGetBatchNumb::~TFrmGetBatchNumb()

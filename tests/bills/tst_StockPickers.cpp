@@ -131,7 +131,7 @@ TEST_P(StockPickerTest, ParcelPickerSortsByTitleClickAndGivesTheChosenParcel)
     EXPECT_TRUE(PickedLotTable.isEmpty());
 }
 
-TEST_P(StockPickerTest, BatchPickerGivesTheHighlightedBatchOnOkAndNoneOnEscOrClose)
+TEST_P(StockPickerTest, BatchPickerGivesTheHighlightedBatchOnOkOrEnterAndNoneOnEscOrClose)
 {
     addBatch("01", "B2401", 30, "2024-01-10", 12.5);
     addBatch("01", "B2402", 12, "2024-02-01", 24);
@@ -164,12 +164,22 @@ TEST_P(StockPickerTest, BatchPickerGivesTheHighlightedBatchOnOkAndNoneOnEscOrClo
     EXPECT_EQ(listed, 3) << "without a room every room's batches";
     EXPECT_EQ(batch, QStringLiteral("B2402")) << "a cancelled picker leaves the batch as it was";
 
+    // Enter in the grid takes the highlighted batch, as OK does.
+    driveWith<TFrmGetBatchNumb>([](TFrmGetBatchNumb &window) {
+        window.DBGrid->setFocus();
+        window.DBGrid->setCurrentIndex(window.DBGrid->model()->index(0, 0));
+        QTest::keyClick(window.DBGrid, Qt::Key_Return);
+        return window.result() == QDialog::Accepted;
+    });
+    EXPECT_TRUE(SelectBatchNo(QStringLiteral("A01"), QString(), QStringLiteral("01"), QString(), batch));
+    EXPECT_EQ(batch, QStringLiteral("B2401"));
+
     driveWith<TFrmGetBatchNumb>([](TFrmGetBatchNumb &window) {
         window.close();
         return window.result() == QDialog::Accepted;
     });
     EXPECT_FALSE(SelectBatchNo(QStringLiteral("A01"), QString(), QStringLiteral("01"), QString(), batch));
-    EXPECT_EQ(batch, QStringLiteral("B2402"));
+    EXPECT_EQ(batch, QStringLiteral("B2401"));
 }
 
 TEST_P(StockPickerTest, ReturnOfAParcelCostedWareDrawsOnThePickedParcelOnly)
