@@ -132,7 +132,7 @@ QStringList Clerk::perform(const Step &step)
     ++tally[QLatin1String(opName(step.op)) + u' ' + m_result];
     problems << m_lookupProblems;
     m_lookupProblems.clear();
-    return problems + checkLedger();
+    return problems + checkLedger() + checkBatchesAndDraws();
 }
 
 void Clerk::typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refusedLine)
@@ -727,7 +727,7 @@ QStringList Clerk::vouchers()
     const Currency ledger = Currency::fromVariant(m_db.scalar(QStringLiteral("SELECT COALESCE(SUM(Cost), 0) FROM TblNearCost")));
     if (ledger != m_shop.stockValue())
         problems << QStringLiteral("the ledger's value %1, the shop's %2").arg(ledger.toString(), m_shop.stockValue().toString());
-    return problems;
+    return problems + checkStatusAndAnalyses();
 }
 
 QStringList Clerk::checkLineCosts(const shop::Posting &posting)

@@ -10,6 +10,7 @@
 #include <map>
 
 class QTableView;
+class TFormLookUpDialog;
 class TFrmMain;
 class TFrmBillBase;
 namespace platform::db {
@@ -27,6 +28,8 @@ void typeCell(QTableView *grid, int row, const QString &field, const QString &te
 // The first line the shop cannot serve, or the number of lines; message
 // says why.
 size_t refusedLineOf(shop::ShopModel &shop, const Step &step, QString *message);
+// The row of a pick list that lists the code; -1 when none does.
+int rowOfCode(const TFormLookUpDialog &list, const QString &code);
 
 struct Draft
 {
@@ -85,6 +88,8 @@ private:
     // Messages shown since the last call.
     QStringList newMessages();
     QStringList checkLedger();
+    QStringList checkBatchesAndDraws();
+    QStringList checkStatusAndAnalyses();
     QStringList checkLineCosts(const shop::Posting &posting);
     QStringList expectMessages(const QStringList &shown, const QStringList &expected, const char *what);
     void book(const Step &step, int number);

@@ -75,17 +75,20 @@ Step counterReturn(Dice &dice, Step s)
 
 Step pickCounterStep(Dice &dice, const shop::ShopModel &shop, Step s)
 {
+    // The day is collected more often the more orders wait (with nothing
+    // open, the collection's refusal is a replay of its own).
+    const size_t open = shop.openCounterOrders.size();
+    const int collectShare = open == 0 ? 0 : open == 1 ? 10 : open < 4 ? 25 : 50;
     const int roll = dice.below(100);
-    // A collection with nothing to collect is tried now and then only.
-    const bool nothingOpen = shop.openCounterOrders.empty() && dice.chance(75);
-    if (roll < 72 || (roll >= 84 && nothingOpen))
-        return counterSale(dice, shop, s);
-    if (roll < 84) {
+    if (roll < collectShare) {
+        s.op = Op::Collect;
+        return s;
+    }
+    if (roll < collectShare + 8) {
         s.op = Op::CounterReturn;
         return counterReturn(dice, s);
     }
-    s.op = Op::Collect;
-    return s;
+    return counterSale(dice, shop, s);
 }
 
 } // namespace clerk

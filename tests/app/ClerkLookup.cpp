@@ -8,19 +8,14 @@
 
 namespace clerk {
 
-namespace {
-
-// The row of the ware lookup that lists the ware; -1 when none does.
-int rowOfWare(const TFormLookUpDialog &list, const QString &ware)
+int rowOfCode(const TFormLookUpDialog &list, const QString &code)
 {
     for (int row = 0; row < list.DsLookUp->rowCount(); ++row)
         for (int column = 0; column < list.DsLookUp->columnCount(); ++column)
-            if (list.CellText(row, column).trimmed() == ware)
+            if (list.CellText(row, column).trimmed() == code)
                 return row;
     return -1;
 }
-
-} // namespace
 
 void Clerk::pickWare(QTableView *grid, int row, const QString &ware, WarePick how)
 {
@@ -31,11 +26,11 @@ void Clerk::pickWare(QTableView *grid, int row, const QString &ware, WarePick ho
         auto *list = static_cast<TFormLookUpDialog *>(window);
         road::waitUntil([&] { return list->DsLookUp->rowCount() > 0; }, 3000);
         // The wares used before are offered first; the others are under 全部.
-        if (rowOfWare(*list, ware) < 0 && list->OftenMode()) {
+        if (rowOfCode(*list, ware) < 0 && list->OftenMode()) {
             QTest::mouseClick(list->PanAll, Qt::LeftButton);
-            road::waitUntil([&] { return rowOfWare(*list, ware) >= 0; }, 3000);
+            road::waitUntil([&] { return rowOfCode(*list, ware) >= 0; }, 3000);
         }
-        const int found = rowOfWare(*list, ware);
+        const int found = rowOfCode(*list, ware);
         if (found < 0) {
             m_lookupProblems << QStringLiteral("the ware lookup does not list %1").arg(ware);
             list->reject();

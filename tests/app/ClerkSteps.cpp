@@ -119,7 +119,7 @@ const std::vector<std::pair<Op, int>> Weights {
     { Op::ConsignInReturn, 1 },
     { Op::ConsignInSettle, 2 },
     { Op::ModifyDraft, 2 },
-    { Op::CounterSale, 3 }, // pickCounterStep makes some of these returns and collections
+    { Op::CounterSale, 4 }, // pickCounterStep makes some of these returns and collections
 };
 
 Currency moneyBetween(Dice &dice, int lowCents, int highCents)

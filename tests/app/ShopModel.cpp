@@ -484,6 +484,8 @@ Posting &ShopModel::reverse(Posting &original, int number)
         red.toRooms.push_back(original.toRooms[i]);
         red.lines.push_back(negated);
         red.costs.push_back(-cost);
+        if (i < original.amounts.size())
+            red.amounts.push_back(-original.amounts[i]);
         red.draws.push_back({});
     }
     for (const auto &[code, amount] : original.subjects)

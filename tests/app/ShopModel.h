@@ -81,6 +81,9 @@ struct Posting
     Currency owed; // what the partner owes more (+) or is owed more (-)
     bool reversed = false;
     std::map<QString, double> returned; // per ware: what later returns gave back of it
+    // What each line came to where that is not its net (the counter's lines,
+    // taken by their factors, tax included); empty otherwise.
+    std::vector<Currency> amounts;
 };
 
 // A line rung up at the counter: the ware at its retail price, its amount

@@ -151,6 +151,7 @@ Posting &ShopModel::collectCounter(bool sale, int number)
         p.lines.push_back({ g.ware, g.quantity, facts.retailPrice, 1 - g.factor });
         p.costs.push_back(lineCost);
         p.draws.push_back(drawn);
+        p.amounts.push_back(asked);
         payments += payment;
         revenue += payment - lineTax;
         tax += lineTax;

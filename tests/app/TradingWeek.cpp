@@ -14,6 +14,7 @@
 #include "queries/UntBillFind.h"
 #include "queries/UntQueryBase.h"
 #include "queries/UntSearchItem.h"
+#include "retail/UntRetailList.h"
 #include "vouchers/UntCreateVoucher.h"
 
 #include <QAction>
@@ -310,6 +311,34 @@ void readPartnerBalances(road::RoadDriver &driver, std::map<QString, Currency> &
         balances = partnerBalances(window);
         window->close();
     });
+}
+
+void collectTheCounter(road::RoadDriver &driver)
+{
+    driver.onWindow(QStringLiteral("TFrmRetailList"), [](QWidget *window) {
+        auto *list = static_cast<TFrmRetailList *>(window);
+        QTest::mouseClick(list->PanelShow, Qt::LeftButton); // the sales
+        QTest::mouseClick(list->PanelOrd, Qt::LeftButton); // the returns
+        window->close();
+    });
+}
+
+void readTheBooks(road::RoadDriver &driver, BooksRead &books)
+{
+    readStockStatus(driver, books.listed);
+    driver.onWindow(
+        QStringLiteral("TFrmCreateVoucher"), [&books](QWidget *window) { convertEveryBill(window, books.converted); });
+    readSalesAnalyses(driver, books.analysis);
+    readPartnerBalances(driver, books.balances);
+}
+
+void openTheBooks(TFrmMain *main)
+{
+    openFromMenu(main, QStringLiteral("TFrmStoragestatus"));
+    openFromMenu(main, QStringLiteral("TFrmCreateVoucher"));
+    openFromMenu(main, QStringLiteral("TFrmSellSort"));
+    openFromMenu(main, QStringLiteral("TFrmSellCost"));
+    openFromMenu(main, QStringLiteral("TFrmStockFind"), QStringLiteral("FormMode=5"));
 }
 
 void reverseFromBrowser(road::RoadDriver &driver, const QString &kind, int number, bool &listed, bool summaryAsked)

@@ -155,6 +155,24 @@ void readSalesAnalyses(road::RoadDriver &driver, std::map<QString, double> &anal
 void readStockStatus(road::RoadDriver &driver, std::map<QString, std::pair<double, Currency>> &listed);
 void readPartnerBalances(road::RoadDriver &driver, std::map<QString, Currency> &balances);
 
+// The counter's collection, when it opens: the day's sales collected, then
+// its returns.
+void collectTheCounter(road::RoadDriver &driver);
+
+// What a week reads at its end, each when its window opens: the stock
+// status's list, the kinds the voucher wizard converted, the sales
+// analyses and the partner accounts' balances; openTheBooks opens those
+// windows in that order.
+struct BooksRead
+{
+    std::map<QString, std::pair<double, Currency>> listed;
+    QStringList converted;
+    std::map<QString, double> analysis;
+    std::map<QString, Currency> balances;
+};
+void readTheBooks(road::RoadDriver &driver, BooksRead &books);
+void openTheBooks(TFrmMain *main);
+
 // The bill browser, when it opens: the bill's row clicked and reversed by a
 // red-letter copy, its summary, when asked for, as proposed; listed tells
 // whether the browser listed the bill.

@@ -77,7 +77,8 @@ RandomClerk::Outcome RandomClerk::playDay(std::vector<Step> given, std::optional
     RoadDriver driver(60000 + 20000 * count);
     for (const char *question : { "数据未存盘，是否退出！", "单据过帐后，期初数据不允许修改！继续吗？",
              "您真的决定将选中的草稿过帐？", "将按全部已过帐单据重建库存表，是否继续？", "库存维护完毕！",
-             "在生成凭证前，请到查询中查看库存状况！", "凭证已生成完毕！", "真的删除吗？" })
+             "在生成凭证前，请到查询中查看库存状况！", "凭证已生成完毕！", "真的删除吗？",
+             "查询销售排行榜前，请先查看库存状况！" })
         driver.answerQuestion(QString::fromUtf8(question));
     logInAsAdministrator(driver);
     Dice dice(seed.value_or(0));

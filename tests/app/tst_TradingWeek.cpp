@@ -18,17 +18,14 @@
 #include "platform/dataset/DataSetModel.h"
 #include "platform/money/Currency.h"
 #include "queries/UntQueryBase.h"
-#include "queries/UntSearchItem.h"
 #include "queries/UntStockFind.h"
 #include "retail/UntRetail.h"
-#include "retail/UntRetailList.h"
 #include "vouchers/UntCreateVoucher.h"
 
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDate>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,8 +45,6 @@ using namespace week;
 
 TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
 {
-    const QDate today = QDate::currentDate();
-    const QString todayText = today.toString(QStringLiteral("yyyy-MM-dd"));
     RoadDriver driver(600000);
     driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
     driver.answerQuestion(QStringLiteral("单据过帐后，期初数据不允许修改！继续吗？"));
@@ -125,12 +120,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
         driver.onWindow(QStringLiteral("TFrmRetail"), serve);
     driver.answerQuestion(QStringLiteral("零售单汇总成功！"));
     driver.answerQuestion(QStringLiteral("退货单汇总成功！"));
-    driver.onWindow(QStringLiteral("TFrmRetailList"), [&](QWidget *window) {
-        auto *list = static_cast<TFrmRetailList *>(window);
-        QTest::mouseClick(list->PanelShow, Qt::LeftButton); // the sales
-        QTest::mouseClick(list->PanelOrd, Qt::LeftButton); // the returns
-        window->close();
-    });
+    collectTheCounter(driver);
 
     // The wizard: every kind that offers bills gets them all ticked and
     // converted.
@@ -138,30 +128,7 @@ TEST_P(TradingWeek, TheBooksAgreeWithWhatWasTyped)
     driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
 
     std::map<QString, double> analysis;
-    driver.onWindow(QStringLiteral("TFrmSearchItem"), [&](QWidget *window) {
-        auto *dialog = static_cast<TFrmSearchItem *>(window);
-        typeIntoEdit(dialog->EditFirst, todayText);
-        typeIntoEdit(dialog->EditEnd, todayText);
-        QTest::mouseClick(dialog->PanelOk, Qt::LeftButton);
-    });
-    driver.onWindow(QStringLiteral("TFrmSearchItem"), [&](QWidget *window) {
-        auto *dialog = static_cast<TFrmSearchItem *>(window);
-        typeIntoEdit(dialog->EditFirst, todayText);
-        typeIntoEdit(dialog->EditEnd, todayText);
-        QTest::mouseClick(dialog->PanelOk, Qt::LeftButton);
-    });
-    driver.onWindow(QStringLiteral("TFrmSellSort"), [&](QWidget *window) {
-        auto *ranking = static_cast<TFrmQueryBase *>(window);
-        analysis["ranking amount"] = columnTotal(ranking, "PaymentAndTax");
-        analysis["ranking profit"] = columnTotal(ranking, "Gain");
-        window->close();
-    });
-    driver.onWindow(QStringLiteral("TFrmSellCost"), [&](QWidget *window) {
-        auto *costs = static_cast<TFrmQueryBase *>(window);
-        analysis["cost table amount"] = columnTotal(costs, "PaymentAndTaxSum");
-        analysis["cost table profit"] = columnTotal(costs, "GainSum");
-        window->close();
-    });
+    readSalesAnalyses(driver, analysis);
 
     // The partner accounts: one row per partner with what it owes and is owed.
     std::map<QString, Currency> balances;

@@ -53,14 +53,8 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
     for (size_t i = 0; i < bills.size(); ++i)
         driver.onWindow(QStringLiteral("TFrmTrust"),
             [&](QWidget *window) { week::typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers); });
-    std::map<QString, std::pair<double, Currency>> listed;
-    readStockStatus(driver, listed);
-    QStringList converted;
-    driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
-    std::map<QString, double> analysis;
-    readSalesAnalyses(driver, analysis);
-    std::map<QString, Currency> balances;
-    readPartnerBalances(driver, balances);
+    BooksRead books;
+    readTheBooks(driver, books);
 
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
@@ -81,18 +75,14 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
             }
             expectStock(bill.kind);
         }
-        openFromMenu(main, QStringLiteral("TFrmStoragestatus"));
-        openFromMenu(main, QStringLiteral("TFrmCreateVoucher"));
-        openFromMenu(main, QStringLiteral("TFrmSellSort"));
-        openFromMenu(main, QStringLiteral("TFrmSellCost"));
-        openFromMenu(main, QStringLiteral("TFrmStockFind"), QStringLiteral("FormMode=5"));
+        openTheBooks(main);
         leaveProgram(main);
     });
 
     runTheWeek(driver);
     EXPECT_EQ(savedNumbers, (QStringList { "STDXD0000000001", "STDXTHD0000000001", "STJSD0000000001" }));
-    EXPECT_EQ(converted, (QStringList { "STDXD", "STDXTHD", "STJSD" }));
-    expectStockStatus(listed);
+    EXPECT_EQ(books.converted, (QStringList { "STDXD", "STDXTHD", "STJSD" }));
+    expectStockStatus(books.listed);
 
     expectVouchersBalance();
     expectNoTaxBooked();
@@ -112,10 +102,10 @@ TEST_P(TradingWeek, GoodsConsignedInReturnedAndSettledKeepTheBooks)
     // settlement's discount, and what they entered the room at.
     const double net = (-shop.subject(QStringLiteral("5101")) - shop.subject(QStringLiteral("5501"))).toDouble();
     const double cost = shop.subject(QStringLiteral("5401")).toDouble();
-    EXPECT_NEAR(analysis["ranking amount"], net, 0.005);
-    EXPECT_NEAR(analysis["cost table amount"], net, 0.005);
-    EXPECT_NEAR(analysis["ranking profit"], net - cost, 0.005);
-    EXPECT_NEAR(analysis["cost table profit"], net - cost, 0.005);
+    EXPECT_NEAR(books.analysis["ranking amount"], net, 0.005);
+    EXPECT_NEAR(books.analysis["cost table amount"], net, 0.005);
+    EXPECT_NEAR(books.analysis["ranking profit"], net - cost, 0.005);
+    EXPECT_NEAR(books.analysis["cost table profit"], net - cost, 0.005);
 
-    expectPartnerBalances(balances);
+    expectPartnerBalances(books.balances);
 }

@@ -18,7 +18,6 @@
 #include "queries/UntQueryBase.h"
 #include "platform/text/GbkText.h"
 #include "retail/UntRetail.h"
-#include "retail/UntRetailList.h"
 
 #include <QApplication>
 #include <QFile>
@@ -100,12 +99,7 @@ TEST_P(TradingWeek, TheCounterPrintsWhatIsAskedForAndBooksWhatItRefunded)
                 s.printed = printed.readAll();
             served.push_back(s);
         });
-    driver.onWindow(QStringLiteral("TFrmRetailList"), [&](QWidget *window) {
-        auto *list = static_cast<TFrmRetailList *>(window);
-        QTest::mouseClick(list->PanelShow, Qt::LeftButton); // the sales
-        QTest::mouseClick(list->PanelOrd, Qt::LeftButton); // the returns
-        window->close();
-    });
+    collectTheCounter(driver);
     QStringList converted;
     driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
 
@@ -295,12 +289,7 @@ TEST_P(TradingWeek, TheCounterSellsWhatItsRoomHoldsAndItsReversalCancelsIt)
     };
     for (size_t i = 0; i < orders.size(); ++i)
         driver.onWindow(QStringLiteral("TFrmRetail"), serve);
-    driver.onWindow(QStringLiteral("TFrmRetailList"), [&](QWidget *window) {
-        auto *list = static_cast<TFrmRetailList *>(window);
-        QTest::mouseClick(list->PanelShow, Qt::LeftButton); // the sales
-        QTest::mouseClick(list->PanelOrd, Qt::LeftButton); // the returns
-        window->close();
-    });
+    collectTheCounter(driver);
     // The stock status's own list: what it shows per ware over every room.
     std::map<QString, std::pair<double, double>> statusList;
     std::map<QString, std::pair<double, Currency>> statusExpected;

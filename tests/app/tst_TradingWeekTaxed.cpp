@@ -54,14 +54,8 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
     for (const Bill &bill : bills)
         driver.onWindow(billWindowOf(bill.kind),
             [&](QWidget *window) { week::typeBill(*static_cast<TFrmBillBase *>(window), *typing, savedNumbers); });
-    std::map<QString, std::pair<double, Currency>> listed;
-    readStockStatus(driver, listed);
-    QStringList converted;
-    driver.onWindow(QStringLiteral("TFrmCreateVoucher"), [&](QWidget *window) { convertEveryBill(window, converted); });
-    std::map<QString, double> analysis;
-    readSalesAnalyses(driver, analysis);
-    std::map<QString, Currency> balances;
-    readPartnerBalances(driver, balances);
+    BooksRead books;
+    readTheBooks(driver, books);
 
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
@@ -74,19 +68,15 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
             postTradeBill(bill, listNo);
             expectStock(bill.kind);
         }
-        openFromMenu(main, QStringLiteral("TFrmStoragestatus"));
-        openFromMenu(main, QStringLiteral("TFrmCreateVoucher"));
-        openFromMenu(main, QStringLiteral("TFrmSellSort"));
-        openFromMenu(main, QStringLiteral("TFrmSellCost"));
-        openFromMenu(main, QStringLiteral("TFrmStockFind"), QStringLiteral("FormMode=5"));
+        openTheBooks(main);
         leaveProgram(main);
     });
 
     runTheWeek(driver);
     EXPECT_EQ(savedNumbers,
         (QStringList { "JHD0000000001", "JHD0000000002", "XSD0000000001", "JHTHD0000000001", "XSTHD0000000001" }));
-    EXPECT_EQ(converted, (QStringList { "XSD", "XSTHD", "JHD", "JHTHD" }));
-    expectStockStatus(listed);
+    EXPECT_EQ(books.converted, (QStringList { "XSD", "XSTHD", "JHD", "JHTHD" }));
+    expectStockStatus(books.listed);
 
     expectVouchersBalance();
     const auto subject = [&](const char *code) { return subjectBalance(code); };
@@ -102,10 +92,10 @@ TEST_P(TradingWeek, TaxInvoicesStockTheGoodsWithoutTheirInputTax)
 
     // The analyses count the amounts customers owe, and profit without tax.
     const Currency revenue = netSales();
-    EXPECT_NEAR(analysis["ranking amount"], (revenue + salesTax()).toDouble(), 0.005);
-    EXPECT_NEAR(analysis["cost table amount"], (revenue + salesTax()).toDouble(), 0.005);
-    EXPECT_NEAR(analysis["ranking profit"], (revenue - salesCost()).toDouble(), 0.005);
-    EXPECT_NEAR(analysis["cost table profit"], (revenue - salesCost()).toDouble(), 0.005);
+    EXPECT_NEAR(books.analysis["ranking amount"], (revenue + salesTax()).toDouble(), 0.005);
+    EXPECT_NEAR(books.analysis["cost table amount"], (revenue + salesTax()).toDouble(), 0.005);
+    EXPECT_NEAR(books.analysis["ranking profit"], (revenue - salesCost()).toDouble(), 0.005);
+    EXPECT_NEAR(books.analysis["cost table profit"], (revenue - salesCost()).toDouble(), 0.005);
 
-    expectPartnerBalances(balances);
+    expectPartnerBalances(books.balances);
 }
