@@ -206,7 +206,6 @@ protected:
     QStringList lineCostsWrong;
 
     using Holding = shop::Holding;
-    using Draws = shop::Draws;
 
     // Runs the program with the driver at the keys; the run ends cleanly: no
     // fault, no message the driver did not expect, nothing in the error log,
@@ -237,14 +236,14 @@ protected:
     // added to lineCostsWrong.
     void expectLineCosts(const shop::Posting &posted, const QString &table);
 
-    // The ledger rows of every ware and room against the test's own figures.
+    // The ledger rows of every ware and room against the model's.
     void expectStock(const char *when);
     // What each parcel of a ware in a room still holds: as the program's
     // parcel list keeps it, and as the shop's model does (its parcels that
     // are not gone).
     QStringList parcelsListed(const QString &ware, const QString &room);
     QStringList parcelsKept(const QString &ware, const QString &room);
-    // The stock status's list against the test's figures summed over rooms.
+    // The stock status's list against the model's stock summed over rooms.
     void expectStockStatus(const std::map<QString, std::pair<double, Currency>> &listed);
     // What the week's bills and payments added to what customers owe (C…)
     // and to what is owed to suppliers (S…), beyond the opening balances.
