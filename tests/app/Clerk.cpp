@@ -44,7 +44,7 @@ QStringList tablesSnapshot(platform::db::Connection &db)
 {
     QStringList rows;
     for (const char *table : { "TblNearCost", "WareComeList", "StorageBatchTbl", "StockFade", "SellFade",
-             "BorrowLoan", "Getpayment", "ParcelDraw", "Voucher", "PosOrder", "PosOrderItems" }) {
+             "BorrowLoan", "Getpayment", "ParcelDraw", "Voucher", "PosOrder", "PosOrderItems", "Trust", "IncomeCost" }) {
         for (const auto &row : db.select(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)))) {
             QStringList values;
             for (int i = 0; i < row.count(); ++i)
@@ -125,6 +125,14 @@ QStringList Clerk::perform(const Step &step)
     case Op::Collect:
         problems = collectCounter();
         break;
+    case Op::Assembly:
+    case Op::Split:
+        problems = joinBill(step);
+        break;
+    case Op::Income:
+    case Op::Expense:
+        problems = incomeCostBill(step);
+        break;
     default:
         problems = goodsBill(step);
         break;
@@ -166,17 +174,8 @@ void Clerk::typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refused
         const int row = window.Lines().recNo();
         const Line &line = step.lines[i];
         const bool lastLine = i + 1 == step.lines.size();
-        if (leaving && m_shop.methodOf(line.ware) == WareCostMethod::Parcel) {
-            const int lot = int(line.lot);
-            m_driver.onWindow(QStringLiteral("TFrmSinglePrice"), [this, lot](QWidget *w) {
-                ++m_pickersShown;
-                auto *picker = static_cast<TFrmSinglePrice *>(w);
-                road::activate(picker);
-                road::waitUntil([&] { return picker->DBGrid->model()->rowCount() > lot; }, 5000);
-                road::clickCell(picker->DBGrid, picker->DBGrid->model()->index(lot, 0));
-                road::pressKey(Qt::Key_Return);
-            });
-        }
+        if (leaving && m_shop.methodOf(line.ware) == WareCostMethod::Parcel)
+            pickParcelWhenAsked(line.lot);
         if (step.lookup == WarePick::Typed)
             typeCell(window.DBGrid1, row, QStringLiteral("WareCode"), line.ware, Leave::Enter);
         else
@@ -218,6 +217,19 @@ void Clerk::typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refused
         return;
     }
     saveGoodsBill(window, step, editorLeftOpen);
+}
+
+void Clerk::pickParcelWhenAsked(size_t row)
+{
+    const int lot = int(row);
+    m_driver.onWindow(QStringLiteral("TFrmSinglePrice"), [this, lot](QWidget *w) {
+        ++m_pickersShown;
+        auto *picker = static_cast<TFrmSinglePrice *>(w);
+        road::activate(picker);
+        road::waitUntil([&] { return picker->DBGrid->model()->rowCount() > lot; }, 5000);
+        road::clickCell(picker->DBGrid, picker->DBGrid->model()->index(lot, 0));
+        road::pressKey(Qt::Key_Return);
+    });
 }
 
 void Clerk::leaveRefusedBill(TFrmBillBase &window, const Step &step)
@@ -323,6 +335,9 @@ void Clerk::book(const Step &step, int number)
     case Op::ConsignInSettle:
         bookConsignment(step, number, paid);
         break;
+    case Op::Overage:
+        m_shop.overage(number, step.room, step.lines);
+        break;
     default:
         break;
     }
@@ -330,14 +345,13 @@ void Clerk::book(const Step &step, int number)
 
 // A copied line whose quantity is typed again as it stood is no change, so
 // leaving its cell checks nothing: the save finds the first line in the
-// grid it refuses. The lines above the typed one are still as copied.
+// grid it refuses. The lines are typed from the last one up, so the typed
+// one and those above it are still as copied.
 QString refusalOnSave(shop::ShopModel &shop, const Step &step, const shop::Posting &source, const QString &typedWare)
 {
     std::vector<Line> rows;
     for (const Line &bought : source.lines) {
-        const auto typed = std::find_if(
-            step.lines.begin(), step.lines.end(), [&](const Line &line) { return line.ware == bought.ware; });
-        rows.push_back(typed == step.lines.end() ? bought : *typed);
+        rows.push_back(bought);
         if (bought.ware == typedWare)
             break;
     }
@@ -568,11 +582,11 @@ QStringList Clerk::reverse(const Step &step)
     std::vector<size_t> candidates;
     for (size_t i = 0; i < m_shop.postings.size(); ++i) {
         const shop::Posting &p = m_shop.postings[i];
-        if (p.reversed || !QStringList { "XSD", "JHD", "WTDXD", "STDXD" }.contains(p.kind) || !p.returned.empty())
+        if (p.reversed || !QStringList { "XSD", "JHD", "WTDXD", "STDXD", "BYD", "QTSRD", "YBFYD" }.contains(p.kind) || !p.returned.empty())
             continue;
         // Goods taken back need to be in the room still.
         bool held = true;
-        if (p.kind == QLatin1String("JHD") || p.kind == QLatin1String("STDXD"))
+        if (shop::ShopModel::comesIn(p.kind))
             for (size_t l = 0; l < p.lines.size(); ++l)
                 held = held && m_shop.holding(p.lines[l].ware, p.rooms[l]).quantity >= p.lines[l].quantity;
         if (held)
@@ -732,9 +746,9 @@ QStringList Clerk::vouchers()
 
 QStringList Clerk::checkLineCosts(const shop::Posting &posting)
 {
-    // Goods bought or taken in keep no cost of their own on their lines.
-    if (posting.kind == QLatin1String("JHD") || posting.kind == QLatin1String("STDXD") || posting.kind == QLatin1String("SKD")
-        || posting.kind == QLatin1String("FKD"))
+    // Goods bought, taken in or found keep no cost of their own on their
+    // lines, and money bills have none.
+    if (QStringList { "JHD", "STDXD", "BYD", "SKD", "FKD", "QTSRD", "YBFYD" }.contains(posting.kind))
         return {};
     QStringList problems;
     const QString table = linesTableOf(posting.kind);

@@ -13,6 +13,8 @@ class QTableView;
 class TFormLookUpDialog;
 class TFrmMain;
 class TFrmBillBase;
+class TFrmJoin;
+class QTableView;
 namespace platform::db {
 class Connection;
 }
@@ -64,6 +66,9 @@ private:
     QStringList reverse(const Step &step);
     QStringList moneyBill(const Step &step);
     QStringList rebuild();
+    QStringList joinBill(const Step &step);
+    QStringList incomeCostBill(const Step &step);
+    void typeJoinHalf(TFrmJoin &window, const Step &step, size_t from, size_t to, size_t refusedLine);
     QStringList vouchers();
     QStringList modifyDraft(const Step &step);
     QStringList typeDraftChange(const Draft &draft, const Step &to, const std::vector<size_t> &parcels,
@@ -75,6 +80,8 @@ private:
     QStringList collectCounter();
     QStringList checkCollectedLines(const shop::Posting &posting);
 
+    // The parcel picker that the next line brings up gets the given row.
+    void pickParcelWhenAsked(size_t row);
     void typeGoodsBill(TFrmBillBase &window, const Step &step, size_t refusedLine);
     // The line's ware picked from the ware lookup, opened and picked as said.
     void pickWare(QTableView *grid, int row, const QString &ware, WarePick how);

@@ -41,9 +41,14 @@ struct Changed
 // parcel leaves its parcel behind and is picked again as the save asks.
 QStringList Clerk::modifyDraft(const Step &step)
 {
-    if (m_drafts.empty() || step.change.edit == DraftEdit::None)
+    // Consignments and overages are posted as they were saved.
+    std::vector<size_t> changeable;
+    for (size_t i = 0; i < m_drafts.size(); ++i)
+        if (m_drafts[i].step.op == Op::Purchase || m_drafts[i].step.op == Op::Sale || m_drafts[i].step.op == Op::Loss)
+            changeable.push_back(i);
+    if (changeable.empty() || step.change.edit == DraftEdit::None)
         return skipped();
-    const size_t chosen = size_t(step.pick) % m_drafts.size();
+    const size_t chosen = changeable[size_t(step.pick) % changeable.size()];
     const Draft draft = m_drafts[chosen];
     // The lines leave the room: a sale's or a loss's.
     const bool sale = leavesRoom(draft.step.op);
@@ -162,8 +167,15 @@ QStringList Clerk::typeDraftChange(const Draft &draft, const Step &to, const std
             if (m_shop.methodOf(to.lines[l].ware) == WareCostMethod::Parcel)
                 firstLotRow = l;
     const bool pickLater = step.change.pickLater && firstLotRow < to.lines.size() && !refusedAsTyped;
+    size_t refusedAtSave = to.lines.size();
     if (sale && refusal.isEmpty())
-        refusedLineOf(m_shop, to, &refusal);
+        refusedAtSave = refusedLineOf(m_shop, to, &refusal);
+    // A price typed on a line the stock no longer serves leaves that line
+    // being edited: the save refuses it, sets its quantity to 0, and the
+    // check of whole lines then names the quantity as missing.
+    const size_t edited = size_t(step.change.line) % draft.step.lines.size();
+    const bool zeroedAtSave = step.change.edit == DraftEdit::Price && refusedAtSave == edited
+        && step.leave != Leave::RowChange;
     const QStringList before = tablesSnapshot(m_db);
     const int pickersBefore = m_pickersShown;
     // The pickers come up in order: the added line's as its ware is
@@ -265,7 +277,10 @@ QStringList Clerk::typeDraftChange(const Draft &draft, const Step &to, const std
     const QStringList shown = newMessages();
     if (!refusal.isEmpty()) {
         m_result = QStringLiteral("refused");
-        problems << expectMessages(shown, { refusal }, "the changed draft");
+        QStringList expected { refusal };
+        if (zeroedAtSave)
+            expected << QStringLiteral("第%1行：数量不能为空！").arg(edited + 1);
+        problems << expectMessages(shown, expected, "the changed draft");
         if (tablesSnapshot(m_db) != before)
             problems << QStringLiteral("the refused change of the draft changed the tables");
         return problems;

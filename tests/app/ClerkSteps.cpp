@@ -31,6 +31,11 @@ const char *opName(Op op)
     case Op::CounterSale: return "CounterSale";
     case Op::CounterReturn: return "CounterReturn";
     case Op::Collect: return "Collect";
+    case Op::Assembly: return "Assembly";
+    case Op::Split: return "Split";
+    case Op::Overage: return "Overage";
+    case Op::Income: return "Income";
+    case Op::Expense: return "Expense";
     }
     return "?";
 }
@@ -53,6 +58,11 @@ const char *kindOf(Op op)
     case Op::ConsignIn: return "STDXD";
     case Op::ConsignInReturn: return "STDXTHD";
     case Op::ConsignInSettle: return "STJSD";
+    case Op::Assembly: return "SPZZD";
+    case Op::Split: return "SPCFD";
+    case Op::Overage: return "BYD";
+    case Op::Income: return "QTSRD";
+    case Op::Expense: return "YBFYD";
     default: return "";
     }
 }
@@ -79,6 +89,8 @@ QString linesTableOf(const QString &kind)
         return QStringLiteral("Getpayment");
     if (kind.startsWith(QLatin1String("WT")) || kind.startsWith(QLatin1String("ST")))
         return QStringLiteral("Trust");
+    if (kind == QLatin1String("QTSRD") || kind == QLatin1String("YBFYD"))
+        return QStringLiteral("IncomeCost");
     return QStringLiteral("BorrowLoan");
 }
 
@@ -120,6 +132,11 @@ const std::vector<std::pair<Op, int>> Weights {
     { Op::ConsignInSettle, 2 },
     { Op::ModifyDraft, 2 },
     { Op::CounterSale, 4 }, // pickCounterStep makes some of these returns and collections
+    { Op::Assembly, 2 },
+    { Op::Split, 2 },
+    { Op::Overage, 2 },
+    { Op::Income, 2 },
+    { Op::Expense, 2 },
 };
 
 Currency moneyBetween(Dice &dice, int lowCents, int highCents)
@@ -153,10 +170,6 @@ Step pickFromSource(Dice &dice, const shop::ShopModel &shop, Step s)
         const int most = std::max(1, int(left));
         Line line = bought;
         line.quantity = dice.chance(10) ? most + 1 : 1 + dice.below(most);
-        // The copied quantity typed again changes nothing, so it is checked
-        // only at 保 存, together with the copied lines not typed yet.
-        if (line.quantity > left && line.quantity == bought.quantity)
-            ++line.quantity;
         s.lines.push_back(line);
     }
     return s;
@@ -187,6 +200,8 @@ std::string describe(const Step &s)
             QLatin1String(leaveText(s.leave)), QLatin1String(s.editorOpen ? "true" : "false"))
         .arg(s.pick)
         .arg(amounts, QLatin1String(warePickName(s.lookup)), change, QString::number(s.orderDiscount))
+        .chopped(2)
+        .append(QStringLiteral(", { \"%1\", M(\"%2\") } }").arg(s.footer.first, s.footer.second.toString(2)))
         .toStdString();
 }
 
@@ -241,6 +256,10 @@ Step pickStep(Dice &dice, const shop::ShopModel &shop)
         return pickConsignment(dice, shop, s);
     if (op == Op::ModifyDraft)
         return pickDraftChange(dice, s);
+    if (op >= Op::Assembly && op <= Op::Overage)
+        return pickStockMove(dice, shop, s);
+    if (op == Op::Income || op == Op::Expense)
+        return pickIncomeCost(dice, s);
     if (!isGoodsBill(op))
         return s;
     if (op == Op::PurchaseReturn)
@@ -338,6 +357,7 @@ Step pickConsignment(Dice &dice, const shop::ShopModel &shop, Step s)
         return s;
     }
     const bool out = s.op == Op::ConsignOut;
+    s.draft = dice.chance(15);
     s.room = dice.of(Rooms);
     s.partner = out ? dice.of(Customers) : dice.of(Suppliers);
     const int count = 1 + dice.below(3);
@@ -371,6 +391,60 @@ Step pickConsignment(Dice &dice, const shop::ShopModel &shop, Step s)
     return s;
 }
 
+// A line that leaves a room: a parcel picked for a lot ware, a quantity
+// steered by what the room holds, now and then beyond it. False when the
+// room holds no parcel of a lot ware.
+bool fillOutgoing(Dice &dice, const shop::ShopModel &shop, const QString &room, Line &line)
+{
+    if (shop.methodOf(line.ware) == WareCostMethod::Parcel) {
+        const auto it = shop.stock.find(line.ware + u'/' + room);
+        const size_t lots = it == shop.stock.end() ? 0 : it->second.shownLots();
+        if (lots == 0)
+            return false;
+        line.lot = size_t(dice.below(int(lots)));
+    }
+    const int most = std::max(1, int(shop.available(room, line.ware, line.lot)));
+    line.quantity = dice.chance(10) ? most + 1 + dice.below(3) : 1 + dice.below(most);
+    return true;
+}
+
+Step pickStockMove(Dice &dice, const shop::ShopModel &shop, Step s)
+{
+    s.room = dice.of(Rooms);
+    if (s.op == Op::Overage) {
+        s.draft = dice.chance(15);
+        const int count = 1 + dice.below(2);
+        for (int i = 0; i < count; ++i) {
+            const QString ware = Wares[dice.below(4)];
+            if (std::none_of(s.lines.begin(), s.lines.end(), [&](const Line &l) { return l.ware == ware; }))
+                s.lines.push_back({ ware, double(1 + dice.below(5)) });
+        }
+        return s;
+    }
+    // The parts are kept in the same room as the kit, or in the other one.
+    s.toRoom = dice.chance(60) ? s.room : s.room == Rooms[0] ? Rooms[1] : Rooms[0];
+    const bool assembly = s.op == Op::Assembly;
+    Line kit { Kit };
+    if (assembly)
+        kit.quantity = 1 + dice.below(3);
+    else if (!fillOutgoing(dice, shop, s.room, kit))
+        return s;
+    s.lines.push_back(kit);
+    const int count = 1 + dice.below(2);
+    for (int i = 0; i < count; ++i) {
+        Line part { Wares[dice.below(4)] };
+        if (std::any_of(s.lines.begin(), s.lines.end(), [&](const Line &l) { return l.ware == part.ware; }))
+            continue;
+        if (!assembly)
+            part.quantity = 1 + dice.below(4);
+        else if (!fillOutgoing(dice, shop, s.toRoom, part))
+            continue;
+        s.lines.push_back(part);
+    }
+    if (s.lines.size() < 2)
+        s.lines.clear();
+    return s;
+}
 
 const char *warePickName(WarePick how)
 {
@@ -423,6 +497,29 @@ Step pickDraftChange(Dice &dice, Step s)
         line.lot = size_t(dice.below(3));
         s.lines.push_back(line);
     }
+    return s;
+}
+
+Step pickIncomeCost(Dice &dice, Step s)
+{
+    const bool income = s.op == Op::Income;
+    s.partner = dice.chance(50) ? dice.of(Customers) : dice.of(Suppliers);
+    // The footer is typed after the lines, so no editor is left open.
+    s.editorOpen = false;
+    const auto &items = income ? IncomeItems : CostItems;
+    const int count = 1 + dice.below(2);
+    Currency total;
+    for (int i = 0; i < count; ++i) {
+        const Currency amount = moneyBetween(dice, 500, 30000);
+        s.amounts.push_back({ dice.of(items).first, amount });
+        total += amount;
+    }
+    // All of it, none of it, or a part received or paid with the bill.
+    const int share = dice.below(3);
+    if (share == 0)
+        return s;
+    const Currency paid = share == 1 ? total : Currency::fromRaw(total.raw() / 200 * 100);
+    s.footer = { dice.chance(50) ? QStringLiteral("01") : QStringLiteral("02"), paid };
     return s;
 }
 

@@ -43,6 +43,11 @@ enum class Op {
     CounterSale,
     CounterReturn,
     Collect,
+    Assembly,
+    Split,
+    Overage,
+    Income,
+    Expense,
 };
 
 const char *opName(Op op);
@@ -95,6 +100,9 @@ struct Step
     WarePick lookup = WarePick::Typed; // how the typed lines' wares are entered
     DraftChange change {}; // what 修改单据 changes
     double orderDiscount = 100; // a counter order's discount, in percent
+    // An income or expense bill's account and what it receives or pays of
+    // the total; amounts holds its lines' items and amounts.
+    std::pair<QString, Currency> footer {};
 };
 
 // The step as replay() takes it.
@@ -128,6 +136,8 @@ inline const std::vector<QString> Rooms { QStringLiteral("01"), QStringLiteral("
 // The counter's own room: it is stocked by transfers only.
 using shop::CounterRoom;
 inline const std::vector<QString> Customers { QStringLiteral("C01"), QStringLiteral("C02") };
+// The kit the shop assembles from its wares and splits into them again.
+inline const QString Kit = QStringLiteral("K01");
 inline const std::vector<QString> Suppliers { QStringLiteral("S01"), QStringLiteral("S02") };
 
 // A step at the counter: a sale of what its room can give (now and then
@@ -147,5 +157,15 @@ Step pickConsignment(Dice &dice, const shop::ShopModel &shop, Step s);
 WarePick pickWareEntry(Dice &dice);
 // A change to one of the stored drafts; pick names the draft.
 Step pickDraftChange(Dice &dice, Step s);
+// An assembly or split: the kit's line first, in room, then its parts' in
+// toRoom; or goods found over the books.
+Step pickStockMove(Dice &dice, const shop::ShopModel &shop, Step s);
+// An income or expense bill: a partner, items and amounts, and what the
+// footer's account receives or pays of them.
+Step pickIncomeCost(Dice &dice, Step s);
+// The shop's income and expense items and the subjects they book to.
+inline const std::vector<std::pair<QString, QString>> IncomeItems { { QStringLiteral("01"), QStringLiteral("5102") } };
+inline const std::vector<std::pair<QString, QString>> CostItems { { QStringLiteral("01"), QStringLiteral("5501") },
+    { QStringLiteral("02"), QStringLiteral("5502") } };
 
 } // namespace clerk

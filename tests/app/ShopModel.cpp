@@ -1,5 +1,7 @@
 #include "tests/app/ShopModel.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,11 +12,6 @@ namespace {
 Currency money(const char *text)
 {
     return Currency::fromString(QString::fromLatin1(text));
-}
-
-bool comesIn(const QString &kind)
-{
-    return kind == QLatin1String("JHD") || kind == QLatin1String("XSTHD") || kind == QLatin1String("STDXD");
 }
 
 } // namespace
@@ -52,6 +49,11 @@ size_t Holding::rowOfLot(size_t lot) const
 size_t Holding::shownLots() const
 {
     return size_t(std::count_if(lots.begin(), lots.end(), [](const Parcel &p) { return !p.gone; }));
+}
+
+bool ShopModel::comesIn(const QString &kind)
+{
+    return QStringList { "JHD", "XSTHD", "STDXD", "BYD" }.contains(kind);
 }
 
 WareCostMethod ShopModel::methodOf(const QString &ware) const
@@ -201,7 +203,7 @@ Posting *ShopModel::postingOf(const QString &kind, int number)
 
 std::optional<QString> ShopModel::reversalRefusal(const Posting &posting) const
 {
-    if (posting.kind != QLatin1String("JHD") && posting.kind != QLatin1String("STDXD"))
+    if (!QStringList { "JHD", "STDXD", "BYD" }.contains(posting.kind))
         return std::nullopt;
     for (size_t i = 0; i < posting.lines.size(); ++i) {
         const Line &line = posting.lines[i];

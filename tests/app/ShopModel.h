@@ -124,6 +124,7 @@ public:
         m_buyPrices[ware] = buyPrice;
     }
     WareCostMethod methodOf(const QString &ware) const;
+    Currency buyPriceOf(const QString &ware) const;
     bool negativeStockAllowed = false;
 
     // Goods, keyed ware + '/' + room.
@@ -154,6 +155,8 @@ public:
     std::optional<QString> stockRefusal(const QString &room, const Line &line, double earlierLines) const;
     // What a return made from the posting may still give back of a ware.
     static double sourceBalance(const Posting &source, const QString &ware);
+    // Whether a kind's goods come into their room.
+    static bool comesIn(const QString &kind);
     // The posting of a kind and number, if the shop has it.
     Posting *postingOf(const QString &kind, int number);
     // The message a red copy of the posting must be refused with: a
@@ -187,10 +190,12 @@ public:
         Currency refunded);
     Posting &transfer(int number, const QString &from, const QString &to, const std::vector<Line> &lines);
     Posting &loss(int number, const QString &room, const std::vector<Line> &lines);
-    // Parts assembled into kits in a room: the parts leave at their cost,
-    // the kits enter at their line amounts, and the difference is booked to
-    // 1244. The posting holds the kits' lines, then the parts'.
-    Posting &assembly(int number, const QString &room, const std::vector<Line> &kits, const std::vector<Line> &parts);
+    // Parts assembled into kits in a room: the parts leave at their cost
+    // (from partsRoom, when given), the kits enter at their line amounts,
+    // and the difference is booked to 1244. The posting holds the kits'
+    // lines, then the parts'.
+    Posting &assembly(int number, const QString &room, const std::vector<Line> &kits, const std::vector<Line> &parts,
+        const QString &partsRoom = {});
     // Money bills: amounts by payment way ("01" cash, "02" bank).
     Posting &receipt(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &amounts);
     Posting &payment(int number, const QString &partner, const std::vector<std::pair<QString, Currency>> &amounts);
@@ -215,6 +220,13 @@ public:
     Posting &consignIn(int number, const QString &partner, const QString &room, const std::vector<Line> &lines);
     Posting &consignInReturn(int number, Posting &source, const std::vector<Line> &lines);
     Posting &consignInSettlement(int number, Posting &source, const std::vector<Line> &lines, Currency paid);
+    // A kit split into parts: the kit (the first line) leaves its room at
+    // its cost, the parts enter theirs at their file purchase prices; 1244
+    // keeps what the two halves differ by.
+    Posting &split(int number, const QString &kitRoom, const QString &partsRoom, const std::vector<Line> &lines);
+    // Goods found over the books come in at the ware's file purchase price
+    // (the window shows no price for them), against 1911.
+    Posting &overage(int number, const QString &room, const std::vector<Line> &lines);
     // The red copy: every line, amount and booking of the bill negated, the
     // goods back where they came from at the cost they took.
     Posting &reverse(Posting &original, int number);

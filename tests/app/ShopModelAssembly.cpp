@@ -2,9 +2,10 @@
 
 namespace shop {
 
-Posting &ShopModel::assembly(
-    int number, const QString &room, const std::vector<Line> &kits, const std::vector<Line> &parts)
+Posting &ShopModel::assembly(int number, const QString &room, const std::vector<Line> &kits,
+    const std::vector<Line> &parts, const QString &partsRoom)
 {
+    const QString &from = partsRoom.isEmpty() ? room : partsRoom;
     Posting p { QStringLiteral("SPZZD"), number };
     Currency made, used;
     for (const Line &kit : kits) {
@@ -18,8 +19,8 @@ Posting &ShopModel::assembly(
     }
     for (const Line &part : parts) {
         Draws drawn;
-        const Currency c = issue(room, part.ware, part.quantity, part.lot, &drawn);
-        p.rooms.push_back(room);
+        const Currency c = issue(from, part.ware, part.quantity, part.lot, &drawn);
+        p.rooms.push_back(from);
         p.toRooms.push_back({});
         p.lines.push_back(part);
         p.costs.push_back(c);

@@ -11,6 +11,12 @@ Posting &ShopModel::income(int number, const QString &partner,
         book(p, subject, -amount);
         total += amount;
     }
+    // Without an account the bill's total goes to its first slot, the
+    // receiving subject.
+    if (payWay.isEmpty()) {
+        book(p, QStringLiteral("1001"), total);
+        return post(std::move(p));
+    }
     book(p, moneySubject(payWay), paid);
     book(p, QStringLiteral("1133"), total - paid);
     return post(std::move(p));
@@ -24,6 +30,12 @@ Posting &ShopModel::expense(int number, const QString &partner,
     for (const auto &[subject, amount] : bySubject) {
         book(p, subject, amount);
         total += amount;
+    }
+    // Without an account the bill's total goes to its first slot, the
+    // paying subject.
+    if (payWay.isEmpty()) {
+        book(p, QStringLiteral("1002"), -total);
+        return post(std::move(p));
     }
     book(p, moneySubject(payWay), -paid);
     book(p, QStringLiteral("2181"), paid - total);

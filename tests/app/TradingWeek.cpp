@@ -49,6 +49,8 @@ WareCard catalogueCard(const char *code)
         { "P01", "人参", "50g", "饮片", "盒", "吉林参茸", M("2"), M("5"), WareCostMethod::Parcel, 0, 0, 24, M("6") },
         { "B01", "头孢克肟颗粒", "50mg*6袋", "颗粒剂", "盒", "石药集团", M("4"), M("8"), WareCostMethod::MovingAverage, 0, 0,
             18, M("9") },
+        { "K01", "家庭药箱", "套", "组合", "套", "本店", M("35"), M("60"), WareCostMethod::MovingAverage, 0, 0, 24,
+            M("70") },
     };
     for (const WareCard &card : cards)
         if (qstrcmp(card.code, code) == 0)
@@ -219,7 +221,7 @@ QString billWindowOf(const char *kind)
         return QStringLiteral("TFrmTrust");
     if (code.startsWith(QLatin1String("SPZZ")) || code.startsWith(QLatin1String("SPCF")))
         return QStringLiteral("TFrmJoin");
-    if (code == QLatin1String("TJDBD") || code == QLatin1String("BSD"))
+    if (code == QLatin1String("TJDBD") || code == QLatin1String("BSD") || code == QLatin1String("BYD"))
         return QStringLiteral("TFrmBorrowLoan");
     if (code == QLatin1String("CGJHD"))
         return QStringLiteral("TFrmPlan");

@@ -35,18 +35,27 @@ protected:
     void SetUp() override
     {
         week::TradingWeek::SetUp();
-        addClerksWares();
+        addClerksFiles();
     }
 
-    // The shop's two wares and one of each other cost method.
-    void addClerksWares() { addWares({ week::catalogueCard("L01"), week::catalogueCard("P01") }); }
+    // The shop's two wares, one of each other cost method, the kit it
+    // assembles from them, and its income and expense items.
+    void addClerksFiles()
+    {
+        // The income and expense items, each booked on its own subject.
+        program->accountSet().exec(
+            QStringLiteral("INSERT INTO InOutFile (InOutType, InOutCode, InOutName, SubjectCode) VALUES "
+                           "('Income', '01', '租金收入', '5102'), ('Cost', '01', '运输费', '5501'), "
+                           "('Cost', '02', '办公费', '5502')"));
+        addWares({ week::catalogueCard("L01"), week::catalogueCard("P01"), week::catalogueCard("K01") });
+    }
 
     // A fresh program and account set, for the next play of a day.
     void freshShop()
     {
         week::TradingWeek::TearDown();
         week::TradingWeek::SetUp();
-        addClerksWares();
+        addClerksFiles();
     }
 
     struct Outcome
