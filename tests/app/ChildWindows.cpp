@@ -41,15 +41,6 @@ QAction *menuItemOf(QWidget *window, const QString &caption)
     return nullptr;
 }
 
-void clickRow(QWidget *window, const QString &text)
-{
-    for (QTreeWidget *tree : window->findChildren<QTreeWidget *>()) {
-        const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        if (!found.isEmpty())
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
-    }
-}
-
 void press(QWidget *window, const QString &caption)
 {
     if (QAbstractButton *button = buttonOf(window, caption))
@@ -89,6 +80,15 @@ void typeWageRow(QWidget *entry)
 
 } // namespace
 
+void ClickTreeRow(QWidget *window, const QString &text)
+{
+    for (QTreeWidget *tree : window->findChildren<QTreeWidget *>()) {
+        const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        if (!found.isEmpty())
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+    }
+}
+
 QString PlainCaption(QString text)
 {
     return text.remove(QLatin1Char('&')).remove(QLatin1Char(' ')).remove(QChar(0x3000)).trimmed();
@@ -105,7 +105,7 @@ void AddWageStaff(platform::db::Connection &db)
 
 QList<ChildRoute> ProgramChildRoutes()
 {
-    const auto row = [](const QString &text) { return [text](QWidget *window) { clickRow(window, text); }; };
+    const auto row = [](const QString &text) { return [text](QWidget *window) { ClickTreeRow(window, text); }; };
     QList<ChildRoute> routes {
         { QStringLiteral("TFrmSetRange"), QStringLiteral("增加用户") },
         { QStringLiteral("TFrmSetRange"), QStringLiteral("授权"), row(QStringLiteral("张三")) },

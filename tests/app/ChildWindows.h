@@ -18,6 +18,9 @@ namespace road {
 // A caption as the routes name it: no accelerator mark, no blanks.
 QString PlainCaption(QString text);
 
+// Clicks the row of the window's trees that shows the text.
+void ClickTreeRow(QWidget *window, const QString &text);
+
 // A way from a window to a child window: a button of the window whose
 // caption starts so or that has that name (or an item of its drop-down
 // menus whose caption starts so), pressed once the window was looked at. prepare runs first, when given, and fills what the child

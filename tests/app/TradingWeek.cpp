@@ -181,7 +181,8 @@ double columnTotal(TFrmQueryBase *window, const char *field)
     return total;
 }
 
-void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers)
+void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers,
+    const std::function<void(TFrmBillBase &window)> &beforeSaving)
 {
     if (!bill.partner.isEmpty())
         typeHeadCode(window.UnitPair, bill.partner);
@@ -206,6 +207,8 @@ void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers)
             bill.payWay.isEmpty() ? QStringLiteral("0") : (bill.paid.isZero() ? due : bill.paid).toString(2));
     if (bill.draft)
         QTest::mouseClick(window.CheckBox_Sign, Qt::LeftButton);
+    if (beforeSaving)
+        beforeSaving(window);
     savedNumbers << window.Edit_ListNo->text();
     QTest::mouseClick(window.Pane80, Qt::LeftButton); // 保 存
     if (window.isVisible())

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <utility>
@@ -114,8 +115,10 @@ void typeLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines);
 // another ware is deleted (F3), a typed ware gets its typed quantity.
 void keepTypedLines(TFrmBillBase &bill, const std::vector<TypedLine> &lines);
 // The head, the lines (typed or copied from the source), the payment, then
-// 保 存; the number the window showed is added to savedNumbers.
-void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers);
+// 保 存; the number the window showed is added to savedNumbers. beforeSaving,
+// when given, looks at the filled window just before 保 存 is pressed.
+void typeBill(TFrmBillBase &window, const Bill &bill, QStringList &savedNumbers,
+    const std::function<void(TFrmBillBase &window)> &beforeSaving = {});
 // The window class that types bills of a kind: goods, orders, plans and money.
 QString billWindowOf(const char *kind);
 

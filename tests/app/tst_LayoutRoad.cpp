@@ -9,7 +9,9 @@
 #include "acctkeeper/UntNewAccount.h"
 #include "acctkeeper/UntProgress.h"
 #include "core/KvPanel.h"
+#include "core/MiniCalcDlg.h"
 #include "core/UntMain.h"
+#include "masterdata/OpeningAmountDialog.h"
 
 #include "platform/prompt/PromptSeam.h"
 
@@ -30,6 +32,7 @@
 #include <QRawFont>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextLayout>
@@ -82,6 +85,44 @@ void clickTreeEntry(QTreeWidget *tree, const QString &caption)
     const auto items = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(items.size(), 1) << caption.toStdString();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(items.first()).center());
+}
+
+// Clicks the window's tab whose caption starts so.
+void clickTab(QWidget *window, const QString &caption)
+{
+    for (QTabBar *tabs : window->findChildren<QTabBar *>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).startsWith(caption))
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+}
+
+// Clicks the first row of the shown bill-format page.
+void clickFirstLayoutRow(QWidget *window)
+{
+    for (QTableWidget *grid : window->findChildren<QTableWidget *>()) {
+        if (grid->isVisibleTo(window) && grid->rowCount() > 0) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+            return;
+        }
+    }
+}
+
+// The wizard's item page, with its first wage item current.
+void showFirstWageItem(QWidget *wizard)
+{
+    if (auto *name = wizard->findChild<QLineEdit *>(QStringLiteral("EdtName"))) {
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Wages0"));
+    }
+    for (QPushButton *button : wizard->findChildren<QPushButton *>())
+        if (button->isVisibleTo(wizard) && button->text().startsWith(QStringLiteral("下一步")))
+            QTest::mouseClick(button, Qt::LeftButton);
+    for (QListWidget *list : wizard->findChildren<QListWidget *>()) {
+        if (list->isVisibleTo(wizard) && list->count() > 0) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -193,6 +234,7 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
     if (GetParam() != platform::db::Backend::Sqlite)
         GTEST_SKIP() << "layout is alike on every backend";
     QStringList clipped;
+    bool seenCalculator = false;
     RoadDriver driver;
     driver.answerQuestion(QStringLiteral("数据未存盘，是否退出！"));
     const auto check = [&](QWidget *window) { clipped << road::ClippedTexts(window); };
@@ -204,6 +246,7 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
     // Besides the program's children: the record dialogs of the master
     // files, with their category lists, the date picker, and what most
     // windows share.
+    const auto row = [](const QString &text) { return [text](QWidget *window) { road::ClickTreeRow(window, text); }; };
     QList<road::ChildRoute> routes {
         { QStringLiteral("TFrmWare"), QStringLiteral("新增") },
         { QStringLiteral("TFrmWare"), QStringLiteral("新建子类") },
@@ -213,8 +256,13 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
         { QStringLiteral("TFrmStockFade"), QStringLiteral("SpeedButton1") },
         { QStringLiteral("TFrmStoragestatus"), QStringLiteral("选择仓库") },
         { QStringLiteral("TFrmStoragestatus"), QStringLiteral("打印预览") },
-        // The records of the opening balances and the desk tools.
+        // The records of the opening balances, one dialog of each kind,
+        // and the desk tools.
         { QStringLiteral("TFrmInitial"), QStringLiteral("新增") },
+        { QStringLiteral("TFrmInitial"), QStringLiteral("新增"), row(QStringLiteral("借入货品")) },
+        { QStringLiteral("TFrmInitial"), QStringLiteral("新增"), row(QStringLiteral("应收应付")) },
+        { QStringLiteral("TFrmInitial"), QStringLiteral("新增"), row(QStringLiteral("固定资产")) },
+        { QStringLiteral("TFrmInitial"), QStringLiteral("新增"), row(QStringLiteral("待摊费用")) },
         { QStringLiteral("TFrmCess"), QStringLiteral("新增") },
         { QStringLiteral("TFrmTaboo"), QStringLiteral("新增") },
         { QStringLiteral("TFrmCardCase"), QStringLiteral("新增") },
@@ -224,9 +272,36 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
         { QStringLiteral("TFrmStockFind"), QStringLiteral("模糊查询") },
         { QStringLiteral("TFrmStockFind"), QStringLiteral("每月比较") },
         { QStringLiteral("TFrmIndentPlanQuery"), QStringLiteral("筛选") },
+        // A bill column's new name, and a wage item's settings on the
+        // wizard's item page (then back to the name page its own route
+        // starts from).
+        { QStringLiteral("TFrmSetForm"), QStringLiteral("修改名称"),
+            [&](QWidget *window) {
+                clickTab(window, QStringLiteral("进销单格式"));
+                check(window);
+                clickFirstLayoutRow(window);
+            } },
+        { QStringLiteral("TFrmNewWages"), QStringLiteral("修改"), &showFirstWageItem },
+        { QStringLiteral("TFrmNewWages"), QStringLiteral("上一步") },
     };
     road::ChildWindowWalk children(routes + road::ProgramChildRoutes());
     children.attach(driver, check);
+    // The calculator over an opening amount, by a double click on it.
+    driver.onWindow(QStringLiteral("TFrmInitOughtInOutInfo"), [&](QWidget *window) {
+        check(window);
+        auto *dialog = static_cast<TFrmInitAmountDialog *>(window);
+        QTest::mouseDClick(dialog->EdtMoney, Qt::LeftButton);
+        // The calculator is a pop-up over the modal dialog, which the driver
+        // does not take for a window of its own.
+        for (TFrmMiniCalc *calculator : window->findChildren<TFrmMiniCalc *>()) {
+            if (calculator->isVisible()) {
+                check(calculator);
+                seenCalculator = true;
+                calculator->close();
+            }
+        }
+        window->close();
+    });
     logInAsAdministrator(driver);
     driver.onWindow(QStringLiteral("TFrmMain"), [&](QWidget *window) {
         auto *main = static_cast<TFrmMain *>(window);
@@ -238,6 +313,10 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
     EXPECT_EQ(runProgram(), 0);
     EXPECT_TRUE(driver.faults.isEmpty()) << driver.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(children.neverPressed().isEmpty()) << children.neverPressed().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(seenCalculator);
+    for (const char *window : { "TFrmInitWareInfo", "TFrmInitFixedInfo", "TFrmInitSubjectInfo", "TFrmModifyName",
+             "TFrmWagesFieldEd" })
+        EXPECT_TRUE(driver.closedWindows.contains(QString::fromLatin1(window))) << window << " was not reached";
     clipped.removeDuplicates();
     EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " cut off:\n" << clipped.join(QLatin1Char('\n')).toStdString();
 }
