@@ -283,6 +283,8 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
             } },
         { QStringLiteral("TFrmNewWages"), QStringLiteral("修改"), &showFirstWageItem },
         { QStringLiteral("TFrmNewWages"), QStringLiteral("上一步") },
+        // The print dialog of the quality registers.
+        { QStringLiteral("TFrmGSPUpkeepFile"), QStringLiteral("打印预览") },
     };
     road::ChildWindowWalk children(routes + road::ProgramChildRoutes());
     children.attach(driver, check);
@@ -315,7 +317,7 @@ TEST_P(LayoutRoad, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
     EXPECT_TRUE(children.neverPressed().isEmpty()) << children.neverPressed().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(seenCalculator);
     for (const char *window : { "TFrmInitWareInfo", "TFrmInitFixedInfo", "TFrmInitSubjectInfo", "TFrmModifyName",
-             "TFrmWagesFieldEd" })
+             "TFrmWagesFieldEd", "TFrmGSPPrint" })
         EXPECT_TRUE(driver.closedWindows.contains(QString::fromLatin1(window))) << window << " was not reached";
     clipped.removeDuplicates();
     EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " cut off:\n" << clipped.join(QLatin1Char('\n')).toStdString();
