@@ -10,6 +10,7 @@
 #include "core/UntMsgBox.h"
 #include "platform/app/AppError.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/FieldValues.h"
 
 #include <vector>
 
@@ -39,14 +40,18 @@ void repostRows(
         posting.add(line, methods.value(line.wareCode));
 }
 
-// The cost the posting gave a line goes back into the line.
+// The cost the posting gave a line goes back into the line. A value the
+// line already holds is left alone: the wares' rows are locked by now, and
+// an unchanged line needs neither its events nor a second write.
 void writeCost(DataSet &lines, const LedgerLine &line)
 {
     if (!line.costedByPosting)
         return;
     const auto set = [&](const char *name, platform::Currency value) {
-        if (lines.findField(QString::fromLatin1(name)))
-            lines.setValue(QString::fromLatin1(name), value);
+        platform::Field *field = lines.findField(QString::fromLatin1(name));
+        if (field
+            && !platform::fieldvalues::sameValue(field->value(), QVariant::fromValue(value), field->type()))
+            field->setValue(value);
     };
     // The price first: its change event recomputes the amount, which the
     // posting's own amount then replaces.

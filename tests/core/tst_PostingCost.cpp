@@ -366,4 +366,39 @@ TEST_P(PostingCostTest, ASettlementCostsWhatItsConsignedGoodsLeftWith)
     }
 }
 
+// The posting sets its cost back on a line only where it differs from the
+// typed one: a line at the posted cost is left alone (no change of its
+// fields runs while the wares' rows are locked), one at another cost is
+// stored at the posting's.
+TEST_P(PostingCostTest, ASaleAtThePostedCostLeavesItsLineAlone)
+{
+    const QString ware = QStringLiteral("M");
+    insertWare(db(), { ware, QStringLiteral("0"), "10" });
+    purchase(ware, 10, "4");
+    struct Case
+    {
+        const char *typedCost;
+        int changes; // of CostPrice and Cost while saved
+    } cases[] = { { "4", 0 }, { "5", 2 }, { "4", 0 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typedCost);
+        DataSet &lines = typeLines(BillLines::SellFade, "XSD", ware,
+            { { { "CostPrice", QVariant::fromValue(money(c.typedCost)) }, { "Numb", 2.0 } } });
+        int changes = 0;
+        for (const char *name : { "CostPrice", "Cost" })
+            lines.fieldByName(QString::fromLatin1(name)).onChange = [&](platform::Field &) { ++changes; };
+        const bool saved = SaveBill(SaleCounter, lines, lines.tableName(), &draftBox, 0, 0, 0);
+        for (const char *name : { "CostPrice", "Cost" })
+            lines.fieldByName(QString::fromLatin1(name)).onChange = nullptr;
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(changes, c.changes);
+        const auto stored = db().select(
+            QStringLiteral("SELECT CostPrice, Cost FROM SellFade WHERE ListType = 'XSD' AND ListNo = ?"), { NewBillNo });
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(Currency::fromVariant(stored[0].value(0)), money("4"));
+        EXPECT_EQ(Currency::fromVariant(stored[0].value(1)), money("8"));
+    }
+    EXPECT_DOUBLE_EQ(roomStock(ware), 4);
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(PostingCostTest);
