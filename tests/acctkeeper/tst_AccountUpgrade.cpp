@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+
 using namespace acctkeeper;
 using acctkeeper_test::AccountServiceTest;
 using platform::db::Connection;
@@ -86,6 +88,33 @@ TEST_P(AccountUpgradeTest, APreviousBuildsSetIsBroughtToTheBuildsVersionAfterABa
     const UpgradeResult again = upgradeAccountSet(settings(), master(), account, folder(QStringLiteral("backup2")));
     EXPECT_FALSE(again.done);
     EXPECT_TRUE(again.backupFile.isEmpty());
+}
+
+// Counter returns collected by an earlier build carried line ids, so the
+// stock figures counted goods the counter never took back into stock. The
+// upgrade takes the ids off those lines only.
+TEST_P(AccountUpgradeTest, CounterReturnsCollectedBeforeLoseTheirLineIds)
+{
+    const QString name = newName("ret");
+    const RegisteredAccount account = makePrevious(name);
+    {
+        auto set = connect(name);
+        const QString insert = QStringLiteral(
+            "INSERT INTO SellFade (Id, ListType, ListNo, WareCode, StorageCode, Numb, PLSign) VALUES (?, ?, ?, 'M01', "
+            "'0_Shop', 2, ?)");
+        set->connection().exec(insert, { 7, QStringLiteral("XSTHD"), 1, QStringLiteral("L") });
+        set->connection().exec(insert, { 8, QStringLiteral("XSTHD"), 2, QString() });
+        set->connection().exec(insert, { 9, QStringLiteral("XSD"), 1, QStringLiteral("L") });
+    }
+    const UpgradeResult result = upgradeAccountSet(settings(), master(), account, folder(QStringLiteral("backup")));
+    ASSERT_TRUE(result.done) << result.message.toStdString();
+    auto set = connect(name);
+    std::map<int, int> idOf;
+    for (const auto &row : set->connection().select(QStringLiteral("SELECT ListNo, Id, ListType FROM SellFade")))
+        idOf[row.value(0).toInt() * 10 + (row.value(2).toString() == QLatin1String("XSD") ? 1 : 0)] = row.value(1).toInt();
+    EXPECT_EQ(idOf[10], 0) << "the counter's return";
+    EXPECT_EQ(idOf[20], 8) << "an ordinary sales return";
+    EXPECT_EQ(idOf[11], 9) << "the counter's sale";
 }
 
 // A set made after the parcel draws but before sets carried a version has
