@@ -296,7 +296,11 @@ struct LedgerPosting::Private
     // one round trip, not three. A moved room takes its unit cost in its own
     // upsert (the same value over quantity the averages give); the other
     // rooms of its wares are averaged by the statement itself, which does
-    // not see the rows its upsert writes.
+    // not see the rows its upsert writes. The count of the upsert's rows
+    // gates the update, so every posting writes all its rooms before its
+    // batches: the server otherwise orders the two steps by what the update
+    // finds, and two first postings of the same wares, whose rows no lock
+    // held yet, could each wait on the other's.
     bool applyAtOnce()
     {
         if (!db.isPostgres() || rooms.empty() || int(rooms.size()) > RowsPerStatement
@@ -328,7 +332,8 @@ struct LedgerPosting::Private
                 "AS NUMERIC), 4) ELSE TblNearCost.CostPrice END "
                 "RETURNING WareCode, StorageCode)%2 "
                 "UPDATE TblNearCost SET CostPrice = ROUND(CAST(Cost * 1.0 / Numb AS NUMERIC), 4) "
-                "WHERE WareCode IN (%3) AND Numb <> 0 AND Cost <> 0 AND NOT EXISTS (SELECT 1 FROM r "
+                "WHERE (SELECT count(*) FROM r) >= 0 AND WareCode IN (%3) AND Numb <> 0 AND Cost <> 0 "
+                "AND NOT EXISTS (SELECT 1 FROM r "
                 "WHERE r.WareCode = TblNearCost.WareCode AND r.StorageCode = TblNearCost.StorageCode)")
                 .arg(rowMarks(int(rooms.size()),
                          QStringLiteral("(CAST(? AS VARCHAR(24)), CAST(? AS VARCHAR(24)), CAST(? AS DOUBLE PRECISION), "

@@ -5,8 +5,10 @@
 
 
 #include <algorithm>
+#include <barrier>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 using namespace testing_support;
 using namespace billtest;
@@ -326,6 +328,52 @@ TEST_P(StockPostingLedgerTest, ConcurrentLineIdsAreDistinct)
     EXPECT_EQ(all.size(), size_t(Threads * PerThread));
     EXPECT_EQ(*all.begin(), 1);
     EXPECT_EQ(*all.rbegin(), Threads * PerThread);
+}
+
+// Purchases saved at once that each bring the same wares in for the first
+// time: the wares have no rows yet for the posting to lock up front, so only
+// the order in which one statement writes the rooms and the batches keeps
+// them from waiting on each other in a cycle. A deadlock here would reach
+// the caller, which holds the transaction.
+TEST_P(StockPostingLedgerTest, FirstPurchasesOfTheSameWaresAtOnceNeverDeadlock)
+{
+    constexpr int Threads = 8;
+    constexpr int Rounds = 6;
+    const QStringList wares { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") };
+    std::barrier start(Threads);
+    const std::vector<std::string> errors = testDb().runOnConnections(Threads, [&](int, Connection &connection) {
+        // A failed round is told at the end, so the others still meet each
+        // round's start.
+        std::string failure;
+        for (int round = 0; round < Rounds; ++round) {
+            start.arrive_and_wait();
+            try {
+                platform::db::Transaction transaction(connection);
+                LedgerPosting posting(connection, rounding);
+                for (const QString &ware : wares) {
+                    LedgerLine line = trade("StockFade", "JHD", "01", 2, "24");
+                    line.wareCode = QStringLiteral("R%1%2").arg(round).arg(ware);
+                    posting.add(line, WareCostMethod::MovingAverage);
+                }
+                posting.apply();
+                transaction.commit();
+            } catch (const std::exception &error) {
+                failure = error.what();
+            }
+        }
+        if (!failure.empty())
+            throw std::runtime_error(failure);
+    });
+    for (int t = 0; t < Threads; ++t)
+        EXPECT_EQ(errors[t], "") << "connection " << t;
+    for (int round = 0; round < Rounds; ++round) {
+        for (const QString &ware : wares) {
+            const QString code = QStringLiteral("R%1%2").arg(round).arg(ware);
+            const auto room = ledger(code, QStringLiteral("01"));
+            ASSERT_TRUE(room.has_value()) << code.toStdString();
+            EXPECT_DOUBLE_EQ(room->numb, Threads * 2.0) << code.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_ON_BOTH_BACKENDS(StockPostingLedgerTest);
