@@ -167,15 +167,25 @@ QStringList Clerk::typeDraftChange(const Draft &draft, const Step &to, const std
             if (m_shop.methodOf(to.lines[l].ware) == WareCostMethod::Parcel)
                 firstLotRow = l;
     const bool pickLater = step.change.pickLater && firstLotRow < to.lines.size() && !refusedAsTyped;
-    size_t refusedAtSave = to.lines.size();
-    if (sale && refusal.isEmpty())
-        refusedAtSave = refusedLineOf(m_shop, to, &refusal);
-    // A price typed on a line the stock no longer serves leaves that line
-    // being edited: the save refuses it, sets its quantity to 0, and the
-    // check of whole lines then names the quantity as missing.
+    // A price is the last cell a line takes, so Tab, Enter or another row
+    // leave the line; a click on another of its cells keeps it being
+    // edited. The save checks a line being edited first: one the stock no
+    // longer serves is set to 0 and then named as missing its quantity.
+    // The other lines are checked from the top.
     const size_t edited = size_t(step.change.line) % draft.step.lines.size();
-    const bool zeroedAtSave = step.change.edit == DraftEdit::Price && refusedAtSave == edited
-        && step.leave != Leave::RowChange;
+    bool zeroedAtSave = false;
+    if (sale && refusal.isEmpty() && step.change.edit == DraftEdit::Price && step.leave == Leave::Click) {
+        double earlier = 0;
+        for (size_t j = 0; j < edited; ++j)
+            if (to.lines[j].ware == to.lines[edited].ware && to.lines[j].lot == to.lines[edited].lot)
+                earlier += to.lines[j].quantity;
+        if (const auto r = m_shop.stockRefusal(to.room, to.lines[edited], earlier)) {
+            refusal = *r;
+            zeroedAtSave = true;
+        }
+    }
+    if (sale && refusal.isEmpty())
+        refusedLineOf(m_shop, to, &refusal);
     const QStringList before = tablesSnapshot(m_db);
     const int pickersBefore = m_pickersShown;
     // The pickers come up in order: the added line's as its ware is

@@ -393,4 +393,33 @@ TEST_P(RandomClerk, ACollectedCounterSaleIsReversedWithItsRoundOff)
     });
 }
 
+// A price typed on a line of a stored sale that the stock no longer serves:
+// left by Tab or Enter the line is left, and the save checks the lines from
+// the top; left by a click the line is still being edited, so the save
+// checks it first, sets it to 0 and names its quantity as missing.
+TEST_P(RandomClerk, APriceChangedOnAShortLineIsCheckedAsItsLineWasLeft)
+{
+    const std::pair<int, Leave> cases[] { { 1, Leave::Tab }, { 1, Leave::Click }, { 2, Leave::Enter },
+        { 2, Leave::Click } };
+    bool first = true;
+    for (const auto &[line, how] : cases) {
+        SCOPED_TRACE(line);
+        if (!first)
+            freshShop();
+        first = false;
+        replay({
+            { Op::Purchase, "S01", "01", "",
+                { { "F01", 10, M("5.00"), 0, 0 }, { "M01", 10, M("8.00"), 0, 0 }, { "L01", 10, M("3.00"), 0, 0 } },
+                false, false, Leave::Enter, false, 0, {} },
+            { Op::Sale, "C01", "01", "",
+                { { "F01", 2, M("20.00"), 0, 0 }, { "M01", 8, M("20.00"), 0, 0 }, { "L01", 8, M("20.00"), 0, 0 } },
+                false, true, Leave::Tab, false, 0, {} },
+            { Op::Sale, "C01", "01", "", { { "M01", 4, M("20.00"), 0, 0 }, { "L01", 4, M("20.00"), 0, 0 } }, false,
+                false, Leave::Enter, false, 0, {} },
+            { Op::ModifyDraft, "", "", "", {}, false, false, how, false, 0, {}, WarePick::Typed,
+                { DraftEdit::Price, line, 0, M("25.00"), false } },
+        });
+    }
+}
+
 INSTANTIATE_ON_BOTH_BACKENDS(RandomClerk);
