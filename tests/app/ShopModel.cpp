@@ -298,18 +298,11 @@ Posting &ShopModel::purchaseReturn(int number, Posting &source, const std::vecto
     for (const Line &line : lines)
         source.returned[line.ware] += line.quantity;
     Posting p { QStringLiteral("JHTHD"), number, source.partner };
-    Currency net, tax, cost;
+    const Currency cost = issueLines(p, room, lines);
+    Currency net, tax;
     for (const Line &line : lines) {
-        Draws drawn;
-        const Currency c = issue(room, line.ware, line.quantity, line.lot, &drawn);
-        p.rooms.push_back(room);
-        p.toRooms.push_back({});
-        p.lines.push_back(line);
-        p.costs.push_back(c);
-        p.draws.push_back(drawn);
         net += line.net();
         tax += line.tax();
-        cost += c;
     }
     book(p, QStringLiteral("1243"), -cost);
     if (!tax.isZero())
@@ -327,19 +320,12 @@ Posting &ShopModel::sale(
     int number, const QString &partner, const QString &room, const std::vector<Line> &lines, Currency paid)
 {
     Posting p { QStringLiteral("XSD"), number, partner };
-    Currency gross, agio, tax, cost;
+    const Currency cost = issueLines(p, room, lines);
+    Currency gross, agio, tax;
     for (const Line &line : lines) {
-        Draws drawn;
-        const Currency c = issue(room, line.ware, line.quantity, line.lot, &drawn);
-        p.rooms.push_back(room);
-        p.toRooms.push_back({});
-        p.lines.push_back(line);
-        p.costs.push_back(c);
-        p.draws.push_back(drawn);
         gross += line.gross();
         agio += line.agio();
         tax += line.tax();
-        cost += c;
     }
     const Currency due = gross - agio + tax;
     // Received beyond the bill is received in advance.
@@ -408,10 +394,9 @@ Posting &ShopModel::transfer(int number, const QString &from, const QString &to,
     return post(std::move(p));
 }
 
-// Goods lost are written off at their cost.
-Posting &ShopModel::loss(int number, const QString &room, const std::vector<Line> &lines)
+// Each line leaves the room at its cost into the posting; the whole cost.
+Currency ShopModel::issueLines(Posting &p, const QString &room, const std::vector<Line> &lines)
 {
-    Posting p { QStringLiteral("BSD"), number };
     Currency cost;
     for (const Line &line : lines) {
         Draws drawn;
@@ -423,6 +408,14 @@ Posting &ShopModel::loss(int number, const QString &room, const std::vector<Line
         p.draws.push_back(drawn);
         cost += c;
     }
+    return cost;
+}
+
+// Goods lost are written off at their cost.
+Posting &ShopModel::loss(int number, const QString &room, const std::vector<Line> &lines)
+{
+    Posting p { QStringLiteral("BSD"), number };
+    const Currency cost = issueLines(p, room, lines);
     book(p, QStringLiteral("1911"), cost);
     book(p, QStringLiteral("1243"), -cost);
     return post(std::move(p));

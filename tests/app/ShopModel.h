@@ -142,6 +142,7 @@ public:
     // Goods leave a room by the ware's cost method: at the room's unit cost,
     // from the oldest or the newest parcels, or from the parcel in the
     // picker's row.
+    Currency issueLines(Posting &p, const QString &room, const std::vector<Line> &lines);
     Currency issue(const QString &room, const QString &ware, double quantity, size_t pickedLot = 0,
         Draws *drawn = nullptr);
     // Goods that left come back at the cost they took, into the parcels they

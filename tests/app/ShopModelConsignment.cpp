@@ -42,17 +42,7 @@ void ShopModel::bookSold(Posting &p, Currency paid)
 Posting &ShopModel::consignOut(int number, const QString &partner, const QString &room, const std::vector<Line> &lines)
 {
     Posting p { QStringLiteral("WTDXD"), number, partner };
-    Currency cost;
-    for (const Line &line : lines) {
-        Draws drawn;
-        const Currency c = issue(room, line.ware, line.quantity, line.lot, &drawn);
-        p.rooms.push_back(room);
-        p.toRooms.push_back({});
-        p.lines.push_back(line);
-        p.costs.push_back(c);
-        p.draws.push_back(drawn);
-        cost += c;
-    }
+    const Currency cost = issueLines(p, room, lines);
     book(p, QStringLiteral("1251"), cost);
     book(p, QStringLiteral("1243"), -cost);
     return post(std::move(p));
@@ -123,18 +113,9 @@ Posting &ShopModel::consignInReturn(int number, Posting &source, const std::vect
 {
     const QString room = source.rooms.front();
     Posting p { QStringLiteral("STDXTHD"), number, source.partner };
-    Currency cost;
-    for (const Line &line : lines) {
-        Draws drawn;
-        const Currency c = issue(room, line.ware, line.quantity, line.lot, &drawn);
+    for (const Line &line : lines)
         source.returned[line.ware] += line.quantity;
-        p.rooms.push_back(room);
-        p.toRooms.push_back({});
-        p.lines.push_back(line);
-        p.costs.push_back(c);
-        p.draws.push_back(drawn);
-        cost += c;
-    }
+    const Currency cost = issueLines(p, room, lines);
     book(p, QStringLiteral("2191"), cost);
     book(p, QStringLiteral("1252"), -cost);
     return post(std::move(p));
