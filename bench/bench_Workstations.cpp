@@ -52,7 +52,9 @@ using platform::db::ServerSettings;
 
 namespace {
 
-constexpr int BillsPerWorkstation = 40;
+// RUVA_BENCH_BILLS asks for more, for a run long enough to profile.
+const int BillsPerWorkstation
+    = qEnvironmentVariableIntValue("RUVA_BENCH_BILLS") > 0 ? qEnvironmentVariableIntValue("RUVA_BENCH_BILLS") : 40;
 constexpr int UsualWareCount = 5000;
 constexpr int UsualLinesPerBill = 5;
 const QStringList SharedWares { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") };

@@ -182,6 +182,8 @@ void DataSet::Private::rebuildVisible(DataSet &owner)
 
 void DataSet::Private::rebuildActive(bool inactive)
 {
+    for (Field *field : active)
+        field->m_active = false;
     active.clear();
     std::vector<Field *> data;
     for (const auto &field : store) {
@@ -196,6 +198,8 @@ void DataSet::Private::rebuildActive(bool inactive)
         if ((unboundDeclared && inactive) || field->m_kind != FieldKind::Data)
             active << field.get();
     }
+    for (Field *field : active)
+        field->m_active = true;
 }
 
 int DataSet::Private::indexOf(const RowData *row) const
@@ -606,13 +610,13 @@ const Field &DataSet::fieldByName(const QString &name) const
 Field *DataSet::findField(const QString &name)
 {
     Field *field = d->find(name);
-    return d->active.contains(field) ? field : nullptr;
+    return d->isActiveField(field) ? field : nullptr;
 }
 
 const Field *DataSet::findField(const QString &name) const
 {
     const Field *field = d->find(name);
-    return d->active.contains(const_cast<Field *>(field)) ? field : nullptr;
+    return d->isActiveField(field) ? field : nullptr;
 }
 
 QList<Field *> DataSet::fields() const

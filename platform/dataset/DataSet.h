@@ -87,6 +87,7 @@ private:
     FieldKind m_kind;
     QMetaType::Type m_type;
     bool m_declared = false; // added by code before open, so open() requires it
+    bool m_active = false;   // one of the open data set's fields
     int m_column = -1;       // position in the row (data) or in its calculated values
     // Lookup definition.
     QString m_keyField;

@@ -90,7 +90,8 @@ struct DataSet::Private
         byName.insert(name.toLower(), field);
         bySpelling.clear();
     }
-    bool isActiveField(const Field *field) const { return field && active.contains(const_cast<Field *>(field)); }
+    // Kept on the field: the events of a bill line ask it by the thousand.
+    bool isActiveField(const Field *field) const { return field && field->m_active; }
 
     // The row fields read at this moment.
     const RowData *readRow(const DataSet &owner) const;

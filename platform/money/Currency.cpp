@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace platform {
 
@@ -19,18 +20,47 @@ std::int64_t powerOfTen(int exponent)
     return value;
 }
 
-// Parses a decimal text exactly into value * 10^scaleDigits, rounding half
-// away from zero beyond that. Returns false when the text is not a number.
-bool parseScaled(QString text, int scaleDigits, Wide &result)
+bool parseCleaned(QStringView text, int scaleDigits, Wide &result);
+
+// A mantissa and exponent written out as a plain decimal text, the point
+// moved, so that the value is rounded once, at the scale asked for.
+QString withoutExponent(QStringView mantissa, int exponent)
 {
-    text = text.trimmed();
-    text.remove(QLatin1Char(','));
+    QString sign;
+    if (!mantissa.isEmpty() && (mantissa.front() == u'-' || mantissa.front() == u'+')) {
+        sign = mantissa.front();
+        mantissa = mantissa.mid(1);
+    }
+    const qsizetype point = mantissa.indexOf(u'.');
+    QString digits = mantissa.toString();
+    qsizetype integerDigits = point < 0 ? digits.size() : point;
+    if (point >= 0)
+        digits.remove(point, 1);
+    integerDigits += exponent;
+    if (integerDigits <= 0)
+        return sign + QStringLiteral("0.") + QString(-integerDigits, u'0') + digits;
+    if (integerDigits >= digits.size())
+        return sign + digits + QString(integerDigits - digits.size(), u'0');
+    return sign + digits.left(integerDigits) + u'.' + digits.mid(integerDigits);
+}
+
+int digitOf(QChar c)
+{
+    const char16_t code = c.unicode();
+    if (code >= u'0' && code <= u'9')
+        return code - u'0';
+    return c.isDigit() ? c.digitValue() : -1;
+}
+
+// The text trimmed and without its thousands commas.
+bool parseCleaned(QStringView text, int scaleDigits, Wide &result)
+{
     if (text.isEmpty())
         return false;
     bool negative = false;
-    int pos = 0;
-    if (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+')) {
-        negative = text.at(0) == QLatin1Char('-');
+    qsizetype pos = 0;
+    if (text.at(0) == u'-' || text.at(0) == u'+') {
+        negative = text.at(0) == u'-';
         pos = 1;
     }
     Wide integerPart = 0;
@@ -39,12 +69,11 @@ bool parseScaled(QString text, int scaleDigits, Wide &result)
     bool roundUp = false;
     bool seenDigit = false;
     bool seenPoint = false;
-    int exponent = 0;
     for (; pos < text.size(); ++pos) {
         const QChar c = text.at(pos);
-        if (c.isDigit()) {
+        const int digit = digitOf(c);
+        if (digit >= 0) {
             seenDigit = true;
-            const int digit = c.digitValue();
             if (!seenPoint) {
                 integerPart = integerPart * 10 + digit;
                 if (integerPart > Wide(1) << 100)
@@ -56,39 +85,29 @@ bool parseScaled(QString text, int scaleDigits, Wide &result)
                 roundUp = digit >= 5;
                 ++fractionDigits;
             }
-        } else if (c == QLatin1Char('.') && !seenPoint) {
+        } else if (c == u'.' && !seenPoint) {
             seenPoint = true;
-        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && seenDigit) {
+        } else if ((c == u'e' || c == u'E') && seenDigit) {
             bool ok = false;
-            exponent = text.mid(pos + 1).toInt(&ok);
+            const int exponent = text.mid(pos + 1).toInt(&ok);
             if (!ok)
                 return false;
-            break;
+            if (exponent == 0)
+                break;
+            // Rare (only from doubles printed in exponent form).
+            if (scaleDigits + exponent > 18)
+                return false;
+            if (scaleDigits + exponent < -18) {
+                result = 0;
+                return true;
+            }
+            return parseCleaned(withoutExponent(text.left(pos), exponent), scaleDigits, result);
         } else {
             return false;
         }
     }
     if (!seenDigit)
         return false;
-    if (exponent != 0) {
-        // Rare (only from doubles printed in exponent form): the exponent
-        // moves into the scale, and the mantissa is parsed again.
-        const QString mantissa = text.left(text.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive));
-        const int shifted = scaleDigits + exponent;
-        if (shifted > 18)
-            return false;
-        Wide value = 0;
-        if (shifted >= 0)
-            return parseScaled(mantissa, shifted, result);
-        if (shifted < -18) {
-            result = 0;
-            return true;
-        }
-        if (!parseScaled(mantissa, 0, value))
-            return false;
-        result = divideRounded(value, Wide(powerOfTen(-shifted)));
-        return true;
-    }
     const int missing = scaleDigits - std::min(fractionDigits, scaleDigits);
     Wide value = integerPart * powerOfTen(scaleDigits) + fraction * powerOfTen(missing);
     if (roundUp)
@@ -97,11 +116,42 @@ bool parseScaled(QString text, int scaleDigits, Wide &result)
     return true;
 }
 
+// Parses a decimal text exactly into value * 10^scaleDigits, rounding half
+// away from zero beyond that. Returns false when the text is not a number.
+bool parseScaled(QStringView text, int scaleDigits, Wide &result)
+{
+    text = text.trimmed();
+    if (!text.contains(u','))
+        return parseCleaned(text, scaleDigits, result);
+    QString cleaned = text.toString();
+    cleaned.remove(u',');
+    return parseCleaned(cleaned, scaleDigits, result);
+}
+
 // QString::number ignores the process locale, so a decimal comma never
 // appears whatever LC_NUMERIC says.
 QString shortestText(double value)
 {
     return QString::number(value, 'g', 15);
+}
+
+// A double's money value is its 15-digit text rounded half away from zero
+// to four decimals. Below 1e9 that text lies within 5e-7 of the double, and
+// the product below within 2e-7, so unless the double is that near a half
+// of the last decimal both round alike; the text is then not needed, which
+// matters to the events of a bill line, which read money by the thousand.
+std::optional<std::int64_t> rawWithoutText(double value)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e9))
+        return std::nullopt;
+    const double scaled = magnitude * double(Currency::Scale);
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 0.02)
+        return std::nullopt;
+    const std::int64_t raw = std::int64_t(whole) + (fraction > 0.5 ? 1 : 0);
+    return value < 0 ? -raw : raw;
 }
 
 Currency checked(Wide raw)
@@ -125,6 +175,8 @@ Currency Currency::fromDouble(double value)
 {
     if (!std::isfinite(value))
         throw ConvertError(QStringLiteral("not a finite number"));
+    if (const std::optional<std::int64_t> raw = rawWithoutText(value))
+        return fromRaw(*raw);
     return fromString(shortestText(value));
 }
 
@@ -141,8 +193,15 @@ Currency Currency::fromVariant(const QVariant &value)
     case QMetaType::UInt:
     case QMetaType::ULongLong:
         return fromInt(value.toLongLong());
+    case QMetaType::QString: {
+        // Most money is read from its text, taken from the variant uncopied.
+        const QString &text = *static_cast<const QString *>(value.constData());
+        if (QStringView(text).trimmed().isEmpty())
+            return {};
+        return fromString(text);
+    }
     default:
-        if (value.canConvert<Currency>() && value.typeId() == qMetaTypeId<Currency>())
+        if (value.typeId() == qMetaTypeId<Currency>())
             return value.value<Currency>();
         {
             const QString text = value.toString();

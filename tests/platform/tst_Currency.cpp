@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <random>
+#include <vector>
 #include <string>
 
 using platform::Currency;
@@ -74,6 +77,12 @@ TEST(Currency, IgnoresTheProcessLocaleAndReadsExponents)
     EXPECT_EQ(Currency::fromString(QStringLiteral("1.5e3")).toString(0), QLatin1String("1500"));
     EXPECT_EQ(Currency::fromString(QStringLiteral("2.5e-4")).toString(4), QLatin1String("0.0003"));
     EXPECT_EQ(Currency::fromDouble(1e-7).toString(4), QLatin1String("0.0000"));
+    // Rounded once at the fourth decimal, not first at the mantissa's units.
+    struct Case { const char *input; std::int64_t raw; };
+    const Case exponents[] = { {"4.7e-05", 0}, {"4.99999e-05", 0}, {"5e-05", 1}, {"-4.7e-05", 0}, {"-5e-05", -1},
+        {"1.23456e-03", 12}, {"1.5e-03", 15}, {"2.5e-01", 2500} };
+    for (const Case &c : exponents)
+        EXPECT_EQ(Currency::fromString(QString::fromLatin1(c.input)).raw(), c.raw) << c.input;
 }
 
 TEST(Currency, DivideRoundedGoesHalfAwayFromZeroWhateverTheSigns)
@@ -86,4 +95,32 @@ TEST(Currency, DivideRoundedGoesHalfAwayFromZeroWhateverTheSigns)
     for (const Case &c : cases)
         EXPECT_EQ(static_cast<int>(platform::divideRounded(c.numerator, c.denominator)), c.expected)
             << c.numerator << " / " << c.denominator;
+}
+
+// A double is read at its 15-digit text whichever way the value is worked
+// out; the doubles near a half of the fourth decimal, and just off it, are
+// where a shortcut would part from the text.
+TEST(Currency, DoublesAgreeWithTheirDecimalTextAtEveryMagnitude)
+{
+    std::mt19937_64 random(20261227);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<double> values { 0.0, -0.0, 0.00005, -0.00005, 0.000049999999, 2.675, 1.005, 1e-20, 999999999.99995,
+        1e9 + 0.00005, 123456.78905, -123456.78905, 0.1 + 0.2, 7.5 * 1.13 };
+    for (double magnitude = 1e-6; magnitude < 1e12; magnitude *= 10) {
+        for (int i = 0; i < 400; ++i) {
+            const double value = unit(random) * magnitude;
+            values.push_back(value);
+            values.push_back(-value);
+            // A half of the fourth decimal, and the doubles either side of it.
+            const double half = (std::floor(value * 10000) + 0.5) / 10000;
+            values.push_back(half);
+            values.push_back(std::nextafter(half, 0.0));
+            values.push_back(std::nextafter(half, 1e300));
+            values.push_back(-half);
+        }
+    }
+    for (const double value : values) {
+        const Currency fromText = Currency::fromString(QString::number(value, 'g', 15));
+        EXPECT_EQ(Currency::fromDouble(value).raw(), fromText.raw()) << QString::number(value, 'g', 17).toStdString();
+    }
 }

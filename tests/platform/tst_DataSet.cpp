@@ -313,6 +313,26 @@ TEST_P(DataSetTest, FieldTypesFollowTheDeclaredColumnTypesOnBothBackends)
     EXPECT_EQ(count("ProbeLine", "Lsbz = 1 AND Numb = 0.5"), 1);
 }
 
+// A table changed (by an upgrade step) is read with its new columns' types
+// when the data set opens again.
+TEST_P(DataSetTest, ReopeningAfterTheTableChangedReadsItsNewColumnTypes)
+{
+    using platform::fieldvalues::ValueClass;
+    auto ds = makeDataSet("SELECT * FROM ProbeLine ORDER BY Id");
+    ds->open();
+    ds->close();
+    db().exec(QStringLiteral("ALTER TABLE ProbeLine ADD COLUMN Extra SMALLINT"));
+    ds->open();
+    EXPECT_EQ(platform::fieldvalues::classOf(ds->fieldByName("Extra").type()), ValueClass::Integer);
+    EXPECT_THROW(ds->setValue("Extra", "1.5"), platform::ConvertError);
+    ds->cancel();
+    ds->close();
+    db().exec(QStringLiteral("ALTER TABLE ProbeLine DROP COLUMN Extra"));
+    db().exec(QStringLiteral("ALTER TABLE ProbeLine ADD COLUMN Extra VARCHAR(10)"));
+    ds->open();
+    EXPECT_EQ(platform::fieldvalues::classOf(ds->fieldByName("Extra").type()), ValueClass::Text);
+}
+
 TEST_P(DataSetTest, InsertFetchesIdentityAndColumnDefaults)
 {
     auto ds = lines();
