@@ -112,8 +112,12 @@ QString TableInfo::column(const QString &name) const
 
 bool isPlainIdentifier(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return pattern.match(name).hasMatch();
+    // Every column of every row written is checked, so no pattern engine.
+    const auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    if (name.isEmpty() || !letter(name.front().unicode()))
+        return false;
+    return std::all_of(name.begin(), name.end(),
+        [&](QChar c) { return letter(c.unicode()) || (c.unicode() >= u'0' && c.unicode() <= u'9'); });
 }
 
 QString firstFromTable(const QString &sql)
