@@ -193,19 +193,13 @@ Currency Currency::fromVariant(const QVariant &value)
     case QMetaType::UInt:
     case QMetaType::ULongLong:
         return fromInt(value.toLongLong());
-    case QMetaType::QString: {
-        // Most money is read from its text, taken from the variant uncopied.
-        const QString &text = *static_cast<const QString *>(value.constData());
-        if (QStringView(text).trimmed().isEmpty())
-            return {};
-        return fromString(text);
-    }
     default:
         if (value.typeId() == qMetaTypeId<Currency>())
             return value.value<Currency>();
         {
+            // Most money is read from its text; a view trims it uncopied.
             const QString text = value.toString();
-            if (text.trimmed().isEmpty())
+            if (QStringView(text).trimmed().isEmpty())
                 return {};
             return fromString(text);
         }
